@@ -1,0 +1,24 @@
+# Shared build settings: every target of the project links ryvo_settings.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Network Sql Widgets HttpServer Test)
+qt_standard_project_setup()
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+add_library(ryvo_settings INTERFACE)
+target_compile_features(ryvo_settings INTERFACE cxx_std_20)
+target_compile_options(ryvo_settings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(ryvo_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CONTEXTLESS_CONNECT
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    RYVO_VERSION="${PROJECT_VERSION}")
+
+if(RYVO_SANITIZE)
+    target_compile_options(ryvo_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(ryvo_settings INTERFACE -fsanitize=address,undefined)
+endif()
