@@ -1,7 +1,103 @@
+#include "app/headlessfront.h"
+#include "app/mainwindow.h"
+#include "app/stdio.h"
+#include "offer/fileofferserver.h"
+#include "offer/listdownloads.h"
+#include "shell/homestate.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+bool hasDisplay()
+{
+#if defined(Q_OS_LINUX)
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// The application object must exist before the command line can be parsed, and which one to
+// create depends on the command line: look for the one option that decides it first.
+bool headlessRequested(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0)
+            return true;
+    }
+    return false;
+}
+
+int runHeadless(QCoreApplication &app, ryvo::HomeState &home)
+{
+    ryvo::LineWriter output(STDOUT_FILENO);
+    ryvo::HeadlessFront front(home, output);
+    ryvo::LineReader input(STDIN_FILENO);
+    ryvo::TerminationWatcher termination;
+    QObject::connect(&input, &ryvo::LineReader::lineRead, &front, &ryvo::HeadlessFront::handleLine);
+    QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &front,
+                     &ryvo::HeadlessFront::quit);
+    home.initState();
+    return app.exec();
+}
+
+int runDesktop(QApplication &app, ryvo::HomeState &home)
+{
+    app.setQuitOnLastWindowClosed(false);
+    ryvo::MainWindow window(home);
+    ryvo::TerminationWatcher termination;
+    QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
+    window.show();
+    home.initState();
+    return app.exec();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    // A closed standard output must not end the program; the writers report the failure instead.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    bool headless = headlessRequested(argc, argv);
+    if (!headless && !hasDisplay()) {
+        std::fputs("ryvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), running headless\n", stderr);
+        headless = true;
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (headless)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RYVO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("RYVO, a messenger for the local network."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("headless"),
+                      QStringLiteral("Run without a window: commands on standard input, JSON lines on standard output.")});
+    parser.process(*app);
+
+    // Started before anything else and never stopped: it ends with the program.
+    ryvo::ListDownloads downloads;
+    ryvo::FileOfferServer offerServer(downloads);
+    offerServer.startHttpServer();
+
+    ryvo::HomeState home(downloads);
+    if (headless)
+        return runHeadless(*app, home);
+    return runDesktop(static_cast<QApplication &>(*app), home);
 }

@@ -1,0 +1,365 @@
+#include "app/headlessfront.h"
+
+#include "app/stdio.h"
+#include "common/console.h"
+#include "common/orderedjson.h"
+#include "common/preferences.h"
+#include "discovery/ssdp.h"
+#include "shell/homestate.h"
+#include "shell/tools.h"
+#include "store/chatdb.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QHostAddress>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
+
+namespace ryvo {
+
+namespace {
+
+const QString kConnectionFailed = QStringLiteral("Connection established failed!");
+
+bool isIPv4(const QString &text)
+{
+    QHostAddress address;
+    return address.setAddress(text) && address.protocol() == QHostAddress::IPv4Protocol;
+}
+
+QByteArray deviceJson(const DeviceInfo &device)
+{
+    return OrderedJson()
+        .add("deviceName", device.deviceName)
+        .add("ipAddress", device.ipAddress)
+        .add("type", device.type)
+        .add("lastMessage", device.lastMessage)
+        .toJson();
+}
+
+QByteArray messageJson(const Message &message)
+{
+    return OrderedJson()
+        .add("sourceName", message.sourceName)
+        .add("ipAddress", message.ipAddress)
+        .add("destIP", message.destIP)
+        .add("type", message.type)
+        .add("content", message.content)
+        .add("status", message.status)
+        .add("datetime", message.datetime)
+        .toJson();
+}
+
+// Splits "<first> <rest>" at the first blank; the rest is kept exactly (it may hold blanks).
+std::pair<QString, QString> splitFirst(const QString &text)
+{
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return {text, QString()};
+    return {text.left(blank), text.mid(blank + 1)};
+}
+
+} // namespace
+
+HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, QObject *parent)
+    : QObject(parent)
+    , m_home(home)
+    , m_output(output)
+    , m_sender(m_client, home.historyDb(),
+               [this](const QString &action, const QString &argument, const QString &peerAddress) {
+                   m_home.pageCallback(action, argument, peerAddress);
+               },
+               Tools::isPhone())
+{
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(kConnectTimeout);
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] { onConnectAttemptEnded(m_attempt, false); });
+
+    connect(&m_home, &HomeState::peerAdded, this, &HeadlessFront::onPeerAdded);
+    connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
+    connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
+}
+
+void HeadlessFront::handleLine(const QByteArray &line)
+{
+    m_pending.append(line);
+    runPending();
+}
+
+void HeadlessFront::runPending()
+{
+    static const QHash<QString, Handler> handlers = {
+        {QStringLiteral("peers"), &HeadlessFront::peersCommand},
+        {QStringLiteral("search"), &HeadlessFront::searchCommand},
+        {QStringLiteral("name"), &HeadlessFront::nameCommand},
+        {QStringLiteral("quit"), &HeadlessFront::quitCommand},
+        {QStringLiteral("history"), &HeadlessFront::historyCommand},
+        {QStringLiteral("send"), &HeadlessFront::sendCommand},
+        {QStringLiteral("offer"), &HeadlessFront::offerCommand},
+        {QStringLiteral("disconnect"), &HeadlessFront::disconnectCommand},
+    };
+
+    while (!m_busy && !m_quitting && !m_pending.isEmpty()) {
+        QByteArray raw = m_pending.takeFirst();
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString line = decoder.decode(raw);
+        if (decoder.hasError()) {
+            writeError(QStringLiteral("the command is not valid UTF-8"));
+            continue;
+        }
+        if (line.trimmed().isEmpty())
+            continue;
+        const auto [command, arguments] = splitFirst(line);
+        const auto handler = handlers.constFind(command);
+        if (handler == handlers.constEnd()) {
+            writeError(QStringLiteral("unknown command: ") + command);
+            continue;
+        }
+        m_busy = true;
+        (this->*handler.value())(arguments);
+    }
+}
+
+void HeadlessFront::finishCommand()
+{
+    m_busy = false;
+    // Queued, so a command that finishes inside a signal handler does not start the next one there.
+    QMetaObject::invokeMethod(this, &HeadlessFront::runPending, Qt::QueuedConnection);
+}
+
+void HeadlessFront::peersCommand(const QString &arguments)
+{
+    if (!arguments.isEmpty()) {
+        writeError(QStringLiteral("peers takes no arguments"));
+        return finishCommand();
+    }
+    QList<QByteArray> devices;
+    for (const DeviceInfoPtr &device : m_home.devices().devices())
+        devices.append(deviceJson(*device));
+    write(OrderedJson().addRaw("peers", jsonArray(devices)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::searchCommand(const QString &arguments)
+{
+    if (!arguments.isEmpty()) {
+        writeError(QStringLiteral("search takes no arguments"));
+        return finishCommand();
+    }
+    m_home.discovery().search();
+    write(OrderedJson().add("ok", true).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::nameCommand(const QString &arguments)
+{
+    // "name" alone reads the stored name; "name <text>" stores the text exactly as given, as the
+    // settings page does, blanks included.
+    QString error;
+    if (arguments.isNull()) {
+        const std::optional<QString> name = Preferences::deviceName(&error);
+        if (!error.isEmpty())
+            writeError(error);
+        else if (name)
+            write(OrderedJson().add("name", *name).toJson());
+        else
+            write(OrderedJson().addNull("name").toJson());
+        return finishCommand();
+    }
+    console(arguments);
+    if (Preferences::setDeviceName(arguments, &error))
+        write(OrderedJson().add("ok", true).toJson());
+    else
+        writeError(error);
+    finishCommand();
+}
+
+void HeadlessFront::quitCommand(const QString &arguments)
+{
+    if (!arguments.isEmpty()) {
+        writeError(QStringLiteral("quit takes no arguments"));
+        return finishCommand();
+    }
+    quit();
+}
+
+void HeadlessFront::quit()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    m_connectTimer.stop();
+    m_client.disconnect();
+    m_home.closeHandler();
+    QTimer::singleShot(kQuitDelay, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void HeadlessFront::historyCommand(const QString &arguments)
+{
+    if (!isIPv4(arguments)) {
+        writeError(QStringLiteral("usage: history <IPv4 address>"));
+        return finishCommand();
+    }
+    bool ok = false;
+    const QList<Message> messages = m_home.historyDb().history(arguments, &ok);
+    if (!ok) {
+        writeError(QStringLiteral("the history could not be read"));
+        return finishCommand();
+    }
+    QList<QByteArray> rows;
+    rows.reserve(messages.size());
+    for (const Message &message : messages)
+        rows.append(messageJson(message));
+    write(OrderedJson().addRaw("messages", jsonArray(rows)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::sendCommand(const QString &arguments)
+{
+    const auto [address, text] = splitFirst(arguments);
+    if (!isIPv4(address) || text.isEmpty()) {
+        writeError(QStringLiteral("usage: send <IPv4 address> <text>"));
+        return finishCommand();
+    }
+    withConnection(address, [this, address, text] {
+        answerSend(m_sender.sendText(peerFor(address), text));
+    });
+}
+
+void HeadlessFront::offerCommand(const QString &arguments)
+{
+    const auto [address, path] = splitFirst(arguments);
+    if (!isIPv4(address) || path.isEmpty()) {
+        writeError(QStringLiteral("usage: offer <IPv4 address> <path>"));
+        return finishCommand();
+    }
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable()) {
+        write(OrderedJson()
+                  .add("sent", false)
+                  .add("error", QStringLiteral("not a readable regular file: ") + path)
+                  .toJson());
+        return finishCommand();
+    }
+    const QString fullPath = file.absoluteFilePath();
+    withConnection(address, [this, address, fullPath] {
+        answerSend(m_sender.sendFile(peerFor(address), fullPath));
+    });
+}
+
+void HeadlessFront::disconnectCommand(const QString &arguments)
+{
+    if (!arguments.isEmpty()) {
+        writeError(QStringLiteral("disconnect takes no arguments"));
+        return finishCommand();
+    }
+    m_client.disconnect();
+    m_connectedAddress.clear();
+    write(OrderedJson().add("ok", true).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::withConnection(const QString &address, std::function<void()> then)
+{
+    if (m_client.connectState() == TCPClient::kConnected && m_connectedAddress == address) {
+        then();
+        return finishCommand();
+    }
+    // As the conversation page does when another peer is opened: leave the old one first.
+    m_client.disconnect();
+    m_connectedAddress.clear();
+    m_afterConnect = std::move(then);
+    const quint64 attempt = ++m_attempt;
+    m_connectTimer.start();
+    m_client.connect(peerFor(address).deviceName, address,
+                     [this, attempt, address](const QString &, const QString &, bool connected) {
+                         if (connected && attempt == m_attempt)
+                             m_connectedAddress = address;
+                         onConnectAttemptEnded(attempt, connected);
+                     });
+}
+
+void HeadlessFront::onConnectAttemptEnded(quint64 attempt, bool connected)
+{
+    Q_UNUSED(connected);
+    // A late answer of an attempt that already timed out belongs to no command.
+    if (attempt != m_attempt || !m_afterConnect)
+        return;
+    m_connectTimer.stop();
+    const std::function<void()> then = std::exchange(m_afterConnect, nullptr);
+    then();
+    finishCommand();
+}
+
+DeviceInfo HeadlessFront::peerFor(const QString &address) const
+{
+    for (const DeviceInfoPtr &device : m_home.devices().devices()) {
+        if (device->ipAddress == address)
+            return *device;
+    }
+    DeviceInfo unknown;
+    unknown.ipAddress = address;
+    return unknown;
+}
+
+void HeadlessFront::answerSend(const MessageSender::Result &result)
+{
+    switch (result.outcome) {
+    case MessageSender::Outcome::Sent:
+        write(OrderedJson().add("sent", true).toJson());
+        return;
+    case MessageSender::Outcome::NotConnected:
+        write(OrderedJson().add("sent", false).add("error", kConnectionFailed).toJson());
+        return;
+    case MessageSender::Outcome::StoreFailed:
+        write(OrderedJson().add("sent", false).add("error", QStringLiteral("the message could not be stored")).toJson());
+        return;
+    case MessageSender::Outcome::Empty:
+        write(OrderedJson().add("sent", false).add("error", QStringLiteral("nothing to send")).toJson());
+        return;
+    }
+}
+
+void HeadlessFront::onPeerAdded(const DeviceInfoPtr &device)
+{
+    write(OrderedJson()
+              .add("event", "peer-added")
+              .add("deviceName", device->deviceName)
+              .add("ipAddress", device->ipAddress)
+              .add("type", device->type)
+              .toJson());
+}
+
+void HeadlessFront::onPeerRemoved(const QString &ipAddress)
+{
+    write(OrderedJson().add("event", "peer-removed").add("ipAddress", ipAddress).toJson());
+}
+
+void HeadlessFront::onMessageReceived(const Message &message)
+{
+    write(OrderedJson()
+              .add("event", "message")
+              .add("ipAddress", message.ipAddress)
+              .add("type", message.type)
+              .add("content", message.content)
+              .add("sourceName", message.sourceName)
+              .add("datetime", message.datetime)
+              .toJson());
+}
+
+void HeadlessFront::write(const QByteArray &json)
+{
+    m_output.writeLine(json);
+}
+
+void HeadlessFront::writeError(const QString &reason)
+{
+    qCInfo(lcHeadless).noquote() << reason;
+    write(OrderedJson().add("error", reason).toJson());
+}
+
+} // namespace ryvo

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "shell/deviceinfo.h"
+#include "shell/messagesender.h"
+#include "store/message.h"
+#include "transport/tcpclient.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace ryvo {
+
+class HomeState;
+class LineWriter;
+
+// The front of `ryvo --headless`: one command per input line, one compact JSON object per output
+// line for every answer and every event. Commands run one at a time in the order they arrived;
+// a command that waits (a connection attempt) holds back the ones behind it. Owns the outgoing
+// message client, as the conversation page does in the desktop front, and shares the sending
+// steps with it through MessageSender.
+class HeadlessFront : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kConnectTimeout{5000};
+    // As long as the desktop front waits between answering a close request and closing the page.
+    static constexpr std::chrono::milliseconds kQuitDelay{200};
+
+    HeadlessFront(HomeState &home, LineWriter &output, QObject *parent = nullptr);
+
+    void handleLine(const QByteArray &line);
+    // The shutdown of `quit`, SIGINT and SIGTERM: stops the services, then ends the event loop.
+    void quit();
+
+private:
+    // A handler runs one command; a command that waits calls finishCommand() when it is done.
+    using Handler = void (HeadlessFront::*)(const QString &arguments);
+
+    void runPending();
+    void finishCommand();
+
+    void peersCommand(const QString &arguments);
+    void searchCommand(const QString &arguments);
+    void nameCommand(const QString &arguments);
+    void quitCommand(const QString &arguments);
+    void historyCommand(const QString &arguments);
+    void sendCommand(const QString &arguments);
+    void offerCommand(const QString &arguments);
+    void disconnectCommand(const QString &arguments);
+
+    // Makes sure the client is connected to `address` (waiting at most kConnectTimeout), then runs `then`.
+    void withConnection(const QString &address, std::function<void()> then);
+    void onConnectAttemptEnded(quint64 attempt, bool connected);
+    DeviceInfo peerFor(const QString &address) const;
+    void answerSend(const MessageSender::Result &result);
+
+    void onPeerAdded(const DeviceInfoPtr &device);
+    void onPeerRemoved(const QString &ipAddress);
+    void onMessageReceived(const Message &message);
+
+    void write(const QByteArray &json);
+    void writeError(const QString &reason);
+
+    HomeState &m_home;
+    LineWriter &m_output;
+    TCPClient m_client;
+    MessageSender m_sender;
+
+    QList<QByteArray> m_pending;
+    bool m_busy = false;
+    bool m_quitting = false;
+
+    QString m_connectedAddress;
+    quint64 m_attempt = 0;
+    std::function<void()> m_afterConnect;
+    QTimer m_connectTimer;
+};
+
+} // namespace ryvo

@@ -1,0 +1,77 @@
+#include "headlesspeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace ryvo::test {
+
+HeadlessPeer::HeadlessPeer(const TestNetwork &network, int host, const QString &deviceName)
+    : m_network(network)
+    , m_host(host)
+{
+    QDir(m_home.path()).mkpath(QStringLiteral("config/RYVO"));
+    QDir(m_home.path()).mkpath(QStringLiteral("data"));
+    if (!deviceName.isNull()) {
+        QFile settings(m_home.path() + QStringLiteral("/config/RYVO/ryvo.conf"));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[General]\ndevicename=" + deviceName.toUtf8() + '\n');
+    }
+}
+
+bool HeadlessPeer::start()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_process = std::make_unique<JsonLineProcess>();
+    if (!m_process->start(QStringLiteral("ip"),
+                          m_network.execArguments(m_host, QStringLiteral(RYVO_BINARY), {QStringLiteral("--headless")}),
+                          environment)) {
+        m_failure = QStringLiteral("ryvo did not start");
+        return false;
+    }
+    // The first answer proves the front reads commands.
+    const auto answer = m_process->command("peers");
+    if (!answer) {
+        m_failure = QStringLiteral("ryvo does not answer: ") + m_process->describe();
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessPeer::quit()
+{
+    m_process->send("quit");
+    const int code = m_process->waitForExit();
+    if (code != 0)
+        m_failure = QStringLiteral("quit ended with %1: ").arg(code) + m_process->describe();
+    return code == 0;
+}
+
+std::pair<int, QByteArray> HeadlessPeer::runIn(const TestNetwork &network, int host, const QString &program,
+                                               const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(QStringLiteral("ip"), network.execArguments(host, program, arguments));
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
+}
+
+std::unique_ptr<JsonLineProcess> startProbe(const TestNetwork &network, int host)
+{
+    auto probe = std::make_unique<JsonLineProcess>();
+    if (!probe->start(QStringLiteral("ip"), network.execArguments(host, QStringLiteral(RYVO_UDPPROBE), {})))
+        return nullptr;
+    if (!probe->waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("ready")); }))
+        return nullptr;
+    return probe;
+}
+
+} // namespace ryvo::test

@@ -1,0 +1,133 @@
+// The headless front's command interface, against the real program in a namespace of its own.
+
+#include "headlesspeer.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <csignal>
+
+using namespace ryvo::test;
+
+class TestHeadless : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answersCommands_data();
+    void answersCommands();
+    void nameIsStoredAsGiven();
+    void survivesClosedInputAndOutput();
+    void terminationSignalsShutDown_data();
+    void terminationSignalsShutDown();
+
+private:
+    std::unique_ptr<TestNetwork> m_network;
+};
+
+void TestHeadless::initTestCase()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    m_network = std::make_unique<TestNetwork>(1);
+    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+}
+
+void TestHeadless::answersCommands_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("peers, empty table") << QByteArray("peers") << QByteArray(R"({"peers":[]})");
+    QTest::newRow("search") << QByteArray("search") << QByteArray(R"({"ok":true})");
+    QTest::newRow("name never stored") << QByteArray("name") << QByteArray(R"({"name":null})");
+    QTest::newRow("history, no rows") << QByteArray("history 10.201.0.9") << QByteArray(R"({"messages":[]})");
+    QTest::newRow("disconnect while idle") << QByteArray("disconnect") << QByteArray(R"({"ok":true})");
+    QTest::newRow("unknown command") << QByteArray("dance") << QByteArray(R"({"error":"unknown command: dance"})");
+    QTest::newRow("peers with an argument") << QByteArray("peers x") << QByteArray(R"({"error":"peers takes no arguments"})");
+    QTest::newRow("history without an address")
+        << QByteArray("history") << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+    QTest::newRow("history of a name") << QByteArray("history bob")
+                                       << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+    QTest::newRow("send without text") << QByteArray("send 10.201.0.9")
+                                       << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
+    QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello")
+                                    << QByteArray(R"({"sent":false,"error":"Connection established failed!"})");
+    QTest::newRow("offer of a missing file")
+        << QByteArray("offer 10.201.0.9 /nonexistent/file")
+        << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/file"})");
+    QTest::newRow("offer of a folder") << QByteArray("offer 10.201.0.9 /tmp")
+                                       << QByteArray(R"({"sent":false,"error":"not a readable regular file: /tmp"})");
+    QTest::newRow("invalid UTF-8") << QByteArray("send 10.201.0.9 \xff\xfe")
+                                   << QByteArray(R"({"error":"the command is not valid UTF-8"})");
+}
+
+void TestHeadless::answersCommands()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, expected);
+
+    HeadlessPeer peer(*m_network, 0);
+    QVERIFY2(peer.start(), qPrintable(peer.failure()));
+    const auto answer = peer.io().command(command);
+    QVERIFY2(answer, qPrintable(peer.io().describe()));
+    QCOMPARE(QJsonDocument(*answer).toJson(QJsonDocument::Compact), expected);
+    // The program goes on after every answer, errors included.
+    QVERIFY(peer.io().command("peers"));
+    QVERIFY2(peer.quit(), qPrintable(peer.failure()));
+}
+
+void TestHeadless::nameIsStoredAsGiven()
+{
+    HeadlessPeer peer(*m_network, 0);
+    QVERIFY2(peer.start(), qPrintable(peer.failure()));
+    QCOMPARE(peer.io().command("name  Zoë's laptop ")->value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")).toString(), QStringLiteral(" Zoë's laptop "));
+    QCOMPARE(peer.io().command("name ")->value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")), QJsonValue(QString()));
+    QVERIFY2(peer.quit(), qPrintable(peer.failure()));
+
+    // Kept across a restart, like the settings page's choice.
+    QVERIFY2(peer.start(), qPrintable(peer.failure()));
+    QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")), QJsonValue(QString()));
+    QVERIFY2(peer.quit(), qPrintable(peer.failure()));
+}
+
+void TestHeadless::survivesClosedInputAndOutput()
+{
+    // Standard input at its end and standard output closed: the program keeps running until told
+    // to stop by a signal.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("ip"), m_network->execArguments(0, QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec %1 --headless </dev/null >&-").arg(QStringLiteral(RYVO_BINARY))}));
+    QVERIFY(process.waitForStarted());
+    QVERIFY(!process.waitForFinished(1500));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void TestHeadless::terminationSignalsShutDown_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestHeadless::terminationSignalsShutDown()
+{
+    QFETCH(int, signalNumber);
+
+    // `ip netns exec` execs the program in its own process, so the signal reaches it directly.
+    HeadlessPeer peer(*m_network, 0);
+    QVERIFY2(peer.start(), qPrintable(peer.failure()));
+    ::kill(pid_t(peer.io().processId()), signalNumber);
+    QCOMPARE(peer.io().waitForExit(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestHeadless)
+#include "tst_headless.moc"

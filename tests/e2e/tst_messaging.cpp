@@ -1,0 +1,123 @@
+// Chat messages between two real copies of the program, and their history across restarts.
+
+#include "headlesspeer.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace ryvo::test;
+
+namespace {
+
+JsonLineProcess::Predicate messageFrom(const QString &address, const QString &content)
+{
+    return [=](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == QLatin1String("message")
+            && line.value(QStringLiteral("ipAddress")).toString() == address
+            && line.value(QStringLiteral("content")).toString() == content;
+    };
+}
+
+} // namespace
+
+class TestMessaging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void textsBothWaysAndHistory();
+    void unreachablePeer();
+
+private:
+    std::unique_ptr<TestNetwork> m_network;
+};
+
+void TestMessaging::initTestCase()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    m_network = std::make_unique<TestNetwork>(3);
+    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+}
+
+void TestMessaging::textsBothWaysAndHistory()
+{
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    const QString a = alice.address();
+    const QString b = bob.address();
+    const QString hello = QStringLiteral("hello Bob, {braces} and \"quotes\"");
+    const QString reply = QStringLiteral("grüße zurück ✓");
+
+    QCOMPARE(alice.io().command("send " + b.toUtf8() + ' ' + hello.toUtf8())->value(QStringLiteral("sent")),
+             QJsonValue(true));
+    const auto received = bob.io().waitFor(messageFrom(a, hello), 5000);
+    QVERIFY2(received, qPrintable(bob.io().describe()));
+    QCOMPARE(received->value(QStringLiteral("type")).toString(), QStringLiteral("1"));
+    QCOMPARE(received->value(QStringLiteral("sourceName")).toString(), QString());
+
+    QCOMPARE(bob.io().command("send " + a.toUtf8() + ' ' + reply.toUtf8())->value(QStringLiteral("sent")),
+             QJsonValue(true));
+    QVERIFY2(alice.io().waitFor(messageFrom(b, reply), 5000), qPrintable(alice.io().describe()));
+    // A second text on the open connection.
+    QCOMPARE(alice.io().command("send " + b.toUtf8() + " again")->value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(bob.io().waitFor(messageFrom(a, QStringLiteral("again")), 5000), qPrintable(bob.io().describe()));
+
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+
+    // Both history files keep the conversation, in stored order, across a restart.
+    struct Expected { QString ipAddress, destIP, content; };
+    const QList<std::pair<HeadlessPeer *, QList<Expected>>> cases = {
+        {&alice, {{{}, b, hello}, {b, {}, reply}, {{}, b, QStringLiteral("again")}}},
+        {&bob, {{a, {}, hello}, {{}, a, reply}, {a, {}, QStringLiteral("again")}}},
+    };
+    for (const auto &[peer, expected] : cases) {
+        QVERIFY2(peer->start(), qPrintable(peer->failure()));
+        const QString other = peer == &alice ? b : a;
+        const auto history = peer->io().command("history " + other.toUtf8());
+        QVERIFY2(history, qPrintable(peer->io().describe()));
+        const QJsonArray rows = history->value(QStringLiteral("messages")).toArray();
+        QCOMPARE(rows.size(), expected.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QJsonObject row = rows.at(i).toObject();
+            QCOMPARE(row.value(QStringLiteral("ipAddress")).toString(), expected.at(i).ipAddress);
+            QCOMPARE(row.value(QStringLiteral("destIP")).toString(), expected.at(i).destIP);
+            QCOMPARE(row.value(QStringLiteral("content")).toString(), expected.at(i).content);
+            QCOMPARE(row.value(QStringLiteral("type")).toString(), QStringLiteral("1"));
+            QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("0"));
+            QVERIFY(!row.value(QStringLiteral("datetime")).toString().isEmpty());
+        }
+        QVERIFY2(peer->quit(), qPrintable(peer->failure()));
+    }
+}
+
+void TestMessaging::unreachablePeer()
+{
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    const QByteArray b = bob.address().toUtf8();
+
+    QCOMPARE(alice.io().command("send " + b + " first")->value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+    // Nobody listens on host 2: the attempt fails and nothing is stored.
+    const auto failed = alice.io().command("send " + m_network->hostAddress(2).toUtf8() + " lost", 15000);
+    QVERIFY2(failed, qPrintable(alice.io().describe()));
+    QCOMPARE(QJsonDocument(*failed).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"sent":false,"error":"Connection established failed!"})"));
+    QCOMPARE(alice.io().command("history " + m_network->hostAddress(2).toUtf8())
+                 ->value(QStringLiteral("messages")).toArray().size(), 0);
+    // Bob is gone: a new attempt to reach him fails too, and the program goes on.
+    QCOMPARE(alice.io().command("send " + b + " second", 15000)->value(QStringLiteral("sent")), QJsonValue(false));
+    QCOMPARE(alice.io().command("history " + b)->value(QStringLiteral("messages")).toArray().size(), 1);
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+}
+
+QTEST_GUILESS_MAIN(TestMessaging)
+#include "tst_messaging.moc"

@@ -1,0 +1,88 @@
+// A file offered by one copy of the program is fetched by the peer it was offered to, and by no one else.
+
+#include "headlesspeer.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ryvo::test;
+
+class TestOffer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void offeredFileReachesOnlyItsPeer();
+
+private:
+    std::unique_ptr<TestNetwork> m_network;
+};
+
+void TestOffer::initTestCase()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    m_network = std::make_unique<TestNetwork>(3);
+    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+}
+
+void TestOffer::offeredFileReachesOnlyItsPeer()
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("holiday photos.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray content(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
+    file.write(content);
+    file.close();
+
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+
+    QCOMPARE(alice.io().command("offer " + bob.address().toUtf8() + ' ' + path.toUtf8())->value(QStringLiteral("sent")),
+             QJsonValue(true));
+    const auto offer = bob.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 5000);
+    QVERIFY2(offer, qPrintable(bob.io().describe()));
+    QCOMPARE(offer->value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+    QCOMPARE(offer->value(QStringLiteral("content")).toString(), QStringLiteral("holiday photos.bin"));
+    QCOMPARE(offer->value(QStringLiteral("sourceName")).toString(), QStringLiteral("holiday photos.bin"));
+
+    // The download address of the offer, as the receiving page builds it.
+    const QString url = QStringLiteral("http://") + alice.address() + QStringLiteral(":2024/holiday%20photos.bin");
+    const QString bobCopy = files.filePath(QStringLiteral("bob.bin"));
+    const QStringList curl = {QStringLiteral("-sS"), QStringLiteral("-o"), bobCopy, QStringLiteral("-w"),
+                              QStringLiteral("%{http_code}"), url};
+    const auto [bobCode, bobStatus] = bob.run(QStringLiteral("curl"), curl);
+    QCOMPARE(bobCode, 0);
+    QCOMPARE(bobStatus, QByteArray("200"));
+    QFile fetched(bobCopy);
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(QCryptographicHash::hash(fetched.readAll(), QCryptographicHash::Sha256),
+             QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+
+    // Carol was offered nothing: the same request is refused.
+    const auto [carolCode, carolStatus] = HeadlessPeer::runIn(
+        *m_network, 2, QStringLiteral("curl"),
+        {QStringLiteral("-sS"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
+         QStringLiteral("%{http_code}"), url});
+    QCOMPARE(carolCode, 0);
+    QCOMPARE(carolStatus, QByteArray("403"));
+
+    // The offer is in both histories as a file entry.
+    const auto history = alice.io().command("history " + bob.address().toUtf8());
+    QVERIFY(history);
+    QVERIFY2(QJsonDocument(*history).toJson().contains("holiday photos.bin"), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+QTEST_GUILESS_MAIN(TestOffer)
+#include "tst_offer.moc"

@@ -1,0 +1,116 @@
+#include "support/testnetwork.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace ryvo::test {
+
+namespace {
+
+QString runIp(const QStringList &arguments, bool *ok)
+{
+    QProcess ip;
+    ip.setProcessChannelMode(QProcess::MergedChannels);
+    ip.start(QStringLiteral("ip"), arguments);
+    const bool finished = ip.waitForFinished(10000);
+    *ok = finished && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+    return QString::fromLocal8Bit(ip.readAll()).trimmed();
+}
+
+} // namespace
+
+QString TestNetwork::skipReason()
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("network namespaces need root");
+    if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
+        return QStringLiteral("the ip tool (iproute2) is not installed");
+    const QString probe = QStringLiteral("ryvoprobe%1").arg(QCoreApplication::applicationPid());
+    bool ok = false;
+    const QString output = runIp({QStringLiteral("netns"), QStringLiteral("add"), probe}, &ok);
+    if (!ok)
+        return QStringLiteral("cannot create a network namespace: ") + output;
+    runIp({QStringLiteral("netns"), QStringLiteral("del"), probe}, &ok);
+    return {};
+}
+
+TestNetwork::TestNetwork(int hostCount)
+    : m_prefix(QStringLiteral("ryvo%1").arg(QCoreApplication::applicationPid()))
+    , m_hub(m_prefix + QStringLiteral("hub"))
+{
+    const QString ns = QStringLiteral("netns");
+    const QString add = QStringLiteral("add");
+    if (!run({ns, add, m_hub}))
+        return;
+    if (!run({QStringLiteral("-n"), m_hub, QStringLiteral("link"), add, QStringLiteral("br0"), QStringLiteral("type"),
+              QStringLiteral("bridge"), QStringLiteral("mcast_snooping"), QStringLiteral("0")})
+        || !run({QStringLiteral("-n"), m_hub, QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("br0"),
+                 QStringLiteral("up")}))
+        return;
+
+    for (int host = 0; host < hostCount; ++host) {
+        const QString name = hostNamespace(host);
+        const QString port = QStringLiteral("p%1").arg(host);
+        if (!run({ns, add, name}))
+            return;
+        m_hostCount = host + 1;
+        const QStringList steps[] = {
+            {QStringLiteral("-n"), m_hub, QStringLiteral("link"), add, port, QStringLiteral("type"),
+             QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), QStringLiteral("eth0"),
+             QStringLiteral("netns"), name},
+            {QStringLiteral("-n"), m_hub, QStringLiteral("link"), QStringLiteral("set"), port,
+             QStringLiteral("master"), QStringLiteral("br0"), QStringLiteral("up")},
+            {QStringLiteral("-n"), name, QStringLiteral("addr"), add, hostAddress(host) + QStringLiteral("/24"),
+             QStringLiteral("brd"), QStringLiteral("+"), QStringLiteral("dev"), QStringLiteral("eth0")},
+            {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("eth0"),
+             QStringLiteral("up")},
+            {QStringLiteral("-n"), name, QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
+             QStringLiteral("up")},
+            {QStringLiteral("-n"), name, QStringLiteral("route"), add, QStringLiteral("224.0.0.0/4"),
+             QStringLiteral("dev"), QStringLiteral("eth0")},
+            {QStringLiteral("-n"), name, QStringLiteral("route"), add, QStringLiteral("default"),
+             QStringLiteral("dev"), QStringLiteral("eth0")},
+        };
+        for (const QStringList &step : steps) {
+            if (!run(step))
+                return;
+        }
+    }
+}
+
+TestNetwork::~TestNetwork()
+{
+    bool ok = false;
+    for (int host = 0; host < m_hostCount; ++host)
+        runIp({QStringLiteral("netns"), QStringLiteral("del"), hostNamespace(host)}, &ok);
+    runIp({QStringLiteral("netns"), QStringLiteral("del"), m_hub}, &ok);
+}
+
+QString TestNetwork::hostNamespace(int host) const
+{
+    return m_prefix + QStringLiteral("h%1").arg(host);
+}
+
+QString TestNetwork::hostAddress(int host) const
+{
+    return QStringLiteral("10.201.0.%1").arg(host + 1);
+}
+
+QStringList TestNetwork::execArguments(int host, const QString &program, const QStringList &arguments) const
+{
+    return QStringList{QStringLiteral("netns"), QStringLiteral("exec"), hostNamespace(host), program} + arguments;
+}
+
+bool TestNetwork::run(const QStringList &arguments)
+{
+    bool ok = false;
+    const QString output = runIp(arguments, &ok);
+    if (!ok && m_error.isEmpty())
+        m_error = QStringLiteral("ip ") + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + output;
+    return ok;
+}
+
+} // namespace ryvo::test

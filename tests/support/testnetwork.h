@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ryvo::test {
+
+// A private LAN made of network namespaces: one hub namespace holding a bridge (multicast snooping
+// off, so group datagrams reach every port), and one namespace per host joined to it by a veth
+// pair. Host i has the interface eth0 with 10.201.0.(i+1)/24, its loopback up, and routes for the
+// multicast range and the limited broadcast through eth0. Everything is removed again by the
+// destructor. Needs root and the `ip` tool; skipReason() says why it cannot be used otherwise.
+class TestNetwork
+{
+public:
+    explicit TestNetwork(int hostCount);
+    ~TestNetwork();
+
+    TestNetwork(const TestNetwork &) = delete;
+    TestNetwork &operator=(const TestNetwork &) = delete;
+
+    // Empty when namespaces can be made here.
+    static QString skipReason();
+
+    bool isReady() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    QString hostNamespace(int host) const;
+    QString hostAddress(int host) const;
+    static QString broadcastAddress() { return QStringLiteral("10.201.0.255"); }
+
+    // Runs `program arguments` inside the namespace of `host`: the argument list for QProcess
+    // when its program is "ip".
+    QStringList execArguments(int host, const QString &program, const QStringList &arguments) const;
+
+private:
+    bool run(const QStringList &arguments);
+
+    QString m_prefix;
+    QString m_hub;
+    int m_hostCount = 0;
+    QString m_error;
+};
+
+} // namespace ryvo::test
