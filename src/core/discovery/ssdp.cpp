@@ -1,0 +1,315 @@
+#include "discovery/ssdp.h"
+
+#include "common/console.h"
+#include "common/preferences.h"
+#include "discovery/datagrams.h"
+#include "discovery/localaddresses.h"
+
+#include <QLoggingCategory>
+#include <QSysInfo>
+#include <QUdpSocket>
+#include <QVariant>
+
+#if defined(Q_OS_ANDROID)
+#include <QJniObject>
+#endif
+
+Q_LOGGING_CATEGORY(lcDiscovery, "ryvo.discovery")
+
+namespace ryvo {
+
+namespace {
+
+struct PlatformIdentity
+{
+    QString name;
+    // Platforms without a type code leave the current one as it is.
+    std::optional<QString> type;
+};
+
+// Android gives the model name; the desktops and iOS have no Qt access to the computer or
+// owner-set name, so they announce the host name, as every platform without a name of its own
+// does.
+std::optional<PlatformIdentity> platformIdentity(QString *error)
+{
+#if defined(Q_OS_ANDROID)
+    const QJniObject model = QJniObject::getStaticObjectField<jstring>("android/os/Build", "MODEL");
+    if (!model.isValid()) {
+        *error = QStringLiteral("cannot read android.os.Build.MODEL");
+        return std::nullopt;
+    }
+    return PlatformIdentity{model.toString(), QStringLiteral("01")};
+#elif defined(Q_OS_MACOS)
+    Q_UNUSED(error);
+    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("02")};
+#elif defined(Q_OS_IOS)
+    Q_UNUSED(error);
+    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("03")};
+#elif defined(Q_OS_WIN)
+    Q_UNUSED(error);
+    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("04")};
+#else
+    Q_UNUSED(error);
+    return PlatformIdentity{QSysInfo::machineHostName(), std::nullopt};
+#endif
+}
+
+QString addressListText(const QList<QHostAddress> &addresses)
+{
+    QStringList texts;
+    for (const QHostAddress &address : addresses)
+        texts.append(address.toString());
+    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+ssdp::ssdp(quint16 port, QHostAddress multicastAddress, QHostAddress broadcastAddress, QObject *parent)
+    : QObject(parent)
+    , m_multicastAddress(std::move(multicastAddress))
+    , m_broadcastAddress(std::move(broadcastAddress))
+    , m_port(port)
+{
+    // A precise timer: a coarse one may fire up to 5 % early, before the announced delay.
+    m_firstAnnouncementTimer.setSingleShot(true);
+    m_firstAnnouncementTimer.setTimerType(Qt::PreciseTimer);
+    m_firstAnnouncementTimer.setInterval(kFirstAnnouncementDelay);
+    connect(&m_firstAnnouncementTimer, &QTimer::timeout, this, [this] {
+        broadcastSelf();
+        search();
+    });
+    connect(&m_timer, &QTimer::timeout, this, &ssdp::refresh);
+}
+
+ssdp::~ssdp() = default;
+
+bool ssdp::isBound() const
+{
+    return m_dataSocket && m_dataSocket->state() == QAbstractSocket::BoundState;
+}
+
+void ssdp::start(Callback callback)
+{
+    if (m_state != State::Created) {
+        qCWarning(lcDiscovery) << "start ignored: the service was started or stopped before";
+        return;
+    }
+    m_callback = std::move(callback);
+    getHostName();
+    recordLocalIP();
+
+    auto *socket = new QUdpSocket(this);
+    // Address reuse lets other copies and tools share the port; on Linux Qt maps these flags to
+    // SO_REUSEADDR alone, leaving port reuse off.
+    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), m_port,
+                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        const QString reason = socket->errorString();
+        delete socket;
+        m_state = State::BindFailed;
+        qCWarning(lcDiscovery).noquote() << "cannot bind UDP port" << m_port << "-" << reason;
+        emit bindFailed(reason);
+        return;
+    }
+    // Options apply to the native socket, which exists only once bound. Peers may sit a few
+    // routers away, hence the time-to-live above 1. Qt enables SO_BROADCAST on every UDP socket.
+    socket->setSocketOption(QAbstractSocket::MulticastTtlOption, QVariant(kMulticastTtl));
+    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, QVariant(0));
+    m_dataSocket = socket;
+    m_state = State::Running;
+    emit bound();
+
+    m_firstAnnouncementTimer.start();
+    m_timer.start(m_refreshInterval);
+    connect(socket, &QUdpSocket::readyRead, this, &ssdp::onReadyRead);
+    join();
+}
+
+void ssdp::search()
+{
+    if (!m_dataSocket)
+        return;
+    const QByteArray datagram = datagrams::search();
+    send(datagram, m_multicastAddress);
+    send(datagram, m_broadcastAddress);
+    recordLocalIP();
+    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::Routable);
+    for (const InterfaceAddresses &entry : interfaces) {
+        for (const QHostAddress &address : entry.addresses) {
+            if (address.protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            const QHostAddress target = datagrams::directedBroadcast(address);
+            console(QStringLiteral("send to broadcast ") + target.toString());
+            send(datagram, target);
+        }
+    }
+}
+
+void ssdp::stop()
+{
+    if (m_state == State::Closed)
+        return;
+    m_firstAnnouncementTimer.stop();
+    m_timer.stop();
+    const bool running = m_state == State::Running;
+    m_state = State::Closed;
+    if (running)
+        leave();
+    emit stopped();
+}
+
+bool ssdp::getHostName()
+{
+    QString error;
+    const std::optional<QString> stored = Preferences::deviceName(&error);
+    if (!stored && !error.isEmpty()) {
+        qCWarning(lcDiscovery).noquote() << "cannot read the device name:" << error;
+        return false;
+    }
+    std::optional<PlatformIdentity> identity = platformIdentity(&error);
+    if (!identity) {
+        qCWarning(lcDiscovery).noquote() << "cannot read the device information:" << error;
+        return false;
+    }
+    QString name = identity->name;
+    if (stored) {
+        console(QStringLiteral("save name = ") + *stored);
+        name = *stored;
+    }
+    m_deviceName = name;
+    m_deviceType = identity->type.value_or(m_deviceType);
+    m_selfInfo = QString::fromUtf8(datagrams::announcement(m_deviceName, m_deviceType));
+    return true;
+}
+
+void ssdp::recordLocalIP()
+{
+    QStringList addresses;
+    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::OwnIPv4);
+    for (const InterfaceAddresses &entry : interfaces) {
+        for (const QHostAddress &address : entry.addresses)
+            addresses.append(address.toString());
+    }
+    m_localIPs = addresses;
+}
+
+void ssdp::broadcastSelf()
+{
+    const QByteArray datagram = m_selfInfo.toUtf8();
+    send(datagram, m_multicastAddress);
+    send(datagram, m_broadcastAddress);
+}
+
+void ssdp::join()
+{
+    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::Routable);
+    for (const InterfaceAddresses &entry : interfaces) {
+        for (const QHostAddress &address : entry.addresses)
+            console(address.toString());
+        if (!m_dataSocket->joinMulticastGroup(m_multicastAddress, entry.interface)) {
+            qCWarning(lcDiscovery).noquote()
+                << "cannot join" << m_multicastAddress.toString() << "on" << entry.interface.name() << "-"
+                << m_dataSocket->errorString();
+            return;
+        }
+    }
+}
+
+void ssdp::leave()
+{
+    send(datagrams::leave(), m_multicastAddress);
+    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::Routable);
+    for (const InterfaceAddresses &entry : interfaces) {
+        console(QStringLiteral("leave multicast ") + addressListText(entry.addresses));
+        if (!m_dataSocket->leaveMulticastGroup(m_multicastAddress, entry.interface)) {
+            qCWarning(lcDiscovery).noquote()
+                << "cannot leave" << m_multicastAddress.toString() << "on" << entry.interface.name() << "-"
+                << m_dataSocket->errorString();
+            break;
+        }
+    }
+    // Closed even when leaving failed: a socket left open after the leave notice would go on
+    // answering searches, and peers would list a device that said it left. Closing also drops
+    // every membership still held.
+    m_dataSocket->close();
+    // Later, not now: stop() may run from inside this socket's own readyRead handling.
+    m_dataSocket->deleteLater();
+    m_dataSocket = nullptr;
+}
+
+void ssdp::refresh()
+{
+    // A refresh that could not read the identity announces nothing rather than a stale name.
+    if (!getHostName())
+        return;
+    console(QStringLiteral("broadcast ") + m_selfInfo);
+    recordLocalIP();
+    broadcastSelf();
+}
+
+void ssdp::onReadyRead()
+{
+    // All pending datagrams at once: one readyRead may stand for several of them. m_dataSocket is
+    // checked anew each turn because the callback may stop the service.
+    while (m_dataSocket && m_dataSocket->hasPendingDatagrams()) {
+        const qint64 size = m_dataSocket->pendingDatagramSize();
+        QByteArray data(qMax<qint64>(size, 0), Qt::Uninitialized);
+        QHostAddress sender;
+        const qint64 read = m_dataSocket->readDatagram(data.data(), data.size(), &sender);
+        if (read < 0) {
+            qCWarning(lcDiscovery).noquote() << "cannot read a datagram -" << m_dataSocket->errorString();
+            return;
+        }
+        data.truncate(read);
+        processComing(data, sender);
+    }
+}
+
+void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
+{
+    const QString address = sender.toString();
+    if (m_localIPs.contains(address))
+        return;
+    const QString text = QString::fromUtf8(data);
+    if (text.isEmpty())
+        return;
+    addDeviceAddress(address);
+
+    const datagrams::TypeResult parsed = datagrams::readType(text);
+    if (!parsed.type) {
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << parsed.error;
+        return;
+    }
+    if (*parsed.type == QLatin1String(datagrams::kSearchType)) {
+        send(m_selfInfo.toUtf8(), sender);
+        return;
+    }
+    if (!m_callback)
+        return;
+    if (const std::optional<QString> reason = m_callback(text, address))
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << *reason;
+}
+
+void ssdp::addDeviceAddress(const QString &address)
+{
+    if (m_deviceAddresses.contains(address))
+        return;
+    searchOne(address);
+    m_deviceAddresses.append(address);
+}
+
+void ssdp::searchOne(const QString &address)
+{
+    send(datagrams::search(), QHostAddress(address));
+}
+
+void ssdp::send(const QByteArray &datagram, const QHostAddress &destination)
+{
+    if (!m_dataSocket)
+        return;
+    if (m_dataSocket->writeDatagram(datagram, destination, m_port) < 0) {
+        qCWarning(lcDiscovery).noquote() << "cannot send to" << destination.toString() << "port" << m_port << "-"
+                                         << m_dataSocket->errorString();
+    }
+}
+
+} // namespace ryvo

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QUdpSocket;
+
+namespace ryvo {
+
+// The discovery service: one UDP socket on every IPv4 address at `port`, through which this
+// device announces itself (to the multicast group and the limited broadcast address), searches
+// for the other copies, answers their searches and passes every other datagram from a foreign
+// address to the callback given to start().
+//
+// Owned by the home state and used on its event loop thread only; everything it does is
+// synchronous, so a datagram is always handled with the identity of that moment. A service is
+// started at most once; after stop() it stays closed. Failures (bind, send, join, leave, a bad
+// datagram) are logged with the address concerned and never stop the rest of the program.
+class ssdp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Receives each passed-on datagram: its text (decoded as UTF-8, malformed sequences
+    // replaced) and the sender's dotted IPv4 address. Returns the reason when the datagram
+    // could not be used; the service logs it with the sender.
+    using Callback = std::function<std::optional<QString>(const QString &text, const QString &address)>;
+
+    static constexpr std::chrono::milliseconds kFirstAnnouncementDelay{480};
+    static constexpr std::chrono::milliseconds kRefreshInterval{60000};
+    static constexpr int kMulticastTtl = 32;
+
+    explicit ssdp(quint16 port = 2023,
+                  QHostAddress multicastAddress = QHostAddress(QStringLiteral("239.101.101.101")),
+                  QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast),
+                  QObject *parent = nullptr);
+    ~ssdp() override;
+
+    // Reads the identity and the own addresses, binds, joins the group on every interface and,
+    // kFirstAnnouncementDelay later, announces and searches; then refreshes the announcement
+    // every refresh interval. Emits bound() or bindFailed() before it returns.
+    void start(Callback callback);
+    // Sends the search datagram to the group, the broadcast address and the directed broadcast
+    // address of every IPv4 interface address. Does nothing while no socket is bound.
+    void search();
+    // Cancels the timers, sends the leave datagram to the group, leaves the group and closes the
+    // socket. Harmless when repeated or when the service never bound.
+    void stop();
+
+    // The protocol's refresh interval is kRefreshInterval; tests shorten it. Call before start().
+    void setRefreshInterval(std::chrono::milliseconds interval) { m_refreshInterval = interval; }
+
+    QString deviceName() const { return m_deviceName; }
+    QString deviceType() const { return m_deviceType; }
+    // The announcement as sent; empty until the first identity refresh succeeded.
+    QString selfInfo() const { return m_selfInfo; }
+    // This device's own IPv4 addresses (link-local included, loopback excluded), as last read.
+    QStringList localIPs() const { return m_localIPs; }
+    // Every foreign sender heard so far, in the order first heard; each got one unicast search.
+    QStringList deviceAddresses() const { return m_deviceAddresses; }
+    quint16 port() const { return m_port; }
+    QHostAddress multicastAddress() const { return m_multicastAddress; }
+    QHostAddress broadcastAddress() const { return m_broadcastAddress; }
+    bool isBound() const;
+
+signals:
+    void bound();
+    void bindFailed(const QString &reason);
+    void stopped();
+
+private:
+    enum class State { Created, Running, BindFailed, Closed };
+
+    bool getHostName();
+    void recordLocalIP();
+    void broadcastSelf();
+    void join();
+    void leave();
+    void refresh();
+    void onReadyRead();
+    void processComing(const QByteArray &data, const QHostAddress &sender);
+    void addDeviceAddress(const QString &address);
+    void searchOne(const QString &address);
+    void send(const QByteArray &datagram, const QHostAddress &destination);
+
+    QHostAddress m_multicastAddress;
+    QHostAddress m_broadcastAddress;
+    QStringList m_deviceAddresses;
+    QStringList m_localIPs;
+    Callback m_callback;
+    quint16 m_port;
+    QString m_deviceType;
+    QString m_selfInfo;
+    QString m_deviceName;
+    QUdpSocket *m_dataSocket = nullptr;
+    QTimer m_timer;
+    QTimer m_firstAnnouncementTimer;
+    std::chrono::milliseconds m_refreshInterval = kRefreshInterval;
+    State m_state = State::Created;
+};
+
+} // namespace ryvo
