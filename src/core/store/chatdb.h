@@ -1,0 +1,66 @@
+#pragma once
+
+#include "store/message.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace ryvo {
+
+// The history store: the SQLite file "chatdb.db" with its one table `message`.
+//
+// Every chatDB of the process that opens the same file shares one Qt SQL connection (named after
+// the file's canonical path), so the table is created once and statements run one after the other
+// in the order they are issued. closeDB on any of them closes that connection for all of them;
+// the program lets only the home state do so, at shutdown. Destroying a chatDB leaves the
+// connection open for the others.
+//
+// Statements run synchronously on the calling thread, which must be the thread that opened the
+// store (Qt SQL connections are bound to their thread). The file runs in WAL mode with
+// synchronous=NORMAL: a row whose insert returned true survives a crash of the process.
+//
+// A file that cannot be opened or is not a history file gives one console line naming the path
+// and the reason; the store then stays closed, and each later statement fails with a console line
+// of its own and a false/empty result. Nothing is thrown.
+class chatDB
+{
+public:
+    static constexpr auto kFileName = "chatdb.db";
+
+    chatDB() = default;
+    chatDB(const chatDB &) = delete;
+    chatDB &operator=(const chatDB &) = delete;
+
+    // Opens (or joins the already open connection to) folder/chatdb.db, creating the folder and a
+    // new file with the table when missing. An empty folder means the application data folder.
+    bool initDB(const QString &folder = {});
+    // The shared connection, or an invalid QSqlDatabase when this store is not open.
+    QSqlDatabase getDataBase() const;
+    // Closes the shared connection for every store on this file. Harmless when already closed.
+    void closeDB();
+    bool isOpen() const;
+    // The file's path as given to initDB (empty before the first initDB).
+    QString filePath() const;
+
+    // True when the row was handed to SQLite (committed).
+    bool insertMessage(const Message &m);
+    // The newest 100 messages exchanged with the peer at ip, oldest first.
+    QList<Message> history(const QString &ip, bool *ok = nullptr);
+    // The newest message exchanged with the peer at ip; nothing when there is none.
+    std::optional<Message> lastMessage(const QString &ip, bool *ok = nullptr);
+    // Removes the messages of both directions with the peer at ip.
+    bool deleteConversation(const QString &ip);
+
+private:
+    std::optional<QSqlQuery> run(const QString &statement, const QVariantList &values);
+
+    QString m_filePath;
+    QString m_connectionName;
+};
+
+} // namespace ryvo

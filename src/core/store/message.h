@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class QSqlRecord;
+
+namespace ryvo {
+
+// Column names and values of one row, in the order the insert statement names them.
+using ColumnValues = QList<std::pair<QString, QString>>;
+
+// One chat message as stored and shown. A non-empty ipAddress marks a message received from
+// that peer, a non-empty destIP one this device sent to that peer. type "1" is a text, any other
+// value a file offer (content and, for a received offer, sourceName hold the file's base name).
+// Records are never changed once stored.
+struct Message
+{
+    QString sourceName;
+    QString ipAddress;
+    QString destIP;
+    QString type;
+    QString content;
+    QString status;
+    QString datetime;
+
+    // The insert's column map. Its datetime is the moment of this call, not the record's own.
+    ColumnValues toMapForInsert() const;
+
+    // A row of the message table; nothing when any of the seven text columns is missing or NULL.
+    // The id column is ignored.
+    static std::optional<Message> fromRecord(const QSqlRecord &record);
+
+    bool operator==(const Message &other) const = default;
+};
+
+// Local date-time text "y-M-d HH:mm:ss": year and month and day without leading zeros, hours,
+// minutes and seconds with two digits, ASCII digits whatever the locale (2024-3-7 13:05:02).
+QString dateTimeText(const QDateTime &dt);
+
+// The reverse of dateTimeText, as local time; nothing for a text not in that form or not a valid
+// date and time.
+std::optional<QDateTime> parseDateTimeText(const QString &text);
+
+} // namespace ryvo

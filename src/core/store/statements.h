@@ -1,0 +1,51 @@
+#pragma once
+
+// The SQL issued on the history file. Kept in one place so the tests and the benchmark run the
+// very texts the store runs.
+
+namespace ryvo::sql {
+
+inline constexpr int kSchemaVersion = 1;
+
+// The table of a new file, exactly as the file format fixes it.
+inline constexpr char kCreateTable[] =
+    "CREATE TABLE message(id INTEGER PRIMARY KEY AUTOINCREMENT UNIQUE,sourceName TEXT(2048), "
+    "ipAddress TEXT(64), destIP TEXT(64),datetime TEXT, content TEXT, type TEXT, status TEXT)";
+
+// Both directions of a conversation are looked up by address; without these every read would
+// scan the whole table.
+inline constexpr char kCreateIpAddressIndex[] =
+    "CREATE INDEX IF NOT EXISTS message_ipAddress ON message(ipAddress)";
+inline constexpr char kCreateDestIpIndex[] =
+    "CREATE INDEX IF NOT EXISTS message_destIP ON message(destIP)";
+
+// Each read below has a reference form, written with the conversation's where clause as it is
+// defined, and the form the store runs. They return the same rows; the store's form reads at
+// most a hundred index entries per direction instead of every row of a busy conversation.
+// All of them take the peer's address bound to each placeholder.
+
+// The newest 100 rows of a conversation, oldest first.
+inline constexpr char kHistoryReference[] =
+    "SELECT * FROM (SELECT * FROM message WHERE destIP =? or ipAddress=? ORDER BY id DESC "
+    "LIMIT 100) ORDER BY id";
+inline constexpr char kHistory[] =
+    "SELECT * FROM ("
+    "SELECT * FROM (SELECT * FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 100) "
+    "UNION "
+    "SELECT * FROM (SELECT * FROM message WHERE ipAddress = ? ORDER BY id DESC LIMIT 100) "
+    "ORDER BY id DESC LIMIT 100) ORDER BY id";
+inline constexpr int kHistoryLimit = 100;
+
+// The newest row of a conversation.
+inline constexpr char kLastMessageReference[] =
+    "SELECT * FROM message WHERE ipAddress=? or destIP=? ORDER BY id desc LIMIT 1";
+inline constexpr char kLastMessage[] =
+    "SELECT * FROM (SELECT * FROM message WHERE ipAddress = ? ORDER BY id DESC LIMIT 1) "
+    "UNION ALL "
+    "SELECT * FROM (SELECT * FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 1) "
+    "ORDER BY id DESC LIMIT 1";
+
+// Both directions of a conversation.
+inline constexpr char kDeleteConversation[] = "DELETE FROM message WHERE destIP =? or ipAddress=?";
+
+} // namespace ryvo::sql

@@ -1,0 +1,35 @@
+#include "store/chatdb.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+// crashwriter <folder> <peer> <count>: stores <count> received messages from <peer>, reports how
+// many inserts returned true, then aborts with the file still open.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return 2;
+    ryvo::chatDB store;
+    if (!store.initDB(args.at(1)))
+        return 3;
+    const int count = args.at(3).toInt();
+    int stored = 0;
+    for (int i = 0; i < count; ++i) {
+        ryvo::Message message;
+        message.ipAddress = args.at(2);
+        message.type = QStringLiteral("1");
+        message.content = QString::number(i);
+        message.status = QStringLiteral("0");
+        message.datetime = ryvo::dateTimeText(QDateTime::currentDateTime());
+        if (store.insertMessage(message))
+            ++stored;
+    }
+    std::printf("%d\n", stored);
+    std::fflush(stdout);
+    std::abort();
+}

@@ -1,0 +1,470 @@
+#include "store/chatdb.h"
+#include "store/statements.h"
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace ryvo;
+
+namespace {
+
+const QString kPeer = QStringLiteral("192.168.1.20");
+const QString kOtherPeer = QStringLiteral("192.168.1.21");
+
+Message received(const QString &from, const QString &content)
+{
+    Message m;
+    m.ipAddress = from;
+    m.type = QStringLiteral("1");
+    m.content = content;
+    m.status = QStringLiteral("0");
+    m.datetime = dateTimeText(QDateTime::currentDateTime());
+    return m;
+}
+
+Message sent(const QString &to, const QString &content)
+{
+    Message m;
+    m.destIP = to;
+    m.type = QStringLiteral("1");
+    m.content = content;
+    m.status = QStringLiteral("0");
+    m.datetime = dateTimeText(QDateTime::currentDateTime());
+    return m;
+}
+
+QStringList contents(const QList<Message> &messages)
+{
+    QStringList result;
+    for (const Message &m : messages)
+        result << m.content;
+    return result;
+}
+
+// Runs a read-only statement on the store's connection and returns one row per result row,
+// each as the text of all its columns.
+QList<QStringList> rows(chatDB &store, const QString &statement, const QVariantList &values = {})
+{
+    QSqlQuery query(store.getDataBase());
+    if (!query.prepare(statement))
+        qFatal("prepare failed: %s", qPrintable(query.lastError().text()));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("exec failed: %s", qPrintable(query.lastError().text()));
+    QList<QStringList> result;
+    while (query.next()) {
+        QStringList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << (query.isNull(i) ? QStringLiteral("<NULL>") : query.value(i).toString());
+        result << row;
+    }
+    return result;
+}
+
+QString scalar(chatDB &store, const QString &statement)
+{
+    const QList<QStringList> result = rows(store, statement);
+    return result.isEmpty() ? QString() : result.first().value(0);
+}
+
+} // namespace
+
+class TestChatDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newFileHasSchemaAndVersion();
+    void defaultFolderIsApplicationData();
+    void reopenKeepsRowsAndSchema();
+    void storesShareOneConnection();
+    void conversationHoldsBothDirections();
+    void historyKeepsNewestHundredInStoredOrder();
+    void deleteRemovesOnlyThatConversation();
+    void unopenableFile_data();
+    void unopenableFile();
+    void nullColumnFailsTheRead();
+    void readsMatchReferenceStatements();
+    void committedRowsSurviveProcessCrash();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestChatDb::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestChatDb::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestChatDb::newFileHasSchemaAndVersion()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QVERIFY(store.isOpen());
+    QCOMPARE(store.filePath(), m_dir->filePath(QStringLiteral("chatdb.db")));
+    QVERIFY(QFileInfo(store.filePath()).isFile());
+
+    QCOMPARE(scalar(store, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    QCOMPARE(scalar(store, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='message'")),
+             QString::fromLatin1(sql::kCreateTable));
+    QCOMPARE(scalar(store, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    QCOMPARE(scalar(store, QStringLiteral("PRAGMA synchronous")), QStringLiteral("1")); // NORMAL
+    const QList<QStringList> indexes = rows(store, QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY name"));
+    QCOMPARE(indexes, (QList<QStringList>{{QStringLiteral("message_destIP")}, {QStringLiteral("message_ipAddress")}}));
+
+    store.closeDB();
+    QVERIFY(!store.isOpen());
+    store.closeDB();
+}
+
+void TestChatDb::defaultFolderIsApplicationData()
+{
+    const test::TestEnvironment environment;
+    chatDB store;
+    QVERIFY(store.initDB());
+    QCOMPARE(store.filePath(),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("chatdb.db")));
+    QVERIFY(store.filePath().startsWith(environment.dataHome() + QLatin1Char('/')));
+    QVERIFY(QFileInfo(store.filePath()).isFile());
+    store.closeDB();
+}
+
+void TestChatDb::reopenKeepsRowsAndSchema()
+{
+    {
+        chatDB store;
+        QVERIFY(store.initDB(m_dir->path()));
+        QVERIFY(store.insertMessage(sent(kPeer, QStringLiteral("first"))));
+        QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("second"))));
+        store.closeDB();
+    }
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QCOMPARE(contents(store.history(kPeer)), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(scalar(store, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    QCOMPARE(scalar(store, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='message'")),
+             QStringLiteral("1"));
+    store.closeDB();
+}
+
+void TestChatDb::storesShareOneConnection()
+{
+    // The three owners of a store in the program: home state, device list, conversation page.
+    chatDB home;
+    chatDB deviceList;
+    chatDB conversation;
+    QVERIFY(home.initDB(m_dir->path()));
+    // Reached through another spelling of the same folder.
+    QVERIFY(deviceList.initDB(m_dir->path() + QStringLiteral("/./")));
+    QVERIFY(conversation.initDB(m_dir->path()));
+
+    const QString name = home.getDataBase().connectionName();
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(deviceList.getDataBase().connectionName(), name);
+    QCOMPARE(conversation.getDataBase().connectionName(), name);
+    QCOMPARE(scalar(home, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='message'")),
+             QStringLiteral("1"));
+
+    // A received message stored by the home state is read at once by the pages.
+    QVERIFY(home.insertMessage(received(kPeer, QStringLiteral("hello"))));
+    QCOMPARE(deviceList.lastMessage(kPeer)->content, QStringLiteral("hello"));
+    QCOMPARE(contents(conversation.history(kPeer)), QStringList{QStringLiteral("hello")});
+
+    // The home state's close closes the pages' stores with it; closing again does nothing.
+    home.closeDB();
+    home.closeDB();
+    QVERIFY(!deviceList.isOpen());
+    QVERIFY(!conversation.isOpen());
+    QVERIFY(!QSqlDatabase::contains(name));
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database not open, statement not run: ")));
+    bool ok = true;
+    QVERIFY(conversation.history(kPeer, &ok).isEmpty());
+    QVERIFY(!ok);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database not open, statement not run: INSERT")));
+    QVERIFY(!conversation.insertMessage(sent(kPeer, QStringLiteral("late"))));
+    conversation.closeDB();
+    deviceList.closeDB();
+}
+
+void TestChatDb::conversationHoldsBothDirections()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+
+    bool ok = false;
+    QVERIFY(store.history(kPeer, &ok).isEmpty());
+    QVERIFY(ok);
+    QVERIFY(!store.lastMessage(kPeer, &ok));
+    QVERIFY(ok);
+
+    Message out = sent(kPeer, QStringLiteral(" typed text, not trimmed "));
+    Message in = received(kPeer, QStringLiteral("reply"));
+    Message offer = received(kPeer, QStringLiteral("photo.jpg"));
+    offer.type = QStringLiteral("2");
+    offer.sourceName = QStringLiteral("photo.jpg");
+    QVERIFY(store.insertMessage(out));
+    QVERIFY(store.insertMessage(received(kOtherPeer, QStringLiteral("elsewhere"))));
+    QVERIFY(store.insertMessage(in));
+    QVERIFY(store.insertMessage(sent(kOtherPeer, QStringLiteral("elsewhere too"))));
+    QVERIFY(store.insertMessage(offer));
+
+    const QList<Message> history = store.history(kPeer, &ok);
+    QVERIFY(ok);
+    QCOMPARE(history.size(), 3);
+    // Every field but datetime reads back as written; datetime is the insert's own moment.
+    const QList<Message> expected{out, in, offer};
+    for (int i = 0; i < 3; ++i) {
+        Message read = history.at(i);
+        QVERIFY2(ryvo::parseDateTimeText(read.datetime), qPrintable(read.datetime));
+        read.datetime = expected.at(i).datetime;
+        QCOMPARE(read, expected.at(i));
+    }
+    QCOMPARE(history.at(0).ipAddress, QString());
+    QCOMPARE(history.at(0).destIP, kPeer);
+    QCOMPARE(history.at(1).ipAddress, kPeer);
+    QCOMPARE(history.at(1).destIP, QString());
+    // Empty fields are stored as empty texts, never NULL.
+    QCOMPARE(scalar(store, QStringLiteral("SELECT count(*) FROM message WHERE sourceName IS NULL OR ipAddress IS NULL "
+                                          "OR destIP IS NULL OR datetime IS NULL OR content IS NULL OR type IS NULL "
+                                          "OR status IS NULL")),
+             QStringLiteral("0"));
+
+    QCOMPARE(store.lastMessage(kPeer, &ok)->content, QStringLiteral("photo.jpg"));
+    QVERIFY(ok);
+    QCOMPARE(store.lastMessage(kOtherPeer)->content, QStringLiteral("elsewhere too"));
+    // Rows are matched by the whole address text.
+    QVERIFY(store.history(QStringLiteral("192.168.1.2")).isEmpty());
+    store.closeDB();
+}
+
+void TestChatDb::historyKeepsNewestHundredInStoredOrder()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QStringList all;
+    for (int i = 1; i <= 130; ++i) {
+        const QString content = QString::number(i);
+        all << content;
+        QVERIFY(store.insertMessage(i % 3 ? received(kPeer, content) : sent(kPeer, content)));
+        if (i % 10 == 0)
+            QVERIFY(store.insertMessage(received(kOtherPeer, content)));
+    }
+    bool ok = false;
+    QCOMPARE(contents(store.history(kPeer, &ok)), all.mid(30));
+    QVERIFY(ok);
+    QCOMPARE(store.lastMessage(kPeer)->content, QStringLiteral("130"));
+    store.closeDB();
+}
+
+void TestChatDb::deleteRemovesOnlyThatConversation()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QVERIFY(store.insertMessage(sent(kPeer, QStringLiteral("a"))));
+    QVERIFY(store.insertMessage(received(kOtherPeer, QStringLiteral("b"))));
+    QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("c"))));
+    QVERIFY(store.insertMessage(sent(kOtherPeer, QStringLiteral("d"))));
+
+    QVERIFY(store.deleteConversation(kPeer));
+    QVERIFY(store.history(kPeer).isEmpty());
+    QVERIFY(!store.lastMessage(kPeer));
+    QCOMPARE(contents(store.history(kOtherPeer)), (QStringList{QStringLiteral("b"), QStringLiteral("d")}));
+    QCOMPARE(scalar(store, QStringLiteral("SELECT count(*) FROM message")), QStringLiteral("2"));
+    // Deleting a conversation that has no rows is no failure.
+    QVERIFY(store.deleteConversation(kPeer));
+    store.closeDB();
+}
+
+void TestChatDb::unopenableFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("directory in place of the file") << QStringLiteral("directory");
+    QTest::newRow("random bytes") << QStringLiteral("corrupt");
+    QTest::newRow("folder is a file") << QStringLiteral("folderIsFile");
+    QTest::newRow("later schema version") << QStringLiteral("laterVersion");
+}
+
+void TestChatDb::unopenableFile()
+{
+    QFETCH(QString, kind);
+    QString folder = m_dir->path();
+    const QString file = m_dir->filePath(QStringLiteral("chatdb.db"));
+    QByteArray before;
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("chatdb.db")));
+    } else if (kind == QLatin1String("corrupt")) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QRandomGenerator random(7);
+        for (int i = 0; i < 8192; ++i)
+            before.append(char(random.bounded(256)));
+        out.write(before);
+    } else if (kind == QLatin1String("folderIsFile")) {
+        QFile out(m_dir->filePath(QStringLiteral("plain")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        folder = out.fileName();
+    } else {
+        {
+            chatDB writer;
+            QVERIFY(writer.initDB(folder));
+            QVERIFY(writer.insertMessage(sent(kPeer, QStringLiteral("kept"))));
+            QSqlQuery query(writer.getDataBase());
+            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 2")));
+            writer.closeDB();
+        }
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        before = in.readAll();
+    }
+
+    const QString path = QDir(folder).filePath(QStringLiteral("chatdb.db"));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(
+        QStringLiteral("^cannot open history database ") + QRegularExpression::escape(path) + QStringLiteral(": .+")));
+    chatDB store;
+    QVERIFY(!store.initDB(folder));
+    QVERIFY(!store.isOpen());
+    QVERIFY(!store.getDataBase().isValid());
+
+    // The program carries on without history: each statement fails with its own line.
+    const QRegularExpression notRun(QStringLiteral("^history database not open, statement not run: "));
+    QTest::ignoreMessage(QtInfoMsg, notRun);
+    QVERIFY(!store.insertMessage(sent(kPeer, QStringLiteral("x"))));
+    QTest::ignoreMessage(QtInfoMsg, notRun);
+    bool ok = true;
+    QVERIFY(store.history(kPeer, &ok).isEmpty());
+    QVERIFY(!ok);
+    QTest::ignoreMessage(QtInfoMsg, notRun);
+    QVERIFY(!store.lastMessage(kPeer, &ok));
+    QVERIFY(!ok);
+    QTest::ignoreMessage(QtInfoMsg, notRun);
+    QVERIFY(!store.deleteConversation(kPeer));
+    store.closeDB();
+
+    if (!before.isEmpty()) {
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), before);
+    }
+}
+
+void TestChatDb::nullColumnFailsTheRead()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("fine"))));
+    QSqlQuery query(store.getDataBase());
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO message (sourceName, ipAddress, destIP, datetime, content, type, "
+                                      "status) VALUES ('', '192.168.1.20', '', '2024-3-7 13:05:02', NULL, '1', '0')")));
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database row unreadable .*192\\.168\\.1\\.20$")));
+    bool ok = true;
+    QVERIFY(store.history(kPeer, &ok).isEmpty());
+    QVERIFY(!ok);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database row unreadable .*192\\.168\\.1\\.20$")));
+    QVERIFY(!store.lastMessage(kPeer, &ok));
+    QVERIFY(!ok);
+    // The rows stay where they are.
+    QCOMPARE(scalar(store, QStringLiteral("SELECT count(*) FROM message")), QStringLiteral("2"));
+    store.closeDB();
+}
+
+void TestChatDb::readsMatchReferenceStatements()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+
+    // Peers of every size around the limit, both directions interleaved, and rows that name the
+    // same peer in both columns, which the faster form must not return twice.
+    const QStringList peers{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2"), QStringLiteral("10.0.0.3"),
+                            QStringLiteral("10.0.0.4"), QStringLiteral("10.0.0.5")};
+    const QList<int> weights{1, 40, 100, 160, 400};
+    QRandomGenerator random(2024);
+    QSqlDatabase db = store.getDataBase();
+    QVERIFY(db.transaction());
+    for (const QString &peer : peers)
+        QVERIFY(store.insertMessage(sent(peer, QStringLiteral("opening"))));
+    for (int i = 0; i < 1500; ++i) {
+        int pick = random.bounded(701);
+        int p = 0;
+        while (pick >= weights.at(p)) {
+            pick -= weights.at(p);
+            ++p;
+        }
+        Message m;
+        switch (random.bounded(5)) {
+        case 0: m = received(peers.at(p), QString::number(i)); break;
+        case 1: m = received(peers.at(p), QString::number(i)); m.destIP = peers.at(p); break;
+        case 2: m = received(peers.at(p), QString::number(i)); m.destIP = peers.value(p + 1); break;
+        default: m = sent(peers.at(p), QString::number(i)); break;
+        }
+        QVERIFY(store.insertMessage(m));
+    }
+    QVERIFY(db.commit());
+
+    for (const QString &peer : peers + QStringList{QStringLiteral("10.0.0.99")}) {
+        const QList<QStringList> history = rows(store, QString::fromLatin1(sql::kHistoryReference), {peer, peer});
+        QCOMPARE(rows(store, QString::fromLatin1(sql::kHistory), {peer, peer}), history);
+        const QList<QStringList> last = rows(store, QString::fromLatin1(sql::kLastMessageReference), {peer, peer});
+        QCOMPARE(rows(store, QString::fromLatin1(sql::kLastMessage), {peer, peer}), last);
+        if (peer != QLatin1String("10.0.0.99")) {
+            QCOMPARE(last.size(), 1);
+            QCOMPARE(history.last(), last.first());
+        }
+        QCOMPARE(history.size(), std::min(int(history.size()), sql::kHistoryLimit));
+        // Every row of the conversation, ordered here rather than by SQL: its newest 100 must be
+        // what both forms return.
+        QList<QStringList> plain = rows(store, QStringLiteral("SELECT * FROM message WHERE destIP =? or ipAddress=?"),
+                                        {peer, peer});
+        std::sort(plain.begin(), plain.end(),
+                  [](const QStringList &a, const QStringList &b) { return a.first().toLongLong() < b.first().toLongLong(); });
+        QCOMPARE(plain.mid(std::max<qsizetype>(0, plain.size() - sql::kHistoryLimit)), history);
+    }
+    QCOMPARE(rows(store, QString::fromLatin1(sql::kHistory), {peers.last(), peers.last()}).size(), sql::kHistoryLimit);
+    store.closeDB();
+}
+
+void TestChatDb::committedRowsSurviveProcessCrash()
+{
+    QProcess writer;
+    writer.start(QStringLiteral(RYVO_STORE_CRASHWRITER), {m_dir->path(), kPeer, QStringLiteral("50")});
+    QVERIFY(writer.waitForFinished(30000));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(writer.readAllStandardOutput().trimmed(), QByteArray("50"));
+    // The process died with its write-ahead log still in place.
+    QVERIFY(QFileInfo::exists(m_dir->filePath(QStringLiteral("chatdb.db-wal"))));
+
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const QList<Message> history = store.history(kPeer);
+    QCOMPARE(history.size(), 50);
+    QCOMPARE(history.first().content, QStringLiteral("0"));
+    QCOMPARE(history.last().content, QStringLiteral("49"));
+    store.closeDB();
+}
+
+QTEST_GUILESS_MAIN(TestChatDb)
+#include "tst_chatdb.moc"
