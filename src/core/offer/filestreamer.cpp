@@ -1,0 +1,184 @@
+#include "offer/filestreamer.h"
+
+#include "offer/logging.h"
+
+#include <QSocketNotifier>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/sendfile.h>
+#else
+#include <array>
+#endif
+
+namespace ryvo {
+
+namespace {
+
+// The most one sendfile call is asked to move; the kernel moves what the socket buffer takes.
+constexpr qint64 kChunkBytes = 4 * 1024 * 1024;
+// What one wake-up may send before the event loop gets its turn again, so that one fast client
+// cannot starve the other connections and events.
+constexpr qint64 kBurstBytes = 16 * 1024 * 1024;
+
+#ifdef MSG_NOSIGNAL
+constexpr int kSendFlags = MSG_NOSIGNAL;
+#else
+constexpr int kSendFlags = 0;
+#endif
+#ifdef MSG_MORE
+constexpr int kMoreFlag = MSG_MORE;
+#else
+constexpr int kMoreFlag = 0;
+#endif
+
+// Moves up to `count` bytes of `file` from `*offset` to `socket`; same contract as sendfile(2).
+qint64 sendFileChunk(int socket, int file, qint64 *offset, qint64 count)
+{
+#ifdef Q_OS_LINUX
+    off_t position = off_t(*offset);
+    const ssize_t sent = ::sendfile(socket, file, &position, size_t(count));
+    *offset = qint64(position);
+    return sent;
+#else
+    std::array<char, 256 * 1024> buffer;
+    const ssize_t got = ::pread(file, buffer.data(), size_t(std::min<qint64>(count, buffer.size())), off_t(*offset));
+    if (got <= 0)
+        return got;
+    const ssize_t sent = ::send(socket, buffer.data(), size_t(got), kSendFlags);
+    if (sent > 0)
+        *offset += sent;
+    return sent;
+#endif
+}
+
+} // namespace
+
+FileStreamer::FileStreamer(QTcpSocket *socket, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout)
+    : QObject(socket)
+    , m_socket(socket)
+    , m_file(std::move(file))
+    , m_size(size)
+{
+    m_header = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: ")
+        + QByteArray::number(size) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n");
+    m_stall.setSingleShot(true);
+    m_stall.setInterval(stallTimeout);
+    connect(&m_stall, &QTimer::timeout, this, [this] {
+        qCDebug(lcOffer) << "client" << m_socket->peerAddress() << "took nothing for"
+                         << m_stall.interval() << "ms; closing at byte" << m_offset << "of" << m_size;
+        finish(false);
+    });
+}
+
+FileStreamer::~FileStreamer()
+{
+    // The notifier must go before the descriptor it watches is closed.
+    delete m_writable;
+}
+
+void FileStreamer::start()
+{
+    // Everything after this point is written on the duplicate, past Qt's write buffer, so that
+    // buffer has to be empty first or bytes would go out of order.
+    if (m_socket->bytesToWrite() > 0) {
+        m_socket->flush();
+        if (m_socket->bytesToWrite() > 0) {
+            connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+                if (m_socket->bytesToWrite() == 0 && !m_out.isValid()) {
+                    disconnect(m_socket, &QTcpSocket::bytesWritten, this, nullptr);
+                    start();
+                }
+            });
+            m_stall.start();
+            return;
+        }
+    }
+    // A descriptor of our own: Qt may close its descriptor at any time (the peer hung up), and
+    // a notifier left on a closed, reused descriptor number would write into another connection.
+    m_out.reset(::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0));
+    if (!m_out.isValid()) {
+        qCWarning(lcOffer) << "cannot duplicate the socket of" << m_socket->peerAddress() << std::strerror(errno);
+        finish(false);
+        return;
+    }
+    const int flags = ::fcntl(m_out.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(m_out.get(), F_SETFL, flags | O_NONBLOCK) < 0) {
+        finish(false);
+        return;
+    }
+    m_writable = new QSocketNotifier(qintptr(m_out.get()), QSocketNotifier::Write);
+    m_writable->setEnabled(false);
+    connect(m_writable, &QSocketNotifier::activated, this, [this] {
+        m_writable->setEnabled(false);
+        pump();
+    });
+    m_stall.start();
+    pump();
+}
+
+void FileStreamer::pump()
+{
+    qint64 budget = kBurstBytes;
+    bool progressed = false;
+    while (budget > 0) {
+        qint64 sent = 0;
+        if (m_headerSent < m_header.size()) {
+            // MSG_MORE lets the headers share a segment with the start of the body.
+            sent = ::send(m_out.get(), m_header.constData() + m_headerSent,
+                          size_t(m_header.size() - m_headerSent), kSendFlags | kMoreFlag);
+            if (sent > 0)
+                m_headerSent += sent;
+        } else {
+            sent = sendFileChunk(m_out.get(), m_file.get(), &m_offset, std::min(kChunkBytes, m_size - m_offset));
+            if (sent == 0) {
+                qCWarning(lcOffer) << "offered file shrank while it was sent; closing at byte" << m_offset
+                                   << "of" << m_size;
+                finish(false);
+                return;
+            }
+        }
+        if (sent < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            qCDebug(lcOffer) << "sending to" << m_socket->peerAddress() << "failed:" << std::strerror(errno);
+            finish(false);
+            return;
+        }
+        progressed = true;
+        budget -= sent;
+        if (m_headerSent == m_header.size() && m_offset >= m_size) {
+            finish(true);
+            return;
+        }
+    }
+    if (progressed)
+        m_stall.start();
+    m_writable->setEnabled(true);
+}
+
+void FileStreamer::finish(bool complete)
+{
+    m_stall.stop();
+    delete m_writable;
+    m_writable = nullptr;
+    m_out.reset();
+    m_file.reset();
+    // Qt's descriptor is now the last one: closing it ends the connection, gracefully after
+    // a complete answer, at once otherwise.
+    if (complete)
+        m_socket->disconnectFromHost();
+    else
+        m_socket->abort();
+}
+
+} // namespace ryvo

@@ -1,0 +1,3 @@
+#include "offer/logging.h"
+
+Q_LOGGING_CATEGORY(lcOffer, "ryvo.offer")

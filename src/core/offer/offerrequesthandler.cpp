@@ -1,0 +1,113 @@
+#include "offer/offerrequesthandler.h"
+
+#include "common/console.h"
+#include "offer/listdownloads.h"
+#include "offer/logging.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace ryvo {
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Names that could reach outside the offered file itself are refused before the list is
+// searched; "\\" matters because it separates folders for peers on Windows.
+bool isPlainFileName(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+std::optional<QString> OfferRequestHandler::requestedName(QByteArrayView target)
+{
+    if (target.isEmpty())
+        return QString();
+    const QByteArrayView encoded = target.sliced(1);
+    QByteArray bytes;
+    bytes.reserve(encoded.size());
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        const char c = encoded[i];
+        if (c != '%') {
+            bytes.append(c);
+            continue;
+        }
+        if (i + 2 >= encoded.size())
+            return std::nullopt;
+        const int high = hexValue(encoded[i + 1]);
+        const int low = hexValue(encoded[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.append(char(high * 16 + low));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString name = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return name;
+}
+
+OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddress &requester) const
+{
+    OfferAnswer result;
+    const std::optional<QString> name = requestedName(target);
+    console(QStringLiteral("get file ")
+            + (name ? *name : QString::fromUtf8(target.isEmpty() ? target : target.sliced(1))));
+    if (!name || !isPlainFileName(*name)) {
+        qCDebug(lcOffer) << "refused request target" << target.toByteArray() << "from" << requester;
+        return result;
+    }
+
+    const std::optional<OfferedFile> offered = m_downloads.match(*name, requester);
+    if (!offered)
+        return result;
+    for (const OfferedFile &entry : m_downloads.entries())
+        console(QStringLiteral("list downloads ") + entry.path);
+    result.path = offered->path;
+
+    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the event loop on open.
+    const QByteArray nativePath = QFile::encodeName(offered->path);
+    UniqueFd file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.isValid()) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            qCDebug(lcOffer) << "offered file is gone:" << offered->path;
+        else
+            qCWarning(lcOffer) << "cannot open offered file" << offered->path << std::strerror(error);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        qCWarning(lcOffer) << "offered path is not a readable regular file:" << offered->path;
+        return result;
+    }
+    if (info.st_size == 0) {
+        result.status = 404;
+        return result;
+    }
+    result.status = 200;
+    result.file = std::move(file);
+    result.size = info.st_size;
+    return result;
+}
+
+} // namespace ryvo

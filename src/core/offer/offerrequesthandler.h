@@ -1,0 +1,45 @@
+#pragma once
+
+#include "offer/uniquefd.h"
+
+#include <QByteArrayView>
+#include <QHostAddress>
+#include <QString>
+
+#include <optional>
+
+namespace ryvo {
+
+class ListDownloads;
+
+// What the file offer server answers to one request. For status 200, `file` is open for
+// reading and `size` is its length in bytes at the time it was opened.
+struct OfferAnswer
+{
+    int status = 403;
+    QString path;
+    UniqueFd file;
+    qint64 size = 0;
+};
+
+// Decides the answer to a request for an offered file from its raw request target and the
+// address it came from: 403 when the name is not offered to that address (or cannot be
+// decoded, or names a folder), 403 when the file is gone or cannot be read, 404 when it is
+// empty, 200 with the opened file otherwise. Prints the "get file " and "list downloads "
+// console lines. Reads the list only; runs on the event loop thread.
+class OfferRequestHandler
+{
+public:
+    explicit OfferRequestHandler(const ListDownloads &downloads) : m_downloads(downloads) {}
+
+    // The requested name: the target without its first character, percent escapes decoded as
+    // UTF-8, '+' kept as is. Empty when a percent escape is malformed or the bytes are not UTF-8.
+    static std::optional<QString> requestedName(QByteArrayView target);
+
+    OfferAnswer answer(QByteArrayView target, const QHostAddress &requester) const;
+
+private:
+    const ListDownloads &m_downloads;
+};
+
+} // namespace ryvo
