@@ -1,0 +1,102 @@
+#include "transport/jsonobjectframer.h"
+
+namespace ryvo {
+
+namespace {
+
+bool isJsonWhitespace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+void JsonObjectFramer::resetScan()
+{
+    m_scanned = 0;
+    m_depth = 0;
+    m_inString = false;
+    m_escaped = false;
+}
+
+QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
+{
+    QList<Event> events;
+    // `data` is the pending object followed by the new chunk; `start` marks the first byte not yet
+    // handed out, so several objects in one chunk cost one copy rather than one per object.
+    QByteArray data = m_buffer.isEmpty() ? chunk : m_buffer + chunk;
+    m_buffer.clear();
+    qsizetype start = 0;
+    qsizetype pos = start + m_scanned;
+    qsizetype skipped = 0;
+    bool skippedNonWhitespace = false;
+
+    const auto flushSkipped = [&] {
+        if (skippedNonWhitespace)
+            events.append({Event::Kind::Skipped, {}, skipped});
+        skipped = 0;
+        skippedNonWhitespace = false;
+    };
+
+    while (pos < data.size()) {
+        if (m_depth == 0) {
+            const qsizetype open = data.indexOf('{', pos);
+            const qsizetype end = open < 0 ? data.size() : open;
+            for (qsizetype i = pos; i < end; ++i) {
+                if (!isJsonWhitespace(data.at(i)))
+                    skippedNonWhitespace = true;
+            }
+            skipped += end - pos;
+            if (open < 0) {
+                start = pos = data.size();
+                break;
+            }
+            flushSkipped();
+            start = open;
+            pos = open;
+        }
+
+        for (; pos < data.size(); ++pos) {
+            const char c = data.at(pos);
+            if (m_inString) {
+                if (m_escaped)
+                    m_escaped = false;
+                else if (c == '\\')
+                    m_escaped = true;
+                else if (c == '"')
+                    m_inString = false;
+            } else if (c == '"') {
+                m_inString = true;
+            } else if (c == '{') {
+                ++m_depth;
+            } else if (c == '}' && --m_depth == 0) {
+                ++pos;
+                break;
+            }
+            if (pos + 1 - start >= kMaxObjectSize) {
+                ++pos;
+                break;
+            }
+        }
+
+        const qsizetype length = pos - start;
+        if (m_depth == 0) {
+            events.append({Event::Kind::Object, data.mid(start, length), length});
+            start = pos;
+            resetScan();
+        } else if (length >= kMaxObjectSize) {
+            events.append({Event::Kind::Oversized, {}, length});
+            start = pos;
+            resetScan();
+        }
+    }
+
+    flushSkipped();
+    if (m_depth > 0) {
+        m_scanned = pos - start;
+        m_buffer = data.mid(start);
+    }
+    return events;
+}
+
+} // namespace ryvo

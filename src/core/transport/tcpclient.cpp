@@ -1,0 +1,211 @@
+#include "transport/tcpclient.h"
+
+#include "common/console.h"
+#include "transport/logging.h"
+#include "transport/wireformat.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTcpSocket>
+
+#include <array>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
+namespace ryvo {
+
+namespace {
+
+// One raw socket option as (level, option number, value), with the numbers of the platform's own
+// headers. Kept as data so that each platform's set can be read side by side.
+struct RawSocketOption
+{
+    int level;
+    int option;
+    int value;
+};
+
+// Keep-alive on, 60 s idle before the first probe, 10 s between probes, 6 probes; in this order.
+#if defined(Q_OS_IOS) || defined(Q_OS_MACOS)
+constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{0xffff, 8, 1}, {6, 16, 60}, {6, 257, 10}, {6, 258, 6}}};
+#elif defined(Q_OS_ANDROID)
+constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{1, 9, 1}, {6, 4, 60}, {6, 5, 10}, {6, 6, 6}}};
+#elif defined(Q_OS_WIN)
+constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{0xffff, 8, 1}, {6, 3, 60}, {6, 17, 10}, {6, 16, 6}}};
+#else
+// Linux desktops and every other system leave keep-alive at the system's settings.
+constexpr std::array<RawSocketOption, 0> kKeepaliveOptions{};
+#endif
+
+bool setRawOption(qintptr descriptor, const RawSocketOption &option)
+{
+#ifdef Q_OS_WIN
+    return ::setsockopt(static_cast<SOCKET>(descriptor), option.level, option.option,
+                        reinterpret_cast<const char *>(&option.value), sizeof option.value)
+           == 0;
+#else
+    return ::setsockopt(static_cast<int>(descriptor), option.level, option.option, &option.value,
+                        sizeof option.value)
+           == 0;
+#endif
+}
+
+bool isAcknowledgement(const QByteArray &bytes)
+{
+    if (bytes == wire::acknowledgement())
+        return true;
+    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
+    const QJsonValue type = object.value(QStringLiteral("type"));
+    return type.isDouble() && type.toDouble() == 0
+           && object.value(QStringLiteral("content")).toString() == QLatin1String("OK");
+}
+
+} // namespace
+
+TCPClient::TCPClient(quint16 port, QObject *parent)
+    : QObject(parent)
+    , m_port(port)
+{
+}
+
+TCPClient::~TCPClient() = default;
+
+void TCPClient::setConnectState(int state)
+{
+    if (m_connectState == state)
+        return;
+    m_connectState = state;
+    emit connectStateChanged(state);
+}
+
+void TCPClient::connect(const QString &name, const QString &address, ConnectCallback callback)
+{
+    auto *attempt = new QTcpSocket(this);
+    QObject::connect(attempt, &QTcpSocket::connected, this, [this, attempt, name, address, callback] {
+        onConnected(attempt, name, address, callback);
+    });
+    QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [this, attempt, name, address, callback] {
+        QObject::disconnect(attempt, nullptr, this, nullptr);
+        console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(m_port)
+                + QStringLiteral(" failed: ") + attempt->errorString());
+        attempt->deleteLater();
+        setConnectState(kClosed);
+        if (callback)
+            callback(name, address, false);
+    });
+    attempt->connectToHost(address, m_port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+}
+
+void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QString &address,
+                            const ConnectCallback &callback)
+{
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    if (m_socket) {
+        // The page disconnects before connecting elsewhere; a connection still up here could no
+        // longer be reached through this client, so it is closed rather than left open.
+        QObject::disconnect(m_socket, nullptr, this, nullptr);
+        m_socket->close();
+        m_socket->deleteLater();
+    }
+    m_socket = socket;
+    m_peerAddress = address;
+    m_ackFramer = JsonObjectFramer();
+    setConnectState(kConnected);
+
+    enableKeepalive(socket);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+
+    QObject::connect(socket, &QTcpSocket::readyRead, this, &TCPClient::dataHandler);
+    QObject::connect(socket, &QTcpSocket::disconnected, this, &TCPClient::onDoneAll);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+        // The peer ending the connection is reported as an error as well; onDoneAll handles it.
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            handleError(socket->errorString());
+    });
+
+    // The callback may reuse or destroy this client, so it runs last.
+    if (callback)
+        callback(name, address, true);
+}
+
+void TCPClient::enableKeepalive(QTcpSocket *socket)
+{
+    for (const RawSocketOption &option : kKeepaliveOptions) {
+        if (!setRawOption(socket->socketDescriptor(), option))
+            qCWarning(lcTransport) << "setting socket option" << option.level << option.option << "to"
+                                   << option.value << "failed for" << m_peerAddress;
+    }
+}
+
+void TCPClient::sendData(const QByteArray &data)
+{
+    if (!m_socket)
+        return;
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
+        return;
+    }
+    if (m_socket->write(data) != data.size()) {
+        handleError(m_socket->errorString());
+        return;
+    }
+    m_socket->flush();
+}
+
+void TCPClient::sendData(const QString &text)
+{
+    sendData(text.toUtf8());
+}
+
+void TCPClient::disconnect()
+{
+    if (m_connectState != kConnected)
+        return;
+    setConnectState(kClosed);
+    // Closing our own side is not the peer ending the connection: no "ccccc".
+    QObject::disconnect(m_socket, &QTcpSocket::disconnected, this, &TCPClient::onDoneAll);
+    m_socket->close();
+}
+
+void TCPClient::dataHandler()
+{
+    const QByteArray bytes = m_socket->readAll();
+    qsizetype acknowledgements = 0;
+    for (const JsonObjectFramer::Event &event : m_ackFramer.feed(bytes)) {
+        if (event.kind == JsonObjectFramer::Event::Kind::Object && isAcknowledgement(event.bytes))
+            ++acknowledgements;
+    }
+
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    // A receiver of these signals may destroy the client.
+    const QPointer<TCPClient> self(this);
+    if (decoder.hasError()) {
+        console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
+    } else {
+        console(QStringLiteral("bbbb:") + text);
+        emit dataReceived(text);
+    }
+    for (qsizetype i = 0; i < acknowledgements && self; ++i)
+        emit acknowledged();
+}
+
+void TCPClient::onDoneAll()
+{
+    setConnectState(kClosed);
+    console(QStringLiteral("ccccc"));
+}
+
+void TCPClient::handleError(const QString &text)
+{
+    console(QStringLiteral("handle Client error:") + text);
+    emit connectionError(text);
+}
+
+} // namespace ryvo

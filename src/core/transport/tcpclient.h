@@ -1,0 +1,82 @@
+#pragma once
+
+#include "transport/jsonobjectframer.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTcpSocket;
+
+namespace ryvo {
+
+// The one outgoing chat connection of a conversation, reused for each peer it opens in turn.
+// Owned by the conversation page state (or the headless front); lives on its thread.
+//
+// connect() returns at once; the attempt ends with the callback (no timeout of its own: the
+// platform's connection timeout applies). connectState() is kIdle until the first attempt ends,
+// kConnected while a connection is up, kClosed after a failed attempt, after the peer ended the
+// connection and after disconnect(). Only kConnected counts as connected.
+//
+// Errors never leave this class: they are printed and reported through connectionError().
+class TCPClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIdle = 0;
+    static constexpr int kConnected = 1;
+    static constexpr int kClosed = 2;
+
+    using ConnectCallback = std::function<void(const QString &name, const QString &address, bool connected)>;
+
+    explicit TCPClient(quint16 port = 2023, QObject *parent = nullptr);
+    ~TCPClient() override;
+
+    // Opens a connection to `address` (dotted IPv4) at the client's port and calls `callback`
+    // with `name`, `address` and the outcome once the attempt ends. The held connection and the
+    // state are kept while the attempt is pending; a successful attempt replaces (and closes)
+    // the connection held before.
+    void connect(const QString &name, const QString &address, ConnectCallback callback);
+
+    // Writes one message and flushes, if a connection is held. Writing on a connection that has
+    // ended is reported through connectionError(), never to the caller, so the caller goes on to
+    // read connectState().
+    void sendData(const QByteArray &data);
+    void sendData(const QString &text);
+
+    // Closes the connection when connected; does nothing in any other state.
+    void disconnect();
+
+    int connectState() const { return m_connectState; }
+    // The address of the held connection's peer, as given to connect(); empty before the first one.
+    QString peerAddress() const { return m_peerAddress; }
+
+signals:
+    void connectStateChanged(int state);
+    // One per acknowledgement read on the held connection.
+    void acknowledged();
+    // Text of each chunk read on the held connection, as printed after "bbbb:".
+    void dataReceived(const QString &text);
+    // An error on the held connection, including a write on a connection that has ended.
+    void connectionError(const QString &text);
+
+private:
+    void setConnectState(int state);
+    void onConnected(QTcpSocket *socket, const QString &name, const QString &address,
+                     const ConnectCallback &callback);
+    void enableKeepalive(QTcpSocket *socket);
+    void dataHandler();
+    void onDoneAll();
+    void handleError(const QString &text);
+
+    quint16 m_port;
+    QTcpSocket *m_socket = nullptr;
+    int m_connectState = kIdle;
+    QString m_peerAddress;
+    JsonObjectFramer m_ackFramer;
+};
+
+} // namespace ryvo

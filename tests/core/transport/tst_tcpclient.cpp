@@ -1,0 +1,222 @@
+#include "transport/tcpclient.h"
+#include "transport/tcpserver.h"
+#include "transport/wireformat.h"
+
+#include "support/freeport.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using ryvo::TCPClient;
+using ryvo::TCPServer;
+namespace wire = ryvo::wire;
+
+namespace {
+
+struct Outcome
+{
+    QString name;
+    QString address;
+    bool connected = false;
+};
+
+void expectLine(const QString &line)
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(line) + QLatin1Char('$')));
+}
+
+// A plain listening socket standing in for a peer whose behaviour the test drives by hand.
+struct RawPeer
+{
+    RawPeer() { listening = server.listen(QHostAddress::LocalHost, 0); }
+
+    QTcpSocket *accept()
+    {
+        (void)QTest::qWaitFor([this] { return server.hasPendingConnections(); }, 5000);
+        return server.nextPendingConnection();
+    }
+
+    QTcpServer server;
+    bool listening = false;
+};
+
+} // namespace
+
+class TestTCPClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newClientIsIdleAndHarmless()
+    {
+        TCPClient client(ryvo::test::freeTcpPort());
+        QSignalSpy states(&client, &TCPClient::connectStateChanged);
+        QSignalSpy errors(&client, &TCPClient::connectionError);
+        QCOMPARE(client.connectState(), TCPClient::kIdle);
+        client.sendData(wire::textMessage(QStringLiteral("nobody")));
+        client.disconnect();
+        QCOMPARE(client.connectState(), TCPClient::kIdle);
+        QVERIFY(states.isEmpty());
+        QVERIFY(errors.isEmpty());
+        QVERIFY(client.peerAddress().isEmpty());
+    }
+
+    void failedAttemptReportsFalse()
+    {
+        const quint16 port = ryvo::test::freeTcpPort();
+        TCPClient client(port);
+        QList<Outcome> outcomes;
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.1:%1 failed: .+").arg(port)));
+        client.connect(QStringLiteral("Desk"), QStringLiteral("127.0.0.1"), [&](const QString &name, const QString &address, bool connected) {
+            outcomes.append({name, address, connected});
+        });
+        QCOMPARE(client.connectState(), TCPClient::kIdle);
+        QTRY_COMPARE(outcomes.size(), 1);
+        QCOMPARE(outcomes.first().name, QStringLiteral("Desk"));
+        QCOMPARE(outcomes.first().address, QStringLiteral("127.0.0.1"));
+        QVERIFY(!outcomes.first().connected);
+        QCOMPARE(client.connectState(), TCPClient::kClosed);
+
+        // Still nothing held: a send after a failed first attempt writes nothing and reports nothing.
+        QSignalSpy errors(&client, &TCPClient::connectionError);
+        client.sendData(wire::textMessage(QStringLiteral("lost")));
+        QVERIFY(errors.isEmpty());
+    }
+
+    void sendsAndCountsAcknowledgements()
+    {
+        TCPServer server(ryvo::test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+        QList<QString> received;
+        QVERIFY(server.start([&](int status, const QString &, const QString &text) -> std::optional<QString> {
+            if (status == TCPServer::kMessageReceived)
+                received.append(text);
+            return std::nullopt;
+        }));
+
+        TCPClient client(server.serverPort());
+        QSignalSpy states(&client, &TCPClient::connectStateChanged);
+        QSignalSpy acknowledged(&client, &TCPClient::acknowledged);
+        QList<Outcome> outcomes;
+        client.connect(QStringLiteral("Phone ü"), QStringLiteral("127.0.0.1"), [&](const QString &name, const QString &address, bool connected) {
+            // The state is already set when the callback runs.
+            QCOMPARE(client.connectState(), TCPClient::kConnected);
+            outcomes.append({name, address, connected});
+        });
+        QTRY_COMPARE(outcomes.size(), 1);
+        QCOMPARE(outcomes.first().name, QStringLiteral("Phone ü"));
+        QVERIFY(outcomes.first().connected);
+        QCOMPARE(client.peerAddress(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.first().first().toInt(), TCPClient::kConnected);
+
+        expectLine(QStringLiteral("bbbb:") + QString::fromUtf8(wire::acknowledgement()));
+        client.sendData(wire::textMessage(QStringLiteral("one")));
+        QTRY_COMPARE(acknowledged.size(), 1);
+        client.sendData(QString::fromUtf8(wire::fileOffer(QStringLiteral("b.pdf"))));
+        QTRY_COMPARE(acknowledged.size(), 2);
+        QCOMPARE(received, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("one"))),
+                                           QString::fromUtf8(wire::fileOffer(QStringLiteral("b.pdf")))}));
+    }
+
+    void twoAcknowledgementsInOneReadAreOneLine()
+    {
+        RawPeer peer;
+        QVERIFY(peer.listening);
+        TCPClient client(peer.server.serverPort());
+        QSignalSpy acknowledged(&client, &TCPClient::acknowledged);
+        bool connected = false;
+        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
+        QTcpSocket *socket = peer.accept();
+        QVERIFY(socket);
+        QTRY_VERIFY(connected);
+
+        const QByteArray twice = wire::acknowledgement().repeated(2);
+        expectLine(QStringLiteral("bbbb:") + QString::fromUtf8(twice));
+        socket->write(twice);
+        QTRY_COMPARE(acknowledged.size(), 2);
+    }
+
+    void peerEndingTheConnection()
+    {
+        RawPeer peer;
+        QVERIFY(peer.listening);
+        TCPClient client(peer.server.serverPort());
+        QSignalSpy errors(&client, &TCPClient::connectionError);
+        bool connected = false;
+        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
+        QTcpSocket *socket = peer.accept();
+        QVERIFY(socket);
+        QTRY_VERIFY(connected);
+
+        expectLine(QStringLiteral("ccccc"));
+        socket->disconnectFromHost();
+        QTRY_COMPARE(client.connectState(), TCPClient::kClosed);
+        QVERIFY(errors.isEmpty());
+
+        // The ended connection is still held: the write goes to it and fails on the error path.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));
+        client.sendData(wire::textMessage(QStringLiteral("too late")));
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(client.connectState(), TCPClient::kClosed);
+
+        // disconnect() in state 2 leaves everything as it is.
+        QSignalSpy states(&client, &TCPClient::connectStateChanged);
+        client.disconnect();
+        QVERIFY(states.isEmpty());
+    }
+
+    void disconnectThenReconnectElsewhere()
+    {
+        // The client uses one port for every peer, so the two peers differ by loopback address.
+        const quint16 port = ryvo::test::freeTcpPort();
+        QList<QString> firstGot;
+        QList<QString> secondGot;
+        TCPServer first(port, QHostAddress(QStringLiteral("127.0.0.1")));
+        TCPServer second(port, QHostAddress(QStringLiteral("127.0.0.2")));
+        const auto recordInto = [](QList<QString> &list) {
+            return [&list](int status, const QString &, const QString &text) -> std::optional<QString> {
+                if (status == TCPServer::kMessageReceived)
+                    list.append(text);
+                return std::nullopt;
+            };
+        };
+        QVERIFY(first.start(recordInto(firstGot)));
+        if (!second.start(recordInto(secondGot)))
+            QSKIP("127.0.0.2 is not a loopback address here");
+
+        TCPClient client(port);
+        QSignalSpy errors(&client, &TCPClient::connectionError);
+        QSignalSpy acknowledged(&client, &TCPClient::acknowledged);
+        int outcomes = 0;
+        const auto count = [&](const QString &, const QString &, bool ok) { outcomes += ok ? 1 : 100; };
+
+        client.connect(QStringLiteral("A"), QStringLiteral("127.0.0.1"), count);
+        QTRY_COMPARE(outcomes, 1);
+        QTRY_COMPARE(first.findChildren<QTcpSocket *>().size(), 1);
+
+        expectLine(QStringLiteral("connection done"));
+        client.disconnect();
+        QCOMPARE(client.connectState(), TCPClient::kClosed);
+        QTRY_COMPARE(first.findChildren<QTcpSocket *>().size(), 0);
+
+        // Between two peers: the closed connection is still held; the write is reported, not raised.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));
+        client.sendData(wire::textMessage(QStringLiteral("between")));
+        QCOMPARE(errors.size(), 1);
+
+        client.connect(QStringLiteral("B"), QStringLiteral("127.0.0.2"), count);
+        QTRY_COMPARE(outcomes, 2);
+        QCOMPARE(client.connectState(), TCPClient::kConnected);
+        QCOMPARE(client.peerAddress(), QStringLiteral("127.0.0.2"));
+        client.sendData(wire::textMessage(QStringLiteral("to B")));
+        QTRY_COMPARE(acknowledged.size(), 1);
+        QCOMPARE(secondGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("to B")))});
+        QVERIFY(firstGot.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTCPClient)
+#include "tst_tcpclient.moc"
