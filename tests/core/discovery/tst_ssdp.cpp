@@ -1,0 +1,495 @@
+#include "common/preferences.h"
+#include "discovery/datagrams.h"
+#include "discovery/localaddresses.h"
+#include "discovery/ssdp.h"
+#include "support/freeport.h"
+#include "support/testenvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <memory>
+
+using ryvo::ssdp;
+namespace datagrams = ryvo::datagrams;
+
+namespace {
+
+const QHostAddress kGroup(QStringLiteral("127.0.0.2"));
+const QHostAddress kBroadcast(QStringLiteral("127.0.0.3"));
+const QHostAddress kPeer(QStringLiteral("127.0.0.4"));
+const QString kPeerText = QStringLiteral("127.0.0.4");
+
+// A UDP socket on one loopback address at the service's port, standing in for the multicast
+// group, the broadcast address or a peer. Sockets bound to a specific address take the
+// datagrams sent to that address in preference to the service's socket on the any-address.
+class Listener : public QObject
+{
+public:
+    Listener(const QHostAddress &address, quint16 port)
+    {
+        m_bound = m_socket.bind(address, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+        connect(&m_socket, &QUdpSocket::readyRead, this, [this] {
+            while (m_socket.hasPendingDatagrams()) {
+                QByteArray data(qMax<qint64>(m_socket.pendingDatagramSize(), 0), Qt::Uninitialized);
+                const qint64 read = m_socket.readDatagram(data.data(), data.size());
+                if (read < 0)
+                    return;
+                data.truncate(read);
+                if (received.isEmpty())
+                    firstArrivalMs = clock.elapsed();
+                received.append(data);
+            }
+        });
+        clock.start();
+    }
+
+    bool isBound() const { return m_bound; }
+    void close() { m_socket.close(); }
+    qint64 send(const QByteArray &data, const QHostAddress &to, quint16 port)
+    {
+        return m_socket.writeDatagram(data, to, port);
+    }
+
+    QList<QByteArray> received;
+    QElapsedTimer clock;
+    qint64 firstArrivalMs = -1;
+
+private:
+    QUdpSocket m_socket;
+    bool m_bound = false;
+};
+
+// The peer table's verdict on a passed-on datagram: a leave needs nothing more, anything else
+// a text "deviceName".
+std::optional<QString> peerTableVerdict(const QString &text)
+{
+    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (object.value(QStringLiteral("type")).toString() == QLatin1String(datagrams::kLeaveType))
+        return std::nullopt;
+    if (!object.value(QStringLiteral("deviceName")).isString())
+        return QStringLiteral("\"deviceName\" is missing or not a text");
+    return std::nullopt;
+}
+
+struct Harness
+{
+    Harness()
+        : port(ryvo::test::freeUdpPort())
+        , group(kGroup, port)
+        , broadcast(kBroadcast, port)
+        , peer(kPeer, port)
+        , service(port, kGroup, kBroadcast)
+    {
+    }
+
+    bool ready() const { return group.isBound() && broadcast.isBound() && peer.isBound(); }
+
+    void start()
+    {
+        clock.start();
+        service.start([this](const QString &text, const QString &address) {
+            passed.append({text, address});
+            return peerTableVerdict(text);
+        });
+    }
+
+    // A datagram from the peer's address, from its port or from another one.
+    void sendFromPeer(const QByteArray &data)
+    {
+        peer.send(data, QHostAddress(QHostAddress::LocalHost), port);
+    }
+
+    quint16 port;
+    Listener group;
+    Listener broadcast;
+    Listener peer;
+    ssdp service;
+    QElapsedTimer clock;
+    QList<QStringList> passed;
+};
+
+QByteArray announcement(const char *name, const char *type)
+{
+    return QByteArray("{\"deviceName\":\"") + name + "\",\"type\":\"" + type + "\",\"version\":\"1.0\"}";
+}
+
+const QByteArray kSearch("{\"action\":\"search\",\"type\":\"0\"}");
+const QByteArray kLeave("{\"action\":\"leave\",\"type\":\"100\"}");
+
+QList<QList<QHostAddress>> routableInterfaceAddresses()
+{
+    QList<QList<QHostAddress>> result;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        QList<QHostAddress> addresses;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (!ip.isLoopback() && !ip.isLinkLocal())
+                addresses.append(ip);
+        }
+        if (!addresses.isEmpty())
+            result.append(addresses);
+    }
+    return result;
+}
+
+} // namespace
+
+class TestSsdp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // QSettings refuses to work without an organization; the program sets the same names.
+        QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+        QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
+        // Before anything reads QSettings: its file location is fixed at first use.
+        m_environment = std::make_unique<ryvo::test::TestEnvironment>();
+    }
+
+    void init() { QSettings().remove(QLatin1String(ryvo::Preferences::kDeviceNameKey)); }
+
+    void datagramBytes_data()
+    {
+        QTest::addColumn<QByteArray>("actual");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("empty identity") << datagrams::announcement({}, {})
+                                        << QByteArray("{\"deviceName\":\"\",\"type\":\"\",\"version\":\"1.0\"}");
+        QTest::newRow("escapes, non-ASCII unescaped")
+            << datagrams::announcement(QStringLiteral("Zoë's \"pad\"\n"), QStringLiteral("03"))
+            << QByteArray("{\"deviceName\":\"Zo\xc3\xab's \\\"pad\\\"\\n\",\"type\":\"03\",\"version\":\"1.0\"}");
+        QTest::newRow("search") << datagrams::search() << kSearch;
+        QTest::newRow("leave") << datagrams::leave() << kLeave;
+    }
+
+    void datagramBytes()
+    {
+        QFETCH(QByteArray, actual);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void directedBroadcast_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("/24") << QStringLiteral("10.1.2.3") << QStringLiteral("10.1.2.255");
+        QTest::newRow("mask ignored") << QStringLiteral("172.16.40.9") << QStringLiteral("172.16.40.255");
+        QTest::newRow("already .255") << QStringLiteral("192.168.0.255") << QStringLiteral("192.168.0.255");
+    }
+
+    void directedBroadcast()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(datagrams::directedBroadcast(QHostAddress(address)).toString(), expected);
+    }
+
+    void addressFilters_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("routable");
+        QTest::newRow("private IPv4") << QStringLiteral("192.168.1.5") << true << true;
+        QTest::newRow("link-local IPv4") << QStringLiteral("169.254.7.8") << true << false;
+        QTest::newRow("loopback IPv4") << QStringLiteral("127.0.0.1") << false << false;
+        QTest::newRow("global IPv6") << QStringLiteral("2001:db8::1") << false << true;
+        QTest::newRow("link-local IPv6") << QStringLiteral("fe80::1") << false << false;
+        QTest::newRow("loopback IPv6") << QStringLiteral("::1") << false << false;
+    }
+
+    void addressFilters()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, own);
+        QFETCH(bool, routable);
+        QCOMPARE(ryvo::passesFilter(QHostAddress(address), ryvo::AddressFilter::OwnIPv4), own);
+        QCOMPARE(ryvo::passesFilter(QHostAddress(address), ryvo::AddressFilter::Routable), routable);
+    }
+
+    void announcesThenSearchesAfterDelay()
+    {
+        QVERIFY(ryvo::Preferences::setDeviceName(QStringLiteral("Desk")));
+        Harness h;
+        QVERIFY(h.ready());
+        QSignalSpy bound(&h.service, &ssdp::bound);
+        QTest::ignoreMessage(QtInfoMsg, "save name = Desk");
+        for (const QList<QHostAddress> &addresses : routableInterfaceAddresses()) {
+            for (const QHostAddress &address : addresses) {
+                if (address.protocol() != QAbstractSocket::IPv4Protocol)
+                    continue;
+                const QString text = address.toString();
+                const QString expected = text.left(text.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".255");
+                QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("send to broadcast ") + expected));
+            }
+        }
+
+        h.start();
+        QCOMPARE(bound.size(), 1);
+        QVERIFY(h.service.isBound());
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.broadcast.received.size(), 2, 5000);
+
+        const QByteArray self = announcement("Desk", "");
+        QCOMPARE(h.group.received, (QList<QByteArray>{self, kSearch}));
+        QCOMPARE(h.broadcast.received, (QList<QByteArray>{self, kSearch}));
+        QCOMPARE(h.service.selfInfo(), QString::fromUtf8(self));
+        // Measured from before start(), so the 480 ms delay sets a floor; the ceiling only
+        // tells "about half a second" from a refresh-sized wait.
+        QVERIFY2(h.group.firstArrivalMs >= 470, qPrintable(QString::number(h.group.firstArrivalMs)));
+        QVERIFY2(h.group.firstArrivalMs < 5000, qPrintable(QString::number(h.group.firstArrivalMs)));
+        QVERIFY(h.peer.received.isEmpty());
+    }
+
+    void announcesHostNameWithoutStoredName()
+    {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
+        QSKIP("these platforms announce a type code and their own device name");
+#endif
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        const QString host = QSysInfo::machineHostName();
+        QCOMPARE(h.service.deviceName(), host);
+        QCOMPARE(h.service.deviceType(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 2, 5000);
+        QCOMPARE(h.group.received.first(), announcement(host.toUtf8().constData(), ""));
+    }
+
+    void answersSearchesByUnicast()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        // Any source port: the answer goes to the sender's address at the service port.
+        Listener otherPort(kPeer, 0);
+        QVERIFY(otherPort.isBound());
+        otherPort.send(kSearch, QHostAddress(QHostAddress::LocalHost), h.port);
+
+        const QByteArray self = h.service.selfInfo().toUtf8();
+        // A new sender first gets a search of its own, then the answer.
+        QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, self}));
+        // "type" alone makes a search; a known sender gets no second search.
+        h.sendFromPeer("{\"action\":\"anything\",\"type\":\"0\"}");
+        QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, self, self}));
+        QVERIFY(otherPort.received.isEmpty());
+        QVERIFY(h.passed.isEmpty());
+        QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
+    }
+
+    void passesOnEveryOtherDatagram()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        const QList<QByteArray> sent{
+            announcement("Pad", "03"),
+            announcement("Pad", "03"),
+            announcement("Box", ""),
+            kLeave,
+            announcement("Pad", "03"),
+            QByteArray("{\"deviceName\":\"\xe4\xbd\xa0\xe5\xa5\xbd\",\"type\":\"01\",\"extra\":[1]}"),
+        };
+        for (const QByteArray &data : sent)
+            h.sendFromPeer(data);
+
+        QList<QStringList> expected;
+        for (const QByteArray &data : sent)
+            expected.append({QString::fromUtf8(data), kPeerText});
+        QTRY_COMPARE(h.passed, expected);
+        // One search for the new sender, even after it left and came back.
+        QTRY_COMPARE(h.peer.received, QList<QByteArray>{kSearch});
+        QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
+    }
+
+    void dropsBadDatagrams_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<bool>("reachesCallback");
+        QTest::newRow("random bytes") << QByteArray::fromHex("00ff13a7c4e29b0171fe88") << false;
+        QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe\xc3\x28") << false;
+        QTest::newRow("truncated JSON") << QByteArray("{\"deviceName\":\"A\",\"type\":\"01\"") << false;
+        QTest::newRow("array") << QByteArray("[\"type\",\"01\"]") << false;
+        QTest::newRow("number") << QByteArray("42") << false;
+        QTest::newRow("string") << QByteArray("\"type\"") << false;
+        QTest::newRow("null") << QByteArray("null") << false;
+        QTest::newRow("type missing") << QByteArray("{\"deviceName\":\"A\"}") << false;
+        QTest::newRow("type number") << QByteArray("{\"deviceName\":\"A\",\"type\":1}") << false;
+        QTest::newRow("type null") << QByteArray("{\"deviceName\":\"A\",\"type\":null}") << false;
+        QTest::newRow("type array") << QByteArray("{\"deviceName\":\"A\",\"type\":[\"01\"]}") << false;
+        QTest::newRow("largest datagram of text") << QByteArray(65507, 'x') << false;
+        QTest::newRow("largest datagram, unterminated JSON")
+            << QByteArray("{\"deviceName\":\"") + QByteArray(65507 - 15, 'x') << false;
+        QTest::newRow("deviceName missing") << QByteArray("{\"type\":\"01\"}") << true;
+        QTest::newRow("deviceName number") << QByteArray("{\"deviceName\":7,\"type\":\"01\"}") << true;
+    }
+
+    void dropsBadDatagrams()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(bool, reachesCallback);
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^datagram from 127\\.0\\.0\\.4 dropped: ")));
+        const QByteArray good = announcement("Pad", "03");
+        QCOMPARE(h.peer.send(bad, QHostAddress(QHostAddress::LocalHost), h.port), qint64(bad.size()));
+        h.sendFromPeer(good);
+
+        QList<QStringList> expected;
+        if (reachesCallback)
+            expected.append({QString::fromUtf8(bad), kPeerText});
+        expected.append({QString::fromUtf8(good), kPeerText});
+        QTRY_COMPARE(h.passed, expected);
+        QVERIFY(h.service.isBound());
+        // The sender was recorded before its datagram was read, and searched once.
+        QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
+        QTRY_COMPARE(h.peer.received, QList<QByteArray>{kSearch});
+    }
+
+    void ignoresEmptyAndOwnDatagrams()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        QStringList own;
+        for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+            for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+                if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                    own.append(entry.ip().toString());
+            }
+        }
+        QCOMPARE(h.service.localIPs(), own);
+
+        Listener empty(QHostAddress(QStringLiteral("127.0.0.5")), 0);
+        QVERIFY(empty.isBound());
+        QCOMPARE(empty.send(QByteArray(), QHostAddress(QHostAddress::LocalHost), h.port), qint64(0));
+        std::unique_ptr<Listener> self;
+        if (!own.isEmpty()) {
+            // The device's own broadcast coming back: sent from its own address.
+            self = std::make_unique<Listener>(QHostAddress(own.first()), 0);
+            QVERIFY(self->isBound());
+            self->send(announcement("Me", ""), QHostAddress(own.first()), h.port);
+        }
+        h.sendFromPeer(announcement("Pad", "03"));
+
+        QTRY_COMPARE(h.passed.size(), 1);
+        QCOMPARE(h.passed.first().last(), kPeerText);
+        QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
+        QVERIFY(empty.received.isEmpty());
+    }
+
+    void refreshRereadsStoredName()
+    {
+        QVERIFY(ryvo::Preferences::setDeviceName(QStringLiteral("Old")));
+        Harness h;
+        QVERIFY(h.ready());
+        h.service.setRefreshInterval(std::chrono::milliseconds(1500));
+        h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 2, 5000);
+
+        QVERIFY(ryvo::Preferences::setDeviceName(QStringLiteral("New")));
+        // Until the next refresh, answers carry the name read last.
+        h.sendFromPeer(kSearch);
+        QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, announcement("Old", "")}));
+
+        QTest::ignoreMessage(QtInfoMsg, "save name = New");
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("broadcast ") + QString::fromUtf8(announcement("New", ""))));
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 3, 10000);
+        // The refresh announces and does not search.
+        QCOMPARE(h.group.received.at(2), announcement("New", ""));
+        QTRY_COMPARE(h.broadcast.received.size(), 3);
+        QCOMPARE(h.broadcast.received.at(2), announcement("New", ""));
+
+        h.sendFromPeer(kSearch);
+        QTRY_COMPARE(h.peer.received.size(), 3);
+        QCOMPARE(h.peer.received.at(2), announcement("New", ""));
+    }
+
+    void stopSendsLeaveToGroupOnlyOnce()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        QSignalSpy stopped(&h.service, &ssdp::stopped);
+        h.start();
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 2, 5000);
+        QTRY_COMPARE(h.broadcast.received.size(), 2);
+
+        for (const QList<QHostAddress> &addresses : routableInterfaceAddresses()) {
+            QStringList texts;
+            for (const QHostAddress &address : addresses)
+                texts.append(address.toString());
+            QTest::ignoreMessage(QtInfoMsg,
+                                 qPrintable(QStringLiteral("leave multicast [") + texts.join(QStringLiteral(", ")) + QLatin1Char(']')));
+        }
+        h.service.stop();
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY(!h.service.isBound());
+        h.service.stop();
+        QCOMPARE(stopped.size(), 1);
+        h.service.search();
+
+        // Anything the service sent before the markers is queued ahead of them.
+        const QByteArray marker("marker");
+        h.peer.send(marker, kGroup, h.port);
+        h.peer.send(marker, kBroadcast, h.port);
+        QTRY_COMPARE(h.group.received.size(), 4);
+        QTRY_COMPARE(h.broadcast.received.size(), 3);
+        QCOMPARE(h.group.received.mid(2), (QList<QByteArray>{kLeave, marker}));
+        QCOMPARE(h.broadcast.received.at(2), marker);
+
+        // The port is free again once nothing else holds it.
+        h.group.close();
+        h.broadcast.close();
+        h.peer.close();
+        QUdpSocket exclusive;
+        QVERIFY2(exclusive.bind(QHostAddress(QHostAddress::AnyIPv4), h.port, QAbstractSocket::DontShareAddress),
+                 qPrintable(exclusive.errorString()));
+    }
+
+    void bindFailureLeavesServiceInert()
+    {
+        const quint16 port = ryvo::test::freeUdpPort();
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress(QHostAddress::AnyIPv4), port, QAbstractSocket::DontShareAddress));
+        ssdp service(port, kGroup, kBroadcast);
+        QSignalSpy bound(&service, &ssdp::bound);
+        QSignalSpy failed(&service, &ssdp::bindFailed);
+        QSignalSpy stopped(&service, &ssdp::stopped);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot bind UDP port ")));
+
+        service.start([](const QString &, const QString &) { return std::optional<QString>(); });
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(bound.size(), 0);
+        QVERIFY(!service.isBound());
+        service.search();
+        service.stop();
+        service.stop();
+        QCOMPARE(stopped.size(), 1);
+
+        // Stopped before it ever started: still harmless, and it stays closed.
+        ssdp unstarted(port, kGroup, kBroadcast);
+        unstarted.stop();
+        unstarted.stop();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start ignored")));
+        unstarted.start({});
+        QVERIFY(!unstarted.isBound());
+    }
+
+private:
+    std::unique_ptr<ryvo::test::TestEnvironment> m_environment;
+};
+
+QTEST_GUILESS_MAIN(TestSsdp)
+#include "tst_ssdp.moc"
