@@ -218,8 +218,9 @@ QList<Message> chatDB::history(const QString &ip, bool *ok)
         return {};
     QList<Message> messages;
     messages.reserve(sql::kHistoryLimit);
+    const MessageRowReader reader(query->record());
     while (query->next()) {
-        std::optional<Message> message = Message::fromRecord(query->record());
+        std::optional<Message> message = reader.read(*query);
         if (!message) {
             // One unreadable row fails the whole load, so the page never shows a history with
             // silent holes in it.

@@ -1,7 +1,7 @@
 #include "store/message.h"
 
 #include <QRegularExpression>
-#include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace ryvo {
@@ -37,20 +37,43 @@ ColumnValues Message::toMapForInsert() const
 
 std::optional<Message> Message::fromRecord(const QSqlRecord &record)
 {
-    Message message;
-    const std::pair<const char *, QString *> columns[] = {
-        {"ipAddress", &message.ipAddress}, {"sourceName", &message.sourceName},
-        {"content", &message.content},     {"type", &message.type},
-        {"datetime", &message.datetime},   {"status", &message.status},
-        {"destIP", &message.destIP},
-    };
-    for (const auto &[name, field] : columns) {
-        const int index = record.indexOf(QLatin1String(name));
-        if (index < 0 || record.isNull(index))
+    return MessageRowReader(record).read(record);
+}
+
+namespace {
+
+// Column names in the order of MessageRowReader::m_columns.
+constexpr const char *kReadColumns[] = {"sourceName", "ipAddress", "destIP", "type", "content", "status", "datetime"};
+
+template<typename Row>
+std::optional<Message> readRow(const Row &row, const std::array<int, 7> &columns)
+{
+    for (const int index : columns) {
+        if (index < 0 || row.isNull(index))
             return std::nullopt;
-        *field = record.value(index).toString();
     }
-    return message;
+    return Message{row.value(columns[0]).toString(), row.value(columns[1]).toString(),
+                   row.value(columns[2]).toString(), row.value(columns[3]).toString(),
+                   row.value(columns[4]).toString(), row.value(columns[5]).toString(),
+                   row.value(columns[6]).toString()};
+}
+
+} // namespace
+
+MessageRowReader::MessageRowReader(const QSqlRecord &columns)
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i] = columns.indexOf(QLatin1String(kReadColumns[i]));
+}
+
+std::optional<Message> MessageRowReader::read(const QSqlQuery &row) const
+{
+    return readRow(row, m_columns);
+}
+
+std::optional<Message> MessageRowReader::read(const QSqlRecord &row) const
+{
+    return readRow(row, m_columns);
 }
 
 QString dateTimeText(const QDateTime &dt)

@@ -4,9 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <utility>
 
+class QSqlQuery;
 class QSqlRecord;
 
 namespace ryvo {
@@ -36,6 +38,20 @@ struct Message
     static std::optional<Message> fromRecord(const QSqlRecord &record);
 
     bool operator==(const Message &other) const = default;
+};
+
+// Turns the rows of one result of the message table into records, finding the columns by name
+// once for the whole result. A row with any of the seven text columns missing or NULL gives
+// nothing; the id column is ignored.
+class MessageRowReader
+{
+public:
+    explicit MessageRowReader(const QSqlRecord &columns);
+    std::optional<Message> read(const QSqlQuery &row) const;
+    std::optional<Message> read(const QSqlRecord &row) const;
+
+private:
+    std::array<int, 7> m_columns{};
 };
 
 // Local date-time text "y-M-d HH:mm:ss": year and month and day without leading zeros, hours,

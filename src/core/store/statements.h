@@ -20,8 +20,10 @@ inline constexpr char kCreateDestIpIndex[] =
     "CREATE INDEX IF NOT EXISTS message_destIP ON message(destIP)";
 
 // Each read below has a reference form, written with the conversation's where clause as it is
-// defined, and the form the store runs. They return the same rows; the store's form reads at
-// most a hundred index entries per direction instead of every row of a busy conversation.
+// defined, and the form the store runs. They return the same rows. The reference forms let SQLite
+// collect and sort every row of the conversation; the store's forms read at most a hundred
+// entries of each address index (ordered by id within one address, so read newest first without
+// touching the table) and then fetch only the rows they return.
 // All of them take the peer's address bound to each placeholder.
 
 // The newest 100 rows of a conversation, oldest first.
@@ -29,10 +31,10 @@ inline constexpr char kHistoryReference[] =
     "SELECT * FROM (SELECT * FROM message WHERE destIP =? or ipAddress=? ORDER BY id DESC "
     "LIMIT 100) ORDER BY id";
 inline constexpr char kHistory[] =
-    "SELECT * FROM ("
-    "SELECT * FROM (SELECT * FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 100) "
+    "SELECT * FROM message WHERE id IN ("
+    "SELECT id FROM (SELECT id FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 100) "
     "UNION "
-    "SELECT * FROM (SELECT * FROM message WHERE ipAddress = ? ORDER BY id DESC LIMIT 100) "
+    "SELECT id FROM (SELECT id FROM message WHERE ipAddress = ? ORDER BY id DESC LIMIT 100) "
     "ORDER BY id DESC LIMIT 100) ORDER BY id";
 inline constexpr int kHistoryLimit = 100;
 
@@ -40,10 +42,10 @@ inline constexpr int kHistoryLimit = 100;
 inline constexpr char kLastMessageReference[] =
     "SELECT * FROM message WHERE ipAddress=? or destIP=? ORDER BY id desc LIMIT 1";
 inline constexpr char kLastMessage[] =
-    "SELECT * FROM (SELECT * FROM message WHERE ipAddress = ? ORDER BY id DESC LIMIT 1) "
+    "SELECT * FROM message WHERE id = (SELECT max(newest) FROM ("
+    "SELECT max(id) AS newest FROM message WHERE ipAddress = ? "
     "UNION ALL "
-    "SELECT * FROM (SELECT * FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 1) "
-    "ORDER BY id DESC LIMIT 1";
+    "SELECT max(id) FROM message WHERE destIP = ?))";
 
 // Both directions of a conversation.
 inline constexpr char kDeleteConversation[] = "DELETE FROM message WHERE destIP =? or ipAddress=?";
