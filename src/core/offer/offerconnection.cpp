@@ -2,7 +2,8 @@
 
 #include "offer/logging.h"
 
-#include <QMetaMethod>
+#include <sys/socket.h>
+
 
 namespace ryvo {
 
@@ -71,23 +72,6 @@ void OfferConnection::onReadyRead()
     if (m_received >= kMaxRequestBytes || (!m_lineComplete && m_requestLine.size() > kMaxRequestLine)) {
         qCDebug(lcOffer) << "request too large from" << peerAddress();
         QMetaObject::invokeMethod(this, &OfferConnection::refuse, Qt::QueuedConnection);
-        return;
-    }
-    if (!m_checkQueued) {
-        m_checkQueued = true;
-        QMetaObject::invokeMethod(this, &OfferConnection::checkParser, Qt::QueuedConnection);
-    }
-}
-
-void OfferConnection::checkParser()
-{
-    m_checkQueued = false;
-    // On a parse error QAbstractHttpServer drops every connection of the socket's signals and
-    // leaves the socket open; without its readyRead handler nothing else will answer.
-    static const QMetaMethod readyReadSignal = QMetaMethod::fromSignal(&QTcpSocket::readyRead);
-    if (!m_answering && !isSignalConnected(readyReadSignal)) {
-        qCDebug(lcOffer) << "malformed request from" << peerAddress();
-        refuse();
     }
 }
 
@@ -97,17 +81,24 @@ void OfferConnection::refuse()
         return;
     m_answering = true;
     disconnect(this, &QTcpSocket::readyRead, nullptr, nullptr);
-    // After a parse error the server's own clean-up on disconnection is gone as well.
-    connect(this, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
     m_deadline.start();
-    if (state() != ConnectedState) {
-        deleteLater();
+    if (state() != ConnectedState)
+        return;
+    write(kBadRequest, qint64(sizeof(kBadRequest) - 1));
+    flush();
+    if (bytesToWrite() > 0) {
+        disconnectFromHost();
         return;
     }
-    write(kBadRequest, qint64(sizeof(kBadRequest) - 1));
-    disconnectFromHost();
-    if (state() == UnconnectedState)
-        deleteLater();
+    // Closing with unread request bytes would reset the connection and could destroy the answer
+    // before the client reads it, so only our side is shut and the rest of the request is read
+    // and dropped until the client closes (or the deadline passes).
+    ::shutdown(int(socketDescriptor()), SHUT_WR);
+    if (isTransactionStarted())
+        commitTransaction();
+    setReadBufferSize(0);
+    connect(this, &QTcpSocket::readyRead, this, [this] { skip(bytesAvailable()); });
+    skip(bytesAvailable());
 }
 
 void OfferConnection::onDeadline()

@@ -11,8 +11,9 @@ namespace ryvo {
 // One client connection of the file offer server, created by its TCP server for each accepted
 // socket and parented to it. QAbstractHttpServer parses the request; this class adds what the
 // parser leaves out: the raw request target (QUrl would already have altered it), a bound on
-// the request's size, a deadline for the request to arrive, and an answer (400, then close)
-// when the parser gives up on a request. One request is answered per connection.
+// the request's size (a larger one is answered 400 and closed) and a deadline for the request
+// to arrive. A request the parser rejects is closed by the parser. One request is answered per
+// connection; the HTTP server deletes the socket once it is disconnected.
 class OfferConnection : public QTcpSocket
 {
     Q_OBJECT
@@ -36,7 +37,6 @@ public:
 
 private:
     void onReadyRead();
-    void checkParser();
     void refuse();
     void onDeadline();
 
@@ -46,7 +46,6 @@ private:
     qint64 m_received = 0;
     bool m_lineComplete = false;
     bool m_answering = false;
-    bool m_checkQueued = false;
 };
 
 } // namespace ryvo

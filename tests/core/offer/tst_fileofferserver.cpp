@@ -1,0 +1,387 @@
+#include "offer/fileofferserver.h"
+#include "offer/listdownloads.h"
+#include "support/freeport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ryvo;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kMe = QStringLiteral("127.0.0.1");
+const QString kOtherPeer = QStringLiteral("127.0.0.2");
+constexpr qint64 kLargeSize = 64 * 1024 * 1024;
+
+// Collects the console lines (info messages) printed while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&ConsoleCapture::handle);
+        s_previous = m_previous;
+    }
+    ~ConsoleCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtInfoMsg && s_lines)
+            s_lines->append(text);
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+struct CurlReply
+{
+    int status = -1;
+    QByteArray body;
+};
+
+} // namespace
+
+class TestFileOfferServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void requests_data();
+    void requests();
+    void consoleLines();
+    void largeFileIsByteIdentical();
+    void fileBeyondFourGiB();
+    void badConnections_data();
+    void badConnections();
+    void stalledClientIsCut();
+    void portInUse();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void writeFile(const QString &name, const QByteArray &content);
+    void offer(const QString &name, const QString &peer) { m_downloads.append(path(name), peer); }
+    std::optional<CurlReply> curl(quint16 port, const QByteArray &target, const QString &from = kMe,
+                                  const QString &method = {});
+
+    QTemporaryDir m_dir;
+    ListDownloads m_downloads;
+    std::unique_ptr<FileOfferServer> m_server;
+    QByteArray m_large;
+};
+
+void TestFileOfferServer::writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(path(name));
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    QCOMPARE(file.write(content), content.size());
+}
+
+std::optional<CurlReply> TestFileOfferServer::curl(quint16 port, const QByteArray &target, const QString &from,
+                                                   const QString &method)
+{
+    const QString bodyFile = m_dir.filePath(QStringLiteral("curl-body"));
+    QFile::remove(bodyFile);
+    QStringList arguments{QStringLiteral("-s"), QStringLiteral("-g"), QStringLiteral("--path-as-is"),
+                          QStringLiteral("--interface"), from, QStringLiteral("-o"), bodyFile,
+                          QStringLiteral("-w"), QStringLiteral("%{http_code}")};
+    if (!method.isEmpty())
+        arguments << QStringLiteral("-X") << method;
+    arguments << QStringLiteral("http://127.0.0.1:%1").arg(port) + QString::fromLatin1(target);
+
+    QProcess process;
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral("curl"), arguments);
+    // The server answers on this thread, so wait by running the event loop.
+    if (!finished.wait(60'000) || process.exitStatus() != QProcess::NormalExit) {
+        qWarning() << "curl did not finish:" << arguments << process.readAllStandardError();
+        return std::nullopt;
+    }
+    CurlReply reply;
+    reply.status = process.readAllStandardOutput().toInt();
+    QFile body(bodyFile);
+    if (body.open(QIODevice::ReadOnly))
+        reply.body = body.readAll();
+    return reply;
+}
+
+void TestFileOfferServer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("one")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("two")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
+
+    writeFile(QStringLiteral("a b.txt"), "hello blank");
+    writeFile(QStringLiteral("one/dup.txt"), "first");
+    writeFile(QStringLiteral("two/dup.txt"), "second");
+    writeFile(QStringLiteral("theirs.txt"), "for the other peer");
+    writeFile(QStringLiteral("shared.txt"), "shared");
+    writeFile(QStringLiteral("empty.txt"), "");
+    writeFile(QStringLiteral("gone.txt"), "soon gone");
+    writeFile(QStringLiteral("changed.txt"), "before");
+    writeFile(QStringLiteral("a+b.txt"), "plus");
+    writeFile(QStringLiteral("caf\u00e9.txt"), "accent");
+    writeFile(QStringLiteral("back\\slash.txt"), "backslash");
+    writeFile(QStringLiteral("locked.txt"), "locked");
+    QVERIFY(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.txt")), {}));
+    m_large.resize(kLargeSize);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(m_large.data()), kLargeSize / 4);
+    writeFile(QStringLiteral("large.bin"), m_large);
+
+    offer(QStringLiteral("a b.txt"), kMe);
+    offer(QStringLiteral("one/dup.txt"), kMe);
+    offer(QStringLiteral("two/dup.txt"), kMe);
+    offer(QStringLiteral("theirs.txt"), kOtherPeer);
+    offer(QStringLiteral("shared.txt"), kMe);
+    offer(QStringLiteral("shared.txt"), kOtherPeer);
+    offer(QStringLiteral("empty.txt"), kMe);
+    offer(QStringLiteral("gone.txt"), kMe);
+    offer(QStringLiteral("changed.txt"), kMe);
+    offer(QStringLiteral("a+b.txt"), kMe);
+    offer(QStringLiteral("caf\u00e9.txt"), kMe);
+    offer(QStringLiteral("back\\slash.txt"), kMe);
+    offer(QStringLiteral("folder"), kMe);
+    offer(QStringLiteral("fifo"), kMe);
+    offer(QStringLiteral("locked.txt"), kMe);
+    offer(QStringLiteral("large.bin"), kMe);
+    QVERIFY(QFile::remove(path(QStringLiteral("gone.txt"))));
+    writeFile(QStringLiteral("changed.txt"), "after, and longer");
+
+    const quint16 port = test::freeTcpPort();
+    m_server = std::make_unique<FileOfferServer>(m_downloads, port, QHostAddress(QHostAddress::LocalHost));
+    ConsoleCapture console;
+    QVERIFY(m_server->startHttpServer());
+    QCOMPARE(m_server->serverPort(), port);
+    QCOMPARE(console.lines(), QStringList{QString::number(port)});
+}
+
+void TestFileOfferServer::requests_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    const QString get = QStringLiteral("GET");
+    QTest::newRow("blank as %20") << QByteArray("/a%20b.txt") << kMe << get << 200 << QByteArray("hello blank");
+    QTest::newRow("method is not looked at") << QByteArray("/a%20b.txt") << kMe << QStringLiteral("DELETE") << 200
+                                             << QByteArray("hello blank");
+    QTest::newRow("root") << QByteArray("/") << kMe << get << 403 << QByteArray();
+    QTest::newRow("query part") << QByteArray("/a%20b.txt?x=1") << kMe << get << 403 << QByteArray();
+    QTest::newRow("folder part") << QByteArray("/one/dup.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("escaped slash") << QByteArray("/one%2Fdup.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("dot-dot") << QByteArray("/../a%20b.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("escaped dot-dot") << QByteArray("/%2E%2E") << kMe << get << 403 << QByteArray();
+    QTest::newRow("backslash") << QByteArray("/back%5Cslash.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("absolute path") << QByteArray("/") + QFile::encodeName(path(QStringLiteral("a b.txt"))).replace(' ', "%20")
+                                   << kMe << get << 403 << QByteArray();
+    QTest::newRow("same base name twice: first") << QByteArray("/dup.txt") << kMe << get << 200 << QByteArray("first");
+    QTest::newRow("not offered to requester") << QByteArray("/theirs.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("offered to requester") << QByteArray("/theirs.txt") << kOtherPeer << get << 200
+                                          << QByteArray("for the other peer");
+    QTest::newRow("offered to another peer only") << QByteArray("/a%20b.txt") << kOtherPeer << get << 403 << QByteArray();
+    QTest::newRow("offered to both, first") << QByteArray("/shared.txt") << kMe << get << 200 << QByteArray("shared");
+    QTest::newRow("offered to both, second") << QByteArray("/shared.txt") << kOtherPeer << get << 200 << QByteArray("shared");
+    QTest::newRow("empty file") << QByteArray("/empty.txt") << kMe << get << 404 << QByteArray();
+    QTest::newRow("deleted after offer") << QByteArray("/gone.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("changed after offer") << QByteArray("/changed.txt") << kMe << get << 200 << QByteArray("after, and longer");
+    QTest::newRow("plus is not a blank") << QByteArray("/a+b.txt") << kMe << get << 200 << QByteArray("plus");
+    QTest::newRow("escaped plus") << QByteArray("/a%2Bb.txt") << kMe << get << 200 << QByteArray("plus");
+    QTest::newRow("UTF-8 escapes") << QByteArray("/caf%C3%A9.txt") << kMe << get << 200 << QByteArray("accent");
+    QTest::newRow("case counts") << QByteArray("/A%20B.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("malformed escape") << QByteArray("/a%zz") << kMe << get << 403 << QByteArray();
+    QTest::newRow("escape not UTF-8") << QByteArray("/caf%E9.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("offered folder") << QByteArray("/folder") << kMe << get << 403 << QByteArray();
+    QTest::newRow("offered FIFO") << QByteArray("/fifo") << kMe << get << 403 << QByteArray();
+    // Permissions do not stop root from reading.
+    if (::geteuid() != 0)
+        QTest::newRow("unreadable file") << QByteArray("/locked.txt") << kMe << get << 403 << QByteArray();
+}
+
+void TestFileOfferServer::requests()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QString, from);
+    QFETCH(QString, method);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    const std::optional<CurlReply> reply = curl(m_server->serverPort(), target, from, method);
+    QVERIFY(reply);
+    QCOMPARE(reply->status, status);
+    QCOMPARE(reply->body, body);
+    QTRY_COMPARE(m_server->openConnections(), 0);
+}
+
+void TestFileOfferServer::consoleLines()
+{
+    QStringList listed;
+    for (const OfferedFile &entry : m_downloads.entries())
+        listed << QStringLiteral("list downloads ") + entry.path;
+
+    {
+        ConsoleCapture console;
+        QVERIFY(curl(m_server->serverPort(), "/a%20b.txt"));
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("get file a b.txt")} + listed);
+    }
+    {
+        ConsoleCapture console;
+        QVERIFY(curl(m_server->serverPort(), "/nothing%20here.txt"));
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("get file nothing here.txt")});
+    }
+}
+
+void TestFileOfferServer::largeFileIsByteIdentical()
+{
+    const std::optional<CurlReply> reply = curl(m_server->serverPort(), "/large.bin");
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QCOMPARE(reply->body.size(), m_large.size());
+    QVERIFY(reply->body == m_large);
+}
+
+void TestFileOfferServer::fileBeyondFourGiB()
+{
+    // Sparse: only the marker at the very end takes disk space.
+    const qint64 size = (qint64(4) << 30) + 3 * 1024 * 1024 + 7;
+    const QByteArray marker("end of a file larger than 4 GiB");
+    QFile file(path(QStringLiteral("huge.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size - marker.size()));
+    QVERIFY(file.seek(size - marker.size()));
+    QCOMPARE(file.write(marker), marker.size());
+    file.close();
+    ListDownloads downloads;
+    downloads.append(file.fileName(), kMe);
+    FileOfferServer server(downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+
+    // curl fails on a body shorter or longer than Content-Length, and the marker proves the
+    // bytes past 4 GiB come from the right offset.
+    QProcess process;
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"), QStringLiteral("set -o pipefail; curl -sf \"$0\" | tail -c %1").arg(marker.size()),
+                   QStringLiteral("http://127.0.0.1:%1/huge.bin").arg(server.serverPort())});
+    QVERIFY(finished.wait(240'000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), marker);
+}
+
+void TestFileOfferServer::badConnections_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer"); // the whole answer; empty: closed without one
+
+    const QByteArray ok("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 11\r\n"
+                        "Connection: close\r\n\r\nhello blank");
+    QTest::newRow("sends nothing") << QByteArray() << QByteArray();
+    QTest::newRow("request never ends") << QByteArray("GET /a%20b.txt HTTP/1.1\r\nHost: x\r\n") << QByteArray();
+    QTest::newRow("garbage request line") << QByteArray("BLAH\r\n\r\n") << QByteArray();
+    QTest::newRow("request line without version") << QByteArray("GET /a%20b.txt\r\n\r\n") << QByteArray();
+    QTest::newRow("binary noise") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11) << QByteArray();
+    QTest::newRow("huge header block")
+        << QByteArray("GET /a%20b.txt HTTP/1.1\r\nX-Filler: ") + QByteArray(200 * 1024, 'f') + QByteArray("\r\n\r\n")
+        << QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    QTest::newRow("pipelined requests get one answer")
+        << QByteArray("GET /a%20b.txt HTTP/1.1\r\n\r\nGET /a%20b.txt HTTP/1.1\r\n\r\n") << ok;
+    QTest::newRow("HTTP/1.0") << QByteArray("GET /a%20b.txt HTTP/1.0\r\n\r\n") << ok;
+}
+
+void TestFileOfferServer::badConnections()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+
+    FileOfferServer server(m_downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    server.setTimeouts(500ms, 2000ms);
+    QVERIFY(server.startHttpServer());
+
+    QTcpSocket client;
+    QByteArray received;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(client.waitForConnected(5000));
+    if (!request.isEmpty())
+        client.write(request);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::UnconnectedState, 10'000);
+    received += client.readAll();
+    QCOMPARE(received, answer);
+    QTRY_COMPARE(server.openConnections(), 0);
+
+    const std::optional<CurlReply> after = curl(server.serverPort(), "/a%20b.txt");
+    QVERIFY(after);
+    QCOMPARE(after->status, 200);
+}
+
+void TestFileOfferServer::stalledClientIsCut()
+{
+    FileOfferServer server(m_downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    server.setTimeouts(2000ms, 1000ms);
+    QVERIFY(server.startHttpServer());
+
+    QTcpSocket stalled;
+    stalled.setReadBufferSize(64 * 1024);
+    stalled.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(stalled.waitForConnected(5000));
+    stalled.write("GET /large.bin HTTP/1.1\r\n\r\n");
+    QTRY_VERIFY(stalled.bytesAvailable() > 0);
+
+    // While one client takes nothing, the others are served.
+    const std::optional<CurlReply> other = curl(server.serverPort(), "/a%20b.txt");
+    QVERIFY(other);
+    QCOMPARE(other->status, 200);
+    QCOMPARE(other->body, QByteArray("hello blank"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 20'000);
+
+    qint64 received = 0;
+    connect(&stalled, &QTcpSocket::readyRead, this, [&] { received += stalled.readAll().size(); });
+    received += stalled.readAll().size();
+    stalled.setReadBufferSize(0);
+    QTRY_COMPARE_WITH_TIMEOUT(stalled.state(), QAbstractSocket::UnconnectedState, 20'000);
+    received += stalled.readAll().size();
+    QVERIFY2(received < kLargeSize, qPrintable(QString::number(received)));
+}
+
+void TestFileOfferServer::portInUse()
+{
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+    FileOfferServer server(m_downloads, holder.serverPort(), QHostAddress(QHostAddress::LocalHost));
+    ConsoleCapture console;
+    QVERIFY(!server.startHttpServer());
+    QCOMPARE(server.serverPort(), quint16(0));
+    QCOMPARE(console.lines().size(), 1);
+    QVERIFY(console.lines().constFirst().contains(QString::number(holder.serverPort())));
+}
+
+QTEST_GUILESS_MAIN(TestFileOfferServer)
+#include "tst_fileofferserver.moc"
