@@ -19,14 +19,13 @@ namespace {
 
 const auto kConnectionPrefix = QStringLiteral("ryvo.chatdb:");
 
-// Runs one statement that needs no bound values. Nothing on success, the reason on failure.
+// Runs one statement that needs no bound values. Nothing on success; on failure the statement and
+// SQLite's reason, which the caller prints.
 std::optional<QString> execute(QSqlDatabase &db, const QString &statement, QSqlQuery *result = nullptr)
 {
     QSqlQuery query(db);
-    if (!query.exec(statement)) {
-        qCWarning(lcStore) << "statement failed:" << statement << query.lastError().text();
+    if (!query.exec(statement))
         return statement + QStringLiteral(": ") + query.lastError().text();
-    }
     if (result)
         *result = std::move(query);
     return std::nullopt;

@@ -38,6 +38,7 @@ public:
 
     // Opens (or joins the already open connection to) folder/chatdb.db, creating the folder and a
     // new file with the table when missing. An empty folder means the application data folder.
+    // A store that is already open stays on its file and returns true.
     bool initDB(const QString &folder = {});
     // The shared connection, or an invalid QSqlDatabase when this store is not open.
     QSqlDatabase getDataBase() const;

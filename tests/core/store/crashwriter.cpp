@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 // crashwriter <folder> <peer> <count>: stores <count> received messages from <peer>, reports how
-// many inserts returned true, then aborts with the file still open.
+// many inserts returned true, then kills itself with the file still open.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -31,5 +31,6 @@ int main(int argc, char **argv)
     }
     std::printf("%d\n", stored);
     std::fflush(stdout);
-    std::abort();
+    std::raise(SIGKILL);
+    return 1;
 }
