@@ -33,7 +33,7 @@ struct PlatformIdentity
 std::optional<PlatformIdentity> platformIdentity(QString *error)
 {
 #if defined(Q_OS_ANDROID)
-    const QJniObject model = QJniObject::getStaticObjectField<jstring>("android/os/Build", "MODEL");
+    const QJniObject model = QJniObject::getStaticObjectField("android/os/Build", "MODEL", "Ljava/lang/String;");
     if (!model.isValid()) {
         *error = QStringLiteral("cannot read android.os.Build.MODEL");
         return std::nullopt;
