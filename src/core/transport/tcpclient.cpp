@@ -124,8 +124,9 @@ void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QStri
     QObject::connect(socket, &QTcpSocket::readyRead, this, &TCPClient::dataHandler);
     QObject::connect(socket, &QTcpSocket::disconnected, this, &TCPClient::onDoneAll);
     QObject::connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
-        // The peer ending the connection is reported as an error as well; onDoneAll handles it.
-        if (error != QAbstractSocket::RemoteHostClosedError)
+        // Qt reports the peer's normal end of the connection as an error too; onDoneAll covers
+        // that. The same code during a write is a failed write, which is an error.
+        if (error != QAbstractSocket::RemoteHostClosedError || m_writing)
             handleError(socket->errorString());
     });
 
@@ -151,11 +152,14 @@ void TCPClient::sendData(const QByteArray &data)
         handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
         return;
     }
-    if (m_socket->write(data) != data.size()) {
+    // A write that the system refuses is reported through errorOccurred while flush() runs.
+    m_writing = true;
+    const qint64 written = m_socket->write(data);
+    if (written == data.size())
+        m_socket->flush();
+    m_writing = false;
+    if (written != data.size())
         handleError(m_socket->errorString());
-        return;
-    }
-    m_socket->flush();
 }
 
 void TCPClient::sendData(const QString &text)

@@ -75,6 +75,7 @@ private:
     quint16 m_port;
     QTcpSocket *m_socket = nullptr;
     int m_connectState = kIdle;
+    bool m_writing = false;
     QString m_peerAddress;
     JsonObjectFramer m_ackFramer;
 };

@@ -168,6 +168,29 @@ private slots:
         QVERIFY(states.isEmpty());
     }
 
+    void writeRefusedBySystemIsReported()
+    {
+        RawPeer peer;
+        QVERIFY(peer.listening);
+        TCPClient client(peer.server.serverPort());
+        QSignalSpy errors(&client, &TCPClient::connectionError);
+        bool connected = false;
+        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
+        QTcpSocket *socket = peer.accept();
+        QVERIFY(socket);
+        QTRY_VERIFY(connected);
+
+        // The peer is gone but the client has not yet run its event loop to see it: the first
+        // write reaches a closed socket and is answered with a reset, the next one fails.
+        socket->abort();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));
+        expectLine(QStringLiteral("ccccc"));
+        client.sendData(wire::textMessage(QStringLiteral("one")));
+        client.sendData(wire::textMessage(QStringLiteral("two")));
+        QTRY_COMPARE(client.connectState(), TCPClient::kClosed);
+        QCOMPARE(errors.size(), 1);
+    }
+
     void disconnectThenReconnectElsewhere()
     {
         // The client uses one port for every peer, so the two peers differ by loopback address.
