@@ -13,11 +13,26 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-
 // Qt SQL binds a null QString as SQL NULL; every column but id must hold a text, even an empty one.
 QString nonNull(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+// Column names in the order of MessageRowReader::m_columns.
+constexpr const char *kReadColumns[] = {"sourceName", "ipAddress", "destIP", "type", "content", "status", "datetime"};
+
+template<typename Row>
+std::optional<Message> readRow(const Row &row, const std::array<int, 7> &columns)
+{
+    for (const int index : columns) {
+        if (index < 0 || row.isNull(index))
+            return std::nullopt;
+    }
+    return Message{row.value(columns[0]).toString(), row.value(columns[1]).toString(),
+                   row.value(columns[2]).toString(), row.value(columns[3]).toString(),
+                   row.value(columns[4]).toString(), row.value(columns[5]).toString(),
+                   row.value(columns[6]).toString()};
 }
 
 } // namespace
@@ -39,26 +54,6 @@ std::optional<Message> Message::fromRecord(const QSqlRecord &record)
 {
     return MessageRowReader(record).read(record);
 }
-
-namespace {
-
-// Column names in the order of MessageRowReader::m_columns.
-constexpr const char *kReadColumns[] = {"sourceName", "ipAddress", "destIP", "type", "content", "status", "datetime"};
-
-template<typename Row>
-std::optional<Message> readRow(const Row &row, const std::array<int, 7> &columns)
-{
-    for (const int index : columns) {
-        if (index < 0 || row.isNull(index))
-            return std::nullopt;
-    }
-    return Message{row.value(columns[0]).toString(), row.value(columns[1]).toString(),
-                   row.value(columns[2]).toString(), row.value(columns[3]).toString(),
-                   row.value(columns[4]).toString(), row.value(columns[5]).toString(),
-                   row.value(columns[6]).toString()};
-}
-
-} // namespace
 
 MessageRowReader::MessageRowReader(const QSqlRecord &columns)
 {
