@@ -434,7 +434,7 @@ void TestChatDb::readsMatchReferenceStatements()
             QCOMPARE(last.size(), 1);
             QCOMPARE(history.last(), last.first());
         }
-        QCOMPARE(history.size(), std::min(int(history.size()), sql::kHistoryLimit));
+        QVERIFY(history.size() <= sql::kHistoryLimit);
         // Every row of the conversation, ordered here rather than by SQL: its newest 100 must be
         // what both forms return.
         QList<QStringList> plain = rows(store, QStringLiteral("SELECT * FROM message WHERE destIP =? or ipAddress=?"),
