@@ -10,6 +10,10 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 using ryvo::TCPClient;
 using ryvo::TCPServer;
 namespace wire = ryvo::wire;
@@ -119,6 +123,33 @@ private slots:
         QTRY_COMPARE(acknowledged.size(), 2);
         QCOMPARE(received, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("one"))),
                                            QString::fromUtf8(wire::fileOffer(QStringLiteral("b.pdf")))}));
+    }
+
+    void connectionIsTunedBeforeTheCallback()
+    {
+        RawPeer peer;
+        QVERIFY(peer.listening);
+        TCPClient client(peer.server.serverPort());
+        int noDelay = -1;
+        int keepAlive = -1;
+        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) {
+            const QList<QTcpSocket *> sockets = client.findChildren<QTcpSocket *>();
+            if (!ok || sockets.size() != 1)
+                return;
+            const int fd = int(sockets.first()->socketDescriptor());
+            socklen_t size = sizeof noDelay;
+            ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size);
+            size = sizeof keepAlive;
+            ::getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &size);
+        });
+        QVERIFY(peer.accept());
+        QTRY_VERIFY(noDelay != -1);
+        QCOMPARE(noDelay, 1);
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+        QCOMPARE(keepAlive, 0);
+#else
+        QCOMPARE(keepAlive, 1);
+#endif
     }
 
     void twoAcknowledgementsInOneReadAreOneLine()
