@@ -86,21 +86,9 @@ FileStreamer::~FileStreamer()
 
 void FileStreamer::start()
 {
-    // Everything after this point is written on the duplicate, past Qt's write buffer, so that
-    // buffer has to be empty first or bytes would go out of order.
-    if (m_socket->bytesToWrite() > 0) {
-        m_socket->flush();
-        if (m_socket->bytesToWrite() > 0) {
-            connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-                if (m_socket->bytesToWrite() == 0 && !m_out.isValid()) {
-                    disconnect(m_socket, &QTcpSocket::bytesWritten, this, nullptr);
-                    start();
-                }
-            });
-            m_stall.start();
-            return;
-        }
-    }
+    // Everything is written on the duplicate, past Qt's write buffer; nothing may be waiting
+    // there or bytes would go out of order.
+    Q_ASSERT(m_socket->bytesToWrite() == 0);
     // A descriptor of our own: Qt may close its descriptor at any time (the peer hung up), and
     // a notifier left on a closed, reused descriptor number would write into another connection.
     m_out.reset(::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0));

@@ -297,27 +297,30 @@ void TestFileOfferServer::fileBeyondFourGiB()
 
 void TestFileOfferServer::badConnections_data()
 {
-    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArrayList>("request"); // sent piece by piece
     QTest::addColumn<QByteArray>("answer"); // the whole answer; empty: closed without one
 
     const QByteArray ok("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 11\r\n"
                         "Connection: close\r\n\r\nhello blank");
-    QTest::newRow("sends nothing") << QByteArray() << QByteArray();
-    QTest::newRow("request never ends") << QByteArray("GET /a%20b.txt HTTP/1.1\r\nHost: x\r\n") << QByteArray();
-    QTest::newRow("garbage request line") << QByteArray("BLAH\r\n\r\n") << QByteArray();
-    QTest::newRow("request line without version") << QByteArray("GET /a%20b.txt\r\n\r\n") << QByteArray();
-    QTest::newRow("binary noise") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11) << QByteArray();
+    QTest::newRow("sends nothing") << QByteArrayList() << QByteArray();
+    QTest::newRow("request never ends") << QByteArrayList{"GET /a%20b.txt HTTP/1.1\r\nHost: x\r\n"} << QByteArray();
+    QTest::newRow("garbage request line") << QByteArrayList{"BLAH\r\n\r\n"} << QByteArray();
+    QTest::newRow("request line without version") << QByteArrayList{"GET /a%20b.txt\r\n\r\n"} << QByteArray();
+    QTest::newRow("binary noise") << QByteArrayList{QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)}
+                                  << QByteArray();
     QTest::newRow("huge header block")
-        << QByteArray("GET /a%20b.txt HTTP/1.1\r\nX-Filler: ") + QByteArray(200 * 1024, 'f') + QByteArray("\r\n\r\n")
+        << QByteArrayList{"GET /a%20b.txt HTTP/1.1\r\nX-Filler: ", QByteArray(200 * 1024, 'f'), "\r\n\r\n"}
         << QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     QTest::newRow("pipelined requests get one answer")
-        << QByteArray("GET /a%20b.txt HTTP/1.1\r\n\r\nGET /a%20b.txt HTTP/1.1\r\n\r\n") << ok;
-    QTest::newRow("HTTP/1.0") << QByteArray("GET /a%20b.txt HTTP/1.0\r\n\r\n") << ok;
+        << QByteArrayList{"GET /a%20b.txt HTTP/1.1\r\n\r\nGET /a%20b.txt HTTP/1.1\r\n\r\n"} << ok;
+    QTest::newRow("HTTP/1.0") << QByteArrayList{"GET /a%20b.txt HTTP/1.0\r\n\r\n"} << ok;
+    QTest::newRow("request line in pieces")
+        << QByteArrayList{"\r\nGET /a%2", "0b.txt HT", "TP/1.1\r\nHost: x\r\n", "\r\n"} << ok;
 }
 
 void TestFileOfferServer::badConnections()
 {
-    QFETCH(QByteArray, request);
+    QFETCH(QByteArrayList, request);
     QFETCH(QByteArray, answer);
 
     FileOfferServer server(m_downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
@@ -329,8 +332,13 @@ void TestFileOfferServer::badConnections()
     connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll(); });
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
     QVERIFY(client.waitForConnected(5000));
-    if (!request.isEmpty())
-        client.write(request);
+    for (const QByteArray &piece : request) {
+        client.write(piece);
+        QTRY_COMPARE(client.bytesToWrite(), 0);
+        // Gives the server a chance to read each piece on its own; the outcome must not depend
+        // on whether it does.
+        QTest::qWait(20);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::UnconnectedState, 10'000);
     received += client.readAll();
     QCOMPARE(received, answer);
