@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QLoggingCategory>
+#include <QStringDecoder>
 
 Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
 

@@ -3,6 +3,8 @@
 #include "support/jsonlineprocess.h"
 #include "support/testnetwork.h"
 
+#include <QJsonDocument>
+
 #include <QTemporaryDir>
 
 #include <memory>

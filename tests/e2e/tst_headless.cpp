@@ -3,6 +3,7 @@
 #include "headlesspeer.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -73,7 +74,7 @@ void TestHeadless::answersCommands()
     QVERIFY2(peer.start(), qPrintable(peer.failure()));
     const auto answer = peer.io().command(command);
     QVERIFY2(answer, qPrintable(peer.io().describe()));
-    QCOMPARE(QJsonDocument(*answer).toJson(QJsonDocument::Compact), expected);
+    QCOMPARE(peer.io().lastLine(), expected);
     // The program goes on after every answer, errors included.
     QVERIFY(peer.io().command("peers"));
     QVERIFY2(peer.quit(), qPrintable(peer.failure()));
@@ -99,7 +100,12 @@ void TestHeadless::survivesClosedInputAndOutput()
 {
     // Standard input at its end and standard output closed: the program keeps running until told
     // to stop by a signal.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("ip"), m_network->execArguments(0, QStringLiteral("sh"),
         {QStringLiteral("-c"), QStringLiteral("exec %1 --headless </dev/null >&-").arg(QStringLiteral(RYVO_BINARY))}));

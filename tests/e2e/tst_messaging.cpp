@@ -109,7 +109,7 @@ void TestMessaging::unreachablePeer()
     // Nobody listens on host 2: the attempt fails and nothing is stored.
     const auto failed = alice.io().command("send " + m_network->hostAddress(2).toUtf8() + " lost", 15000);
     QVERIFY2(failed, qPrintable(alice.io().describe()));
-    QCOMPARE(QJsonDocument(*failed).toJson(QJsonDocument::Compact),
+    QCOMPARE(alice.io().lastLine(),
              QByteArray(R"({"sent":false,"error":"Connection established failed!"})"));
     QCOMPARE(alice.io().command("history " + m_network->hostAddress(2).toUtf8())
                  ->value(QStringLiteral("messages")).toArray().size(), 0);

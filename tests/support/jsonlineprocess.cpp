@@ -35,7 +35,7 @@ std::optional<QJsonObject> JsonLineProcess::waitFor(const Predicate &predicate, 
 {
     std::optional<QJsonObject> found = take(predicate);
     if (!found) {
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             found = take(predicate);
             return found.has_value() || m_process.state() == QProcess::NotRunning;
         }, timeoutMs);
@@ -76,8 +76,8 @@ void JsonLineProcess::kill()
 QString JsonLineProcess::describe() const
 {
     QStringList parts;
-    for (const QJsonObject &line : m_lines)
-        parts.append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    for (const auto &line : m_lines)
+        parts.append(QString::fromUtf8(line.second));
     for (const QByteArray &line : m_invalid)
         parts.append(QStringLiteral("(not JSON) ") + QString::fromUtf8(line));
     return QStringLiteral("unread output:\n") + parts.join(QLatin1Char('\n')) + QStringLiteral("\nstandard error:\n")
@@ -99,7 +99,7 @@ void JsonLineProcess::onStandardOutput()
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line, &error);
         if (error.error == QJsonParseError::NoError && document.isObject())
-            m_lines.append(document.object());
+            m_lines.append({document.object(), line});
         else
             m_invalid.append(line);
     }
@@ -109,8 +109,11 @@ std::optional<QJsonObject> JsonLineProcess::take(const Predicate &predicate)
 {
     onStandardOutput();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (predicate(m_lines.at(i)))
-            return m_lines.takeAt(i);
+        if (predicate(m_lines.at(i).first)) {
+            auto [object, raw] = m_lines.takeAt(i);
+            m_lastLine = raw;
+            return object;
+        }
     }
     return std::nullopt;
 }

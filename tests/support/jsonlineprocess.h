@@ -40,7 +40,8 @@ public:
     void kill();
     qint64 processId() const { return m_process.processId(); }
 
-    QList<QJsonObject> lines() const { return m_lines; }
+    // The line the last successful wait took, exactly as it was written.
+    QByteArray lastLine() const { return m_lastLine; }
     QString standardError() const { return QString::fromUtf8(m_stderr); }
     QString describe() const;
 
@@ -53,7 +54,8 @@ private:
     QProcess m_process;
     QByteArray m_buffer;
     QByteArray m_stderr;
-    QList<QJsonObject> m_lines;
+    QList<std::pair<QJsonObject, QByteArray>> m_lines;
+    QByteArray m_lastLine;
     QList<QByteArray> m_invalid;
 };
 

@@ -28,6 +28,11 @@ QString fileBaseName(const QString &path)
 
 } // namespace
 
+HomeState::HomeState(ListDownloads &downloads, QObject *parent)
+    : HomeState(downloads, Endpoints(), parent)
+{
+}
+
 HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *parent)
     : QObject(parent)
     , m_downloads(downloads)

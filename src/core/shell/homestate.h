@@ -43,7 +43,8 @@ public:
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
 
-    explicit HomeState(ListDownloads &downloads, Endpoints endpoints = {}, QObject *parent = nullptr);
+    explicit HomeState(ListDownloads &downloads, QObject *parent = nullptr);
+    HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *parent = nullptr);
     ~HomeState() override;
 
     // Starts the message server now and discovery kDiscoveryStartDelay later.
