@@ -7,6 +7,7 @@
 //   BackToBack: the same messages written without waiting; every one must come back
 //               acknowledged and be stored (the counters "lost_acks" and "lost_rows" say how many
 //               did not).
+//   StoreOnly:  the same rows inserted through chatDB alone, without the network.
 //   PosixPingPong: the reference, a blocking POSIX client and server thread exchanging the same
 //               bytes (message, then 25-byte acknowledgement) with TCP_NODELAY and no storage.
 //
@@ -223,6 +224,36 @@ void BackToBack(benchmark::State &state)
     runQt(state, false);
 }
 
+// The store's share on its own: the same rows inserted one by one, no network.
+void StoreOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        ryvo::chatDB store;
+        if (!store.initDB(folder.path())) {
+            state.SkipWithError("cannot open the history file");
+            break;
+        }
+        ryvo::Message message;
+        message.ipAddress = QStringLiteral("127.0.0.1");
+        message.type = QStringLiteral("1");
+        message.status = QStringLiteral("0");
+        state.ResumeTiming();
+
+        for (int i = 0; i < kMessages; ++i) {
+            message.content = QStringLiteral("bench message %1").arg(i);
+            message.datetime = ryvo::dateTimeText(QDateTime::currentDateTime());
+            store.insertMessage(message);
+        }
+
+        state.PauseTiming();
+        store.closeDB();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+
 bool readExactly(int fd, char *buffer, std::size_t size)
 {
     std::size_t done = 0;
@@ -311,6 +342,7 @@ void PosixPingPong(benchmark::State &state)
 BENCHMARK(Acked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(AckedNoStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(StoreOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(PosixPingPong)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Keeps each benchmark's messages per second so that the ratio can be printed at the end.
