@@ -1,6 +1,7 @@
 #include "app/headlessfront.h"
-#include "app/mainwindow.h"
+#include "pages/mainwindow.h"
 #include "app/stdio.h"
+#include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <csignal>
 #include <cstdio>
@@ -50,12 +52,13 @@ int runHeadless(QCoreApplication &app, ryvo::HomeState &home)
     return app.exec();
 }
 
-int runDesktop(QApplication &app, ryvo::HomeState &home)
+int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
 {
     app.setQuitOnLastWindowClosed(false);
-    ryvo::MainWindow window(home);
+    ryvo::MainWindow window(home, texts);
     ryvo::TerminationWatcher termination;
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
+    QObject::connect(&window, &ryvo::MainWindow::pageClosed, &app, &QCoreApplication::quit);
     window.show();
     home.initState();
     return app.exec();
@@ -96,8 +99,9 @@ int main(int argc, char *argv[])
     ryvo::FileOfferServer offerServer(downloads);
     offerServer.startHttpServer();
 
+    const ryvo::S texts = ryvo::AppLocalizationDelegate().load(ryvo::LocaleTag::fromQLocale(QLocale::system()));
     ryvo::HomeState home(downloads);
     if (headless)
         return runHeadless(*app, home);
-    return runDesktop(static_cast<QApplication &>(*app), home);
+    return runDesktop(static_cast<QApplication &>(*app), home, texts);
 }

@@ -1,18 +1,18 @@
-#include "app/mainwindow.h"
+#include "pages/mainwindow.h"
 
+#include "l10n/l10n.h"
 #include "shell/homestate.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
 namespace ryvo {
 
-MainWindow::MainWindow(HomeState &home, QWidget *parent)
+MainWindow::MainWindow(HomeState &home, const S &texts, QWidget *parent)
     : QWidget(parent)
     , m_home(home)
 {
-    setWindowTitle(QStringLiteral("RYVO"));
+    setWindowTitle(texts.appName());
     setMinimumSize(kSize);
     setMaximumSize(kSize);
     resize(kSize);
@@ -25,7 +25,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     m_closing = true;
     m_home.closeHandler();
-    QTimer::singleShot(kPageCloseDelay, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(kPageCloseDelay, this, &MainWindow::pageClosed);
 }
 
 } // namespace ryvo

@@ -7,10 +7,11 @@
 namespace ryvo {
 
 class HomeState;
+class S;
 
 // The desktop window: fixed at 759 x 600 logical pixels. A close request stops the home state's
-// services and is answered at once; the program ends kPageCloseDelay later, as the home page is
-// closed after that delay.
+// services and is answered at once; kPageCloseDelay later the home page is closed (pageClosed),
+// which ends the program.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -19,7 +20,10 @@ public:
     static constexpr QSize kSize{759, 600};
     static constexpr std::chrono::milliseconds kPageCloseDelay{200};
 
-    explicit MainWindow(HomeState &home, QWidget *parent = nullptr);
+    MainWindow(HomeState &home, const S &texts, QWidget *parent = nullptr);
+
+signals:
+    void pageClosed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
