@@ -2,10 +2,8 @@
 
 #include "common/console.h"
 #include "offer/filestreamer.h"
-#include "offer/listdownloads.h"
 #include "offer/logging.h"
 #include "offer/offerconnection.h"
-#include "offer/offerrequesthandler.h"
 
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
@@ -74,7 +72,7 @@ private:
 
 FileOfferServer::FileOfferServer(const ListDownloads &downloads, quint16 port, QHostAddress address, QObject *parent)
     : QObject(parent)
-    , m_downloads(downloads)
+    , m_handler(downloads)
     , m_port(port)
     , m_address(std::move(address))
     , m_http(std::make_unique<OfferHttpServer>(
@@ -122,7 +120,7 @@ void FileOfferServer::reponsefile(const QHttpServerRequest &request, QTcpSocket 
 {
     auto *connection = qobject_cast<OfferConnection *>(socket);
     const QByteArray target = connection ? connection->requestTarget() : QByteArray();
-    OfferAnswer answer = OfferRequestHandler(m_downloads).answer(target, request.remoteAddress());
+    OfferAnswer answer = m_handler.answer(target, request.remoteAddress());
 
     if (answer.status == 200) {
         if (connection)

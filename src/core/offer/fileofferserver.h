@@ -1,5 +1,7 @@
 #pragma once
 
+#include "offer/offerrequesthandler.h"
+
 #include <QHostAddress>
 #include <QObject>
 
@@ -21,7 +23,7 @@ class OfferHttpServer;
 // (reponsefile). Started once by main and never stopped; reads `downloads`, which must outlive
 // it. Runs on the event loop thread. Every answer closes its connection: 200 streams the file
 // from disk, 403 means "not offered to you" (or gone, or unreadable), 404 an empty file, 400 a
-// request that could not be parsed.
+// request too large to read. A request that cannot be parsed is closed without an answer.
 class FileOfferServer : public QObject
 {
     Q_OBJECT
@@ -50,7 +52,7 @@ public:
 private:
     void reponsefile(const QHttpServerRequest &request, QTcpSocket *socket);
 
-    const ListDownloads &m_downloads;
+    OfferRequestHandler m_handler;
     quint16 m_port;
     QHostAddress m_address;
     std::chrono::milliseconds m_requestTimeout = kRequestTimeout;
