@@ -67,8 +67,9 @@ void TestDiscovery::peersListEachOther()
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
 
-    // Discovery starts 400 ms after start-up and announces 480 ms after its bind.
-    const auto added = bob.io().waitFor(peerEvent(QStringLiteral("peer-added"), alice.address()), 3000);
+    // Discovery starts 400 ms after start-up and searches 480 ms after its bind: Bob lists Alice
+    // within 2 s of his start.
+    const auto added = bob.io().waitFor(peerEvent(QStringLiteral("peer-added"), alice.address()), 2000);
     QVERIFY2(added, qPrintable(bob.io().describe()));
     QCOMPARE(added->value(QStringLiteral("deviceName")).toString(), QStringLiteral("Alice"));
     QCOMPARE(added->value(QStringLiteral("type")).toString(), QString());

@@ -13,6 +13,8 @@
 #include <sys/types.h>
 
 #ifdef Q_OS_LINUX
+#include <csignal>
+#include <pthread.h>
 #include <sys/sendfile.h>
 #else
 #include <array>
@@ -43,9 +45,30 @@ constexpr int kMoreFlag = 0;
 qint64 sendFileChunk(int socket, int file, qint64 *offset, qint64 count)
 {
 #ifdef Q_OS_LINUX
+    // sendfile has no MSG_NOSIGNAL: a client that hung up would raise SIGPIPE and end the whole
+    // program. The signal is blocked on this thread for the call, and one that the call raised
+    // is taken off the pending set before the old mask returns.
+    sigset_t pipeSignal;
+    sigset_t previousMask;
+    sigset_t pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigpending(&pending);
+    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+
     off_t position = off_t(*offset);
     const ssize_t sent = ::sendfile(socket, file, &position, size_t(count));
+    const int error = errno;
     *offset = qint64(position);
+
+    if (sent < 0 && error == EPIPE && !pendingBefore) {
+        const timespec noWait{};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    errno = error;
     return sent;
 #else
     std::array<char, 256 * 1024> buffer;

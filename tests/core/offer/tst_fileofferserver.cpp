@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,7 @@ private slots:
     void badConnections_data();
     void badConnections();
     void stalledClientIsCut();
+    void clientLeavesMidDownload();
     void portInUse();
 
 private:
@@ -377,6 +379,26 @@ void TestFileOfferServer::stalledClientIsCut()
     QTRY_COMPARE_WITH_TIMEOUT(stalled.state(), QAbstractSocket::UnconnectedState, 20'000);
     received += stalled.readAll().size();
     QVERIFY2(received < kLargeSize, qPrintable(QString::number(received)));
+}
+
+void TestFileOfferServer::clientLeavesMidDownload()
+{
+    for (int round = 0; round < 3; ++round) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+        QVERIFY(client.waitForConnected(5000));
+        client.write("GET /large.bin HTTP/1.1\r\n\r\n");
+        QTRY_VERIFY(client.bytesAvailable() > 0);
+        // A half-close and then a close with unread data: the reset that follows puts the
+        // server's socket in the state where the next send fails with EPIPE, which sendfile
+        // answers with SIGPIPE unless the server takes care.
+        QCOMPARE(::shutdown(int(client.socketDescriptor()), SHUT_WR), 0);
+        client.abort();
+        QTRY_COMPARE(m_server->openConnections(), 0);
+    }
+    const std::optional<CurlReply> after = curl(m_server->serverPort(), "/a%20b.txt");
+    QVERIFY(after);
+    QCOMPARE(after->status, 200);
 }
 
 void TestFileOfferServer::portInUse()
