@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include <optional>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -383,17 +382,15 @@ void TestFileOfferServer::stalledClientIsCut()
 
 void TestFileOfferServer::clientLeavesMidDownload()
 {
-    for (int round = 0; round < 3; ++round) {
-        QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
-        QVERIFY(client.waitForConnected(5000));
-        client.write("GET /large.bin HTTP/1.1\r\n\r\n");
-        QTRY_VERIFY(client.bytesAvailable() > 0);
-        // A half-close and then a close with unread data: the reset that follows puts the
-        // server's socket in the state where the next send fails with EPIPE, which sendfile
-        // answers with SIGPIPE unless the server takes care.
-        QCOMPARE(::shutdown(int(client.socketDescriptor()), SHUT_WR), 0);
-        client.abort();
+    // head closes the pipe after a few bytes and curl drops the connection mid-body; the server
+    // must take the broken connection (EPIPE, SIGPIPE from sendfile) in its stride.
+    for (int round = 0; round < 5; ++round) {
+        QProcess process;
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"), QStringLiteral("curl -s \"$0\" | head -c 100000 > /dev/null"),
+                       QStringLiteral("http://127.0.0.1:%1/large.bin").arg(m_server->serverPort())});
+        QVERIFY(finished.wait(60'000));
         QTRY_COMPARE(m_server->openConnections(), 0);
     }
     const std::optional<CurlReply> after = curl(m_server->serverPort(), "/a%20b.txt");
