@@ -39,6 +39,15 @@ bool isPlainFileName(const QString &name)
 
 std::optional<QString> OfferRequestHandler::requestedName(QByteArrayView target)
 {
+    // A request in absolute form ("http://host:port/name", as sent to proxies) names the same
+    // resource as its path.
+    if (!target.startsWith('/')) {
+        const qsizetype scheme = target.indexOf("://");
+        if (scheme > 0) {
+            const qsizetype path = target.indexOf('/', scheme + 3);
+            target = path < 0 ? QByteArrayView("/") : target.sliced(path);
+        }
+    }
     if (target.isEmpty())
         return QString();
     const QByteArrayView encoded = target.sliced(1);

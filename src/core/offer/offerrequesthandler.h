@@ -32,8 +32,9 @@ class OfferRequestHandler
 public:
     explicit OfferRequestHandler(const ListDownloads &downloads) : m_downloads(downloads) {}
 
-    // The requested name: the target without its first character, percent escapes decoded as
-    // UTF-8, '+' kept as is. Empty when a percent escape is malformed or the bytes are not UTF-8.
+    // The requested name: the target's path and query without the leading '/', percent escapes
+    // decoded as UTF-8, '+' kept as is. Empty when a percent escape is malformed or the bytes
+    // are not UTF-8.
     static std::optional<QString> requestedName(QByteArrayView target);
 
     OfferAnswer answer(QByteArrayView target, const QHostAddress &requester) const;

@@ -29,6 +29,9 @@ void TestOfferRequestHandler::requestedName_data()
     QTest::newRow("lower-case hex") << QByteArray("/%2e%2E") << true << QStringLiteral("..");
     QTest::newRow("escaped slash") << QByteArray("/a%2Fb") << true << QStringLiteral("a/b");
     QTest::newRow("percent escape of percent") << QByteArray("/100%25.txt") << true << QStringLiteral("100%.txt");
+    QTest::newRow("absolute form") << QByteArray("http://10.0.0.5:2024/a%20b.txt?q") << true << QStringLiteral("a b.txt?q");
+    QTest::newRow("absolute form without path") << QByteArray("http://10.0.0.5:2024") << true << QString();
+    QTest::newRow("asterisk form") << QByteArray("*") << true << QString();
     QTest::newRow("bad hex digit") << QByteArray("/a%zz") << false << QString();
     QTest::newRow("escape cut short") << QByteArray("/a%2") << false << QString();
     QTest::newRow("lone percent at end") << QByteArray("/a%") << false << QString();
