@@ -31,6 +31,7 @@ protected:
         return true;
     }
 
+    // Not reached while handleRequest takes every request; answers like an unknown name.
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
         makeResponder(request, socket).write(QHttpServerResponder::StatusCode::Forbidden);
