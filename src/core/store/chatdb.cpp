@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,6 +76,14 @@ std::optional<QString> prepareFile(QSqlDatabase &db)
     if (auto error = execute(db, QString::fromLatin1(sql::kCreateDestIpIndex)))
         return error;
     return std::nullopt;
+}
+
+// The prepared insert of each open connection on this thread. Preparing costs about as much as
+// the insert itself, and every received or sent message is one insert.
+QHash<QString, QSqlQuery> &preparedInserts()
+{
+    thread_local QHash<QString, QSqlQuery> inserts;
+    return inserts;
 }
 
 // Opens the connection `name` on `path`; on failure the connection is removed again.
@@ -149,6 +158,7 @@ void chatDB::closeDB()
     const QString name = std::exchange(m_connectionName, QString());
     if (name.isEmpty() || !QSqlDatabase::contains(name))
         return;
+    preparedInserts().remove(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -196,15 +206,37 @@ bool chatDB::insertMessage(const Message &m)
     const ColumnValues columns = m.toMapForInsert();
     QStringList names;
     QStringList placeholders;
-    QVariantList values;
-    for (const auto &[column, value] : columns) {
-        names << column;
+    for (const auto &column : columns) {
+        names << column.first;
         placeholders << QStringLiteral("?");
-        values << value;
     }
     const QString statement = QStringLiteral("INSERT INTO message (") + names.join(QLatin1Char(','))
         + QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
-    return run(statement, values).has_value();
+
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen()) {
+        console(QStringLiteral("history database not open, statement not run: ") + statement);
+        return false;
+    }
+    QHash<QString, QSqlQuery> &inserts = preparedInserts();
+    auto insert = inserts.find(m_connectionName);
+    if (insert == inserts.end() || insert->lastQuery() != statement) {
+        QSqlQuery query(db);
+        if (!query.prepare(statement)) {
+            console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
+                    + query.lastError().text());
+            return false;
+        }
+        insert = inserts.insert(m_connectionName, std::move(query));
+    }
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        insert->bindValue(int(i), columns.at(i).second);
+    const bool stored = insert->exec();
+    if (!stored)
+        console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
+                + insert->lastError().text());
+    insert->finish();
+    return stored;
 }
 
 QList<Message> chatDB::history(const QString &ip, bool *ok)
