@@ -20,6 +20,7 @@ private slots:
     void answersCommands();
     void nameIsStoredAsGiven();
     void survivesClosedInputAndOutput();
+    void survivesAReaderThatLeft();
     void terminationSignalsShutDown_data();
     void terminationSignalsShutDown();
 
@@ -115,6 +116,29 @@ void TestHeadless::survivesClosedInputAndOutput()
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestHeadless::survivesAReaderThatLeft()
+{
+    // Writing answers into a pipe nobody reads any more fails with EPIPE, not a fatal SIGPIPE.
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    // Standard output is a pipe whose reading end is gone before the first answer.
+    process.start(QStringLiteral("ip"), m_network->execArguments(0, QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("exec %1 --headless > >(exit 0)").arg(QStringLiteral(RYVO_BINARY))}));
+    QVERIFY(process.waitForStarted());
+    for (int i = 0; i < 3; ++i)
+        process.write("peers\n");
+    QVERIFY(!process.waitForFinished(1500));
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(process.readAllStandardError().contains("standard output"), "the failed write is logged");
 }
 
 void TestHeadless::terminationSignalsShutDown_data()
