@@ -89,6 +89,12 @@ void HeadlessFront::handleLine(const QByteArray &line)
     runPending();
 }
 
+void HeadlessFront::handleOversizedLine()
+{
+    m_pending.append(std::nullopt);
+    runPending();
+}
+
 void HeadlessFront::runPending()
 {
     static const QHash<QString, Handler> handlers = {
@@ -103,7 +109,12 @@ void HeadlessFront::runPending()
     };
 
     while (!m_busy && !m_quitting && !m_pending.isEmpty()) {
-        QByteArray raw = m_pending.takeFirst();
+        const std::optional<QByteArray> next = m_pending.takeFirst();
+        if (!next) {
+            writeError(QStringLiteral("the command is longer than %1 bytes").arg(LineReader::kMaxLineLength));
+            continue;
+        }
+        QByteArray raw = *next;
         if (raw.endsWith('\r'))
             raw.chop(1);
         QStringDecoder decoder(QStringDecoder::Utf8);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace ryvo {
 
@@ -35,6 +36,8 @@ public:
     HeadlessFront(HomeState &home, LineWriter &output, QObject *parent = nullptr);
 
     void handleLine(const QByteArray &line);
+    // Answers a command line that the reader dropped for its length, in its place in the order.
+    void handleOversizedLine();
     // The shutdown of `quit`, SIGINT and SIGTERM: stops the services, then ends the event loop.
     void quit();
 
@@ -72,7 +75,7 @@ private:
     TCPClient m_client;
     MessageSender m_sender;
 
-    QList<QByteArray> m_pending;
+    QList<std::optional<QByteArray>> m_pending; // nothing: a line dropped for its length
     bool m_busy = false;
     bool m_quitting = false;
 

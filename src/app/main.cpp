@@ -46,6 +46,7 @@ int runHeadless(QCoreApplication &app, ryvo::HomeState &home)
     ryvo::LineReader input(STDIN_FILENO);
     ryvo::TerminationWatcher termination;
     QObject::connect(&input, &ryvo::LineReader::lineRead, &front, &ryvo::HeadlessFront::handleLine);
+    QObject::connect(&input, &ryvo::LineReader::lineTooLong, &front, &ryvo::HeadlessFront::handleOversizedLine);
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &front,
                      &ryvo::HeadlessFront::quit);
     home.initState();

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <utility>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +16,6 @@ Q_LOGGING_CATEGORY(lcFront, "ryvo.headless")
 namespace ryvo {
 
 namespace {
-
-constexpr qsizetype kMaxLineLength = 1 << 20;
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -48,23 +47,35 @@ void LineReader::onReadable()
         const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
         if (n > 0) {
             m_buffer.append(chunk, n);
+            emitCompleteLines();
             continue;
         }
-        if (n < 0 && (errno == EINTR))
+        if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        // End of input (or an unusable descriptor): stop watching, keep running.
+            return;
+        // End of input (or an unusable descriptor): stop watching, keep running. A last line
+        // without its line break still counts.
         m_notifier->setEnabled(false);
-        if (!m_buffer.isEmpty()) {
-            const QByteArray last = m_buffer;
-            m_buffer.clear();
-            emit lineRead(last);
-        }
+        if (!m_buffer.isEmpty() && !m_discarding)
+            emit lineRead(std::exchange(m_buffer, QByteArray()));
         emit inputEnded();
         return;
     }
+}
 
+void LineReader::emitCompleteLines()
+{
+    if (m_discarding) {
+        // The rest of a line that was too long: skip it up to its line break.
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end < 0) {
+            m_buffer.clear();
+            return;
+        }
+        m_buffer.remove(0, end + 1);
+        m_discarding = false;
+    }
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n', start);
@@ -80,6 +91,8 @@ void LineReader::onReadable()
     if (m_buffer.size() > kMaxLineLength) {
         qCWarning(lcFront) << "dropping an input line longer than" << kMaxLineLength << "bytes";
         m_buffer.clear();
+        m_discarding = true;
+        emit lineTooLong();
     }
 }
 

@@ -17,16 +17,22 @@ class LineReader : public QObject
 public:
     explicit LineReader(int fd, QObject *parent = nullptr);
 
+    static constexpr qsizetype kMaxLineLength = 1 << 20;
+
 signals:
     void lineRead(const QByteArray &line);
+    // A line longer than kMaxLineLength was dropped whole.
+    void lineTooLong();
     void inputEnded();
 
 private:
     void onReadable();
+    void emitCompleteLines();
 
     int m_fd;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_buffer;
+    bool m_discarding = false;
 };
 
 // Writes one line per call on standard output. A closed output does not stop the program: SIGPIPE

@@ -19,6 +19,7 @@ private slots:
     void answersCommands_data();
     void answersCommands();
     void nameIsStoredAsGiven();
+    void inputLineEdges();
     void survivesClosedInputAndOutput();
     void survivesAReaderThatLeft();
     void terminationSignalsShutDown_data();
@@ -95,6 +96,26 @@ void TestHeadless::nameIsStoredAsGiven()
     QVERIFY2(peer.start(), qPrintable(peer.failure()));
     QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")), QJsonValue(QString()));
     QVERIFY2(peer.quit(), qPrintable(peer.failure()));
+}
+
+void TestHeadless::inputLineEdges()
+{
+    HeadlessPeer peer(*m_network, 0);
+    QVERIFY2(peer.start(), qPrintable(peer.failure()));
+    // An over-long line is answered with an error in its place; CRLF line ends are taken; the
+    // last line counts even without its line break when the input ends.
+    peer.io().sendRaw(QByteArray(2 * 1024 * 1024, 'x') + "\npeers\r\nname");
+    peer.io().closeInput();
+    const auto tooLong = peer.io().waitFor([](const QJsonObject &) { return true; });
+    QVERIFY2(tooLong, qPrintable(peer.io().describe()));
+    QCOMPARE(peer.io().lastLine(), QByteArray(R"({"error":"the command is longer than 1048576 bytes"})"));
+    QVERIFY(peer.io().waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("peers")); }));
+    QVERIFY(peer.io().waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("name")); }));
+    // With its input ended the program keeps running until told to stop.
+    QVERIFY(peer.io().staysSilent([](const QJsonObject &) { return true; }, 500));
+    QVERIFY(peer.io().isRunning());
+    ::kill(pid_t(peer.io().processId()), SIGTERM);
+    QCOMPARE(peer.io().waitForExit(), 0);
 }
 
 void TestHeadless::survivesClosedInputAndOutput()

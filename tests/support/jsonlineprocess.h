@@ -27,6 +27,9 @@ public:
     bool start(const QString &program, const QStringList &arguments,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     void send(const QByteArray &line);
+    // Writes bytes as they are (no line break added), then optionally ends the child's input.
+    void sendRaw(const QByteArray &bytes) { m_process.write(bytes); }
+    void closeInput() { m_process.closeWriteChannel(); }
 
     // Takes the first line (received so far or within `timeoutMs`) that matches.
     std::optional<QJsonObject> waitFor(const Predicate &predicate, int timeoutMs = 10000);
@@ -39,6 +42,7 @@ public:
     int waitForExit(int timeoutMs = 10000);
     void kill();
     qint64 processId() const { return m_process.processId(); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     // The line the last successful wait took, exactly as it was written.
     QByteArray lastLine() const { return m_lastLine; }
