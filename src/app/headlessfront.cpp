@@ -204,7 +204,10 @@ void HeadlessFront::quit()
     if (m_quitting)
         return;
     m_quitting = true;
+    // A connection attempt still under way belongs to a command that will not be answered.
     m_connectTimer.stop();
+    m_afterConnect = nullptr;
+    ++m_attempt;
     m_client.disconnect();
     m_home.closeHandler();
     QTimer::singleShot(kQuitDelay, qApp, [] { QCoreApplication::exit(0); });

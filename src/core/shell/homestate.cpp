@@ -76,16 +76,18 @@ void HomeState::initState()
 
 void HomeState::closeHandler()
 {
-    // Discovery that has not started yet must not start after shutdown.
-    m_discoveryStartTimer.stop();
-    m_discovery->stop();
-    m_tcpServer->close();
-    m_historyDb.closeDB();
+    stopServices();
     emit stopped();
 }
 
 void HomeState::dispose()
 {
+    stopServices();
+}
+
+void HomeState::stopServices()
+{
+    // Discovery that has not started yet must not start after shutdown.
     m_discoveryStartTimer.stop();
     m_discovery->stop();
     m_tcpServer->close();

@@ -84,6 +84,8 @@ signals:
     void stopped();
 
 private:
+    void stopServices();
+
     ListDownloads &m_downloads;
     Endpoints m_endpoints;
     std::unique_ptr<ssdp> m_discovery;
