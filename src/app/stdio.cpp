@@ -81,9 +81,7 @@ void LineReader::emitCompleteLines()
         const qsizetype end = m_buffer.indexOf('\n', start);
         if (end < 0)
             break;
-        QByteArray line = m_buffer.mid(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        const QByteArray line = m_buffer.mid(start, end - start);
         start = end + 1;
         emit lineRead(line);
     }
