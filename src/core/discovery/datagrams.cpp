@@ -2,9 +2,6 @@
 
 #include "common/orderedjson.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 
 namespace ryvo::datagrams {
 
@@ -21,20 +18,6 @@ QByteArray search()
 QByteArray leave()
 {
     return OrderedJson().add("action", "leave").add("type", kLeaveType).toJson();
-}
-
-TypeResult readType(const QString &text)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return {std::nullopt, QStringLiteral("not JSON: ") + error.errorString()};
-    if (!doc.isObject())
-        return {std::nullopt, QStringLiteral("not a JSON object")};
-    const QJsonValue type = doc.object().value(QStringLiteral("type"));
-    if (!type.isString())
-        return {std::nullopt, QStringLiteral("\"type\" is missing or not a text")};
-    return {type.toString(), {}};
 }
 
 QHostAddress directedBroadcast(const QHostAddress &address)

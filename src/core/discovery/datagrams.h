@@ -4,8 +4,6 @@
 #include <QHostAddress>
 #include <QString>
 
-#include <optional>
-
 namespace ryvo::datagrams {
 
 // The three discovery datagrams, each one compact JSON object in UTF-8 with its keys in a fixed
@@ -20,15 +18,6 @@ QByteArray announcement(const QString &name, const QString &type);
 QByteArray search();
 // {"action":"leave","type":"100"}
 QByteArray leave();
-
-// The "type" of a received datagram, or the reason it has none usable: not JSON, not an
-// object, or "type" missing or not a text.
-struct TypeResult
-{
-    std::optional<QString> type;
-    QString error;
-};
-TypeResult readType(const QString &text);
 
 // The address a search is broadcast to on the network of `address`: its first three numbers
 // and 255. The network mask is deliberately ignored, so 172.16.40.9/16 gives 172.16.40.255.

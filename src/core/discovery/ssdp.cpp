@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/preferences.h"
+#include "common/typedobject.h"
 #include "discovery/datagrams.h"
 #include "discovery/localaddresses.h"
 
@@ -274,12 +275,13 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         return;
     addDeviceAddress(address);
 
-    const datagrams::TypeResult parsed = datagrams::readType(text);
-    if (!parsed.type) {
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << parsed.error;
+    QString error;
+    const std::optional<TypedObject> parsed = readTypedObject(text, &error);
+    if (!parsed) {
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << error;
         return;
     }
-    if (*parsed.type == QLatin1String(datagrams::kSearchType)) {
+    if (parsed->type == QLatin1String(datagrams::kSearchType)) {
         send(m_selfInfo.toUtf8(), sender);
         return;
     }

@@ -1,15 +1,13 @@
 #include "shell/homestate.h"
 
 #include "common/console.h"
+#include "common/typedobject.h"
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
 #include "store/message.h"
 #include "transport/tcpserver.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcShell, "ryvo.shell")
@@ -17,8 +15,6 @@ Q_LOGGING_CATEGORY(lcShell, "ryvo.shell")
 namespace ryvo {
 
 namespace {
-
-constexpr auto kFileOfferType = "2";
 
 // The last component of a path by this system's rules: the name a file offer is known by.
 QString fileBaseName(const QString &path)
@@ -99,26 +95,20 @@ std::optional<QString> HomeState::tcpServerResult(int status, const QString &add
     if (status != TCPServer::kMessageReceived)
         return std::nullopt;
 
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return QStringLiteral("not JSON: ") + error.errorString();
-    if (!doc.isObject())
-        return QStringLiteral("not a JSON object");
-    const QJsonObject object = doc.object();
-    const QJsonValue type = object.value(QStringLiteral("type"));
-    const QJsonValue content = object.value(QStringLiteral("content"));
-    if (!type.isString())
-        return QStringLiteral("\"type\" is missing or not a text");
+    QString error;
+    const std::optional<TypedObject> received = readTypedObject(text, &error);
+    if (!received)
+        return error;
+    const QJsonValue content = received->object.value(QStringLiteral("content"));
     if (!content.isString())
         return QStringLiteral("\"content\" is missing or not a text");
 
     Message message;
     message.ipAddress = address;
-    message.type = type.toString();
+    message.type = received->type;
     message.content = content.toString();
     message.datetime = dateTimeText(QDateTime::currentDateTime());
-    if (message.type == QLatin1String(kFileOfferType))
+    if (message.type == QLatin1String(Message::kFileOfferType))
         message.sourceName = fileBaseName(message.content);
     message.status = QStringLiteral("0");
     message.destIP = QString();

@@ -26,7 +26,7 @@ MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, const QStr
     m_client.sendData(wire::textMessage(text));
 
     message.content = text;
-    message.type = QStringLiteral("1");
+    message.type = QString::fromLatin1(Message::kTextType);
     message.status = QStringLiteral("0");
     message.destIP = peer.ipAddress;
     message.datetime = dateTimeText(QDateTime::currentDateTime());
@@ -40,7 +40,7 @@ MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, const QStr
 
     Message message;
     message.content = baseName;
-    message.type = QStringLiteral("2");
+    message.type = QString::fromLatin1(Message::kFileOfferType);
     message.status = QStringLiteral("0");
     message.destIP = peer.ipAddress;
     message.datetime = dateTimeText(QDateTime::currentDateTime());

@@ -1,31 +1,18 @@
 #include "shell/peertable.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
+#include "common/typedobject.h"
+#include "discovery/datagrams.h"
 
 namespace ryvo {
 
-namespace {
-
-constexpr auto kLeaveType = "100";
-
-} // namespace
-
 std::optional<QString> PeerTable::foundServer(const QString &text, const QString &address)
 {
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return QStringLiteral("not JSON: ") + error.errorString();
-    if (!doc.isObject())
-        return QStringLiteral("not a JSON object");
-    const QJsonObject object = doc.object();
-    const QJsonValue type = object.value(QStringLiteral("type"));
-    if (!type.isString())
-        return QStringLiteral("\"type\" is missing or not a text");
+    QString error;
+    const std::optional<TypedObject> datagram = readTypedObject(text, &error);
+    if (!datagram)
+        return error;
 
-    if (type.toString() == QLatin1String(kLeaveType)) {
+    if (datagram->type == QLatin1String(datagrams::kLeaveType)) {
         for (qsizetype i = 0; i < m_devices.size(); ++i) {
             if (m_devices.at(i)->ipAddress == address) {
                 m_devices.removeAt(i);
@@ -36,7 +23,7 @@ std::optional<QString> PeerTable::foundServer(const QString &text, const QString
         return std::nullopt;
     }
 
-    const QJsonValue name = object.value(QStringLiteral("deviceName"));
+    const QJsonValue name = datagram->object.value(QStringLiteral("deviceName"));
     if (!name.isString())
         return QStringLiteral("\"deviceName\" is missing or not a text");
 
@@ -44,7 +31,7 @@ std::optional<QString> PeerTable::foundServer(const QString &text, const QString
         if (device->ipAddress == address)
             return std::nullopt;
     }
-    auto device = std::make_shared<DeviceInfo>(DeviceInfo{name.toString(), address, type.toString(), {}});
+    auto device = std::make_shared<DeviceInfo>(DeviceInfo{name.toString(), address, datagram->type, {}});
     m_devices.append(device);
     emit peerAdded(device);
     return std::nullopt;

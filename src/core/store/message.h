@@ -22,6 +22,9 @@ using ColumnValues = QList<std::pair<QString, QString>>;
 // Records are never changed once stored.
 struct Message
 {
+    static constexpr auto kTextType = "1";
+    static constexpr auto kFileOfferType = "2";
+
     QString sourceName;
     QString ipAddress;
     QString destIP;
