@@ -86,6 +86,22 @@ QHash<QString, QSqlQuery> &preparedInserts()
     return inserts;
 }
 
+// The insert names the columns in the order of the insert's column map, one placeholder each.
+const QString &insertStatement()
+{
+    static const QString statement = [] {
+        QStringList names;
+        QStringList placeholders;
+        for (const auto &column : Message().toMapForInsert()) {
+            names << column.first;
+            placeholders << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO message (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+            + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
+    }();
+    return statement;
+}
+
 // Opens the connection `name` on `path`; on failure the connection is removed again.
 std::optional<QString> openConnection(const QString &name, const QString &path)
 {
@@ -203,16 +219,7 @@ std::optional<QSqlQuery> chatDB::run(const QString &statement, const QVariantLis
 
 bool chatDB::insertMessage(const Message &m)
 {
-    const ColumnValues columns = m.toMapForInsert();
-    QStringList names;
-    QStringList placeholders;
-    for (const auto &column : columns) {
-        names << column.first;
-        placeholders << QStringLiteral("?");
-    }
-    const QString statement = QStringLiteral("INSERT INTO message (") + names.join(QLatin1Char(','))
-        + QStringLiteral(") VALUES (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
-
+    const QString &statement = insertStatement();
     QSqlDatabase db = getDataBase();
     if (!db.isOpen()) {
         console(QStringLiteral("history database not open, statement not run: ") + statement);
@@ -220,7 +227,7 @@ bool chatDB::insertMessage(const Message &m)
     }
     QHash<QString, QSqlQuery> &inserts = preparedInserts();
     auto insert = inserts.find(m_connectionName);
-    if (insert == inserts.end() || insert->lastQuery() != statement) {
+    if (insert == inserts.end()) {
         QSqlQuery query(db);
         if (!query.prepare(statement)) {
             console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
@@ -229,6 +236,7 @@ bool chatDB::insertMessage(const Message &m)
         }
         insert = inserts.insert(m_connectionName, std::move(query));
     }
+    const ColumnValues columns = m.toMapForInsert();
     for (qsizetype i = 0; i < columns.size(); ++i)
         insert->bindValue(int(i), columns.at(i).second);
     const bool stored = insert->exec();
