@@ -19,17 +19,22 @@ HeadlessPeer::HeadlessPeer(const TestNetwork &network, int host, const QString &
     }
 }
 
-bool HeadlessPeer::start()
+QProcessEnvironment HeadlessPeer::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+bool HeadlessPeer::start()
+{
     m_process = std::make_unique<JsonLineProcess>();
     if (!m_process->start(QStringLiteral("ip"),
                           m_network.execArguments(m_host, QStringLiteral(RYVO_BINARY), {QStringLiteral("--headless")}),
-                          environment)) {
+                          environment())) {
         m_failure = QStringLiteral("ryvo did not start");
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
     QString address() const { return m_network.hostAddress(m_host); }
     QString dataHome() const { return m_home.path() + QStringLiteral("/data"); }
     QString failure() const { return m_failure; }
+    // The environment the copy runs in: its own data and settings folders, no display.
+    QProcessEnvironment environment() const;
 
     // Runs a program in this copy's namespace and returns its exit code and standard output.
     static std::pair<int, QByteArray> runIn(const TestNetwork &network, int host, const QString &program,

@@ -3,7 +3,6 @@
 #include "headlesspeer.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -26,6 +25,13 @@ private slots:
     void terminationSignalsShutDown();
 
 private:
+    // Starts `ryvo --headless` in host 0 under `shell` with its streams redirected, in the folders
+    // and environment of `peer` (which is not started itself).
+    bool startRedirected(QProcess &process, const HeadlessPeer &peer, const QString &shell,
+                         const QString &redirections);
+    // The program stays up until SIGTERM, then exits normally with 0.
+    void expectRunningUntilTerminated(QProcess &process);
+
     std::unique_ptr<TestNetwork> m_network;
 };
 
@@ -122,44 +128,44 @@ void TestHeadless::survivesClosedInputAndOutput()
 {
     // Standard input at its end and standard output closed: the program keeps running until told
     // to stop by a signal.
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    const HeadlessPeer peer(*m_network, 0);
     QProcess process;
-    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("ip"), m_network->execArguments(0, QStringLiteral("sh"),
-        {QStringLiteral("-c"), QStringLiteral("exec %1 --headless </dev/null >&-").arg(QStringLiteral(RYVO_BINARY))}));
-    QVERIFY(process.waitForStarted());
-    QVERIFY(!process.waitForFinished(1500));
-    ::kill(pid_t(process.processId()), SIGTERM);
-    QVERIFY(process.waitForFinished(10000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(startRedirected(process, peer, QStringLiteral("sh"), QStringLiteral("</dev/null >&-")));
+    expectRunningUntilTerminated(process);
 }
 
 void TestHeadless::survivesAReaderThatLeft()
 {
     // Writing answers into a pipe nobody reads any more fails with EPIPE, not a fatal SIGPIPE.
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    const HeadlessPeer peer(*m_network, 0);
     QProcess process;
-    process.setProcessEnvironment(environment);
     // Standard output is a pipe whose reading end is gone before the first answer.
-    process.start(QStringLiteral("ip"), m_network->execArguments(0, QStringLiteral("bash"),
-        {QStringLiteral("-c"), QStringLiteral("exec %1 --headless > >(exit 0)").arg(QStringLiteral(RYVO_BINARY))}));
-    QVERIFY(process.waitForStarted());
+    QVERIFY(startRedirected(process, peer, QStringLiteral("bash"), QStringLiteral("> >(exit 0)")));
     for (int i = 0; i < 3; ++i)
         process.write("peers\n");
+    expectRunningUntilTerminated(process);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(process.readAllStandardError().contains("standard output"), "the failed write is logged");
+}
+
+bool TestHeadless::startRedirected(QProcess &process, const HeadlessPeer &peer, const QString &shell,
+                                   const QString &redirections)
+{
+    process.setProcessEnvironment(peer.environment());
+    process.start(QStringLiteral("ip"), m_network->execArguments(0, shell,
+        {QStringLiteral("-c"), QStringLiteral("exec %1 --headless %2").arg(QStringLiteral(RYVO_BINARY), redirections)}));
+    return process.waitForStarted();
+}
+
+void TestHeadless::expectRunningUntilTerminated(QProcess &process)
+{
     QVERIFY(!process.waitForFinished(1500));
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY2(process.readAllStandardError().contains("standard output"), "the failed write is logged");
 }
 
 void TestHeadless::terminationSignalsShutDown_data()

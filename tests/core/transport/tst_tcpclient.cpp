@@ -14,6 +14,10 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <memory>
+
+#include <memory>
+
 using ryvo::TCPClient;
 using ryvo::TCPServer;
 namespace wire = ryvo::wire;
@@ -41,6 +45,19 @@ struct RawPeer
     {
         (void)QTest::qWaitFor([this] { return server.hasPendingConnections(); }, 5000);
         return server.nextPendingConnection();
+    }
+
+    // Connects `client` to this peer; this side of the connection once the client reported
+    // success, nothing otherwise.
+    QTcpSocket *connectClient(TCPClient &client)
+    {
+        auto connected = std::make_shared<bool>(false);
+        client.connect(QString(), QStringLiteral("127.0.0.1"),
+                       [connected](const QString &, const QString &, bool ok) { *connected = ok; });
+        QTcpSocket *socket = accept();
+        if (!socket || !QTest::qWaitFor([&] { return *connected; }, 5000))
+            return nullptr;
+        return socket;
     }
 
     QTcpServer server;
@@ -158,11 +175,8 @@ private slots:
         QVERIFY(peer.listening);
         TCPClient client(peer.server.serverPort());
         QSignalSpy acknowledged(&client, &TCPClient::acknowledged);
-        bool connected = false;
-        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
-        QTcpSocket *socket = peer.accept();
+        QTcpSocket *socket = peer.connectClient(client);
         QVERIFY(socket);
-        QTRY_VERIFY(connected);
 
         const QByteArray twice = wire::acknowledgement().repeated(2);
         expectLine(QStringLiteral("bbbb:") + QString::fromUtf8(twice));
@@ -176,11 +190,8 @@ private slots:
         QVERIFY(peer.listening);
         TCPClient client(peer.server.serverPort());
         QSignalSpy errors(&client, &TCPClient::connectionError);
-        bool connected = false;
-        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
-        QTcpSocket *socket = peer.accept();
+        QTcpSocket *socket = peer.connectClient(client);
         QVERIFY(socket);
-        QTRY_VERIFY(connected);
 
         expectLine(QStringLiteral("ccccc"));
         socket->disconnectFromHost();
@@ -205,11 +216,8 @@ private slots:
         QVERIFY(peer.listening);
         TCPClient client(peer.server.serverPort());
         QSignalSpy errors(&client, &TCPClient::connectionError);
-        bool connected = false;
-        client.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
-        QTcpSocket *socket = peer.accept();
+        QTcpSocket *socket = peer.connectClient(client);
         QVERIFY(socket);
-        QTRY_VERIFY(connected);
 
         // The peer is gone but the client has not yet run its event loop to see it: the first
         // write reaches a closed socket and is answered with a reset, the next one fails.
