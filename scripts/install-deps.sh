@@ -8,6 +8,7 @@ packages=(
     fonts-material-design-icons-iconfont
     libbenchmark-dev
     iproute2 curl nginx-light procps python3
+    librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include "app/desktopidentity.h"
 #include "app/headlessfront.h"
 #include "pages/mainwindow.h"
 #include "app/stdio.h"
@@ -56,6 +57,7 @@ int runHeadless(QCoreApplication &app, ryvo::HomeState &home)
 int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
 {
     app.setQuitOnLastWindowClosed(false);
+    ryvo::applyDesktopIdentity(app);
     ryvo::MainWindow window(home, texts);
     ryvo::TerminationWatcher termination;
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
