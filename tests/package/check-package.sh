@@ -13,7 +13,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; }
 skip() { echo "SKIP: $*"; exit 77; }
 
-for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian systemd-analyze man unshare ip; do
+for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian systemd-analyze man unshare ip \
+    xvfb-run xdotool xprop; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -155,6 +156,40 @@ echo "$headlessOut"
     || fail "headless answers were not {\"peers\":[]} and {\"name\":null}"
 [[ -f $work/data/RYVO/ryvo/chatdb.db ]] && pass "history database created under XDG_DATA_HOME" \
     || fail "no history database under XDG_DATA_HOME"
+
+echo "== the unpacked program's window"
+# The window must carry the icon and the class the desktop entry names, or task bars show it
+# apart from the entry. Checked on an X server of the check's own, in the private network.
+cat >"$work/window.sh" <<'SCRIPT'
+#!/bin/bash
+"$1" >"$2/window.log" 2>&1 &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+if [[ -n $window ]]; then
+    xprop -id "$window" WM_CLASS
+    # The icon property as plain numbers: width, height, pixels, for every size.
+    xprop -id "$window" -notype -len 4000000 32c _NET_WM_ICON
+else
+    echo "no window"
+fi
+kill "$pid"
+wait "$pid"
+echo "exit $?"
+SCRIPT
+chmod +x "$work/window.sh"
+windowOut=$(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    timeout 90 "${unshareAs[@]}" --net bash -c 'ip link set lo up && exec xvfb-run -a "$@"' _ \
+    "$work/window.sh" "$program" "$work" 2>&1)
+wmClass=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$windowOut")
+entryClass=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ -n $wmClass && $wmClass == "$entryClass" ]] && pass "window class '$wmClass' is the entry's StartupWMClass" \
+    || { echo "$windowOut" | head -5; cat "$work/window.log"; fail "window class '$wmClass', entry's StartupWMClass '$entryClass'"; }
+iconSizes=$(grep '^_NET_WM_ICON' <<<"$windowOut" | cut -d= -f2 | tr -d ' ' | tr , '\n' | awk '
+    NR == next_ { w = $1 } NR == next_ + 1 { h = $1; printf "%dx%d ", w, h; next_ = NR + 1 + w * h }
+    BEGIN { next_ = 1 }')
+[[ " $iconSizes" == *" 16x16 "* && " $iconSizes" == *" 256x256 "* ]] && pass "window icon in sizes $iconSizes" \
+    || fail "window icon sizes '$iconSizes' (expected the embedded 16x16 to 256x256)"
+grep -qx "exit 0" <<<"$windowOut" && pass "window program ends with 0 on SIGTERM" || fail "window program: $(tail -1 <<<"$windowOut")"
 
 echo "== $failures failure(s)"
 [[ $failures -eq 0 ]]
