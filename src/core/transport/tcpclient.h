@@ -60,8 +60,6 @@ signals:
     void connectStateChanged(int state);
     // One per acknowledgement read on the held connection.
     void acknowledged();
-    // Text of each chunk read on the held connection, as printed after "bbbb:".
-    void dataReceived(const QString &text);
     // An error on the held connection, including a write on a connection that has ended.
     void connectionError(const QString &text);
 
