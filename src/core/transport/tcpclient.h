@@ -13,7 +13,8 @@ class QTcpSocket;
 namespace ryvo {
 
 // The one outgoing chat connection of a conversation, reused for each peer it opens in turn.
-// Owned by the conversation page state (or the headless front); lives on its thread.
+// Owned by a Conversation (one per conversation page, one for the headless front); lives on its
+// thread.
 //
 // connect() returns at once; the attempt ends with the callback (no timeout of its own: the
 // platform's connection timeout applies). One attempt is pending at a time: connect() and
