@@ -18,9 +18,11 @@
 #include <QUdpSocket>
 
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using ryvo::ssdp;
 namespace datagrams = ryvo::datagrams;
@@ -504,9 +506,6 @@ private slots:
         QVERIFY(!unstarted.isBound());
     }
 
-private:
-    std::unique_ptr<ryvo::test::TestEnvironment> m_environment;
-
     void keepsItsOwnAddressesWhenTheInterfacesCannotBeRead()
     {
         Harness h;
@@ -518,18 +517,25 @@ private:
         auto self = std::make_unique<Listener>(QHostAddress(own.first()), 0);
         QVERIFY(self->isBound());
 
+        // No descriptor left for the interface listing: the limit counts descriptor numbers,
+        // so the free numbers below it are taken too. The search reads the list anew.
         rlimit saved{};
         QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
         const int used = openDescriptors();
         QVERIFY(used > 0);
         rlimit none = saved;
-        none.rlim_cur = rlim_t(used);
+        none.rlim_cur = rlim_t(used + 8);
         QVERIFY(setrlimit(RLIMIT_NOFILE, &none) == 0);
-        // No descriptor left for the interface listing: the search reads the list anew.
+        QList<int> fillers;
+        for (int fd = ::dup(STDIN_FILENO); fd >= 0; fd = ::dup(STDIN_FILENO))
+            fillers.append(fd);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read the network interfaces")));
         h.service.search();
         const QStringList afterFailedRead = h.service.localIPs();
+        for (const int fd : std::as_const(fillers))
+            ::close(fd);
         QVERIFY(setrlimit(RLIMIT_NOFILE, &saved) == 0);
+        QVERIFY(!fillers.isEmpty());
         QCOMPARE(afterFailedRead, own);
 
         // The device's own broadcast coming back is still its own.
@@ -551,13 +557,21 @@ private:
         const auto sender = [](qsizetype i) {
             return QHostAddress(QStringLiteral("127.1.%1.%2").arg(1 + i / 250).arg(1 + i % 250));
         };
-        for (qsizetype i = 0; i < cap; ++i) {
-            QUdpSocket socket;
-            QVERIFY(socket.bind(sender(i), 0));
-            QCOMPARE(socket.writeDatagram(announcement("Many", "01"), QHostAddress(QHostAddress::LocalHost), h.port),
-                     qint64(announcement("Many", "01").size()));
+        // In batches, each handled before the next, so that no datagram overflows the socket's
+        // receive buffer. Each sender listens at the service's port, where its search arrives
+        // (and does not loop back to the service).
+        constexpr qsizetype kBatch = 128;
+        for (qsizetype batch = 0; batch < cap; batch += kBatch) {
+            std::vector<std::unique_ptr<Listener>> senders;
+            for (qsizetype i = batch; i < qMin(batch + kBatch, cap); ++i) {
+                senders.push_back(std::make_unique<Listener>(sender(i), h.port));
+                QVERIFY(senders.back()->isBound());
+                senders.back()->send(announcement("Many", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
+            }
+            QTRY_COMPARE(h.passed.size(), qMin(batch + kBatch, cap));
+            for (const auto &listener : senders)
+                QTRY_COMPARE(listener->received, QList<QByteArray>{kSearch});
         }
-        QTRY_COMPARE_WITH_TIMEOUT(h.passed.size(), cap, 30000);
         QCOMPARE(h.service.deviceAddresses().size(), cap);
 
         Listener over1(sender(cap), h.port);
@@ -576,6 +590,9 @@ private:
         QVERIFY(over1.received.isEmpty());
         QVERIFY(over2.received.isEmpty());
     }
+
+private:
+    std::unique_ptr<ryvo::test::TestEnvironment> m_environment;
 };
 
 QTEST_GUILESS_MAIN(TestSsdp)
