@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <vector>
 
 using ryvo::TCPServer;
 namespace wire = ryvo::wire;
@@ -115,6 +118,16 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The process's resident memory, from /proc.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
 int openDescriptors()
@@ -523,15 +536,29 @@ private slots:
 
     void closedConnectionsGiveTheirMemoryBack()
     {
+        constexpr int kPeers = 40;
+        constexpr qsizetype kUnfinished = 1000000;
         Fixture f;
         QVERIFY(f.start());
-        auto peer = f.connectPeer();
-        QVERIFY(peer);
-        peer->write(unfinishedMessage(500000));
-        QTRY_VERIFY(f.server.pendingBytes() >= 500000);
-        peer->disconnectFromHost();
-        QTRY_COMPARE(f.server.pendingBytes(), qsizetype(0));
+        const qint64 before = residentBytes();
+        QVERIFY(before > 0);
+        std::vector<std::unique_ptr<QTcpSocket>> peers;
+        for (int i = 0; i < kPeers; ++i) {
+            peers.push_back(f.connectPeer());
+            QVERIFY(peers.back());
+            peers.back()->write(unfinishedMessage(kUnfinished));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.server.pendingBytes() >= kPeers * kUnfinished, 20000);
+        QVERIFY(residentBytes() - before >= kPeers * kUnfinished / 2);
+
+        for (const auto &peer : peers)
+            peer->disconnectFromHost();
         QTRY_COMPARE(f.server.connectionCount(), qsizetype(0));
+        QCOMPARE(f.server.pendingBytes(), qsizetype(0));
+        peers.clear();
+        // What the unfinished messages held is back with the system, not only free in the heap.
+        QTRY_VERIFY2(residentBytes() - before < kPeers * kUnfinished / 4,
+                     qPrintable(QStringLiteral("%1 bytes more resident than before").arg(residentBytes() - before)));
     }
 };
 
