@@ -143,11 +143,14 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     m_socket->flush();
 }
 
-void ServerConnection::closeConnection(const QString &reason)
+void ServerConnection::closeConnection(const QString &reason, bool quiet)
 {
     if (m_finished)
         return;
-    console(QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
+    if (quiet)
+        qCDebug(lcTransport).noquote() << "server closes connection from" << m_peer << "-" << reason;
+    else
+        console(QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
     m_socket->disconnect(this);
     m_socket->abort();
     finish();

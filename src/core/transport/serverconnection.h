@@ -40,8 +40,9 @@ public:
     qsizetype heldBytes() const { return m_held; }
     // Drops the unfinished message and gives its memory back.
     void dropPending();
-    // Closes the connection now, with a console line giving `reason`, and deletes this later.
-    void closeConnection(const QString &reason);
+    // Closes the connection now, with a console line giving `reason` unless `quiet`, and
+    // deletes this later.
+    void closeConnection(const QString &reason, bool quiet = false);
 
 private:
     void onReadyRead();

@@ -183,10 +183,18 @@ void TCPServer::makeRoom()
                                              [](const ServerConnection *a, const ServerConnection *b) {
                                                  return a->lastActivity() < b->lastActivity();
                                              });
+        // A flood of connections would print a line for each; one now and then says enough.
+        ++m_closedForRoom;
+        const bool notice = m_fullNoticeDue.hasExpired();
+        if (notice) {
+            console(QStringLiteral("server full with ") + QString::number(m_limits.maxConnections)
+                    + QStringLiteral(" connections, closed the connection idle longest (")
+                    + QString::number(m_closedForRoom) + QStringLiteral(" since the last notice)"));
+            m_closedForRoom = 0;
+            m_fullNoticeDue.setRemainingTime(m_limits.fullNoticeInterval);
+        }
         // Removes itself from m_connections.
-        (*idlest)->closeConnection(QStringLiteral("room needed for a new connection, ")
-                                   + QString::number(m_limits.maxConnections)
-                                   + QStringLiteral(" connections open"));
+        (*idlest)->closeConnection(QStringLiteral("room needed for a new connection"), !notice);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -32,6 +33,8 @@ struct MessageServerLimits
     // Bytes held for unfinished messages across all connections. Past it, the largest
     // unfinished message is dropped first.
     qsizetype pendingBudget = 64 * 1024 * 1024;
+    // While full, the closing of connections for room is told on the console at most this often.
+    std::chrono::milliseconds fullNoticeInterval = std::chrono::minutes(1);
     // Accepting that fails (no descriptor left) is retried after this pause, doubled on each
     // failure in a row up to the maximum, instead of at once.
     std::chrono::milliseconds acceptRetryFirst{100};
@@ -103,6 +106,8 @@ private:
     qsizetype m_pendingBytes = 0;
     QTimer m_acceptRetry;
     std::chrono::milliseconds m_acceptPause{0};
+    QDeadlineTimer m_fullNoticeDue{0};
+    int m_closedForRoom = 0; // since the last notice
     int m_acceptFailures = 0;
     bool m_closed = false;
 };
