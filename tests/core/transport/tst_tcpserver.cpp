@@ -540,6 +540,12 @@ private slots:
         constexpr qsizetype kUnfinished = 1000000;
         Fixture f;
         QVERIFY(f.start());
+        // A program that has run for a while has held a large buffer before; after it was freed,
+        // glibc serves blocks of this size from its heap rather than mapping each on its own.
+        {
+            QByteArray earlier(8 * kUnfinished, 'x');
+            QVERIFY(earlier.at(kUnfinished) == 'x');
+        }
         const qint64 before = residentBytes();
         QVERIFY(before > 0);
         std::vector<std::unique_ptr<QTcpSocket>> peers;
@@ -550,13 +556,18 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(f.server.pendingBytes() >= kPeers * kUnfinished, 20000);
         QVERIFY(residentBytes() - before >= kPeers * kUnfinished / 2);
+        // A connection that stays, holding memory allocated after the others'.
+        auto stays = f.connectPeer();
+        QVERIFY(stays);
+        stays->write(unfinishedMessage(kUnfinished / 4));
+        QTRY_VERIFY(f.server.pendingBytes() >= kPeers * kUnfinished + kUnfinished / 4);
 
         for (const auto &peer : peers)
             peer->disconnectFromHost();
-        QTRY_COMPARE(f.server.connectionCount(), qsizetype(0));
-        QCOMPARE(f.server.pendingBytes(), qsizetype(0));
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
+        QVERIFY(f.server.pendingBytes() < kUnfinished);
         peers.clear();
-        // What the unfinished messages held is back with the system, not only free in the heap.
+        // What the closed connections held is back with the system, not only free in the heap.
         QTRY_VERIFY2(residentBytes() - before < kPeers * kUnfinished / 4,
                      qPrintable(QStringLiteral("%1 bytes more resident than before").arg(residentBytes() - before)));
     }
