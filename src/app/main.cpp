@@ -12,11 +12,16 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+
+#if defined(Q_OS_UNIX)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -67,12 +72,35 @@ int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
     return app.exec();
 }
 
+// Every peer connection costs a descriptor, and the soft limit is often 1024 where the hard one
+// allows far more. The servers cap their connections well below the limit they find; Qt waits
+// with poll(), so descriptors above 1024 are safe.
+void raiseDescriptorLimit()
+{
+#if defined(Q_OS_UNIX)
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        std::fprintf(stderr, "ryvo: cannot read the descriptor limit: %s\n", std::strerror(errno));
+        return;
+    }
+    if (limit.rlim_cur == limit.rlim_max || limit.rlim_max == RLIM_INFINITY)
+        return;
+    const rlim_t soft = limit.rlim_cur;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        std::fprintf(stderr, "ryvo: cannot raise the descriptor limit from %llu: %s\n",
+                     static_cast<unsigned long long>(soft), std::strerror(errno));
+    }
+#endif
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // A closed standard output must not end the program; the writers report the failure instead.
     std::signal(SIGPIPE, SIG_IGN);
+    raiseDescriptorLimit();
 
     bool headless = headlessRequested(argc, argv);
     if (!headless && !hasDisplay()) {

@@ -25,10 +25,17 @@ QList<QHostAddress> filterAddresses(const QList<QHostAddress> &addresses, Addres
     return kept;
 }
 
-QList<InterfaceAddresses> listInterfaces(AddressFilter filter)
+std::optional<QList<QNetworkInterface>> readSystemInterfaces()
+{
+    QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    if (interfaces.isEmpty())
+        return std::nullopt;
+    return interfaces;
+}
+
+QList<InterfaceAddresses> selectInterfaces(const QList<QNetworkInterface> &interfaces, AddressFilter filter)
 {
     QList<InterfaceAddresses> result;
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {
         QList<QHostAddress> addresses;
         const QList<QNetworkAddressEntry> entries = interface.addressEntries();

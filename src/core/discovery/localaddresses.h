@@ -4,6 +4,8 @@
 #include <QList>
 #include <QNetworkInterface>
 
+#include <optional>
+
 namespace ryvo {
 
 // The two views of this device's addresses that discovery uses.
@@ -27,8 +29,13 @@ bool passesFilter(const QHostAddress &address, AddressFilter filter);
 // The addresses of `entries` that pass `filter`, in their order.
 QList<QHostAddress> filterAddresses(const QList<QHostAddress> &addresses, AddressFilter filter);
 
-// Every interface with at least one address that passes `filter`, in the system's order, each
-// with those addresses only.
-QList<InterfaceAddresses> listInterfaces(AddressFilter filter);
+// The system's interfaces, or nothing when they cannot be read. Every system lists at least its
+// loopback interface, so an empty list means the read failed (Qt reports no error of its own;
+// at the descriptor limit, for one, it cannot open the netlink socket it asks the kernel with).
+std::optional<QList<QNetworkInterface>> readSystemInterfaces();
+
+// Every interface of `interfaces` with at least one address that passes `filter`, in their
+// order, each with those addresses only.
+QList<InterfaceAddresses> selectInterfaces(const QList<QNetworkInterface> &interfaces, AddressFilter filter);
 
 } // namespace ryvo

@@ -2,9 +2,7 @@
 
 #include "common/console.h"
 #include "common/preferences.h"
-#include "common/typedobject.h"
 #include "discovery/datagrams.h"
-#include "discovery/localaddresses.h"
 
 #include <QLoggingCategory>
 #include <QSysInfo>
@@ -125,8 +123,8 @@ void ssdp::search()
     send(datagram, m_multicastAddress);
     send(datagram, m_broadcastAddress);
     recordLocalIP();
-    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::Routable);
-    for (const InterfaceAddresses &entry : interfaces) {
+    const QList<InterfaceAddresses> routable = interfaces(AddressFilter::Routable);
+    for (const InterfaceAddresses &entry : routable) {
         for (const QHostAddress &address : entry.addresses) {
             if (address.protocol() != QAbstractSocket::IPv4Protocol)
                 continue;
@@ -173,11 +171,22 @@ bool ssdp::getHostName()
     return true;
 }
 
+QList<InterfaceAddresses> ssdp::interfaces(AddressFilter filter)
+{
+    // Without the list, the own addresses would be forgotten and this device's own broadcasts
+    // taken for a peer's; the last list read is the better guess until a read works again.
+    if (std::optional<QList<QNetworkInterface>> current = readSystemInterfaces())
+        m_interfaces = std::move(*current);
+    else
+        qCWarning(lcDiscovery) << "cannot read the network interfaces; using the list read last";
+    return selectInterfaces(m_interfaces, filter);
+}
+
 void ssdp::recordLocalIP()
 {
     QStringList addresses;
-    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::OwnIPv4);
-    for (const InterfaceAddresses &entry : interfaces) {
+    const QList<InterfaceAddresses> own = interfaces(AddressFilter::OwnIPv4);
+    for (const InterfaceAddresses &entry : own) {
         for (const QHostAddress &address : entry.addresses)
             addresses.append(address.toString());
     }
@@ -193,8 +202,8 @@ void ssdp::broadcastSelf()
 
 void ssdp::join()
 {
-    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::Routable);
-    for (const InterfaceAddresses &entry : interfaces) {
+    const QList<InterfaceAddresses> routable = interfaces(AddressFilter::Routable);
+    for (const InterfaceAddresses &entry : routable) {
         for (const QHostAddress &address : entry.addresses)
             console(address.toString());
         if (!m_dataSocket->joinMulticastGroup(m_multicastAddress, entry.interface)) {
@@ -209,8 +218,8 @@ void ssdp::join()
 void ssdp::leave()
 {
     send(datagrams::leave(), m_multicastAddress);
-    const QList<InterfaceAddresses> interfaces = listInterfaces(AddressFilter::Routable);
-    for (const InterfaceAddresses &entry : interfaces) {
+    const QList<InterfaceAddresses> routable = interfaces(AddressFilter::Routable);
+    for (const InterfaceAddresses &entry : routable) {
         console(QStringLiteral("leave multicast ") + addressListText(entry.addresses));
         if (!m_dataSocket->leaveMulticastGroup(m_multicastAddress, entry.interface)) {
             qCWarning(lcDiscovery).noquote()
@@ -261,32 +270,44 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
     const QString address = sender.toString();
     if (m_localIPs.contains(address))
         return;
-    const QString text = QString::fromUtf8(data);
-    if (text.isEmpty())
+    const datagrams::Incoming incoming = datagrams::readIncoming(data);
+    if (incoming.kind == datagrams::Incoming::Kind::Empty)
         return;
+    // Recorded (and searched) before the datagram is acted on, whatever it turns out to be.
     addDeviceAddress(address);
 
-    const Result<TypedObject> parsed = readTypedObject(text);
-    if (!parsed) {
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << parsed.error();
+    switch (incoming.kind) {
+    case datagrams::Incoming::Kind::Empty:
         return;
-    }
-    if (parsed->type == QLatin1String(datagrams::kSearchType)) {
+    case datagrams::Incoming::Kind::Malformed:
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << incoming.error;
+        return;
+    case datagrams::Incoming::Kind::Search:
         send(m_selfInfo.toUtf8(), sender);
         return;
+    case datagrams::Incoming::Kind::PassOn:
+        break;
     }
     if (!m_callback)
         return;
-    if (const Result<void> taken = m_callback(*parsed, address); !taken)
+    if (const Result<void> taken = m_callback(incoming.datagram, address); !taken)
         qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << taken.error();
 }
 
 void ssdp::addDeviceAddress(const QString &address)
 {
-    if (m_deviceAddresses.contains(address))
+    if (m_knownSenders.contains(address))
         return;
+    if (m_deviceAddresses.size() >= kMaxDeviceAddresses) {
+        if (m_fullNoticeDue.hasExpired()) {
+            console(QStringLiteral("too many senders heard, not recording ") + address);
+            m_fullNoticeDue.setRemainingTime(kFullNoticeInterval);
+        }
+        return;
+    }
     searchOne(address);
     m_deviceAddresses.append(address);
+    m_knownSenders.insert(address);
 }
 
 void ssdp::searchOne(const QString &address)

@@ -3,8 +3,13 @@
 #include "common/result.h"
 #include "common/typedobject.h"
 
+#include "discovery/localaddresses.h"
+
+#include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -40,6 +45,10 @@ public:
     static constexpr std::chrono::milliseconds kFirstAnnouncementDelay{480};
     static constexpr std::chrono::milliseconds kRefreshInterval{60000};
     static constexpr int kMulticastTtl = 32;
+    // Every foreign sender is remembered for good, and anything on the network can send from any
+    // address; past this many, new senders are neither recorded nor sent a search.
+    static constexpr qsizetype kMaxDeviceAddresses = 4096;
+    static constexpr std::chrono::minutes kFullNoticeInterval{1};
 
     explicit ssdp(quint16 port = 2023,
                   QHostAddress multicastAddress = QHostAddress(QStringLiteral("239.101.101.101")),
@@ -65,9 +74,11 @@ public:
     QString deviceType() const { return m_deviceType; }
     // The announcement as sent; empty until the first identity refresh succeeded.
     QString selfInfo() const { return m_selfInfo; }
-    // This device's own IPv4 addresses (link-local included, loopback excluded), as last read.
+    // This device's own IPv4 addresses (link-local included, loopback excluded), as last read
+    // successfully: a failed read of the interface list keeps them.
     QStringList localIPs() const { return m_localIPs; }
-    // Every foreign sender heard so far, in the order first heard; each got one unicast search.
+    // Every foreign sender heard so far (at most kMaxDeviceAddresses), in the order first heard;
+    // each got one unicast search.
     QStringList deviceAddresses() const { return m_deviceAddresses; }
     bool isBound() const;
 
@@ -80,6 +91,7 @@ private:
     enum class State { Created, Running, BindFailed, Closed };
 
     bool getHostName();
+    QList<InterfaceAddresses> interfaces(AddressFilter filter);
     void recordLocalIP();
     void broadcastSelf();
     void join();
@@ -94,6 +106,9 @@ private:
     QHostAddress m_multicastAddress;
     QHostAddress m_broadcastAddress;
     QStringList m_deviceAddresses;
+    QSet<QString> m_knownSenders; // the same addresses, for lookups
+    QDeadlineTimer m_fullNoticeDue{0};
+    QList<QNetworkInterface> m_interfaces; // as last read successfully
     QStringList m_localIPs;
     Callback m_callback;
     quint16 m_port;

@@ -23,9 +23,16 @@ QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
 {
     QList<Event> events;
     // `data` is the pending object followed by the new chunk; `start` marks the first byte not yet
-    // handed out, so several objects in one chunk cost one copy rather than one per object.
-    QByteArray data = m_buffer.isEmpty() ? chunk : m_buffer + chunk;
-    m_buffer.clear();
+    // handed out, so several objects in one chunk cost one copy rather than one per object. The
+    // chunk is appended in place: an object arriving in many small reads is not copied whole on
+    // each of them.
+    QByteArray data;
+    if (m_buffer.isEmpty()) {
+        data = chunk;
+    } else {
+        m_buffer.append(chunk);
+        data.swap(m_buffer);
+    }
     qsizetype start = 0;
     qsizetype pos = start + m_scanned;
     qsizetype skipped = 0;
@@ -94,9 +101,20 @@ QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
     flushSkipped();
     if (m_depth > 0) {
         m_scanned = pos - start;
-        m_buffer = data.mid(start);
+        if (start == 0)
+            m_buffer.swap(data);
+        else
+            m_buffer = data.mid(start);
     }
     return events;
+}
+
+qsizetype JsonObjectFramer::dropPending()
+{
+    const qsizetype size = m_buffer.size();
+    m_buffer = QByteArray();
+    resetScan();
+    return size;
 }
 
 } // namespace ryvo

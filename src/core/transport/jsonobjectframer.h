@@ -41,6 +41,11 @@ public:
 
     // Bytes kept for an object not yet complete.
     qsizetype pendingSize() const { return m_buffer.size(); }
+    // Bytes allocated for it, which may be more.
+    qsizetype heldBytes() const { return m_buffer.capacity(); }
+    // Forgets the object not yet complete, frees its memory and returns its size. Scanning goes
+    // on as after an oversized object.
+    qsizetype dropPending();
 
 private:
     void resetScan();

@@ -21,15 +21,26 @@ QString dottedAddress(const QHostAddress &address)
 
 } // namespace
 
-ServerConnection::ServerConnection(QTcpSocket *socket, TCPServer::DataCallback callback, QObject *parent)
-    : QObject(parent)
+ServerConnection::ServerConnection(QTcpSocket *socket, TCPServer *server)
+    : QObject(server)
     , m_socket(socket)
-    , m_callback(std::move(callback))
+    , m_server(server)
     , m_peerAddress(dottedAddress(socket->peerAddress()))
+    , m_lastActivity(std::chrono::steady_clock::now())
 {
     m_socket->setParent(this);
     m_peer = m_peerAddress + QLatin1Char(':') + QString::number(m_socket->peerPort());
     console(QStringLiteral("server incoming connection from ") + m_peer);
+
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(m_server->limits().idleTimeout);
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+        closeConnection(QStringLiteral("idle for ")
+                        + QString::number(std::chrono::duration_cast<std::chrono::seconds>(
+                                              m_server->limits().idleTimeout).count())
+                        + QStringLiteral(" s"));
+    });
+    m_idleTimer.start();
 
     connect(m_socket, &QTcpSocket::readyRead, this, &ServerConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &ServerConnection::onDisconnected);
@@ -40,16 +51,33 @@ ServerConnection::ServerConnection(QTcpSocket *socket, TCPServer::DataCallback c
         console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
                 + m_socket->errorString());
     });
+}
 
+void ServerConnection::start()
+{
     // Bytes may have arrived before the signals were connected.
     if (m_socket->bytesAvailable() > 0)
         onReadyRead();
 }
 
+ServerConnection::~ServerConnection()
+{
+    // The socket is deleted with this object and would report its end to a half-destroyed one.
+    m_socket->disconnect(this);
+}
+
 void ServerConnection::onReadyRead()
 {
+    if (m_finished)
+        return;
+    m_lastActivity = std::chrono::steady_clock::now();
+    m_idleTimer.start();
+
     const QList<JsonObjectFramer::Event> events = m_framer.feed(m_socket->readAll());
+    updateHeld();
     for (const JsonObjectFramer::Event &event : events) {
+        if (m_finished)
+            return;
         switch (event.kind) {
         case JsonObjectFramer::Event::Kind::Object:
             handleMessage(event.bytes);
@@ -66,6 +94,22 @@ void ServerConnection::onReadyRead()
     }
 }
 
+void ServerConnection::updateHeld()
+{
+    const qsizetype before = m_held;
+    m_held = m_framer.heldBytes();
+    if (m_held != before)
+        m_server->pendingChanged(this, before, m_held);
+}
+
+void ServerConnection::dropPending()
+{
+    const qsizetype size = m_framer.dropPending();
+    console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + QString::number(size)
+            + QStringLiteral(" bytes unfinished while too much is held for unfinished messages"));
+    updateHeld();
+}
+
 void ServerConnection::handleMessage(const QByteArray &bytes)
 {
     const Result<QString> text = decodeUtf8Strict(bytes);
@@ -75,7 +119,8 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     }
     console(QStringLiteral("incomingMessage: ") + *text);
 
-    const Result<void> taken = m_callback ? m_callback(TCPServer::kMessageReceived, m_peerAddress, *text) : Result<void>();
+    const TCPServer::DataCallback &callback = m_server->m_dataCallback;
+    const Result<void> taken = callback ? callback(TCPServer::kMessageReceived, m_peerAddress, *text) : Result<void>();
     if (!taken) {
         console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
         return;
@@ -88,9 +133,34 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     m_socket->flush();
 }
 
+void ServerConnection::closeConnection(const QString &reason, bool quiet)
+{
+    if (m_finished)
+        return;
+    if (quiet)
+        qCDebug(lcTransport).noquote() << "server closes connection from" << m_peer << "-" << reason;
+    else
+        console(QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
+    m_socket->disconnect(this);
+    m_socket->abort();
+    finish();
+}
+
 void ServerConnection::onDisconnected()
 {
+    if (m_finished)
+        return;
     console(QStringLiteral("connection done"));
+    finish();
+}
+
+void ServerConnection::finish()
+{
+    m_finished = true;
+    m_idleTimer.stop();
+    m_framer.dropPending();
+    updateHeld();
+    m_server->connectionEnded(this);
     deleteLater();
 }
 

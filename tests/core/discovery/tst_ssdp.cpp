@@ -18,6 +18,11 @@
 #include <QUdpSocket>
 
 #include <memory>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using ryvo::ssdp;
 namespace datagrams = ryvo::datagrams;
@@ -126,6 +131,20 @@ struct Harness
 QByteArray announcement(const char *name, const char *type)
 {
     return QByteArray("{\"deviceName\":\"") + name + "\",\"type\":\"" + type + "\",\"version\":\"1.0\"}";
+}
+
+int openDescriptors()
+{
+    int count = 0;
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            ++count;
+    }
+    closedir(dir);
+    return count - 1; // the one opendir holds
 }
 
 const QByteArray kSearch("{\"action\":\"search\",\"type\":\"0\"}");
@@ -490,6 +509,91 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start ignored")));
         unstarted.start({});
         QVERIFY(!unstarted.isBound());
+    }
+
+    void keepsItsOwnAddressesWhenTheInterfacesCannotBeRead()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        const QStringList own = h.service.localIPs();
+        if (own.isEmpty())
+            QSKIP("this host has no IPv4 address besides loopback");
+        auto self = std::make_unique<Listener>(QHostAddress(own.first()), 0);
+        QVERIFY(self->isBound());
+
+        // No descriptor left for the interface listing: the limit counts descriptor numbers,
+        // so the free numbers below it are taken too. The search reads the list anew.
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &saved) == 0);
+        const int used = openDescriptors();
+        QVERIFY(used > 0);
+        rlimit none = saved;
+        none.rlim_cur = rlim_t(used + 8);
+        QVERIFY(setrlimit(RLIMIT_NOFILE, &none) == 0);
+        QList<int> fillers;
+        for (int fd = ::dup(STDIN_FILENO); fd >= 0; fd = ::dup(STDIN_FILENO))
+            fillers.append(fd);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot read the network interfaces")));
+        h.service.search();
+        const QStringList afterFailedRead = h.service.localIPs();
+        for (const int fd : std::as_const(fillers))
+            ::close(fd);
+        QVERIFY(setrlimit(RLIMIT_NOFILE, &saved) == 0);
+        QVERIFY(!fillers.isEmpty());
+        QCOMPARE(afterFailedRead, own);
+
+        // The device's own broadcast coming back is still its own.
+        self->send(announcement("Me", ""), QHostAddress(QHostAddress::LocalHost), h.port);
+        h.sendFromPeer(announcement("Pad", "03"));
+        QTRY_COMPARE(h.passed.size(), 1);
+        QCOMPARE(h.passed.first().last(), kPeerText);
+        QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
+    }
+
+    void knownSendersAreCapped()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        const qsizetype cap = ssdp::kMaxDeviceAddresses;
+        // Distinct senders on 127.1.0.0/16, one datagram each; then two more past the cap, which
+        // listen at the service's port to catch any unicast search.
+        const auto sender = [](qsizetype i) {
+            return QHostAddress(QStringLiteral("127.1.%1.%2").arg(1 + i / 250).arg(1 + i % 250));
+        };
+        // In batches, each handled before the next, so that no datagram overflows the socket's
+        // receive buffer. Each sender listens at the service's port, where its search arrives
+        // (and does not loop back to the service).
+        constexpr qsizetype kBatch = 128;
+        for (qsizetype batch = 0; batch < cap; batch += kBatch) {
+            std::vector<std::unique_ptr<Listener>> senders;
+            for (qsizetype i = batch; i < qMin(batch + kBatch, cap); ++i) {
+                senders.push_back(std::make_unique<Listener>(sender(i), h.port));
+                QVERIFY(senders.back()->isBound());
+                senders.back()->send(announcement("Many", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
+            }
+            QTRY_COMPARE(h.passed.size(), qMin(batch + kBatch, cap));
+            for (const auto &listener : senders)
+                QTRY_COMPARE(listener->received, QList<QByteArray>{kSearch});
+        }
+        QCOMPARE(h.service.deviceAddresses().size(), cap);
+
+        Listener over1(sender(cap), h.port);
+        Listener over2(sender(cap + 1), h.port);
+        QVERIFY(over1.isBound() && over2.isBound());
+        // Said once, not for every sender past the cap.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^too many senders heard, not recording 127\\.1\\.")));
+        over1.send(announcement("Over", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
+        over2.send(announcement("Over", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
+        QTRY_COMPARE(h.passed.size(), cap + 2);
+        QCOMPARE(h.service.deviceAddresses().size(), cap);
+        QVERIFY(!h.service.deviceAddresses().contains(sender(cap).toString()));
+        // Searches are still answered; the senders past the cap got no search of their own.
+        h.sendFromPeer(kSearch);
+        QTRY_COMPARE(h.peer.received.size(), 1);
+        QVERIFY(over1.received.isEmpty());
+        QVERIFY(over2.received.isEmpty());
     }
 
 private:

@@ -8,8 +8,20 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
 
 using ryvo::TCPServer;
 namespace wire = ryvo::wire;
@@ -40,8 +52,8 @@ ryvo::Result<void> routingCheck(const QString &text)
 // A server on a free loopback port whose callback records every call.
 struct Fixture
 {
-    Fixture()
-        : server(ryvo::test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost))
+    explicit Fixture(ryvo::MessageServerLimits limits = {})
+        : server(ryvo::test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost), limits)
     {
     }
 
@@ -98,6 +110,97 @@ void expectLinePattern(const QString &pattern)
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(pattern));
 }
+
+// Seconds of processor time this process has used so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The process's resident memory, from /proc.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+int openDescriptors()
+{
+    int count = 0;
+    DIR *dir = opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            ++count;
+    }
+    closedir(dir);
+    return count - 1; // the one opendir holds
+}
+
+// Lowers the soft descriptor limit for the life of the object.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit(rlim_t soft)
+    {
+        m_ok = getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = soft;
+        m_ok = m_ok && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_saved{};
+    bool m_ok = false;
+};
+
+// Connections opened with plain non-blocking sockets: they need no event loop and complete in
+// the kernel's backlog whether or not the server accepts them.
+class RawConnections
+{
+public:
+    ~RawConnections() { closeAll(); }
+    bool open(quint16 port, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return false;
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            m_fds.append(fd);
+        }
+        return true;
+    }
+    void closeAll()
+    {
+        for (const int fd : std::as_const(m_fds))
+            ::close(fd);
+        m_fds.clear();
+    }
+
+private:
+    QList<int> m_fds;
+};
+
+QByteArray unfinishedMessage(qsizetype contentSize)
+{
+    return QByteArray("{\"content\":\"") + QByteArray(contentSize, 'a');
+}
+
+const QByteArray kRestOfMessage("\",\"type\":\"1\"}");
 
 } // namespace
 
@@ -282,6 +385,191 @@ private slots:
         expectLine(QStringLiteral("connection done"));
         peer->disconnectFromHost();
         QTRY_COMPARE(f.server.findChildren<QTcpSocket *>().size(), 0);
+    }
+
+    void keepsServingAtTheDescriptorLimit()
+    {
+        Fixture f;
+        QVERIFY(f.start());
+        auto good = f.connectPeer();
+        QVERIFY(good);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
+
+        // Room for the flood's own sockets and a few accepted ones, then none.
+        constexpr int kFlood = 120;
+        const int used = openDescriptors();
+        QVERIFY(used > 0);
+        RawConnections flood;
+        {
+            DescriptorLimit limit(rlim_t(used + kFlood + 10));
+            QVERIFY(limit.ok());
+            QVERIFY(flood.open(f.server.serverPort(), kFlood));
+            // The server takes what descriptors are left, then finds none.
+            QTRY_VERIFY(f.server.connectionCount() > 1);
+
+            // Accepting is retried after growing pauses, not in a loop.
+            const int failuresBefore = f.server.acceptFailures();
+            const double cpuBefore = cpuSeconds();
+            QElapsedTimer interval;
+            interval.start();
+            QTest::qWait(1500);
+            const double cpu = cpuSeconds() - cpuBefore;
+            QVERIFY2(cpu < 0.25 * double(interval.elapsed()) / 1000.0,
+                     qPrintable(QStringLiteral("%1 s of processor time in %2 ms").arg(cpu).arg(interval.elapsed())));
+            QVERIFY(f.server.acceptFailures() > 0);
+            QVERIFY2(f.server.acceptFailures() - failuresBefore <= 8,
+                     qPrintable(QStringLiteral("%1 failed accepts in %2 ms")
+                                    .arg(f.server.acceptFailures() - failuresBefore)
+                                    .arg(interval.elapsed())));
+
+            // The connection accepted before goes on being served.
+            good->write(wire::textMessage(QStringLiteral("still here")));
+            QCOMPARE(readAtLeast(*good, wire::acknowledgement().size()), wire::acknowledgement());
+        }
+
+        // Once descriptors are free again, new peers are accepted. The flood's connections still
+        // fill the listen backlog until the next retry, so the connection is not waited for in
+        // a blocking call, which would keep the server from running.
+        flood.closeAll();
+        QTcpSocket later;
+        later.connectToHost(QHostAddress(QHostAddress::LocalHost), f.server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QAbstractSocket::ConnectedState, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.server.connectionCount() >= 2, 15000);
+        later.write(wire::textMessage(QStringLiteral("after the flood")));
+        QTRY_COMPARE_WITH_TIMEOUT(later.bytesAvailable(), qint64(wire::acknowledgement().size()), 15000);
+        QVERIFY(f.messages().contains(QString::fromUtf8(wire::textMessage(QStringLiteral("after the flood")))));
+    }
+
+    void fullServerClosesTheConnectionIdleLongest()
+    {
+        ryvo::MessageServerLimits limits;
+        limits.maxConnections = 3;
+        Fixture f(limits);
+        QVERIFY(f.start());
+        auto first = f.connectPeer();
+        QVERIFY(first);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
+        auto second = f.connectPeer();
+        QVERIFY(second);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(2));
+        auto third = f.connectPeer();
+        QVERIFY(third);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(3));
+        // The first connection talks, which leaves the second idle longest.
+        first->write(wire::textMessage(QStringLiteral("busy")));
+        QCOMPARE(readAtLeast(*first, wire::acknowledgement().size()), wire::acknowledgement());
+
+        auto fourth = f.connectPeer();
+        QVERIFY(fourth);
+        QTRY_COMPARE(second->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(f.server.connectionCount(), qsizetype(3));
+        QCOMPARE(first->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(third->state(), QAbstractSocket::ConnectedState);
+        fourth->write(wire::textMessage(QStringLiteral("newcomer")));
+        QCOMPARE(readAtLeast(*fourth, wire::acknowledgement().size()), wire::acknowledgement());
+    }
+
+    void idleConnectionsAreClosed()
+    {
+        ryvo::MessageServerLimits limits;
+        limits.idleTimeout = std::chrono::milliseconds(1500);
+        Fixture f(limits);
+        QVERIFY(f.start());
+        auto silent = f.connectPeer();
+        QVERIFY(silent);
+        auto talking = f.connectPeer();
+        QVERIFY(talking);
+        // One byte of white space every 250 ms keeps a connection alive without a message.
+        QTimer keepTalking;
+        QObject::connect(&keepTalking, &QTimer::timeout, talking.get(), [&] { talking->write(" "); });
+        keepTalking.start(250);
+
+        QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 10000);
+        QCOMPARE(talking->state(), QAbstractSocket::ConnectedState);
+        keepTalking.stop();
+        talking->write(wire::textMessage(QStringLiteral("still talking")));
+        QCOMPARE(readAtLeast(*talking, wire::acknowledgement().size()), wire::acknowledgement());
+        QTRY_COMPARE_WITH_TIMEOUT(talking->state(), QAbstractSocket::UnconnectedState, 10000);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(0));
+    }
+
+    void unfinishedMessagesStayWithinTheBudget()
+    {
+        // Sizes apart enough that rounding of allocations cannot change which is largest.
+        constexpr qsizetype kLarge = 1000000;
+        constexpr qsizetype kSmall = 100000;
+        constexpr qsizetype kMiddle = 300000;
+        ryvo::MessageServerLimits limits;
+        limits.pendingBudget = 1300000;
+        Fixture f(limits);
+        QVERIFY(f.start());
+        auto large = f.connectPeer();
+        auto small = f.connectPeer();
+        auto middle = f.connectPeer();
+        auto good = f.connectPeer();
+        QVERIFY(large && small && middle && good);
+
+        large->write(unfinishedMessage(kLarge));
+        small->write(unfinishedMessage(kSmall));
+        QTRY_VERIFY(f.server.pendingBytes() >= kLarge + kSmall);
+        QVERIFY(f.server.pendingBytes() <= limits.pendingBudget);
+
+        // Past the budget: the largest unfinished message goes first, and only it.
+        middle->write(unfinishedMessage(kMiddle));
+        QTRY_VERIFY(f.server.pendingBytes() >= kSmall + kMiddle && f.server.pendingBytes() < kLarge);
+        QVERIFY(f.server.pendingBytes() <= limits.pendingBudget);
+
+        good->write(wire::textMessage(QStringLiteral("short")));
+        QCOMPARE(readAtLeast(*good, wire::acknowledgement().size()), wire::acknowledgement());
+
+        for (QTcpSocket *socket : {large.get(), small.get(), middle.get()})
+            socket->write(kRestOfMessage);
+        QCOMPARE(readAtLeast(*small, wire::acknowledgement().size()), wire::acknowledgement());
+        QCOMPARE(readAtLeast(*middle, wire::acknowledgement().size()), wire::acknowledgement());
+        QTRY_COMPARE(f.server.pendingBytes(), qsizetype(0));
+        QCOMPARE(large->bytesAvailable(), qint64(0));
+        const QList<QString> texts = f.messages();
+        QCOMPARE(texts.size(), 2 + 1);
+        QVERIFY(texts.contains(QString::fromUtf8(unfinishedMessage(kSmall) + kRestOfMessage)));
+        QVERIFY(texts.contains(QString::fromUtf8(unfinishedMessage(kMiddle) + kRestOfMessage)));
+    }
+
+    void closedConnectionsGiveTheirMemoryBack()
+    {
+        constexpr int kPeers = 40;
+        constexpr qsizetype kUnfinished = 1000000;
+        Fixture f;
+        QVERIFY(f.start());
+        // A program that has run for a while has held a large buffer before; after it was freed,
+        // glibc serves blocks of this size from its heap rather than mapping each on its own.
+        {
+            QByteArray earlier(8 * kUnfinished, 'x');
+            QVERIFY(earlier.at(kUnfinished) == 'x');
+        }
+        const qint64 before = residentBytes();
+        QVERIFY(before > 0);
+        std::vector<std::unique_ptr<QTcpSocket>> peers;
+        for (int i = 0; i < kPeers; ++i) {
+            peers.push_back(f.connectPeer());
+            QVERIFY(peers.back());
+            peers.back()->write(unfinishedMessage(kUnfinished));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.server.pendingBytes() >= kPeers * kUnfinished, 20000);
+        QVERIFY(residentBytes() - before >= kPeers * kUnfinished / 2);
+        // A connection that stays, holding memory allocated after the others'.
+        auto stays = f.connectPeer();
+        QVERIFY(stays);
+        stays->write(unfinishedMessage(kUnfinished / 4));
+        QTRY_VERIFY(f.server.pendingBytes() >= kPeers * kUnfinished + kUnfinished / 4);
+
+        for (const auto &peer : peers)
+            peer->disconnectFromHost();
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
+        QVERIFY(f.server.pendingBytes() < kUnfinished);
+        peers.clear();
+        // What the closed connections held is back with the system, not only free in the heap.
+        QTRY_VERIFY2(residentBytes() - before < kPeers * kUnfinished / 4,
+                     qPrintable(QStringLiteral("%1 bytes more resident than before").arg(residentBytes() - before)));
     }
 };
 

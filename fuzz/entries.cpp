@@ -1,0 +1,188 @@
+#include "fuzz/entries.h"
+
+#include "common/typedobject.h"
+#include "common/utf8.h"
+#include "discovery/datagrams.h"
+#include "offer/listdownloads.h"
+#include "offer/offerrequesthandler.h"
+#include "shell/peertable.h"
+#include "transport/jsonobjectframer.h"
+#include "transport/serverconnection.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonValue>
+#include <QList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ryvo::fuzz {
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+void check(bool condition, const char *what)
+{
+    if (!condition)
+        fail(what);
+}
+
+struct Framed
+{
+    QList<QByteArray> objects;
+    qsizetype oversized = 0;
+};
+
+Framed collect(const QList<JsonObjectFramer::Event> &events, Framed framed = {})
+{
+    for (const JsonObjectFramer::Event &event : events) {
+        switch (event.kind) {
+        case JsonObjectFramer::Event::Kind::Object:
+            check(event.bytes.startsWith('{') && event.bytes.endsWith('}'), "an object runs from '{' to '}'");
+            check(event.bytes.size() <= JsonObjectFramer::kMaxObjectSize, "an object fits the size limit");
+            framed.objects.append(event.bytes);
+            break;
+        case JsonObjectFramer::Event::Kind::Skipped:
+            check(event.size > 0, "a skip covers bytes");
+            break;
+        case JsonObjectFramer::Event::Kind::Oversized:
+            check(event.size >= JsonObjectFramer::kMaxObjectSize, "only an object at the limit is oversized");
+            framed.oversized += event.size;
+            break;
+        }
+    }
+    return framed;
+}
+
+} // namespace
+
+void quietConsole()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
+int chatStream(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses how the rest is cut into reads, so the same stream is also seen in
+    // pieces of every size; what comes out must not depend on the cut.
+    const int seed = data[0];
+    const QByteArray stream(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    JsonObjectFramer whole;
+    const Framed once = collect(whole.feed(stream));
+
+    JsonObjectFramer pieces;
+    Framed cut;
+    unsigned state = unsigned(seed) * 2654435761u + 1;
+    for (qsizetype at = 0; at < stream.size();) {
+        state = state * 1103515245u + 12345u;
+        const qsizetype length = qMin<qsizetype>(stream.size() - at, 1 + (state >> 16) % (seed % 64 + 1));
+        cut = collect(pieces.feed(stream.mid(at, length)), std::move(cut));
+        at += length;
+        check(pieces.heldBytes() >= pieces.pendingSize(), "held bytes cover the pending object");
+        check(pieces.pendingSize() < JsonObjectFramer::kMaxObjectSize, "a pending object stays under the limit");
+        if (seed == 0xff && at * 2 >= stream.size() && at - length < stream.size() / 2)
+            pieces.dropPending();
+    }
+    if (seed != 0xff) {
+        check(cut.objects == once.objects, "the objects do not depend on how the stream is cut");
+        check(cut.oversized == once.oversized, "the oversized bytes do not depend on the cut");
+        check(pieces.pendingSize() == whole.pendingSize(), "the pending object does not depend on the cut");
+    }
+    const qsizetype pending = pieces.pendingSize();
+    check(pieces.dropPending() == pending, "dropping tells what was pending");
+    check(pieces.heldBytes() == 0, "a dropped object frees its memory");
+
+    for (const QByteArray &object : std::as_const(once.objects)) {
+        const Result<QString> text = decodeUtf8Strict(object);
+        if (!text)
+            continue;
+        check(text->toUtf8() == object, "valid UTF-8 decodes and encodes back to the same bytes");
+        const Result<TypedObject> message = readTypedObject(*text);
+        if (!message) {
+            check(!message.error().isEmpty(), "a refused message has a reason");
+            continue;
+        }
+        const QJsonValue content = message->object.value(QStringLiteral("content"));
+        if (content.isString())
+            (void)QFileInfo(content.toString()).fileName();
+    }
+    return 0;
+}
+
+int discoveryDatagram(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray datagram(reinterpret_cast<const char *>(data), qsizetype(size));
+    const datagrams::Incoming incoming = datagrams::readIncoming(datagram);
+    switch (incoming.kind) {
+    case datagrams::Incoming::Kind::Empty:
+        check(incoming.text.isEmpty(), "only an empty text is empty");
+        return 0;
+    case datagrams::Incoming::Kind::Malformed:
+        check(!incoming.error.isEmpty(), "a malformed datagram has a reason");
+        return 0;
+    case datagrams::Incoming::Kind::Search:
+        return 0;
+    case datagrams::Incoming::Kind::PassOn:
+        break;
+    }
+    PeerTable table;
+    const QString sender = QStringLiteral("192.0.2.7");
+    const Result<void> taken = table.foundServer(incoming.datagram, sender);
+    check(table.devices().size() <= 1, "one datagram adds at most one peer");
+    if (!table.devices().isEmpty()) {
+        check(taken.has_value(), "an added peer has no refusal");
+        check(table.devices().first()->ipAddress == sender, "the peer is known by its sender's address");
+        // The same datagram again changes nothing; a leave notice removes the peer.
+        (void)table.foundServer(incoming.datagram, sender);
+        check(table.devices().size() == 1, "the first record per address wins");
+        (void)table.foundServer(datagrams::readIncoming(datagrams::leave()).datagram, sender);
+        check(table.devices().isEmpty(), "a leave notice removes the peer");
+    }
+    return 0;
+}
+
+int offerRequest(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses the requester: the peer the files were offered to, or another.
+    const QHostAddress requester(data[0] & 1 ? QStringLiteral("192.0.2.7") : QStringLiteral("::ffff:192.0.2.8"));
+    const QByteArrayView target(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    static const ListDownloads downloads = [] {
+        ListDownloads list;
+        // Paths that do not exist: a match ends in a refusal, never in a read.
+        list.append(QStringLiteral("/nonexistent-ryvo-fuzz/report.pdf"), QStringLiteral("192.0.2.7"));
+        list.append(QStringLiteral("/nonexistent-ryvo-fuzz/n\u00e4me with blank.txt"), QStringLiteral("192.0.2.7"));
+        list.append(QStringLiteral("/nonexistent-ryvo-fuzz/a+b%.txt"), QStringLiteral("192.0.2.8"));
+        return list;
+    }();
+
+    const std::optional<QString> name = OfferRequestHandler::requestedName(target);
+    if (name) {
+        const std::optional<OfferedFile> match = downloads.match(*name, requester);
+        if (match) {
+            check(QFileInfo(match->path).fileName() == *name, "a match has the requested base name");
+            check(QHostAddress(match->peerAddress).isEqual(requester, QHostAddress::TolerantConversion),
+                  "a match was offered to the requester");
+        }
+    }
+    const OfferRequestHandler handler(downloads);
+    const OfferAnswer answer = handler.answer(target, requester);
+    check(answer.status == 403, "files that do not exist are never served");
+    check(!answer.file.isValid(), "a refusal holds no file");
+    return 0;
+}
+
+} // namespace ryvo::fuzz

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The fuzz entry points: each takes one input as libFuzzer hands it over, runs it through the
+// same functions the program runs peer input through, and aborts when an invariant breaks.
+// Linked both into the libFuzzer targets and into the regression test that replays the corpora.
+namespace ryvo::fuzz {
+
+// The chat stream: framing (in chunks and whole), then what the server and the routing read.
+int chatStream(const std::uint8_t *data, std::size_t size);
+// One discovery datagram as discovery and the peer table see it.
+int discoveryDatagram(const std::uint8_t *data, std::size_t size);
+// One request target of the file offer server: the name decoding and the match against the list.
+int offerRequest(const std::uint8_t *data, std::size_t size);
+
+// Silences the console lines, which would otherwise dominate the run time.
+void quietConsole();
+
+} // namespace ryvo::fuzz
