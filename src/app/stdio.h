@@ -43,7 +43,8 @@ private:
 // line goes out at once when the output can take it and is queued otherwise, and the queue is
 // written whenever the output becomes writable again. The descriptor itself stays blocking (it
 // may be a terminal shared with the shell); at most PIPE_BUF bytes are written per readiness,
-// which a pipe or terminal that reported room always takes at once.
+// which a pipe that reported room takes at once (a terminal can hold the write back briefly
+// only while it drains its own buffer).
 //
 // Answers are always kept. Events (lines whose first key is "event") are dropped while more than
 // kMaxQueuedBytes wait, with one warning per stretch of dropping, so a reader that stays away
