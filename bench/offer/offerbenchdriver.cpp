@@ -7,8 +7,12 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // As in the program: a client that hangs up mid-download must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     bool ok = false;
