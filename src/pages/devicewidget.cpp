@@ -64,6 +64,12 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_listArea, 1);
+    // A hairline in the palette's own colour sets the strip apart from the list.
+    auto *line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setBackgroundRole(QPalette::Midlight);
+    line->setAutoFillBackground(true);
+    layout->addWidget(line);
     layout->addWidget(m_refreshButton);
     auto *settingsRow = new QHBoxLayout;
     settingsRow->setContentsMargins(0, 0, 0, 4);

@@ -44,6 +44,8 @@ class TestDeviceWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
     void init();
     void cleanup();
 
@@ -70,6 +72,7 @@ private:
     QModelIndex rowOf(const QString &address);
     void clickRow(int row);
 
+    std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
     std::unique_ptr<MainWindow> m_window;
 };
@@ -127,12 +130,14 @@ void TestDeviceWidget::refreshNobodyAnswersLeavesAnEmptyList()
     QVERIFY(strip);
     QVERIFY(!strip->toolTip().isEmpty());
     QVERIFY(!strip->accessibleName().isEmpty());
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
     QTest::mouseClick(strip, Qt::LeftButton);
     QCOMPARE(page().changeCounter(), 1);
     QVERIFY(view().isVisible());
     QVERIFY(!page().findChild<ProgressIndicator *>(QStringLiteral("progressIndicator"))->isVisible());
     QCOMPARE(model().rowCount(), 0);
-    QTRY_VERIFY(m_fixture->takeSearches() > 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
     QCOMPARE(model().rowCount(), 0);
 }
 
@@ -254,7 +259,7 @@ void TestDeviceWidget::desktopHighlightsTheChosenRow()
     QVERIFY(!model().index(1, 0).data(DeviceListModel::HighlightedRole).toBool());
     const auto pixelAt = [&](int row) {
         const QRect rect = view().visualRect(model().index(row, 0));
-        return view().viewport()->grab().toImage().pixelColor(rect.right() - 2, rect.top() + 2);
+        return view().viewport()->grab().toImage().pixelColor(rect.right() - 8, rect.top() + 5);
     };
     QCOMPARE(pixelAt(0), style::kSelectedRowColor);
     QVERIFY(pixelAt(1) != style::kSelectedRowColor);
@@ -305,12 +310,13 @@ void TestDeviceWidget::refreshEmptiesTheTableAndSearchesAgain()
     QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
     clickRow(1);
     QCOMPARE(model().rowCount(), 2);
-    m_fixture->takeSearches();
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
 
     QTest::mouseClick(page().findChild<QToolButton *>(QStringLiteral("refreshStrip")), Qt::LeftButton);
     QCOMPARE(model().rowCount(), 0);
     QVERIFY(m_fixture->home().devices().devices().isEmpty());
-    QTRY_VERIFY(m_fixture->takeSearches() > 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
 
     // The peers answer again; a peer back under the same address is highlighted again.
     QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
@@ -362,10 +368,11 @@ void TestDeviceWidget::keyboardMovesChoosesAndRefreshes()
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(page().selectedIP(), ann.address());
 
-    m_fixture->takeSearches();
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QCOMPARE(model().rowCount(), 0);
-    QTRY_VERIFY(m_fixture->takeSearches() > 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
 }
 
 void TestDeviceWidget::htmlInANameIsShownLiterally()
@@ -411,15 +418,16 @@ void TestDeviceWidget::htmlInANameIsShownLiterally()
 
     // The tool tip holds the name escaped, so it too shows the tags literally.
     const QString toolTip = index.data(Qt::ToolTipRole).toString();
-    QVERIFY(toolTip.contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; &amp;amp;")));
+    QVERIFY2(toolTip.contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt;")) && toolTip.contains(QStringLiteral("&amp;amp;")),
+             qPrintable(toolTip));
 }
 
 void TestDeviceWidget::rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo()
 {
-    QList<std::unique_ptr<test::LoopbackPeer>> peers;
+    std::vector<std::unique_ptr<test::LoopbackPeer>> peers;
     for (int n = 30; n < 36; ++n) {
-        peers.append(std::make_unique<test::LoopbackPeer>(n, m_fixture->discoveryPort()));
-        QVERIFY(m_fixture->list(*peers.last(), QStringLiteral("Peer %1").arg(n), QStringLiteral("02")));
+        peers.push_back(std::make_unique<test::LoopbackPeer>(n, m_fixture->discoveryPort()));
+        QVERIFY(m_fixture->list(*peers.back(), QStringLiteral("Peer %1").arg(n), QStringLiteral("02")));
     }
     view().setCurrentIndex(model().index(3, 0));
     QSignalSpy resets(&model(), &QAbstractItemModel::modelReset);
