@@ -230,16 +230,12 @@ void StoreOnly(benchmark::State &state)
             state.SkipWithError("cannot open the history file");
             break;
         }
-        ryvo::Message message;
-        message.ipAddress = QStringLiteral("127.0.0.1");
-        message.type = QStringLiteral("1");
-        message.status = QStringLiteral("0");
         state.ResumeTiming();
 
         for (int i = 0; i < kMessages; ++i) {
-            message.content = QStringLiteral("bench message %1").arg(i);
-            message.datetime = ryvo::dateTimeText(QDateTime::currentDateTime());
-            store.insertMessage(message);
+            store.insertMessage(ryvo::Message::received(QStringLiteral("127.0.0.1"),
+                                                        QString::fromLatin1(ryvo::Message::kTextType),
+                                                        QStringLiteral("bench message %1").arg(i)));
         }
 
         state.PauseTiming();

@@ -30,27 +30,19 @@ struct PlatformIdentity
 
 // Android gives the model name; the desktops and iOS have no Qt access to the computer or
 // owner-set name, so they announce the host name, as every platform without a name of its own
-// does.
-std::optional<PlatformIdentity> platformIdentity(QString *error)
+// does. (The program builds on POSIX systems only, so Windows and its type "04" have no branch.)
+Result<PlatformIdentity> platformIdentity()
 {
 #if defined(Q_OS_ANDROID)
     const QJniObject model = QJniObject::getStaticObjectField("android/os/Build", "MODEL", "Ljava/lang/String;");
-    if (!model.isValid()) {
-        *error = QStringLiteral("cannot read android.os.Build.MODEL");
-        return std::nullopt;
-    }
+    if (!model.isValid())
+        return failure(QStringLiteral("cannot read android.os.Build.MODEL"));
     return PlatformIdentity{model.toString(), QStringLiteral("01")};
 #elif defined(Q_OS_MACOS)
-    Q_UNUSED(error);
     return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("02")};
 #elif defined(Q_OS_IOS)
-    Q_UNUSED(error);
     return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("03")};
-#elif defined(Q_OS_WIN)
-    Q_UNUSED(error);
-    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("04")};
 #else
-    Q_UNUSED(error);
     return PlatformIdentity{QSysInfo::machineHostName(), std::nullopt};
 #endif
 }
@@ -165,10 +157,9 @@ bool ssdp::getHostName()
         qCWarning(lcDiscovery).noquote() << "cannot read the device name:" << stored.error();
         return false;
     }
-    QString error;
-    std::optional<PlatformIdentity> identity = platformIdentity(&error);
+    const Result<PlatformIdentity> identity = platformIdentity();
     if (!identity) {
-        qCWarning(lcDiscovery).noquote() << "cannot read the device information:" << error;
+        qCWarning(lcDiscovery).noquote() << "cannot read the device information:" << identity.error();
         return false;
     }
     QString name = identity->name;

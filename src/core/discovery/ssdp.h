@@ -69,9 +69,6 @@ public:
     QStringList localIPs() const { return m_localIPs; }
     // Every foreign sender heard so far, in the order first heard; each got one unicast search.
     QStringList deviceAddresses() const { return m_deviceAddresses; }
-    quint16 port() const { return m_port; }
-    QHostAddress multicastAddress() const { return m_multicastAddress; }
-    QHostAddress broadcastAddress() const { return m_broadcastAddress; }
     bool isBound() const;
 
 signals:

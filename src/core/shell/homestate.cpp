@@ -8,10 +8,6 @@
 #include "store/message.h"
 #include "transport/tcpserver.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcShell, "ryvo.shell")
-
 namespace ryvo {
 
 HomeState::HomeState(ListDownloads &downloads, QObject *parent)

@@ -12,11 +12,7 @@
 
 #include <array>
 
-#ifdef Q_OS_WIN
-#include <winsock2.h>
-#else
 #include <sys/socket.h>
-#endif
 
 namespace ryvo {
 
@@ -36,8 +32,6 @@ struct RawSocketOption
 constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{0xffff, 8, 1}, {6, 16, 60}, {6, 257, 10}, {6, 258, 6}}};
 #elif defined(Q_OS_ANDROID)
 constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{1, 9, 1}, {6, 4, 60}, {6, 5, 10}, {6, 6, 6}}};
-#elif defined(Q_OS_WIN)
-constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{0xffff, 8, 1}, {6, 3, 60}, {6, 17, 10}, {6, 16, 6}}};
 #else
 // Linux desktops and every other system leave keep-alive at the system's settings.
 constexpr std::array<RawSocketOption, 0> kKeepaliveOptions{};
@@ -45,15 +39,9 @@ constexpr std::array<RawSocketOption, 0> kKeepaliveOptions{};
 
 bool setRawOption(qintptr descriptor, const RawSocketOption &option)
 {
-#ifdef Q_OS_WIN
-    return ::setsockopt(static_cast<SOCKET>(descriptor), option.level, option.option,
-                        reinterpret_cast<const char *>(&option.value), sizeof option.value)
-           == 0;
-#else
     return ::setsockopt(static_cast<int>(descriptor), option.level, option.option, &option.value,
                         sizeof option.value)
            == 0;
-#endif
 }
 
 bool isAcknowledgement(const QByteArray &bytes)
@@ -213,15 +201,12 @@ void TCPClient::dataHandler()
             ++acknowledgements;
     }
 
-    const Result<QString> text = decodeUtf8Strict(bytes);
-    // A receiver of these signals may destroy the client.
-    const QPointer<TCPClient> self(this);
-    if (!text) {
-        console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
-    } else {
+    if (const Result<QString> text = decodeUtf8Strict(bytes))
         console(QStringLiteral("bbbb:") + *text);
-        emit dataReceived(*text);
-    }
+    else
+        console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
+    // A receiver of this signal may destroy the client.
+    const QPointer<TCPClient> self(this);
     for (qsizetype i = 0; i < acknowledgements && self; ++i)
         emit acknowledged();
 }

@@ -13,7 +13,8 @@ class QTcpSocket;
 namespace ryvo {
 
 // The one outgoing chat connection of a conversation, reused for each peer it opens in turn.
-// Owned by the conversation page state (or the headless front); lives on its thread.
+// Owned by a Conversation (one per conversation page, one for the headless front); lives on its
+// thread.
 //
 // connect() returns at once; the attempt ends with the callback (no timeout of its own: the
 // platform's connection timeout applies). One attempt is pending at a time: connect() and
@@ -60,8 +61,6 @@ signals:
     void connectStateChanged(int state);
     // One per acknowledgement read on the held connection.
     void acknowledged();
-    // Text of each chunk read on the held connection, as printed after "bbbb:".
-    void dataReceived(const QString &text);
     // An error on the held connection, including a write on a connection that has ended.
     void connectionError(const QString &text);
 

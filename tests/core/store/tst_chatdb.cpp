@@ -1,3 +1,4 @@
+#include "core/store/referencestatements.h"
 #include "store/chatdb.h"
 #include "store/statements.h"
 #include "support/testenvironment.h"
@@ -413,9 +414,9 @@ void TestChatDb::readsMatchReferenceStatements()
     QVERIFY(db.commit());
 
     for (const QString &peer : peers + QStringList{QStringLiteral("10.0.0.99")}) {
-        const QList<QStringList> history = rows(store, QString::fromLatin1(sql::kHistoryReference), {peer, peer});
+        const QList<QStringList> history = rows(store, QString::fromLatin1(sql::reference::kHistory), {peer, peer});
         QCOMPARE(rows(store, QString::fromLatin1(sql::kHistory), {peer, peer}), history);
-        const QList<QStringList> last = rows(store, QString::fromLatin1(sql::kLastMessageReference), {peer, peer});
+        const QList<QStringList> last = rows(store, QString::fromLatin1(sql::reference::kLastMessage), {peer, peer});
         QCOMPARE(rows(store, QString::fromLatin1(sql::kLastMessage), {peer, peer}), last);
         if (peer != QLatin1String("10.0.0.99")) {
             QCOMPARE(last.size(), 1);
