@@ -62,6 +62,7 @@ private slots:
     void refreshEmptiesTheTableAndSearchesAgain();
     void leaveNoticeRemovesTheRowAtTheNextRedraw();
     void keyboardMovesChoosesAndRefreshes();
+    void pullingTheListDownRefreshes();
     void htmlInANameIsShownLiterally();
     void rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo();
 
@@ -372,6 +373,26 @@ void TestDeviceWidget::keyboardMovesChoosesAndRefreshes()
     const int searches = m_fixture->searchesHeard();
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QCOMPARE(model().rowCount(), 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
+}
+
+void TestDeviceWidget::pullingTheListDownRefreshes()
+{
+    test::LoopbackPeer ann(26, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
+    QSignalSpy chosen(&m_window->homePage(), &MyHomePage::peerSelected);
+    QWidget *viewport = view().viewport();
+    const QPoint start(100, 10);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(0, style::kPullRefreshDistance / 2));
+    QCOMPARE(model().rowCount(), 1);
+    QTest::mouseMove(viewport, start + QPoint(0, style::kPullRefreshDistance + 2));
+    QCOMPARE(model().rowCount(), 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, style::kPullRefreshDistance + 2));
+    // A pull is not a tap on the row it started on.
+    QCOMPARE(chosen.size(), 0);
     QTRY_VERIFY(m_fixture->searchesHeard() > searches);
 }
 
