@@ -4,8 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    fonts-material-design-icons-iconfont
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libgl-dev
     libbenchmark-dev
     iproute2 curl nginx-light procps python3
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db

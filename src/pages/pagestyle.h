@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+
+// The sizes and colours the pages fix, in logical pixels, side by side so that they can be found
+// and changed in one place. Everything else follows the application palette (light or dark).
+namespace ryvo::style {
+
+// Windows
+inline constexpr QSize kDesktopWindowSize{759, 600};
+// The phone layout previewed on a desktop (RYVO_FORM_FACTOR=phone): a portrait phone screen.
+inline constexpr QSize kPhoneWindowSize{400, 760};
+
+// Home page, desktop layout: device list | divider | conversation pane
+inline constexpr int kDeviceListWidth = 240;
+inline constexpr int kDividerWidth = 1;
+inline constexpr int kDividerHeight = 600;
+inline constexpr int kDividerShadowWidth = 6; // the soft shadow cast over the device list
+inline constexpr QColor kDividerShadowColor{0, 0, 0, 40};
+
+// App bars: the phone home page and the pages opened above it
+inline constexpr int kAppBarHeight = 56;
+inline constexpr QColor kPrimaryColor{0x21, 0x96, 0xF3}; // the theme's blue
+inline constexpr QColor kOnPrimaryColor{0xFF, 0xFF, 0xFF};
+// The settings page's title bar: title and back control drawn in black on a light bar.
+inline constexpr QColor kSettingsBarForeground{0x00, 0x00, 0x00};
+inline constexpr QColor kSettingsBarBackground{0xFF, 0xFF, 0xFF};
+
+// Device list
+inline constexpr int kDeviceIconDesktop = 42;
+inline constexpr int kDeviceIconPhone = 48;
+inline constexpr int kDeviceRowPadding = 10;
+inline constexpr int kDeviceRowSpacing = 12; // between the icon and the texts
+inline constexpr QColor kSelectedRowColor{0xBB, 0xDE, 0xFB}; // a light tint of blue
+inline constexpr QColor kSelectedRowText{0x21, 0x21, 0x21};  // readable on the tint in both palettes
+inline constexpr int kRefreshStripHeight = 40;
+inline constexpr int kSettingsButtonSize = 32;
+inline constexpr int kToolIconSize = 24;
+inline constexpr int kProgressIndicatorSize = 40;
+inline constexpr int kPullRefreshDistance = 64; // how far the list is pulled down to refresh
+
+// Settings page
+inline constexpr int kDeviceNameFieldWidth = 220;
+inline constexpr int kDeviceNameMaxCharacters = 24;
+
+} // namespace ryvo::style
