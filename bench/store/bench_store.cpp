@@ -7,6 +7,7 @@
 // comparison, as a bare statement in both the store form and the reference form, with and
 // without the indexes.
 
+#include "core/store/referencestatements.h"
 #include "store/chatdb.h"
 #include "store/statements.h"
 
@@ -190,7 +191,7 @@ int main(int argc, char **argv)
         const std::string suffix = std::string("/") + peer.label;
         benchmark::RegisterBenchmark(("chatDB.history/indexed" + suffix).c_str(), [&store, address](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(store.history(address).size());
+                benchmark::DoNotOptimize(store.history(address)->size());
         })->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("chatDB.lastMessage/indexed" + suffix).c_str(), [&store, address](benchmark::State &state) {
             for (auto _ : state)
@@ -203,12 +204,12 @@ int main(int argc, char **argv)
             const char *statement;
         };
         const Variant variants[] = {
-            {"sql.history.reference/indexed", &indexed, ryvo::sql::kHistoryReference},
-            {"sql.lastMessage.reference/indexed", &indexed, ryvo::sql::kLastMessageReference},
+            {"sql.history.reference/indexed", &indexed, ryvo::sql::reference::kHistory},
+            {"sql.lastMessage.reference/indexed", &indexed, ryvo::sql::reference::kLastMessage},
             {"sql.history.store/plain", &plain, ryvo::sql::kHistory},
             {"sql.lastMessage.store/plain", &plain, ryvo::sql::kLastMessage},
-            {"sql.history.reference/plain", &plain, ryvo::sql::kHistoryReference},
-            {"sql.lastMessage.reference/plain", &plain, ryvo::sql::kLastMessageReference},
+            {"sql.history.reference/plain", &plain, ryvo::sql::reference::kHistory},
+            {"sql.lastMessage.reference/plain", &plain, ryvo::sql::reference::kLastMessage},
         };
         for (const Variant &variant : variants) {
             auto *bench = benchmark::RegisterBenchmark((variant.name + suffix).c_str(), [variant, address](benchmark::State &state) {
@@ -228,11 +229,9 @@ int main(int argc, char **argv)
     if (!scratch.isValid() || !small.initDB(scratch.path()))
         fail(QStringLiteral("cannot open a scratch file"));
     benchmark::RegisterBenchmark("chatDB.insertMessage", [&small](benchmark::State &state) {
-        ryvo::Message message;
-        message.ipAddress = kBusyPeer;
-        message.type = QStringLiteral("1");
-        message.content = QStringLiteral("a message of ordinary length, about sixty characters long..");
-        message.status = QStringLiteral("0");
+        const ryvo::Message message = ryvo::Message::received(
+            kBusyPeer, QString::fromLatin1(ryvo::Message::kTextType),
+            QStringLiteral("a message of ordinary length, about sixty characters long.."));
         for (auto _ : state)
             benchmark::DoNotOptimize(small.insertMessage(message));
     })->Repetitions(kRepetitions)->ReportAggregatesOnly(true);

@@ -2,7 +2,9 @@
 
 #include "headlesspeer.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ryvo::test;
@@ -18,6 +20,28 @@ JsonLineProcess::Predicate messageFrom(const QString &address, const QString &co
     };
 }
 
+JsonLineProcess::Predicate peerAdded(const QString &address)
+{
+    return [=](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == QLatin1String("peer-added")
+            && line.value(QStringLiteral("ipAddress")).toString() == address;
+    };
+}
+
+// The preview `peer` lists for `address`, or why it could not be read.
+QString previewOf(HeadlessPeer &peer, const QString &address)
+{
+    const auto answer = peer.io().command("peers");
+    if (!answer)
+        return QStringLiteral("<no answer>");
+    const QJsonArray peers = answer->value(QStringLiteral("peers")).toArray();
+    for (const QJsonValue &listed : peers) {
+        if (listed.toObject().value(QStringLiteral("ipAddress")).toString() == address)
+            return listed.toObject().value(QStringLiteral("lastMessage")).toString();
+    }
+    return QStringLiteral("<not listed>");
+}
+
 } // namespace
 
 class TestMessaging : public QObject
@@ -28,6 +52,7 @@ private slots:
     void initTestCase();
     void textsBothWaysAndHistory();
     void unreachablePeer();
+    void peersShowPreviews();
 
 private:
     std::unique_ptr<TestNetwork> m_network;
@@ -117,6 +142,45 @@ void TestMessaging::unreachablePeer()
     QCOMPARE(alice.io().command("send " + b + " second", 15000)->value(QStringLiteral("sent")), QJsonValue(false));
     QCOMPARE(alice.io().command("history " + b)->value(QStringLiteral("messages")).toArray().size(), 1);
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+}
+
+void TestMessaging::peersShowPreviews()
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("notes.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    const QString a = alice.address();
+    const QString b = bob.address();
+    QVERIFY2(alice.io().waitFor(peerAdded(b)), qPrintable(alice.io().describe()));
+    QVERIFY2(bob.io().waitFor(peerAdded(a)), qPrintable(bob.io().describe()));
+    QCOMPARE(previewOf(alice, b), QString());
+
+    // Sent on one side, received on the other: both list it.
+    QCOMPARE(alice.io().command("send " + b.toUtf8() + " hello")->value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(bob.io().waitFor(messageFrom(a, QStringLiteral("hello")), 5000), qPrintable(bob.io().describe()));
+    QCOMPARE(previewOf(alice, b), QStringLiteral("hello"));
+    QCOMPARE(previewOf(bob, a), QStringLiteral("hello"));
+
+    QCOMPARE(alice.io().command("offer " + b.toUtf8() + ' ' + path.toUtf8())->value(QStringLiteral("sent")),
+             QJsonValue(true));
+    QVERIFY2(bob.io().waitFor(messageFrom(a, QStringLiteral("notes.txt")), 5000), qPrintable(bob.io().describe()));
+    QCOMPARE(previewOf(alice, b), QStringLiteral("File notes.txt"));
+    QCOMPARE(previewOf(bob, a), QStringLiteral("File notes.txt"));
+
+    // After a restart the preview comes from the history when the peer is listed again.
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(alice.io().waitFor(peerAdded(b)), qPrintable(alice.io().describe()));
+    QCOMPARE(previewOf(alice, b), QStringLiteral("File notes.txt"));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestMessaging)

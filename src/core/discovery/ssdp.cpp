@@ -30,27 +30,19 @@ struct PlatformIdentity
 
 // Android gives the model name; the desktops and iOS have no Qt access to the computer or
 // owner-set name, so they announce the host name, as every platform without a name of its own
-// does.
-std::optional<PlatformIdentity> platformIdentity(QString *error)
+// does. (The program builds on POSIX systems only, so Windows and its type "04" have no branch.)
+Result<PlatformIdentity> platformIdentity()
 {
 #if defined(Q_OS_ANDROID)
     const QJniObject model = QJniObject::getStaticObjectField("android/os/Build", "MODEL", "Ljava/lang/String;");
-    if (!model.isValid()) {
-        *error = QStringLiteral("cannot read android.os.Build.MODEL");
-        return std::nullopt;
-    }
+    if (!model.isValid())
+        return failure(QStringLiteral("cannot read android.os.Build.MODEL"));
     return PlatformIdentity{model.toString(), QStringLiteral("01")};
 #elif defined(Q_OS_MACOS)
-    Q_UNUSED(error);
     return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("02")};
 #elif defined(Q_OS_IOS)
-    Q_UNUSED(error);
     return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("03")};
-#elif defined(Q_OS_WIN)
-    Q_UNUSED(error);
-    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("04")};
 #else
-    Q_UNUSED(error);
     return PlatformIdentity{QSysInfo::machineHostName(), std::nullopt};
 #endif
 }
@@ -160,21 +152,20 @@ void ssdp::stop()
 
 bool ssdp::getHostName()
 {
-    QString error;
-    const std::optional<QString> stored = Preferences::deviceName(&error);
-    if (!stored && !error.isEmpty()) {
-        qCWarning(lcDiscovery).noquote() << "cannot read the device name:" << error;
+    const Result<std::optional<QString>> stored = Preferences::deviceName();
+    if (!stored) {
+        qCWarning(lcDiscovery).noquote() << "cannot read the device name:" << stored.error();
         return false;
     }
-    std::optional<PlatformIdentity> identity = platformIdentity(&error);
+    const Result<PlatformIdentity> identity = platformIdentity();
     if (!identity) {
-        qCWarning(lcDiscovery).noquote() << "cannot read the device information:" << error;
+        qCWarning(lcDiscovery).noquote() << "cannot read the device information:" << identity.error();
         return false;
     }
     QString name = identity->name;
-    if (stored) {
-        console(QStringLiteral("save name = ") + *stored);
-        name = *stored;
+    if (*stored) {
+        console(QStringLiteral("save name = ") + **stored);
+        name = **stored;
     }
     m_deviceName = name;
     m_deviceType = identity->type.value_or(m_deviceType);
@@ -275,10 +266,9 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         return;
     addDeviceAddress(address);
 
-    QString error;
-    const std::optional<TypedObject> parsed = readTypedObject(text, &error);
+    const Result<TypedObject> parsed = readTypedObject(text);
     if (!parsed) {
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << error;
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << parsed.error();
         return;
     }
     if (parsed->type == QLatin1String(datagrams::kSearchType)) {
@@ -287,8 +277,8 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
     }
     if (!m_callback)
         return;
-    if (const std::optional<QString> reason = m_callback(text, address))
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << *reason;
+    if (const Result<void> taken = m_callback(*parsed, address); !taken)
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << taken.error();
 }
 
 void ssdp::addDeviceAddress(const QString &address)

@@ -19,17 +19,13 @@ inline constexpr char kCreateIpAddressIndex[] =
 inline constexpr char kCreateDestIpIndex[] =
     "CREATE INDEX IF NOT EXISTS message_destIP ON message(destIP)";
 
-// Each read below has a reference form, written with the conversation's where clause as it is
-// defined, and the form the store runs. They return the same rows. The reference forms let SQLite
-// collect and sort every row of the conversation; the store's forms read at most a hundred
-// entries of each address index (ordered by id within one address, so read newest first without
-// touching the table) and then fetch only the rows they return.
-// All of them take the peer's address bound to each placeholder.
+// The reads below look a conversation up through the address indexes: they read at most a
+// hundred entries of each (ordered by id within one address, so read newest first without
+// touching the table) and then fetch only the rows they return. Each takes the peer's address
+// bound to each placeholder. The tests check them against the plain form of the conversation's
+// where clause (tests/core/store/referencestatements.h).
 
 // The newest 100 rows of a conversation, oldest first.
-inline constexpr char kHistoryReference[] =
-    "SELECT * FROM (SELECT * FROM message WHERE destIP =? or ipAddress=? ORDER BY id DESC "
-    "LIMIT 100) ORDER BY id";
 inline constexpr char kHistory[] =
     "SELECT * FROM message WHERE id IN ("
     "SELECT id FROM (SELECT id FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 100) "
@@ -39,8 +35,6 @@ inline constexpr char kHistory[] =
 inline constexpr int kHistoryLimit = 100;
 
 // The newest row of a conversation.
-inline constexpr char kLastMessageReference[] =
-    "SELECT * FROM message WHERE ipAddress=? or destIP=? ORDER BY id desc LIMIT 1";
 inline constexpr char kLastMessage[] =
     "SELECT * FROM message WHERE id = (SELECT max(newest) FROM ("
     "SELECT max(id) AS newest FROM message WHERE ipAddress = ? "

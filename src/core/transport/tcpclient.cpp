@@ -1,22 +1,18 @@
 #include "transport/tcpclient.h"
 
 #include "common/console.h"
+#include "common/utf8.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTcpSocket>
 
 #include <array>
 
-#ifdef Q_OS_WIN
-#include <winsock2.h>
-#else
 #include <sys/socket.h>
-#endif
 
 namespace ryvo {
 
@@ -36,8 +32,6 @@ struct RawSocketOption
 constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{0xffff, 8, 1}, {6, 16, 60}, {6, 257, 10}, {6, 258, 6}}};
 #elif defined(Q_OS_ANDROID)
 constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{1, 9, 1}, {6, 4, 60}, {6, 5, 10}, {6, 6, 6}}};
-#elif defined(Q_OS_WIN)
-constexpr std::array<RawSocketOption, 4> kKeepaliveOptions{{{0xffff, 8, 1}, {6, 3, 60}, {6, 17, 10}, {6, 16, 6}}};
 #else
 // Linux desktops and every other system leave keep-alive at the system's settings.
 constexpr std::array<RawSocketOption, 0> kKeepaliveOptions{};
@@ -45,15 +39,9 @@ constexpr std::array<RawSocketOption, 0> kKeepaliveOptions{};
 
 bool setRawOption(qintptr descriptor, const RawSocketOption &option)
 {
-#ifdef Q_OS_WIN
-    return ::setsockopt(static_cast<SOCKET>(descriptor), option.level, option.option,
-                        reinterpret_cast<const char *>(&option.value), sizeof option.value)
-           == 0;
-#else
     return ::setsockopt(static_cast<int>(descriptor), option.level, option.option, &option.value,
                         sizeof option.value)
            == 0;
-#endif
 }
 
 bool isAcknowledgement(const QByteArray &bytes)
@@ -86,12 +74,19 @@ void TCPClient::setConnectState(int state)
 
 void TCPClient::connect(const QString &name, const QString &address, ConnectCallback callback)
 {
+    abandonAttempt();
     auto *attempt = new QTcpSocket(this);
+    m_attempt = attempt;
     QObject::connect(attempt, &QTcpSocket::connected, this, [this, attempt, name, address, callback] {
         onConnected(attempt, name, address, callback);
     });
     QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [this, attempt, name, address, callback] {
         QObject::disconnect(attempt, nullptr, this, nullptr);
+        if (attempt != m_attempt) {
+            attempt->deleteLater();
+            return;
+        }
+        m_attempt = nullptr;
         console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(m_port)
                 + QStringLiteral(" failed: ") + attempt->errorString());
         attempt->deleteLater();
@@ -102,10 +97,29 @@ void TCPClient::connect(const QString &name, const QString &address, ConnectCall
     attempt->connectToHost(address, m_port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 
+void TCPClient::abandonAttempt()
+{
+    QTcpSocket *attempt = std::exchange(m_attempt, nullptr);
+    if (!attempt)
+        return;
+    QObject::disconnect(attempt, nullptr, this, nullptr);
+    attempt->abort();
+    attempt->deleteLater();
+}
+
 void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QString &address,
                             const ConnectCallback &callback)
 {
     QObject::disconnect(socket, nullptr, this, nullptr);
+    if (socket != m_attempt) {
+        // The answer of an attempt that was abandoned meanwhile: the client has moved on, and
+        // adopting this connection would send the next message to a peer nobody chose.
+        qCDebug(lcTransport) << "late connection to" << address << "closed";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_attempt = nullptr;
     if (m_socket) {
         // The page disconnects before connecting elsewhere; a connection still up here could no
         // longer be reached through this client, so it is closed rather than left open.
@@ -169,6 +183,7 @@ void TCPClient::sendData(const QString &text)
 
 void TCPClient::disconnect()
 {
+    abandonAttempt();
     if (m_connectState != kConnected)
         return;
     setConnectState(kClosed);
@@ -186,16 +201,12 @@ void TCPClient::dataHandler()
             ++acknowledgements;
     }
 
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    // A receiver of these signals may destroy the client.
-    const QPointer<TCPClient> self(this);
-    if (decoder.hasError()) {
+    if (const Result<QString> text = decodeUtf8Strict(bytes))
+        console(QStringLiteral("bbbb:") + *text);
+    else
         console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
-    } else {
-        console(QStringLiteral("bbbb:") + text);
-        emit dataReceived(text);
-    }
+    // A receiver of this signal may destroy the client.
+    const QPointer<TCPClient> self(this);
     for (qsizetype i = 0; i < acknowledgements && self; ++i)
         emit acknowledged();
 }
