@@ -51,7 +51,9 @@ int runHeadless(QCoreApplication &app, ryvo::HomeState &home)
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &front,
                      &ryvo::HeadlessFront::quit);
     home.initState();
-    return app.exec();
+    const int code = app.exec();
+    output.flush(ryvo::LineWriter::kExitFlushTimeout);
+    return code;
 }
 
 int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
@@ -71,7 +73,9 @@ int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
 
 int main(int argc, char *argv[])
 {
-    // A closed standard output must not end the program; the writers report the failure instead.
+    ryvo::keepStandardDescriptorsOpen();
+    // The one place SIGPIPE is handled, for the whole program: a closed standard output or a
+    // client that hangs up mid-download must not end it; the writers report the failure instead.
     std::signal(SIGPIPE, SIG_IGN);
 
     bool headless = headlessRequested(argc, argv);

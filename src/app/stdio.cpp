@@ -1,13 +1,17 @@
 #include "app/stdio.h"
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
-#include <utility>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <utility>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,13 +33,27 @@ void onSignal(int signalNumber)
 
 } // namespace
 
+void keepStandardDescriptorsOpen()
+{
+    static constexpr const char *kNames[] = {"standard input", "standard output", "standard error"};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // open() takes the lowest free number, which is this one.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd)
+            ::close(opened);
+        if (fd == STDOUT_FILENO)
+            qCWarning(lcFront) << "standard output is closed, further output is dropped";
+        else
+            qCWarning(lcFront) << kNames[fd] << "is closed; /dev/null stands in for it";
+    }
+}
+
 LineReader::LineReader(int fd, QObject *parent)
     : QObject(parent)
     , m_fd(fd)
 {
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
     m_notifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &LineReader::onReadable);
 }
@@ -43,25 +61,22 @@ LineReader::LineReader(int fd, QObject *parent)
 void LineReader::onReadable()
 {
     char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
-        if (n > 0) {
-            m_buffer.append(chunk, n);
-            emitCompleteLines();
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        // End of input (or an unusable descriptor): stop watching, keep running. A last line
-        // without its line break still counts.
-        m_notifier->setEnabled(false);
-        if (!m_buffer.isEmpty() && !m_discarding)
-            emit lineRead(std::exchange(m_buffer, QByteArray()));
-        emit inputEnded();
+    ssize_t n;
+    do {
+        n = ::read(m_fd, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        m_buffer.append(chunk, n);
+        emitCompleteLines();
         return;
     }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    // End of input (or an unusable descriptor): stop watching, keep running. A last line
+    // without its line break still counts.
+    m_notifier->setEnabled(false);
+    if (!m_buffer.isEmpty() && !m_discarding)
+        emit lineRead(std::exchange(m_buffer, QByteArray()));
 }
 
 void LineReader::emitCompleteLines()
@@ -94,31 +109,106 @@ void LineReader::emitCompleteLines()
     }
 }
 
+LineWriter::LineWriter(int fd, QObject *parent)
+    : QObject(parent)
+    , m_fd(fd)
+{
+}
+
 void LineWriter::writeLine(const QByteArray &line)
 {
     if (m_failed)
         return;
-    QByteArray data = line;
-    data.append('\n');
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(m_fd, p, size_t(left));
+    // Every line of the front is a compact object with its keys in a fixed order, so an event
+    // is known by its first key.
+    const bool isEvent = line.startsWith(QByteArrayLiteral("{\"event\":"));
+    if (isEvent && m_queuedBytes + line.size() + 1 > kMaxQueuedBytes) {
+        if (m_droppedEvents++ == 0)
+            qCWarning(lcFront) << "standard output is not being read; dropping events until it is";
+        return;
+    }
+    m_queue.append(line + '\n');
+    m_queuedBytes += line.size() + 1;
+    if (!m_notifier || !m_notifier->isEnabled())
+        onWritable();
+}
+
+void LineWriter::flush(std::chrono::milliseconds timeout)
+{
+    QDeadlineTimer deadline(timeout);
+    while (!m_failed && !m_queue.isEmpty() && !deadline.hasExpired()) {
+        pollfd watched{m_fd, POLLOUT, 0};
+        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0)
+            writeQueued();
+    }
+    if (!m_failed && !m_queue.isEmpty())
+        qCWarning(lcFront) << "standard output is not being read;" << m_queuedBytes << "bytes of output are lost";
+}
+
+LineWriter::Progress LineWriter::writeQueued()
+{
+    while (!m_queue.isEmpty()) {
+        pollfd watched{m_fd, POLLOUT, 0};
+        const int ready = ::poll(&watched, 1, 0);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            return Progress::Waiting;
+        if (ready < 0 || (watched.revents & POLLNVAL)) {
+            fail(ready < 0 ? errno : EBADF);
+            return Progress::Failed;
+        }
+        // POLLERR and POLLHUP fall through: the write reports what went wrong.
+        const QByteArray &first = m_queue.first();
+        const size_t count = size_t(std::min<qsizetype>(first.size() - m_sentOfFirst, PIPE_BUF));
+        const ssize_t n = ::write(m_fd, first.constData() + m_sentOfFirst, count);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            ::usleep(1000);
-            continue;
-        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Progress::Waiting;
         if (n <= 0) {
-            m_failed = true;
-            qCWarning(lcFront).noquote() << "standard output is closed, further output is dropped:"
-                                         << QString::fromLocal8Bit(std::strerror(errno));
-            return;
+            fail(n < 0 ? errno : EIO);
+            return Progress::Failed;
         }
-        p += n;
-        left -= n;
+        m_sentOfFirst += n;
+        m_queuedBytes -= n;
+        if (m_sentOfFirst == first.size()) {
+            m_queue.removeFirst();
+            m_sentOfFirst = 0;
+        }
     }
+    if (m_droppedEvents > 0) {
+        qCWarning(lcFront) << "standard output is read again;" << m_droppedEvents << "events were dropped";
+        m_droppedEvents = 0;
+    }
+    return Progress::Drained;
+}
+
+void LineWriter::onWritable()
+{
+    if (writeQueued() != Progress::Waiting) {
+        if (m_notifier)
+            m_notifier->setEnabled(false);
+        return;
+    }
+    if (!m_notifier) {
+        m_notifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &LineWriter::onWritable);
+    }
+    m_notifier->setEnabled(true);
+}
+
+void LineWriter::fail(int error)
+{
+    m_failed = true;
+    m_queue.clear();
+    m_queuedBytes = 0;
+    m_sentOfFirst = 0;
+    qCWarning(lcFront).noquote() << "standard output is closed, further output is dropped:"
+                                 << QString::fromLocal8Bit(std::strerror(error));
 }
 
 TerminationWatcher::TerminationWatcher(QObject *parent)

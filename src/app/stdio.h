@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+
+#include <chrono>
 
 class QSocketNotifier;
 
 namespace ryvo {
 
 // Reads standard input without blocking the event loop and hands out whole lines (without the
-// line break). End of input only stops the reading: a program under a service manager may run
-// with standard input closed.
+// line break). The descriptor is left blocking, since on a terminal its flags are shared with
+// the shell and with standard output and error; instead it is read once per readiness
+// notification, which a ready descriptor answers without waiting. End of input only stops the
+// reading: a program under a service manager may run with standard input closed.
 class LineReader : public QObject
 {
     Q_OBJECT
@@ -23,7 +28,6 @@ signals:
     void lineRead(const QByteArray &line);
     // A line longer than kMaxLineLength was dropped whole.
     void lineTooLong();
-    void inputEnded();
 
 private:
     void onReadable();
@@ -35,18 +39,53 @@ private:
     bool m_discarding = false;
 };
 
-// Writes one line per call on standard output. A closed output does not stop the program: SIGPIPE
-// is ignored by main, and the first failed write is logged once; later lines are dropped.
-class LineWriter
+// Writes the headless front's lines on standard output without ever blocking the event loop: a
+// line goes out at once when the output can take it and is queued otherwise, and the queue is
+// written whenever the output becomes writable again. The descriptor itself stays blocking (it
+// may be a terminal shared with the shell); at most PIPE_BUF bytes are written per readiness,
+// which a pipe or terminal that reported room always takes at once.
+//
+// Answers are always kept. Events (lines whose first key is "event") are dropped while more than
+// kMaxQueuedBytes wait, with one warning per stretch of dropping, so a reader that stays away
+// costs bounded memory. A closed output does not stop the program: SIGPIPE is ignored by main,
+// and the first failed write is logged once; later lines are dropped.
+class LineWriter : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit LineWriter(int fd) : m_fd(fd) {}
+    static constexpr qsizetype kMaxQueuedBytes = 1 << 20;
+    // How long the program waits at exit for a slow reader to take what is still queued.
+    static constexpr std::chrono::milliseconds kExitFlushTimeout{2000};
+
+    explicit LineWriter(int fd, QObject *parent = nullptr);
+
     void writeLine(const QByteArray &line);
+    // Blocks until the queue is written, the output fails or `timeout` has passed; for the exit.
+    void flush(std::chrono::milliseconds timeout);
 
 private:
+    enum class Progress { Drained, Waiting, Failed };
+
+    // Writes queued bytes while the output reports room, without waiting for it.
+    Progress writeQueued();
+    void onWritable();
+    void fail(int error);
+
     int m_fd;
+    QSocketNotifier *m_notifier = nullptr;
+    QList<QByteArray> m_queue;
+    qsizetype m_sentOfFirst = 0;
+    qsizetype m_queuedBytes = 0;
+    qint64 m_droppedEvents = 0;
     bool m_failed = false;
 };
+
+// Opens /dev/null in place of a standard descriptor that the program was started without (as
+// with `>&-`), before anything else opens a file: the descriptor number would otherwise go to
+// the next file opened (an event descriptor, the history database) and the headless answers
+// would be written into it. Each one found closed is logged.
+void keepStandardDescriptorsOpen();
 
 // Turns SIGINT and SIGTERM into a Qt signal on the event loop (a self-pipe: the handler only
 // writes one byte).

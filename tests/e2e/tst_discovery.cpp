@@ -116,7 +116,7 @@ void TestDiscovery::datagramsOnTheWire()
     QVERIFY(probe->staysSilent(datagram(a, c, kSearch), 1000));
 
     // `search` sends the search again to the group, the broadcast and the directed broadcast.
-    QCOMPARE(alice.io().command("search")->value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("search").value(QStringLiteral("ok")), QJsonValue(true));
     QVERIFY2(probe->waitFor(datagram(a, TestNetwork::broadcastAddress(), kSearch), 5000), qPrintable(probe->describe()));
 
     // Leaving: one leave datagram, to the group only.
@@ -154,7 +154,7 @@ void TestDiscovery::leavingRemovesThePeer()
     }
     QVERIFY2(bob.io().waitFor(peerEvent(QStringLiteral("peer-removed"), alice.address()), 3000),
              qPrintable(bob.io().describe()));
-    QCOMPARE(bob.io().command("peers")->value(QStringLiteral("peers")).toArray().size(), 0);
+    QCOMPARE(bob.io().answerTo("peers").value(QStringLiteral("peers")).toArray().size(), 0);
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
 }
 
@@ -181,7 +181,7 @@ void TestDiscovery::badDatagramsChangeNothing()
     QVERIFY2(added, qPrintable(alice.io().describe()));
     QCOMPARE(added->value(QStringLiteral("deviceName")).toString(), QStringLiteral("Carol"));
     QCOMPARE(added->value(QStringLiteral("type")).toString(), QStringLiteral("04"));
-    QCOMPARE(alice.io().command("peers")->value(QStringLiteral("peers")).toArray().size(), 1);
+    QCOMPARE(alice.io().answerTo("peers").value(QStringLiteral("peers")).toArray().size(), 1);
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
 }
 

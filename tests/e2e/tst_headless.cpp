@@ -5,7 +5,19 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace ryvo::test;
 
@@ -21,6 +33,8 @@ private slots:
     void inputLineEdges();
     void survivesClosedInputAndOutput();
     void survivesAReaderThatLeft();
+    void leavesTheTerminalAsItFoundIt();
+    void unreadOutputDoesNotStopAcknowledgements();
     void terminationSignalsShutDown_data();
     void terminationSignalsShutDown();
 
@@ -29,8 +43,11 @@ private:
     // and environment of `peer` (which is not started itself).
     bool startRedirected(QProcess &process, const HeadlessPeer &peer, const QString &shell,
                          const QString &redirections);
-    // The program stays up until SIGTERM, then exits normally with 0.
-    void expectRunningUntilTerminated(QProcess &process);
+    // Waits until standard error shows `readyLine`, a line printed from the running event loop
+    // (so the termination handlers are in place), checks the program is still up, then ends it
+    // with SIGTERM: it must exit normally with 0.
+    // `errors` holds what the test has read of standard error, before and after.
+    void terminateOnceReady(QProcess &process, const QByteArray &readyLine, QByteArray *errors);
 
     std::unique_ptr<TestNetwork> m_network;
 };
@@ -40,7 +57,7 @@ void TestHeadless::initTestCase()
     const QString reason = TestNetwork::skipReason();
     if (!reason.isEmpty())
         QSKIP(qPrintable(reason));
-    m_network = std::make_unique<TestNetwork>(1);
+    m_network = std::make_unique<TestNetwork>(2);
     QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
 }
 
@@ -92,15 +109,15 @@ void TestHeadless::nameIsStoredAsGiven()
 {
     HeadlessPeer peer(*m_network, 0);
     QVERIFY2(peer.start(), qPrintable(peer.failure()));
-    QCOMPARE(peer.io().command("name  Zoë's laptop ")->value(QStringLiteral("ok")), QJsonValue(true));
-    QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")).toString(), QStringLiteral(" Zoë's laptop "));
-    QCOMPARE(peer.io().command("name ")->value(QStringLiteral("ok")), QJsonValue(true));
-    QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")), QJsonValue(QString()));
+    QCOMPARE(peer.io().answerTo("name  Zoë's laptop ").value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(peer.io().answerTo("name").value(QStringLiteral("name")).toString(), QStringLiteral(" Zoë's laptop "));
+    QCOMPARE(peer.io().answerTo("name ").value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(peer.io().answerTo("name").value(QStringLiteral("name")), QJsonValue(QString()));
     QVERIFY2(peer.quit(), qPrintable(peer.failure()));
 
     // Kept across a restart, like the settings page's choice.
     QVERIFY2(peer.start(), qPrintable(peer.failure()));
-    QCOMPARE(peer.io().command("name")->value(QStringLiteral("name")), QJsonValue(QString()));
+    QCOMPARE(peer.io().answerTo("name").value(QStringLiteral("name")), QJsonValue(QString()));
     QVERIFY2(peer.quit(), qPrintable(peer.failure()));
 }
 
@@ -130,9 +147,12 @@ void TestHeadless::survivesClosedInputAndOutput()
     // to stop by a signal.
     const HeadlessPeer peer(*m_network, 0);
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QVERIFY(startRedirected(process, peer, QStringLiteral("sh"), QStringLiteral("</dev/null >&-")));
-    expectRunningUntilTerminated(process);
+    // Discovery's first search comes from the event loop, after the start-up.
+    QByteArray errors;
+    terminateOnceReady(process, "send to broadcast ", &errors);
+    // The closed output is noticed at once, before any file takes its descriptor number.
+    QVERIFY2(errors.contains("standard output is closed"), errors.constData());
 }
 
 void TestHeadless::survivesAReaderThatLeft()
@@ -144,10 +164,127 @@ void TestHeadless::survivesAReaderThatLeft()
     QVERIFY(startRedirected(process, peer, QStringLiteral("bash"), QStringLiteral("> >(exit 0)")));
     for (int i = 0; i < 3; ++i)
         process.write("peers\n");
-    expectRunningUntilTerminated(process);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY2(process.readAllStandardError().contains("standard output"), "the failed write is logged");
+    // The failed write is logged once, and the program goes on.
+    QByteArray errors;
+    terminateOnceReady(process, "standard output is closed", &errors);
+}
+
+void TestHeadless::unreadOutputDoesNotStopAcknowledgements()
+{
+    // Standard output is a FIFO whose reader (this test) never reads: it is full after a few
+    // events. Messages keep coming from a peer, each waiting for its acknowledgement.
+    const HeadlessPeer peer(*m_network, 0);
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("output"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { ::close(reader); });
+    QProcess process;
+    QVERIFY(startRedirected(process, peer, QStringLiteral("sh"), QStringLiteral("> '%1'").arg(fifo)));
+    QByteArray errors;
+    QTRY_VERIFY2_WITH_TIMEOUT((errors += process.readAllStandardError()).contains("send to broadcast "),
+                              errors.constData(), 10'000);
+
+    // Each message makes an event of more than 8 KB: 250 of them are far more than the pipe and
+    // the output queue hold.
+    const QString sender = QStringLiteral(R"(
+import json, socket, sys
+s = socket.create_connection((sys.argv[1], 2023), timeout=10)
+for i in range(int(sys.argv[2])):
+    s.sendall(json.dumps({"content": "m%04d " % i + "x" * 8000, "name": "", "type": "1"},
+                         separators=(",", ":")).encode())
+    ack = b""
+    try:
+        while len(ack) < 25:
+            chunk = s.recv(25 - len(ack))
+            if not chunk:
+                raise OSError("connection closed")
+            ack += chunk
+    except OSError as e:
+        sys.exit("no acknowledgement for message %d: %s" % (i, e))
+    if ack != b'{"type":0,"content":"OK"}':
+        sys.exit("unexpected acknowledgement %r" % ack)
+print("all acknowledged")
+)");
+    QProcess client;
+    client.start(QStringLiteral("ip"), m_network->execArguments(1, QStringLiteral("python3"),
+                                                                {QStringLiteral("-c"), sender, peer.address(), QStringLiteral("250")}));
+    QVERIFY(client.waitForStarted());
+    // Reading the program's standard error meanwhile keeps its console lines flowing.
+    QTRY_VERIFY_WITH_TIMEOUT((errors += process.readAllStandardError(), client.state() == QProcess::NotRunning), 120'000);
+    QVERIFY2(client.exitCode() == 0, client.readAllStandardError().constData());
+    QCOMPARE(client.readAllStandardOutput(), QByteArray("all acknowledged\n"));
+
+    // The events that did not fit were dropped with one warning; the program is still up.
+    QCOMPARE(errors.count("dropping events"), 1);
+    terminateOnceReady(process, R"(incomingMessage: {"content":"m0249 )", &errors);
+}
+
+void TestHeadless::leavesTheTerminalAsItFoundIt()
+{
+    // Run from an interactive shell, all three standard streams are one terminal, whose flags
+    // the shell shares: they must be as before when the program has ended, and every line the
+    // program wrote must have reached the terminal.
+    int master = -1;
+    int terminal = -1;
+    QVERIFY2(::openpty(&master, &terminal, nullptr, nullptr, nullptr) == 0, std::strerror(errno));
+    const auto closeBoth = qScopeGuard([&] {
+        ::close(master);
+        ::close(terminal);
+    });
+    termios settings {};
+    QVERIFY(::tcgetattr(terminal, &settings) == 0);
+    settings.c_lflag &= ~tcflag_t(ECHO);
+    QVERIFY(::tcsetattr(terminal, TCSANOW, &settings) == 0);
+    QVERIFY(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK) == 0);
+    const int flagsBefore = ::fcntl(terminal, F_GETFL);
+    QCOMPARE(flagsBefore & O_NONBLOCK, 0);
+
+    const HeadlessPeer peer(*m_network, 0);
+    QProcess process;
+    process.setProcessEnvironment(peer.environment());
+    process.setChildProcessModifier([terminal] {
+        ::dup2(terminal, STDIN_FILENO);
+        ::dup2(terminal, STDOUT_FILENO);
+        ::dup2(terminal, STDERR_FILENO);
+    });
+    process.start(QStringLiteral("ip"), m_network->execArguments(0, QStringLiteral(RYVO_BINARY),
+                                                                 {QStringLiteral("--headless")}));
+    QVERIFY(process.waitForStarted());
+
+    // Many commands at once, each answered on standard output and echoed as a console line on
+    // standard error, so that the terminal's buffer fills while the program writes.
+    constexpr int kCommands = 1000;
+    QByteArray input;
+    for (int i = 0; i < kCommands; ++i)
+        input += QStringLiteral("name n%1\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+    input += "quit\n";
+    QByteArray output;
+    const auto exchange = [&] {
+        if (!input.isEmpty()) {
+            const ssize_t n = ::write(master, input.constData(), size_t(std::min<qsizetype>(input.size(), 512)));
+            if (n > 0)
+                input.remove(0, n);
+        }
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(master, chunk, sizeof chunk)) > 0)
+            output.append(chunk, n);
+        return process.state() == QProcess::NotRunning;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exchange(), 60'000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    exchange();
+
+    QCOMPARE(::fcntl(terminal, F_GETFL), flagsBefore);
+    const QByteArrayList lines = output.split('\n');
+    QCOMPARE(lines.count(QByteArray(R"({"ok":true})" "\r")), kCommands);
+    for (int i = 0; i < kCommands; ++i) {
+        const QByteArray name = QStringLiteral("n%1\r").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+        QVERIFY2(lines.contains(name), name.constData());
+    }
 }
 
 bool TestHeadless::startRedirected(QProcess &process, const HeadlessPeer &peer, const QString &shell,
@@ -159,11 +296,15 @@ bool TestHeadless::startRedirected(QProcess &process, const HeadlessPeer &peer, 
     return process.waitForStarted();
 }
 
-void TestHeadless::expectRunningUntilTerminated(QProcess &process)
+void TestHeadless::terminateOnceReady(QProcess &process, const QByteArray &readyLine, QByteArray *errors)
 {
-    QVERIFY(!process.waitForFinished(1500));
+    QTRY_VERIFY2_WITH_TIMEOUT((*errors += process.readAllStandardError()).contains(readyLine),
+                              qPrintable(QStringLiteral("no line \"%1\" on standard error; it ends in:\n%2")
+                                             .arg(QString::fromUtf8(readyLine), QString::fromUtf8(errors->right(4000)))),
+                              10'000);
+    QCOMPARE(process.state(), QProcess::Running);
     ::kill(pid_t(process.processId()), SIGTERM);
-    QVERIFY(process.waitForFinished(10000));
+    QVERIFY2(process.waitForFinished(10000), "the program did not end after SIGTERM");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 }

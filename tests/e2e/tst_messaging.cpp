@@ -78,18 +78,18 @@ void TestMessaging::textsBothWaysAndHistory()
     const QString hello = QStringLiteral("hello Bob, {braces} and \"quotes\"");
     const QString reply = QStringLiteral("grüße zurück ✓");
 
-    QCOMPARE(alice.io().command("send " + b.toUtf8() + ' ' + hello.toUtf8())->value(QStringLiteral("sent")),
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + ' ' + hello.toUtf8()).value(QStringLiteral("sent")),
              QJsonValue(true));
     const auto received = bob.io().waitFor(messageFrom(a, hello), 5000);
     QVERIFY2(received, qPrintable(bob.io().describe()));
     QCOMPARE(received->value(QStringLiteral("type")).toString(), QStringLiteral("1"));
     QCOMPARE(received->value(QStringLiteral("sourceName")).toString(), QString());
 
-    QCOMPARE(bob.io().command("send " + a.toUtf8() + ' ' + reply.toUtf8())->value(QStringLiteral("sent")),
+    QCOMPARE(bob.io().answerTo("send " + a.toUtf8() + ' ' + reply.toUtf8()).value(QStringLiteral("sent")),
              QJsonValue(true));
     QVERIFY2(alice.io().waitFor(messageFrom(b, reply), 5000), qPrintable(alice.io().describe()));
     // A second text on the open connection.
-    QCOMPARE(alice.io().command("send " + b.toUtf8() + " again")->value(QStringLiteral("sent")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " again").value(QStringLiteral("sent")), QJsonValue(true));
     QVERIFY2(bob.io().waitFor(messageFrom(a, QStringLiteral("again")), 5000), qPrintable(bob.io().describe()));
 
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
@@ -129,18 +129,18 @@ void TestMessaging::unreachablePeer()
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
     const QByteArray b = bob.address().toUtf8();
 
-    QCOMPARE(alice.io().command("send " + b + " first")->value(QStringLiteral("sent")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("send " + b + " first").value(QStringLiteral("sent")), QJsonValue(true));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
     // Nobody listens on host 2: the attempt fails and nothing is stored.
     const auto failed = alice.io().command("send " + m_network->hostAddress(2).toUtf8() + " lost", 15000);
     QVERIFY2(failed, qPrintable(alice.io().describe()));
     QCOMPARE(alice.io().lastLine(),
              QByteArray(R"({"sent":false,"error":"Connection established failed!"})"));
-    QCOMPARE(alice.io().command("history " + m_network->hostAddress(2).toUtf8())
-                 ->value(QStringLiteral("messages")).toArray().size(), 0);
+    QCOMPARE(alice.io().answerTo("history " + m_network->hostAddress(2).toUtf8())
+                 .value(QStringLiteral("messages")).toArray().size(), 0);
     // Bob is gone: a new attempt to reach him fails too, and the program goes on.
-    QCOMPARE(alice.io().command("send " + b + " second", 15000)->value(QStringLiteral("sent")), QJsonValue(false));
-    QCOMPARE(alice.io().command("history " + b)->value(QStringLiteral("messages")).toArray().size(), 1);
+    QCOMPARE(alice.io().answerTo("send " + b + " second", 15000).value(QStringLiteral("sent")), QJsonValue(false));
+    QCOMPARE(alice.io().answerTo("history " + b).value(QStringLiteral("messages")).toArray().size(), 1);
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
 }
 

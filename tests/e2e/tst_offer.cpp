@@ -47,7 +47,7 @@ void TestOffer::offeredFileReachesOnlyItsPeer()
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
 
-    QCOMPARE(alice.io().command("offer " + bob.address().toUtf8() + ' ' + path.toUtf8())->value(QStringLiteral("sent")),
+    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
              QJsonValue(true));
     const auto offer = bob.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 5000);
     QVERIFY2(offer, qPrintable(bob.io().describe()));

@@ -51,6 +51,17 @@ std::optional<QJsonObject> JsonLineProcess::command(const QByteArray &line, int 
     return waitFor([](const QJsonObject &object) { return !object.contains(QStringLiteral("event")); }, timeoutMs);
 }
 
+QJsonObject JsonLineProcess::answerTo(const QByteArray &line, int timeoutMs)
+{
+    const std::optional<QJsonObject> answer = command(line, timeoutMs);
+    if (!answer) {
+        qWarning().noquote() << "no answer to" << QString::fromUtf8(line) << "within" << timeoutMs << "ms;"
+                             << describe();
+        return {};
+    }
+    return *answer;
+}
+
 bool JsonLineProcess::staysSilent(const Predicate &predicate, int timeoutMs)
 {
     return !waitFor(predicate, timeoutMs).has_value();

@@ -35,6 +35,9 @@ public:
     std::optional<QJsonObject> waitFor(const Predicate &predicate, int timeoutMs = 10000);
     // Sends a command and takes its answer: the next line that is not an event.
     std::optional<QJsonObject> command(const QByteArray &line, int timeoutMs = 10000);
+    // The same, for a comparison of the answer's values: when no answer comes, the output so far
+    // is logged as a warning and an empty object is returned, so that the comparison fails.
+    QJsonObject answerTo(const QByteArray &line, int timeoutMs = 10000);
     // True when no line matching `predicate` arrives within `timeoutMs`.
     bool staysSilent(const Predicate &predicate, int timeoutMs);
 

@@ -5,68 +5,43 @@
 #include "offer/logging.h"
 #include "offer/offerconnection.h"
 
-#include <QAbstractHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QTcpServer>
 
 #include <functional>
 
 namespace ryvo {
 
-// Qt's HTTP server reduced to its parser: every complete request goes to one handler.
-class OfferHttpServer : public QAbstractHttpServer
-{
-public:
-    using Handler = std::function<void(const QHttpServerRequest &, QTcpSocket *)>;
-
-    explicit OfferHttpServer(Handler handler) : m_handler(std::move(handler)) {}
-
-    using QAbstractHttpServer::makeResponder;
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        m_handler(request, socket);
-        return true;
-    }
-
-    // Not reached while handleRequest takes every request; answers like an unknown name.
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::Forbidden);
-    }
-
-private:
-    Handler m_handler;
-};
-
 namespace {
 
-// Hands every accepted socket to QAbstractHttpServer as an OfferConnection.
+// The refusals, in the bytes Qt's HTTP server used to write for them.
+constexpr char kForbidden[] = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+constexpr char kNotFound[] = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+
+// Wraps every accepted socket in an OfferConnection, a child of the server that lives until its
+// connection is over. The connections never go through the pending queue, which nobody reads.
 class OfferTcpServer : public QTcpServer
 {
 public:
-    OfferTcpServer(std::function<std::chrono::milliseconds()> requestTimeout, QObject *parent)
+    using ConnectionFactory = std::function<OfferConnection *(QObject *parent)>;
+
+    OfferTcpServer(ConnectionFactory factory, QObject *parent)
         : QTcpServer(parent)
-        , m_requestTimeout(std::move(requestTimeout))
+        , m_factory(std::move(factory))
     {
     }
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto *connection = new OfferConnection(m_requestTimeout(), this);
+        OfferConnection *connection = m_factory(this);
         if (!connection->adopt(descriptor)) {
             qCWarning(lcOffer) << "cannot take an accepted connection:" << connection->errorString();
             delete connection;
-            return;
         }
-        addPendingConnection(connection);
     }
 
 private:
-    std::function<std::chrono::milliseconds()> m_requestTimeout;
+    ConnectionFactory m_factory;
 };
 
 } // namespace
@@ -76,8 +51,6 @@ FileOfferServer::FileOfferServer(const ListDownloads &downloads, quint16 port, Q
     , m_handler(downloads)
     , m_port(port)
     , m_address(std::move(address))
-    , m_http(std::make_unique<OfferHttpServer>(
-          [this](const QHttpServerRequest &request, QTcpSocket *socket) { reponsefile(request, socket); }))
 {
 }
 
@@ -87,7 +60,14 @@ bool FileOfferServer::startHttpServer()
 {
     if (m_tcp)
         return true;
-    auto *tcp = new OfferTcpServer([this] { return m_requestTimeout; }, m_http.get());
+    auto *tcp = new OfferTcpServer(
+        [this](QObject *parent) {
+            auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, parent);
+            connect(connection, &OfferConnection::requestReceived, this,
+                    [this, connection](const QByteArray &target) { reponsefile(target, connection); });
+            return connection;
+        },
+        this);
     if (!tcp->listen(m_address, m_port)) {
         console(QStringLiteral("file offer server cannot listen on port %1: %2")
                     .arg(m_port)
@@ -95,7 +75,6 @@ bool FileOfferServer::startHttpServer()
         delete tcp;
         return false;
     }
-    m_http->bind(tcp);
     m_tcp = tcp;
     console(QString::number(m_tcp->serverPort()));
     return true;
@@ -117,25 +96,19 @@ void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono
     m_stallTimeout = stall;
 }
 
-void FileOfferServer::reponsefile(const QHttpServerRequest &request, QTcpSocket *socket)
+void FileOfferServer::reponsefile(const QByteArray &target, OfferConnection *connection)
 {
-    auto *connection = qobject_cast<OfferConnection *>(socket);
-    const QByteArray target = connection ? connection->requestTarget() : QByteArray();
-    OfferAnswer answer = m_handler.answer(target, request.remoteAddress());
-
+    OfferAnswer answer = m_handler.answer(target, connection->peerAddress());
     if (answer.status == 200) {
-        if (connection)
-            connection->beginAnswer(std::chrono::milliseconds::zero());
-        auto *streamer = new FileStreamer(socket, std::move(answer.file), answer.size, m_stallTimeout);
+        connection->answerElsewhere();
+        auto *streamer = new FileStreamer(connection, std::move(answer.file), answer.size, m_stallTimeout);
         streamer->start();
         return;
     }
-    if (connection)
-        connection->beginAnswer(m_stallTimeout);
-    const auto status = answer.status == 404 ? QHttpServerResponder::StatusCode::NotFound
-                                             : QHttpServerResponder::StatusCode::Forbidden;
-    m_http->makeResponder(request, socket).write({{QByteArrayLiteral("Connection"), QByteArrayLiteral("close")}}, status);
-    socket->disconnectFromHost();
+    if (answer.status == 404)
+        connection->answer(QByteArray::fromRawData(kNotFound, sizeof(kNotFound) - 1));
+    else
+        connection->answer(QByteArray::fromRawData(kForbidden, sizeof(kForbidden) - 1));
 }
 
 } // namespace ryvo

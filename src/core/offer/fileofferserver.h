@@ -6,24 +6,23 @@
 #include <QObject>
 
 #include <chrono>
-#include <memory>
 
 QT_BEGIN_NAMESPACE
-class QHttpServerRequest;
 class QTcpServer;
-class QTcpSocket;
 QT_END_NAMESPACE
 
 namespace ryvo {
 
 class ListDownloads;
-class OfferHttpServer;
+class OfferConnection;
 
 // The HTTP server that hands offered files to the peers they were offered to, by base name
 // (reponsefile). Started once by main and never stopped; reads `downloads`, which must outlive
 // it. Runs on the event loop thread. Every answer closes its connection: 200 streams the file
-// from disk, 403 means "not offered to you" (or gone, or unreadable), 404 an empty file, 400 a
-// request too large to read. A request that cannot be parsed is closed without an answer.
+// from disk, 403 means "not offered to you" (or gone, replaced, or unreadable), 404 an empty
+// file, 400 a request too large to read. A request that is not HTTP/1.x is closed without an
+// answer. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
+// otherwise end the program.
 class FileOfferServer : public QObject
 {
     Q_OBJECT
@@ -31,7 +30,8 @@ class FileOfferServer : public QObject
 public:
     // How long a client may take to send its request before the connection is closed.
     static constexpr std::chrono::milliseconds kRequestTimeout{10'000};
-    // How long a download may make no progress (the client reads nothing) before it is cut.
+    // How long a download may make no progress (the client reads nothing) before it is cut; also
+    // how long a finished answer waits for the client to close.
     static constexpr std::chrono::milliseconds kStallTimeout{30'000};
 
     explicit FileOfferServer(const ListDownloads &downloads, quint16 port = 2024,
@@ -50,14 +50,13 @@ public:
     void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall);
 
 private:
-    void reponsefile(const QHttpServerRequest &request, QTcpSocket *socket);
+    void reponsefile(const QByteArray &target, OfferConnection *connection);
 
     OfferRequestHandler m_handler;
     quint16 m_port;
     QHostAddress m_address;
     std::chrono::milliseconds m_requestTimeout = kRequestTimeout;
     std::chrono::milliseconds m_stallTimeout = kStallTimeout;
-    std::unique_ptr<OfferHttpServer> m_http;
     QTcpServer *m_tcp = nullptr;
 };
 

@@ -1,9 +1,9 @@
 #include "offer/filestreamer.h"
 
 #include "offer/logging.h"
+#include "offer/offerconnection.h"
 
 #include <QSocketNotifier>
-#include <QTcpSocket>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +13,6 @@
 #include <sys/types.h>
 
 #ifdef Q_OS_LINUX
-#include <csignal>
-#include <pthread.h>
 #include <sys/sendfile.h>
 #else
 #include <array>
@@ -30,11 +28,6 @@ constexpr qint64 kChunkBytes = 4 * 1024 * 1024;
 // cannot starve the other connections and events.
 constexpr qint64 kBurstBytes = 16 * 1024 * 1024;
 
-#ifdef MSG_NOSIGNAL
-constexpr int kSendFlags = MSG_NOSIGNAL;
-#else
-constexpr int kSendFlags = 0;
-#endif
 #ifdef MSG_MORE
 constexpr int kMoreFlag = MSG_MORE;
 #else
@@ -45,37 +38,16 @@ constexpr int kMoreFlag = 0;
 qint64 sendFileChunk(int socket, int file, qint64 *offset, qint64 count)
 {
 #ifdef Q_OS_LINUX
-    // sendfile has no MSG_NOSIGNAL: a client that hung up would raise SIGPIPE and end the whole
-    // program. The signal is blocked on this thread for the call, and one that the call raised
-    // is taken off the pending set before the old mask returns.
-    sigset_t pipeSignal;
-    sigset_t previousMask;
-    sigset_t pending;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigpending(&pending);
-    const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
-
     off_t position = off_t(*offset);
     const ssize_t sent = ::sendfile(socket, file, &position, size_t(count));
-    const int error = errno;
     *offset = qint64(position);
-
-    if (sent < 0 && error == EPIPE && !pendingBefore) {
-        const timespec noWait{};
-        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
-    errno = error;
     return sent;
 #else
     std::array<char, 256 * 1024> buffer;
     const ssize_t got = ::pread(file, buffer.data(), size_t(std::min<qint64>(count, buffer.size())), off_t(*offset));
     if (got <= 0)
         return got;
-    const ssize_t sent = ::send(socket, buffer.data(), size_t(got), kSendFlags);
+    const ssize_t sent = ::send(socket, buffer.data(), size_t(got), 0);
     if (sent > 0)
         *offset += sent;
     return sent;
@@ -84,9 +56,9 @@ qint64 sendFileChunk(int socket, int file, qint64 *offset, qint64 count)
 
 } // namespace
 
-FileStreamer::FileStreamer(QTcpSocket *socket, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout)
-    : QObject(socket)
-    , m_socket(socket)
+FileStreamer::FileStreamer(OfferConnection *connection, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout)
+    : QObject(connection)
+    , m_connection(connection)
     , m_file(std::move(file))
     , m_size(size)
 {
@@ -95,7 +67,7 @@ FileStreamer::FileStreamer(QTcpSocket *socket, UniqueFd file, qint64 size, std::
     m_stall.setSingleShot(true);
     m_stall.setInterval(stallTimeout);
     connect(&m_stall, &QTimer::timeout, this, [this] {
-        qCDebug(lcOffer) << "client" << m_socket->peerAddress() << "took nothing for"
+        qCDebug(lcOffer) << "client" << m_connection->peerAddress() << "took nothing for"
                          << m_stall.interval() << "ms; closing at byte" << m_offset << "of" << m_size;
         finish(false);
     });
@@ -111,12 +83,12 @@ void FileStreamer::start()
 {
     // Everything is written on the duplicate, past Qt's write buffer; nothing may be waiting
     // there or bytes would go out of order.
-    Q_ASSERT(m_socket->bytesToWrite() == 0);
+    Q_ASSERT(m_connection->bytesToWrite() == 0);
     // A descriptor of our own: Qt may close its descriptor at any time (the peer hung up), and
     // a notifier left on a closed, reused descriptor number would write into another connection.
-    m_out.reset(::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0));
+    m_out.reset(::fcntl(int(m_connection->socketDescriptor()), F_DUPFD_CLOEXEC, 0));
     if (!m_out.isValid()) {
-        qCWarning(lcOffer) << "cannot duplicate the socket of" << m_socket->peerAddress() << std::strerror(errno);
+        qCWarning(lcOffer) << "cannot duplicate the socket of" << m_connection->peerAddress() << std::strerror(errno);
         finish(false);
         return;
     }
@@ -144,7 +116,7 @@ void FileStreamer::pump()
         if (m_headerSent < m_header.size()) {
             // MSG_MORE lets the headers share a segment with the start of the body.
             sent = ::send(m_out.get(), m_header.constData() + m_headerSent,
-                          size_t(m_header.size() - m_headerSent), kSendFlags | kMoreFlag);
+                          size_t(m_header.size() - m_headerSent), kMoreFlag);
             if (sent > 0)
                 m_headerSent += sent;
         } else {
@@ -161,7 +133,7 @@ void FileStreamer::pump()
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 break;
-            qCDebug(lcOffer) << "sending to" << m_socket->peerAddress() << "failed:" << std::strerror(errno);
+            qCDebug(lcOffer) << "sending to" << m_connection->peerAddress() << "failed:" << std::strerror(errno);
             finish(false);
             return;
         }
@@ -184,12 +156,8 @@ void FileStreamer::finish(bool complete)
     m_writable = nullptr;
     m_out.reset();
     m_file.reset();
-    // Qt's descriptor is now the last one: closing it ends the connection, gracefully after
-    // a complete answer, at once otherwise.
-    if (complete)
-        m_socket->disconnectFromHost();
-    else
-        m_socket->abort();
+    // Qt's descriptor is now the last one; the connection ends the answer on it.
+    m_connection->finish(complete);
 }
 
 } // namespace ryvo

@@ -9,22 +9,25 @@
 #include <chrono>
 
 class QSocketNotifier;
-class QTcpSocket;
 
 namespace ryvo {
 
+class OfferConnection;
+
 // Sends one 200 answer, headers then the file's bytes, on a connection whose request has been
-// read, and closes the connection afterwards. The body goes from the file to the socket with
+// read, and then has the connection finish the answer (OfferConnection::finish). The body goes from the file to the socket with
 // sendfile(2) on a duplicate of the socket's descriptor, so no byte of the file passes through
 // this process's memory and Qt's write buffer is bypassed. When the socket is full the streamer
 // waits for it to become writable again; a client that takes nothing for `stallTimeout` is
-// disconnected. Lives as a child of the socket, so it ends when the socket is deleted.
+// cut. A client that hangs up makes the send fail with EPIPE: the program ignores SIGPIPE (main),
+// as sendfile(2) has no flag to suppress it. Lives as a child of the connection, so it ends
+// when the connection is deleted.
 class FileStreamer : public QObject
 {
     Q_OBJECT
 
 public:
-    FileStreamer(QTcpSocket *socket, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout);
+    FileStreamer(OfferConnection *connection, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout);
     ~FileStreamer() override;
 
     void start();
@@ -33,7 +36,7 @@ private:
     void pump();
     void finish(bool complete);
 
-    QTcpSocket *m_socket;
+    OfferConnection *m_connection;
     UniqueFd m_file;
     UniqueFd m_out;
     qint64 m_size;

@@ -8,17 +8,32 @@
 
 namespace ryvo {
 
-// One offered file: its full path on this device and the address of the peer it was offered to.
+// Which file an offered path named when it was offered: a file put in its place later (renamed
+// over it, or a symbolic link) is a different file and is not served.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+
+// One offered file: its full path on this device as offered, the address of the peer it was
+// offered to, and, when the file existed at offer time, the path with every symbolic link
+// resolved and the file's identity then.
 struct OfferedFile
 {
     QString path;
     QString peerAddress;
+    QString resolvedPath;
+    std::optional<FileIdentity> identity;
 };
 
 // The program's list of offered files (listDownloads). main owns the one instance and hands it
 // by reference to the home state, which appends, and to the file offer server, which reads.
-// Entries are only ever appended: never removed, reordered or checked against the file system,
-// and the same path may stand in it more than once. Lives on the event loop thread.
+// Entries are only ever appended: never removed or reordered, and the same path may stand in it
+// more than once. The file system is looked at once per append, to record which file the path
+// names. Lives on the event loop thread.
 class ListDownloads
 {
 public:

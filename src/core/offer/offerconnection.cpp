@@ -1,6 +1,7 @@
 #include "offer/offerconnection.h"
 
 #include "offer/logging.h"
+#include "offer/requesthead.h"
 
 #include <sys/socket.h>
 
@@ -8,20 +9,20 @@ namespace ryvo {
 
 namespace {
 
-constexpr qsizetype kMaxRequestLine = 8 * 1024;
 constexpr char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 } // namespace
 
-OfferConnection::OfferConnection(std::chrono::milliseconds requestTimeout, QObject *parent)
+OfferConnection::OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,
+                                 QObject *parent)
     : QTcpSocket(parent)
+    , m_closeTimeout(closeTimeout)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(requestTimeout);
     connect(&m_deadline, &QTimer::timeout, this, &OfferConnection::onDeadline);
-    // Connected before the HTTP server connects its own handler, so this runs first on every
-    // readyRead and sees each received byte once, before the server's parser consumes it.
     connect(this, &QTcpSocket::readyRead, this, &OfferConnection::onReadyRead);
+    connect(this, &QTcpSocket::disconnected, this, &QObject::deleteLater);
 }
 
 bool OfferConnection::adopt(qintptr descriptor)
@@ -33,70 +34,80 @@ bool OfferConnection::adopt(qintptr descriptor)
     return true;
 }
 
-void OfferConnection::beginAnswer(std::chrono::milliseconds closeWithin)
-{
-    m_answering = true;
-    // Pipelined requests after the first one are left unread: the answer closes the connection.
-    disconnect(this, &QTcpSocket::readyRead, nullptr, nullptr);
-    if (closeWithin.count() > 0)
-        m_deadline.start(closeWithin);
-    else
-        m_deadline.stop();
-}
-
 void OfferConnection::onReadyRead()
 {
-    // The server reads inside a transaction, so what is available here is exactly what arrived
-    // since its last read.
-    const QByteArray fresh = peek(bytesAvailable());
-    m_received += fresh.size();
-    if (!m_lineComplete) {
-        qsizetype start = 0;
-        // As the parser does, tolerate empty lines before the request line.
-        if (m_requestLine.isEmpty()) {
-            while (start < fresh.size() && (fresh[start] == '\r' || fresh[start] == '\n'))
-                ++start;
-        }
-        const qsizetype end = fresh.indexOf('\n', start);
-        m_requestLine += fresh.mid(start, end < 0 ? -1 : end - start);
-        if (end >= 0) {
-            m_lineComplete = true;
-            if (m_requestLine.endsWith('\r'))
-                m_requestLine.chop(1);
-            const QList<QByteArray> parts = m_requestLine.split(' ');
-            if (parts.size() == 3)
-                m_target = parts.at(1);
-        }
+    if (m_requestTaken) {
+        dropInput();
+        return;
     }
-    if (m_received >= kMaxRequestBytes || (!m_lineComplete && m_requestLine.size() > kMaxRequestLine)) {
-        qCDebug(lcOffer) << "request too large from" << peerAddress();
-        QMetaObject::invokeMethod(this, &OfferConnection::refuse, Qt::QueuedConnection);
+    m_head += read(kMaxRequestBytes - m_head.size());
+    const RequestHead head = parseRequestHead(m_head);
+    switch (head.status) {
+    case RequestHead::Status::Complete:
+        m_requestTaken = true;
+        // Pipelined requests and any body are read and dropped from now on.
+        setReadBufferSize(0);
+        m_head.clear();
+        emit requestReceived(head.target);
+        // The handler may have finished the connection already; what arrived meanwhile is
+        // dropped by the next readyRead.
+        return;
+    case RequestHead::Status::Malformed:
+        qCDebug(lcOffer) << "closing connection from" << peerAddress() << "after a request that is not HTTP";
+        m_requestTaken = true;
+        abort();
+        deleteLater();
+        return;
+    case RequestHead::Status::Incomplete:
+        if (m_head.size() >= kMaxRequestBytes) {
+            qCDebug(lcOffer) << "request too large from" << peerAddress();
+            m_requestTaken = true;
+            setReadBufferSize(0);
+            m_head.clear();
+            answer(QByteArray::fromRawData(kBadRequest, sizeof(kBadRequest) - 1));
+        }
+        return;
     }
 }
 
-void OfferConnection::refuse()
+void OfferConnection::answer(const QByteArray &bytes)
 {
-    if (m_answering)
+    write(bytes);
+    finish(true);
+}
+
+void OfferConnection::answerElsewhere()
+{
+    m_deadline.stop();
+}
+
+void OfferConnection::finish(bool complete)
+{
+    if (m_finishing)
         return;
-    m_answering = true;
-    disconnect(this, &QTcpSocket::readyRead, nullptr, nullptr);
-    m_deadline.start();
-    if (state() != ConnectedState)
-        return;
-    write(kBadRequest, qint64(sizeof(kBadRequest) - 1));
-    flush();
-    if (bytesToWrite() > 0) {
-        disconnectFromHost();
+    m_finishing = true;
+    if (!complete || state() != ConnectedState) {
+        abort();
+        deleteLater();
         return;
     }
-    // Closing with unread request bytes would reset the connection and could destroy the answer
-    // before the client reads it, so only our side is shut and the rest of the request is read
-    // and dropped until the client closes (or the deadline passes).
-    ::shutdown(int(socketDescriptor()), SHUT_WR);
-    if (isTransactionStarted())
-        commitTransaction();
-    setReadBufferSize(0);
-    connect(this, &QTcpSocket::readyRead, this, [this] { skip(bytesAvailable()); });
+    m_deadline.start(m_closeTimeout);
+    // What Qt still buffers must reach the kernel before the write side is shut; a client too
+    // slow for that is left to the deadline.
+    flush();
+    if (bytesToWrite() > 0) {
+        connect(this, &QTcpSocket::bytesWritten, this, [this] {
+            if (bytesToWrite() == 0)
+                ::shutdown(int(socketDescriptor()), SHUT_WR);
+        });
+    } else {
+        ::shutdown(int(socketDescriptor()), SHUT_WR);
+    }
+    dropInput();
+}
+
+void OfferConnection::dropInput()
+{
     skip(bytesAvailable());
 }
 

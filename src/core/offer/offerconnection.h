@@ -9,43 +9,51 @@
 namespace ryvo {
 
 // One client connection of the file offer server, created by its TCP server for each accepted
-// socket and parented to it. QAbstractHttpServer parses the request; this class adds what the
-// parser leaves out: the raw request target (QUrl would already have altered it), a bound on
-// the request's size (a larger one is answered 400 and closed) and a deadline for the request
-// to arrive. A request the parser rejects is closed by the parser. One request is answered per
-// connection; the HTTP server deletes the socket once it is disconnected.
+// socket and parented to it; it deletes itself once the connection is over. It reads the
+// request head (parseRequestHead) within a deadline and a size bound, hands the raw request
+// target on through requestReceived, and then takes no further request: every answer ends the
+// connection. A head that is not HTTP/1.x is closed without an answer; one larger than
+// kMaxRequestBytes is answered 400.
+//
+// An answer is finished by shutting the write side and reading (and dropping) whatever the
+// client still sends until it closes, within `closeTimeout`: closing a socket with unread input
+// would reset the connection and could destroy the end of the answer before the client read it.
 class OfferConnection : public QTcpSocket
 {
     Q_OBJECT
 
 public:
-    // A request larger than this is refused; it also bounds the socket's read buffer.
+    // A request head larger than this is refused; it also bounds the socket's read buffer.
     static constexpr qint64 kMaxRequestBytes = 64 * 1024;
 
-    OfferConnection(std::chrono::milliseconds requestTimeout, QObject *parent);
+    OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,
+                    QObject *parent);
 
     bool adopt(qintptr descriptor);
 
-    // The target of the request line exactly as sent (still percent-encoded); empty when the
-    // request line was not understood.
-    QByteArray requestTarget() const { return m_target; }
+    // Writes a complete answer held in memory, then finishes the connection.
+    void answer(const QByteArray &bytes);
+    // Another object writes the answer (on a descriptor of its own): nothing is written here
+    // and no deadline runs until it calls finish().
+    void answerElsewhere();
+    // The answer is complete (`complete`) or has to be cut short (not `complete`, the
+    // connection is reset at once).
+    void finish(bool complete);
 
-    // The request has been handed to the server: no further requests are read from this
-    // connection. `closeWithin` limits how long writing the answer and closing may take; pass
-    // zero when another object takes charge of the rest of the connection.
-    void beginAnswer(std::chrono::milliseconds closeWithin);
+signals:
+    // The head of the request has arrived; `target` is exactly as sent (still percent-encoded).
+    void requestReceived(const QByteArray &target);
 
 private:
     void onReadyRead();
-    void refuse();
+    void dropInput();
     void onDeadline();
 
     QTimer m_deadline;
-    QByteArray m_requestLine;
-    QByteArray m_target;
-    qint64 m_received = 0;
-    bool m_lineComplete = false;
-    bool m_answering = false;
+    std::chrono::milliseconds m_closeTimeout;
+    QByteArray m_head;
+    bool m_requestTaken = false;
+    bool m_finishing = false;
 };
 
 } // namespace ryvo

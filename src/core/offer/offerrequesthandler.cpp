@@ -91,15 +91,21 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
         return result;
     for (const OfferedFile &entry : m_downloads.entries())
         console(QStringLiteral("list downloads ") + entry.path);
-    result.path = offered->path;
 
-    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the event loop on open.
-    const QByteArray nativePath = QFile::encodeName(offered->path);
-    UniqueFd file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!offered->identity) {
+        qCDebug(lcOffer) << "offered path named no file when it was offered:" << offered->path;
+        return result;
+    }
+    // O_NONBLOCK keeps a FIFO put in the file's place from blocking the event loop on open;
+    // O_NOFOLLOW and the identity check keep a file put in its place from being served.
+    const QByteArray nativePath = QFile::encodeName(offered->resolvedPath);
+    UniqueFd file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!file.isValid()) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             qCDebug(lcOffer) << "offered file is gone:" << offered->path;
+        else if (error == ELOOP)
+            qCWarning(lcOffer) << "offered file was replaced by a symbolic link:" << offered->path;
         else
             qCWarning(lcOffer) << "cannot open offered file" << offered->path << std::strerror(error);
         return result;
@@ -107,6 +113,10 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         qCWarning(lcOffer) << "offered path is not a readable regular file:" << offered->path;
+        return result;
+    }
+    if (FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} != *offered->identity) {
+        qCWarning(lcOffer) << "offered file was replaced by another file:" << offered->path;
         return result;
     }
     if (info.st_size == 0) {

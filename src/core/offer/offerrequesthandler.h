@@ -17,7 +17,6 @@ class ListDownloads;
 struct OfferAnswer
 {
     int status = 403;
-    QString path;
     UniqueFd file;
     qint64 size = 0;
 };

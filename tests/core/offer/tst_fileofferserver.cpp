@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,7 @@ private slots:
     void badConnections_data();
     void badConnections();
     void stalledClientIsCut();
+    void pipelinedBytesDoNotCutTheDownload();
     void clientLeavesMidDownload();
     void portInUse();
 
@@ -132,6 +134,9 @@ std::optional<CurlReply> TestFileOfferServer::curl(quint16 port, const QByteArra
 
 void TestFileOfferServer::initTestCase()
 {
+    // As in the program (main): a client that hangs up mid-download makes sendfile fail with
+    // EPIPE instead of ending the process.
+    std::signal(SIGPIPE, SIG_IGN);
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("one")));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("two")));
@@ -149,6 +154,11 @@ void TestFileOfferServer::initTestCase()
     writeFile(QStringLiteral("caf\u00e9.txt"), "accent");
     writeFile(QStringLiteral("back\\slash.txt"), "backslash");
     writeFile(QStringLiteral("locked.txt"), "locked");
+    writeFile(QStringLiteral("secret.txt"), "never offered");
+    writeFile(QStringLiteral("linked.txt"), "offered");
+    writeFile(QStringLiteral("renamed.txt"), "offered");
+    writeFile(QStringLiteral("link target.txt"), "through a link");
+    QVERIFY(QFile::link(path(QStringLiteral("link target.txt")), path(QStringLiteral("link.txt"))));
     QVERIFY(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600) == 0);
     QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.txt")), {}));
     m_large.resize(kLargeSize);
@@ -171,7 +181,17 @@ void TestFileOfferServer::initTestCase()
     offer(QStringLiteral("fifo"), kMe);
     offer(QStringLiteral("locked.txt"), kMe);
     offer(QStringLiteral("large.bin"), kMe);
+    offer(QStringLiteral("linked.txt"), kMe);
+    offer(QStringLiteral("renamed.txt"), kMe);
+    offer(QStringLiteral("link.txt"), kMe);
     QVERIFY(QFile::remove(path(QStringLiteral("gone.txt"))));
+    // Files put in the place of offered ones after the offer: a symbolic link to a file that was
+    // never offered, and another file renamed over the offered one.
+    QVERIFY(QFile::remove(path(QStringLiteral("linked.txt"))));
+    QVERIFY(QFile::link(path(QStringLiteral("secret.txt")), path(QStringLiteral("linked.txt"))));
+    writeFile(QStringLiteral("impostor.txt"), "never offered");
+    QVERIFY(::rename(QFile::encodeName(path(QStringLiteral("impostor.txt"))).constData(),
+                     QFile::encodeName(path(QStringLiteral("renamed.txt"))).constData()) == 0);
     writeFile(QStringLiteral("changed.txt"), "after, and longer");
 
     const quint16 port = test::freeTcpPort();
@@ -221,6 +241,10 @@ void TestFileOfferServer::requests_data()
     QTest::newRow("escape not UTF-8") << QByteArray("/caf%E9.txt") << kMe << get << 403 << QByteArray();
     QTest::newRow("offered folder") << QByteArray("/folder") << kMe << get << 403 << QByteArray();
     QTest::newRow("offered FIFO") << QByteArray("/fifo") << kMe << get << 403 << QByteArray();
+    QTest::newRow("replaced by a symbolic link") << QByteArray("/linked.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("replaced by another file") << QByteArray("/renamed.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("offered as a symbolic link") << QByteArray("/link.txt") << kMe << get << 200
+                                                << QByteArray("through a link");
     // Permissions do not stop root from reading.
     if (::geteuid() != 0)
         QTest::newRow("unreadable file") << QByteArray("/locked.txt") << kMe << get << 403 << QByteArray();
@@ -315,6 +339,13 @@ void TestFileOfferServer::badConnections_data()
     QTest::newRow("pipelined requests get one answer")
         << QByteArrayList{"GET /a%20b.txt HTTP/1.1\r\n\r\nGET /a%20b.txt HTTP/1.1\r\n\r\n"} << ok;
     QTest::newRow("HTTP/1.0") << QByteArrayList{"GET /a%20b.txt HTTP/1.0\r\n\r\n"} << ok;
+    QTest::newRow("name not offered") << QByteArrayList{"GET /nothing HTTP/1.1\r\n\r\n"}
+                                      << QByteArray("HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    QTest::newRow("empty file") << QByteArrayList{"GET /empty.txt HTTP/1.1\r\n\r\n"}
+                                << QByteArray("HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    QTest::newRow("refusal with pipelined bytes")
+        << QByteArrayList{"GET /nothing HTTP/1.1\r\n\r\n" + QByteArray(256 * 1024, 'p')}
+        << QByteArray("HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
     QTest::newRow("request line in pieces")
         << QByteArrayList{"\r\nGET /a%2", "0b.txt HT", "TP/1.1\r\nHost: x\r\n", "\r\n"} << ok;
 }
@@ -378,6 +409,33 @@ void TestFileOfferServer::stalledClientIsCut()
     QTRY_COMPARE_WITH_TIMEOUT(stalled.state(), QAbstractSocket::UnconnectedState, 20'000);
     received += stalled.readAll().size();
     QVERIFY2(received < kLargeSize, qPrintable(QString::number(received)));
+}
+
+void TestFileOfferServer::pipelinedBytesDoNotCutTheDownload()
+{
+    // A client that sends far more than the request bound after its request, and reads the
+    // answer only once it has sent it all: the whole file still arrives and the connection ends
+    // in an orderly close, not a reset.
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(client.waitForConnected(5000));
+    client.write("GET /large.bin HTTP/1.1\r\n\r\n" + QByteArray(1024 * 1024, 'p'));
+    QTRY_COMPARE_WITH_TIMEOUT(client.bytesToWrite(), 0, 20'000);
+
+    QByteArray received;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll(); });
+    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+    connect(&client, &QTcpSocket::errorOccurred, this, [&](QAbstractSocket::SocketError e) { error = e; });
+    received += client.readAll();
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::UnconnectedState, 60'000);
+    received += client.readAll();
+    QCOMPARE(error, QAbstractSocket::RemoteHostClosedError);
+    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+    QVERIFY2(headerEnd > 0, received.left(200).constData());
+    QVERIFY(received.startsWith("HTTP/1.1 200 OK\r\n"));
+    QCOMPARE(received.size() - headerEnd - 4, m_large.size());
+    QVERIFY(received.sliced(headerEnd + 4) == m_large);
+    QTRY_COMPARE(m_server->openConnections(), 0);
 }
 
 void TestFileOfferServer::clientLeavesMidDownload()
