@@ -87,7 +87,7 @@ void TestHeadless::answersCommands_data()
     // Every announcement of such a name would fail to send, and the device would vanish.
     QTest::newRow("name too long for one datagram")
         << QByteArray("name " + QByteArray(70000, 'n'))
-        << QByteArray(R"({"error":"the name does not fit in one announcement datagram (70045 bytes, at most 65507)"})");
+        << QByteArray(R"x({"error":"the name does not fit in one announcement datagram (70045 bytes, at most 65507)"})x");
     QTest::newRow("send without text") << QByteArray("send 10.201.0.9")
                                        << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
     QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello")
