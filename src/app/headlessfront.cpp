@@ -1,6 +1,7 @@
 #include "app/headlessfront.h"
 
 #include "app/stdio.h"
+#include "common/ipv4.h"
 #include "common/orderedjson.h"
 #include "common/utf8.h"
 #include "shell/homestate.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -17,12 +17,6 @@ Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
 namespace ryvo {
 
 namespace {
-
-bool isIPv4(const QString &text)
-{
-    QHostAddress address;
-    return address.setAddress(text) && address.protocol() == QHostAddress::IPv4Protocol;
-}
 
 QByteArray deviceJson(const DeviceInfo &device)
 {
@@ -196,7 +190,7 @@ void HeadlessFront::quit()
 
 void HeadlessFront::historyCommand(const QString &arguments)
 {
-    if (!isIPv4(arguments)) {
+    if (!isDottedIPv4(arguments)) {
         writeError(QStringLiteral("usage: history <IPv4 address>"));
         return finishCommand();
     }
@@ -216,7 +210,7 @@ void HeadlessFront::historyCommand(const QString &arguments)
 void HeadlessFront::sendCommand(const QString &arguments)
 {
     const auto [address, text] = splitFirst(arguments);
-    if (!isIPv4(address) || text.isEmpty()) {
+    if (!isDottedIPv4(address) || text.isEmpty()) {
         writeError(QStringLiteral("usage: send <IPv4 address> <text>"));
         return finishCommand();
     }
@@ -226,7 +220,7 @@ void HeadlessFront::sendCommand(const QString &arguments)
 void HeadlessFront::offerCommand(const QString &arguments)
 {
     const auto [address, path] = splitFirst(arguments);
-    if (!isIPv4(address) || path.isEmpty()) {
+    if (!isDottedIPv4(address) || path.isEmpty()) {
         writeError(QStringLiteral("usage: offer <IPv4 address> <path>"));
         return finishCommand();
     }

@@ -77,6 +77,17 @@ void TestHeadless::answersCommands_data()
         << QByteArray("history") << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
     QTest::newRow("history of a name") << QByteArray("history bob")
                                        << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+    // Only the four-part dotted form: "10.201.3" would reach 10.201.0.3 and be stored as "10.201.3".
+    QTest::newRow("send to a short address form") << QByteArray("send 10.201.3 hi")
+                                                  << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
+    QTest::newRow("history of a leading-zero address")
+        << QByteArray("history 10.201.0.09") << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+    QTest::newRow("offer to a number") << QByteArray("offer 180944899 /etc/hostname")
+                                       << QByteArray(R"({"error":"usage: offer <IPv4 address> <path>"})");
+    // Every announcement of such a name would fail to send, and the device would vanish.
+    QTest::newRow("name too long for one datagram")
+        << QByteArray("name " + QByteArray(70000, 'n'))
+        << QByteArray(R"x({"error":"the name does not fit in one announcement datagram (70045 bytes, at most 65507)"})x");
     QTest::newRow("send without text") << QByteArray("send 10.201.0.9")
                                        << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
     QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello")

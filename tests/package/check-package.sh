@@ -64,7 +64,8 @@ done
 echo "== control fields"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# The Qt libraries come from dpkg-shlibdeps, the SQLite driver plugin is named by hand.
+# The Qt libraries come from dpkg-shlibdeps (the file offer server parses HTTP itself, so Qt HTTP
+# Server is not among them), the SQLite driver plugin is named by hand.
 for dep in libqt6core6 libqt6network6 libqt6widgets6 libqt6sql6-sqlite libc6; do
     grep -qE "(^|, )$dep( |,|$)" <<<"$depends" && pass "depends on $dep" || fail "no dependency on $dep"
 done

@@ -15,7 +15,9 @@ struct TypedObject
     QString type;
 };
 
-// Fails with the reason when `text` is not JSON, not an object, or has no text under "type".
+// Fails with the reason when `text` is not JSON, not an object, has no text under "type", or any
+// text in it (key or value, at any depth) holds an escaped UTF-16 surrogate that is not half of a
+// pair: such a text is refused, never altered.
 Result<TypedObject> readTypedObject(const QString &text);
 
 } // namespace ryvo

@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/preferences.h"
 #include "common/typedobject.h"
+#include "discovery/datagrams.h"
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
 #include "store/message.h"
@@ -95,8 +96,10 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
         return failure(QStringLiteral("\"content\" is missing or not a text"));
 
     const Message message = Message::received(address, received->type, content.toString());
-    // The store reports its own failure; the pages are told all the same.
-    (void)m_historyDb.insertMessage(message);
+    // Acknowledged means stored: a message the store did not keep is not acknowledged and not
+    // shown, so the sender can tell it did not arrive. The store has printed why.
+    if (const Result<void> stored = m_historyDb.insertMessage(message); !stored)
+        return failure(QStringLiteral("not stored: ") + stored.error());
     m_devices.setPreview(address, message.preview());
     emit messageReceived(message);
     return {};
@@ -141,6 +144,12 @@ Result<std::optional<QString>> HomeState::deviceName() const
 
 Result<void> HomeState::saveDeviceName(const QString &name)
 {
+    // Measured with the longest device type code, so the name fits whichever platform announces it.
+    const qsizetype size = datagrams::announcement(name, QStringLiteral("01")).size();
+    if (size > kMaxAnnouncementSize)
+        return failure(QStringLiteral("the name does not fit in one announcement datagram (%1 bytes, at most %2)")
+                           .arg(size)
+                           .arg(kMaxAnnouncementSize));
     console(name);
     return Preferences::setDeviceName(name);
 }

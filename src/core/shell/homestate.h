@@ -46,6 +46,8 @@ public:
     };
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
+    // The largest UDP payload over IPv4: an announcement longer than this cannot be sent at all.
+    static constexpr qsizetype kMaxAnnouncementSize = 65507;
 
     explicit HomeState(ListDownloads &downloads, QObject *parent = nullptr);
     HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *parent = nullptr);
@@ -59,7 +61,7 @@ public:
     void dispose();
 
     // Message server status callback. Fails with the reason a received text was not taken (no
-    // acknowledgement).
+    // acknowledgement): not a chat message, or not stored.
     Result<void> tcpServerResult(int status, const QString &address, const QString &text);
     // Discovery callback: hands the datagram to the peer table.
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
@@ -77,7 +79,8 @@ public:
     // The stored device name; nothing when none was ever stored.
     Result<std::optional<QString>> deviceName() const;
     // Prints the name as a console line, then stores it exactly as given. Discovery announces
-    // it from its next refresh on.
+    // it from its next refresh on. A name whose announcement would not fit in one datagram is
+    // refused (nothing printed, nothing stored): the device would vanish from its peers.
     Result<void> saveDeviceName(const QString &name);
 
     // For the conversations: the port of the peers' message servers, and the history of one

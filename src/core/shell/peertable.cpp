@@ -1,8 +1,27 @@
 #include "shell/peertable.h"
 
+#include "common/console.h"
 #include "discovery/datagrams.h"
 
+#include <QTextBoundaryFinder>
+
 namespace ryvo {
+
+namespace {
+
+// A name or type code as the table keeps it: at most kMaxNameLength units, never half a character.
+QString kept(const QString &name)
+{
+    if (name.size() <= PeerTable::kMaxNameLength)
+        return name;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    graphemes.setPosition(PeerTable::kMaxNameLength);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return name.left(qMax<qsizetype>(graphemes.position(), 0));
+}
+
+} // namespace
 
 PeerTable::PeerTable(PreviewSource previewSource, QObject *parent)
     : QObject(parent)
@@ -13,12 +32,9 @@ PeerTable::PeerTable(PreviewSource previewSource, QObject *parent)
 Result<void> PeerTable::foundServer(const TypedObject &datagram, const QString &address)
 {
     if (datagram.type == QLatin1String(datagrams::kLeaveType)) {
-        for (qsizetype i = 0; i < m_devices.size(); ++i) {
-            if (m_devices.at(i)->ipAddress == address) {
-                m_devices.removeAt(i);
-                emit peerRemoved(address);
-                break;
-            }
+        if (const DeviceInfoPtr device = m_byAddress.take(address)) {
+            m_devices.removeOne(device);
+            emit peerRemoved(address);
         }
         return {};
     }
@@ -27,29 +43,35 @@ Result<void> PeerTable::foundServer(const TypedObject &datagram, const QString &
     if (!name.isString())
         return failure(QStringLiteral("\"deviceName\" is missing or not a text"));
 
-    if (find(address))
+    if (m_byAddress.contains(address))
         return {};
+    if (m_devices.size() >= kMaxPeers) {
+        // The datagram itself is fine; a flood of them must not flood the console as well.
+        if (!m_sinceFullNotice.isValid() || m_sinceFullNotice.elapsed() >= std::chrono::milliseconds(kFullNoticeInterval).count()) {
+            console(QStringLiteral("peer table full (%1 peers), not listed: ").arg(kMaxPeers) + address);
+            m_sinceFullNotice.start();
+        }
+        return {};
+    }
     // Only the newcomer's preview is read: the others are kept current as they change, so a
     // thousand peers arriving cost a thousand reads, not one read per listed peer per arrival.
     auto device = std::make_shared<DeviceInfo>(
-        DeviceInfo{name.toString(), address, datagram.type, initialPreview(address)});
+        DeviceInfo{kept(name.toString()), address, kept(datagram.type), initialPreview(address)});
     m_devices.append(device);
+    m_byAddress.insert(address, device);
     emit peerAdded(device);
     return {};
 }
 
 DeviceInfoPtr PeerTable::find(const QString &ipAddress) const
 {
-    for (const DeviceInfoPtr &device : m_devices) {
-        if (device->ipAddress == ipAddress)
-            return device;
-    }
-    return nullptr;
+    return m_byAddress.value(ipAddress);
 }
 
 void PeerTable::clear()
 {
     m_devices.clear();
+    m_byAddress.clear();
     emit cleared();
 }
 

@@ -4,7 +4,11 @@
 #include "common/typedobject.h"
 #include "shell/deviceinfo.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
+
+#include <chrono>
 
 #include <functional>
 
@@ -14,6 +18,10 @@ namespace ryvo {
 // record per address, each with the preview of the last message exchanged with it. Owned by the
 // home state; lives on the event loop thread. Every change is told by a signal, so a view can
 // follow it without reading the whole table again.
+//
+// Anyone on the network can announce names and, with spoofed sources, addresses: the table keeps
+// at most kMaxPeers records (newcomers beyond are not listed, with a console line at most once per
+// kFullNoticeInterval) and at most kMaxNameLength characters of each name and type code.
 class PeerTable : public QObject
 {
     Q_OBJECT
@@ -23,6 +31,12 @@ public:
     // a failure leaves the preview empty.
     using PreviewSource = std::function<Result<QString>(const QString &ipAddress)>;
 
+    static constexpr qsizetype kMaxPeers = 4096;
+    // UTF-16 units, cut back to the start of the character (grapheme) that crosses the limit.
+    // Far more than a row shows: every view elides the name anyway.
+    static constexpr qsizetype kMaxNameLength = 256;
+    static constexpr std::chrono::minutes kFullNoticeInterval{1};
+
     explicit PeerTable(PreviewSource previewSource = {}, QObject *parent = nullptr);
 
     // Applies one datagram that discovery passed on: type "100" removes the sender's record,
@@ -31,7 +45,7 @@ public:
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
 
     const DeviceList &devices() const { return m_devices; }
-    // The record listed for the address; nullptr when there is none.
+    // The record listed for the address; nullptr when there is none. Constant time.
     DeviceInfoPtr find(const QString &ipAddress) const;
 
     // Empties the table (a refresh).
@@ -56,6 +70,8 @@ private:
 
     PreviewSource m_previewSource;
     DeviceList m_devices;
+    QHash<QString, DeviceInfoPtr> m_byAddress;
+    QElapsedTimer m_sinceFullNotice;
 };
 
 } // namespace ryvo

@@ -127,6 +127,18 @@ std::unexpected<QString> statementFailed(const QString &statement, const QSqlQue
     return failure(reason);
 }
 
+// A file SQLite could open only for reading (read-only, immutable, on a read-only mount) opens
+// without complaint and fails only at the first insert. A write that is rolled back finds out at
+// once, without changing the file.
+Result<void> probeWritable(QSqlDatabase &db)
+{
+    if (auto done = execute(db, QStringLiteral("BEGIN IMMEDIATE")); !done)
+        return done;
+    Result<void> written = execute(db, QStringLiteral("PRAGMA user_version = %1").arg(sql::kSchemaVersion));
+    (void)execute(db, QStringLiteral("ROLLBACK"));
+    return written;
+}
+
 std::unexpected<QString> notOpen(const QString &statement)
 {
     console(QStringLiteral("history database not open, statement not run: ") + statement);
@@ -174,6 +186,11 @@ Result<void> chatDB::initDB(const QString &folder)
     }
     qCDebug(lcStore) << "opened" << m_filePath;
     m_connectionName = name;
+    // Still opened: the history can be read, only nothing new can be kept.
+    QSqlDatabase db = getDataBase();
+    if (const Result<void> writable = probeWritable(db); !writable)
+        console(QStringLiteral("history database cannot be written, no message will be stored: ") + m_filePath
+                + QStringLiteral(": ") + writable.error());
     return {};
 }
 

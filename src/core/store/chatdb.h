@@ -27,7 +27,9 @@ namespace ryvo {
 //
 // A file that cannot be opened or is not a history file gives one console line naming the path
 // and the reason; the store then stays closed, and each later statement fails with a console line
-// of its own and a failed Result carrying the same reason. Nothing is thrown.
+// of its own and a failed Result carrying the same reason. Nothing is thrown. A file that opens
+// but cannot be written (read-only, on a read-only mount) is reported by a console line at open
+// and stays open for reading; every insert then fails.
 class chatDB
 {
 public:

@@ -1,6 +1,7 @@
 #include "transport/tcpclient.h"
 
 #include "common/console.h"
+#include "common/ipv4.h"
 #include "common/utf8.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <array>
 
@@ -80,7 +82,7 @@ void TCPClient::connect(const QString &name, const QString &address, ConnectCall
     QObject::connect(attempt, &QTcpSocket::connected, this, [this, attempt, name, address, callback] {
         onConnected(attempt, name, address, callback);
     });
-    QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [this, attempt, name, address, callback] {
+    const auto failed = [this, attempt, name, address, callback](const QString &reason) {
         QObject::disconnect(attempt, nullptr, this, nullptr);
         if (attempt != m_attempt) {
             attempt->deleteLater();
@@ -88,12 +90,19 @@ void TCPClient::connect(const QString &name, const QString &address, ConnectCall
         }
         m_attempt = nullptr;
         console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(m_port)
-                + QStringLiteral(" failed: ") + attempt->errorString());
+                + QStringLiteral(" failed: ") + reason);
         attempt->deleteLater();
         setConnectState(kClosed);
         if (callback)
             callback(name, address, false);
-    });
+    };
+    QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [attempt, failed] { failed(attempt->errorString()); });
+    if (!isDottedIPv4(address)) {
+        // Never handed to the socket, which would look a name up or read "10.3" as 10.0.0.3.
+        // Failed later, as every attempt does, so no callback runs inside connect().
+        QTimer::singleShot(0, attempt, [failed] { failed(QStringLiteral("not a dotted IPv4 address")); });
+        return;
+    }
     attempt->connectToHost(address, m_port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 

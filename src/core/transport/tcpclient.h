@@ -41,7 +41,8 @@ public:
     // Opens a connection to `address` (dotted IPv4) at the client's port and calls `callback`
     // with `name`, `address` and the outcome once the attempt ends. An attempt still pending is
     // abandoned first. The held connection and the state are kept while the attempt is pending;
-    // a successful attempt replaces (and closes) the connection held before.
+    // a successful attempt replaces (and closes) the connection held before. An address in any
+    // other form than the four-part dotted one fails the attempt without a lookup.
     void connect(const QString &name, const QString &address, ConnectCallback callback);
 
     // Writes one message and flushes, if a connection is held. Writing on a connection that has

@@ -2,15 +2,21 @@
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
 #include "store/chatdb.h"
+#include "support/consolecapture.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace ryvo;
 
@@ -64,6 +70,13 @@ QStringList contents(const Result<QList<Message>> &messages)
     return result;
 }
 
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 } // namespace
 
 class TestHomeState : public QObject
@@ -78,6 +91,8 @@ private slots:
     void routesReceivedMessages_data();
     void routesReceivedMessages();
     void badMessagesAreNotTaken();
+    void unstoredMessagesAreNotAcknowledged_data();
+    void unstoredMessagesAreNotAcknowledged();
     void pageCallbackActions();
     void stopsAreHarmlessWhenRepeated();
     void receivedMessagesSetThePreview();
@@ -144,6 +159,8 @@ void TestHomeState::routesReceivedMessages_data()
     QTest::newRow("other keys ignored")
         << QByteArray(R"({"colour":"red","type":"7","content":"grüße","extra":[1]})") << QStringLiteral("7")
         << QStringLiteral("grüße") << QString();
+    QTest::newRow("escaped surrogate pair") << QByteArray(R"({"type":"1","content":"\ud83d\ude00 x"})")
+                                            << QStringLiteral("1") << QStringLiteral("\U0001F600 x") << QString();
 }
 
 void TestHomeState::routesReceivedMessages()
@@ -185,7 +202,12 @@ void TestHomeState::badMessagesAreNotTaken()
     QVERIFY(peer.waitForConnected());
     for (const QByteArray &bad : {QByteArray(R"({"type":1,"content":"x"})"), QByteArray(R"({"content":"x"})"),
                                  QByteArray(R"({"type":"1"})"), QByteArray(R"({"type":"1","content":null})"),
-                                 QByteArray(R"({"type":"1","content":{"a":"b"}})")}) {
+                                 QByteArray(R"({"type":"1","content":{"a":"b"}})"),
+                                 // Lone surrogate escapes: refused, never stored as some other text.
+                                 QByteArray(R"({"type":"1","content":"\ud800x"})"),
+                                 QByteArray(R"({"type":"1","content":"x\udc00"})"),
+                                 QByteArray(R"({"type":"1","content":"\ud800\u0041"})"),
+                                 QByteArray(R"({"type":"1","content":"ok","extra":["\udbff"]})")}) {
         peer.write(bad);
         QVERIFY(peer.waitForBytesWritten());
     }
@@ -197,6 +219,88 @@ void TestHomeState::badMessagesAreNotTaken()
     QCOMPARE(peer.readAll(), kAck);
     QCOMPARE(received.at(0).at(0).value<Message>().content, QStringLiteral("still here"));
     QCOMPARE(contents(m_home->history(QStringLiteral("127.0.0.1"))), QStringList{QStringLiteral("still here")});
+}
+
+void TestHomeState::unstoredMessagesAreNotAcknowledged_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("disk full") << true;
+    QTest::newRow("history file read-only") << false;
+}
+
+void TestHomeState::unstoredMessagesAreNotAcknowledged()
+{
+    QFETCH(bool, diskFull);
+    if (geteuid() != 0)
+        QSKIP("needs root: a tiny tmpfs or an immutable file is what makes the store fail for real");
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = QDir(folder.path()).filePath(QString::fromLatin1(chatDB::kFileName));
+    HomeState::Endpoints endpoints = m_endpoints;
+    endpoints.messagePort = test::freeTcpPort();
+    endpoints.discoveryPort = test::freeUdpPort();
+    endpoints.dataFolder = folder.path();
+
+    // Undone whatever the test's outcome, so the temporary folder can be removed.
+    struct Undo
+    {
+        QString mount;
+        QString immutable;
+        ~Undo()
+        {
+            if (!immutable.isEmpty())
+                run(QStringLiteral("chattr"), {QStringLiteral("-i"), immutable});
+            if (!mount.isEmpty())
+                run(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
+        }
+    } undo;
+
+    if (diskFull) {
+        QVERIFY(run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                               QStringLiteral("size=512k"), QStringLiteral("tmpfs"), folder.path()}));
+        undo.mount = folder.path();
+    } else {
+        // A history file made earlier, then made immutable: it opens, but only for reading.
+        chatDB creator;
+        QVERIFY(creator.initDB(folder.path()));
+        QVERIFY(creator.insertMessage(Message::received(kLocal, QStringLiteral("1"), QStringLiteral("earlier"))));
+        creator.closeDB();
+        if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), file}))
+            QSKIP("the temporary folder's file system cannot make a file immutable");
+        undo.immutable = file;
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^history database cannot be written, no message will be stored: ")
+                                                + QRegularExpression::escape(file) + QStringLiteral(": ")));
+    }
+
+    test::ConsoleCapture console;
+    HomeState home(m_downloads, endpoints);
+    home.initState();
+    QVERIFY(accepts(endpoints.messagePort));
+
+    if (diskFull) {
+        QFile filler(QDir(folder.path()).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        filler.close();
+    }
+
+    QSignalSpy received(&home, &HomeState::messageReceived);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, endpoints.messagePort);
+    QVERIFY(peer.waitForConnected());
+    peer.write(R"({"type":"1","content":"lost?"})");
+    QTRY_VERIFY2(console.contains(QStringLiteral("message dropped from 127.0.0.1:")),
+                 "the server never reported the message as dropped");
+    // The acknowledgement would have been written in the same handler that printed the line.
+    QCoreApplication::processEvents();
+    QCOMPARE(peer.bytesAvailable(), qint64(0));
+    QCOMPARE(received.size(), 0);
+    QVERIFY(console.contains(QStringLiteral("history database statement failed: ")));
+    const QStringList stored = contents(home.history(kLocal));
+    QCOMPARE(stored, diskFull ? QStringList() : QStringList{QStringLiteral("earlier")});
 }
 
 void TestHomeState::pageCallbackActions()
@@ -312,6 +416,17 @@ void TestHomeState::deviceNameIsPrintedAndStored()
     const Result<std::optional<QString>> stored = m_home->deviceName();
     QVERIFY(stored);
     QCOMPARE(*stored, std::optional<QString>(QStringLiteral(" Zoë's laptop ")));
+
+    // A name whose announcement would not fit in one datagram is refused and changes nothing.
+    // Counted in bytes: 32,000 two-byte characters are 64,000 bytes, 33,000 are too many.
+    const QString fits = QString(32000, QChar(0xE9));
+    QTest::ignoreMessage(QtInfoMsg, fits.toUtf8().constData());
+    QVERIFY(m_home->saveDeviceName(fits));
+    const Result<void> refused = m_home->saveDeviceName(QString(33000, QChar(0xE9)));
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().startsWith(QStringLiteral("the name does not fit in one announcement datagram")),
+             qPrintable(refused.error()));
+    QCOMPARE(m_home->deviceName().value_or(std::nullopt), std::optional<QString>(fits));
 }
 
 QTEST_GUILESS_MAIN(TestHomeState)

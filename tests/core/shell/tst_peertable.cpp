@@ -1,6 +1,8 @@
 #include "common/typedobject.h"
 #include "shell/peertable.h"
+#include "support/consolecapture.h"
 
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +57,9 @@ private slots:
     void badDatagramsLeaveTheTableAlone();
     void changesAreTold();
     void previewsComeFromTheSourceForTheNewcomerOnly();
+    void longNamesAreCut_data();
+    void longNamesAreCut();
+    void tableIsBounded();
 };
 
 void TestPeerTable::foundServer_data()
@@ -213,6 +218,61 @@ void TestPeerTable::previewsComeFromTheSourceForTheNewcomerOnly()
     // Unlisted addresses are not read at all.
     peers.reloadPreview(QStringLiteral("10.0.0.9"));
     QCOMPARE(asked.size(), 5);
+}
+
+void TestPeerTable::longNamesAreCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kept");
+
+    const QString a255 = QString(255, QLatin1Char('a'));
+    QTest::newRow("short, kept whole") << QStringLiteral("Desk") << QStringLiteral("Desk");
+    QTest::newRow("exactly the limit") << a255 + QLatin1Char('b') << a255 + QLatin1Char('b');
+    QTest::newRow("60 KB") << QString(60000, QLatin1Char('n')) << QString(256, QLatin1Char('n'));
+    // A character of two UTF-16 units across the limit goes whole, not half.
+    QTest::newRow("surrogate pair across the limit") << a255 + QStringLiteral("\U0001F600tail") << a255;
+    // So does a letter with its combining accent.
+    QTest::newRow("combining mark across the limit")
+        << QString(254, QLatin1Char('a')) + QStringLiteral("e\u0301\u0301x") << QString(254, QLatin1Char('a'));
+}
+
+void TestPeerTable::longNamesAreCut()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kept);
+    PeerTable peers;
+    QJsonObject object{{QStringLiteral("deviceName"), name}, {QStringLiteral("type"), QStringLiteral("01")}};
+    QVERIFY(peers.foundServer(TypedObject{object, QStringLiteral("01")}, kA));
+    QCOMPARE(peers.find(kA)->deviceName, kept);
+    QVERIFY(peers.find(kA)->deviceName.isValidUtf16());
+}
+
+void TestPeerTable::tableIsBounded()
+{
+    PeerTable peers;
+    QSignalSpy added(&peers, &PeerTable::peerAdded);
+    const auto addressOf = [](int i) { return QStringLiteral("10.%1.%2.%3").arg(i >> 16).arg((i >> 8) & 0xff).arg(i & 0xff); };
+    for (int i = 0; i < PeerTable::kMaxPeers; ++i)
+        QVERIFY(feed(peers, announce(QStringLiteral("P"), QStringLiteral("01")), addressOf(i)));
+    QCOMPARE(peers.devices().size(), PeerTable::kMaxPeers);
+
+    // A full table refuses newcomers, saying so once, not once per datagram.
+    test::ConsoleCapture console;
+    QTest::ignoreMessage(QtInfoMsg, "peer table full (4096 peers), not listed: 10.0.16.0");
+    for (int i = PeerTable::kMaxPeers; i < PeerTable::kMaxPeers + 100; ++i)
+        QVERIFY(feed(peers, announce(QStringLiteral("P"), QStringLiteral("01")), addressOf(i)));
+    QCOMPARE(console.count(QStringLiteral("peer table full")), 1);
+    QCOMPARE(peers.devices().size(), PeerTable::kMaxPeers);
+    QCOMPARE(added.size(), PeerTable::kMaxPeers);
+    QVERIFY(!peers.find(addressOf(PeerTable::kMaxPeers)));
+
+    // Listed peers are still found, and one that leaves makes room.
+    QCOMPARE(peers.find(addressOf(1234))->ipAddress, addressOf(1234));
+    QVERIFY(feed(peers, kLeave, addressOf(0)));
+    QVERIFY(!peers.find(addressOf(0)));
+    QVERIFY(feed(peers, announce(QStringLiteral("late"), QStringLiteral("01")), QStringLiteral("10.9.9.9")));
+    QCOMPARE(peers.devices().last()->deviceName, QStringLiteral("late"));
+    QCOMPARE(peers.find(QStringLiteral("10.9.9.9")), peers.devices().last());
 }
 
 QTEST_GUILESS_MAIN(TestPeerTable)

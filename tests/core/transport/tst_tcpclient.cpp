@@ -106,6 +106,38 @@ private slots:
         QVERIFY(errors.isEmpty());
     }
 
+    void onlyTheDottedFormIsConnected_data()
+    {
+        QTest::addColumn<QString>("address");
+        // Each of these reaches 127.0.0.1 through the socket layer, under another text.
+        QTest::newRow("short form") << QStringLiteral("127.1");
+        QTest::newRow("leading zero") << QStringLiteral("127.0.0.01");
+        QTest::newRow("one number") << QStringLiteral("2130706433");
+        QTest::newRow("host name") << QStringLiteral("localhost");
+        QTest::newRow("empty") << QString();
+    }
+
+    void onlyTheDottedFormIsConnected()
+    {
+        QFETCH(QString, address);
+        RawPeer peer;
+        QVERIFY(peer.listening);
+        const quint16 port = peer.server.serverPort();
+        TCPClient client(port);
+        QList<Outcome> outcomes;
+        expectLine(QStringLiteral("connect to %1:%2 failed: not a dotted IPv4 address").arg(address).arg(port));
+        client.connect(QStringLiteral("Desk"), address, [&](const QString &name, const QString &to, bool connected) {
+            outcomes.append({name, to, connected});
+        });
+        // Like every attempt, it ends later, never inside connect().
+        QVERIFY(outcomes.isEmpty());
+        QTRY_COMPARE(outcomes.size(), 1);
+        QCOMPARE(outcomes.first().address, address);
+        QVERIFY(!outcomes.first().connected);
+        QCOMPARE(client.connectState(), TCPClient::kClosed);
+        QVERIFY(!peer.server.hasPendingConnections());
+    }
+
     void sendsAndCountsAcknowledgements()
     {
         TCPServer server(ryvo::test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
