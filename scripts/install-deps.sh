@@ -8,6 +8,7 @@ packages=(
     fonts-material-design-icons-iconfont
     libbenchmark-dev
     iproute2 curl nginx-light procps python3
+    xvfb xdotool imagemagick
 )
 
 missing=()
