@@ -63,7 +63,7 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     , m_conversation(std::make_unique<Conversation>(home))
     , m_phone(Tools::isPhone())
 {
-    setObjectName(QStringLiteral("communicateWidget"));
+    setObjectName(QStringLiteral("communicatePage"));
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, &CommunicateWidget::getDBMessages);

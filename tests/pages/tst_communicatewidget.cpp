@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -78,6 +79,8 @@ private slots:
     void reloadLoadsThePeerOpenWhenItRuns();
     void typedTextSurvivesARedraw();
     void phonePage();
+    void renders_data();
+    void renders();
 
 private:
     bool startPeer();
@@ -504,6 +507,82 @@ void TestCommunicateWidget::phonePage()
     // Registered for download on phones as well; the device list is not refreshed from here.
     QCOMPARE(m_downloads->entries().size(), 1);
     QCOMPARE(page.messages().size(), 2);
+}
+
+void TestCommunicateWidget::renders_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("desktop") << false << QSize(518, 600);
+    QTest::newRow("phone") << true << QSize(400, 704);
+}
+
+// The welcome view and a busy conversation, written to PNG files when RYVO_SCREENSHOT_DIR names
+// a folder, to be looked at.
+void TestCommunicateWidget::renders()
+{
+    QFETCH(bool, phone);
+    QFETCH(QSize, size);
+    Tools::setPhoneForTesting(phone);
+    const QString folder = qEnvironmentVariable("RYVO_SCREENSHOT_DIR");
+    const QString suffix = phone ? QStringLiteral("-phone.png") : QStringLiteral("-desktop.png");
+
+    if (!phone) {
+        CommunicateWidget welcome(*m_home, std::nullopt);
+        welcome.resize(size);
+        welcome.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&welcome));
+        QTRY_VERIFY(!welcome.version().isEmpty());
+        auto *text = welcome.findChild<QLabel *>(QStringLiteral("welcomeText"));
+        QVERIFY(text);
+        QVERIFY(text->text().contains(QStringLiteral("<a href=\"https://ryvo.example.org/download\">")));
+        QVERIFY(text->text().contains(QStringLiteral("<a href=\"mailto:support@ryvo.example.org\">")));
+        if (!folder.isEmpty())
+            QVERIFY(welcome.grab().save(folder + QStringLiteral("/conversation-welcome") + suffix));
+    }
+
+    chatDB &store = m_home->historyDb();
+    const auto add = [&](bool own, const QString &type, const QString &content) {
+        Message message = stored(own ? QString() : kPeerAddress, own ? kPeerAddress : QString(), content);
+        message.type = type;
+        QVERIFY(store.insertMessage(message));
+    };
+    add(false, QStringLiteral("1"), QStringLiteral("Hi! Are you at your desk?"));
+    add(true, QStringLiteral("1"), QStringLiteral("Yes"));
+    add(false, QStringLiteral("1"), QStringLiteral("Grüße aus Köln — 你好，世界！ Ça va? ") + QString(QChar(0x1F600)));
+    add(true, QStringLiteral("1"), QStringLiteral("Here is a longer message that has to wrap inside its bubble because it is much wider than the bubble may be."));
+    add(false, QStringLiteral("1"), QStringLiteral("<b>not bold</b> https://example.org/" ) + QString(80, QLatin1Char('x')));
+    add(false, QStringLiteral("2"), QStringLiteral("quarterly report with a very long name 2024.pdf"));
+    add(true, QStringLiteral("2"), QStringLiteral("photo.jpg"));
+    add(false, QStringLiteral("1"), QStringLiteral("Thanks, got it. ").repeated(200));
+
+    QVERIFY(startPeer());
+    m_peerInfo.deviceName = QStringLiteral("A peer with a rather long device name that does not fit");
+    std::unique_ptr<CommunicateWidget> page;
+    if (phone) {
+        page = std::make_unique<CommunicateWidget>(*m_home, m_peerInfo);
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    } else {
+        page = std::make_unique<CommunicateWidget>(*m_home, std::nullopt);
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->upDateConnect(m_peerInfo);
+    }
+    QTRY_COMPARE(page->messageList()->entries().size(), 8);
+    QTest::keyClicks(page->inputRow()->field(), QStringLiteral("typing…"));
+    // Jumped to the end after the reload.
+    QScrollBar *bar = page->messageList()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    for (MessageEntry *entry : page->messageList()->entries())
+        QVERIFY2(entry->geometry().right() <= page->messageList()->viewport()->width(), "an entry wider than the list");
+    if (!folder.isEmpty()) {
+        QVERIFY(page->grab().save(folder + QStringLiteral("/conversation-end") + suffix));
+        bar->setValue(0);
+        QVERIFY(page->grab().save(folder + QStringLiteral("/conversation-top") + suffix));
+    }
 }
 
 QTEST_MAIN(TestCommunicateWidget)

@@ -33,7 +33,7 @@ QString findProgram(const QString &name)
 
 } // namespace
 
-class TestWindow : public QObject
+class TestConversationWindow : public QObject
 {
     Q_OBJECT
 
@@ -60,7 +60,7 @@ private:
     QString m_shots;
 };
 
-void TestWindow::initTestCase()
+void TestConversationWindow::initTestCase()
 {
     const QString reason = TestNetwork::skipReason();
     if (!reason.isEmpty())
@@ -75,7 +75,7 @@ void TestWindow::initTestCase()
     QVERIFY2(startXvfb(), "Xvfb did not start");
 }
 
-void TestWindow::cleanupTestCase()
+void TestConversationWindow::cleanupTestCase()
 {
     if (m_window.state() != QProcess::NotRunning) {
         m_window.terminate();
@@ -89,7 +89,7 @@ void TestWindow::cleanupTestCase()
     }
 }
 
-bool TestWindow::startXvfb()
+bool TestConversationWindow::startXvfb()
 {
     // Xvfb picks a free display number and writes it to the descriptor given.
     m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -108,7 +108,7 @@ bool TestWindow::startXvfb()
     return true;
 }
 
-bool TestWindow::startWindow()
+bool TestConversationWindow::startWindow()
 {
     QDir(m_home.path()).mkpath(QStringLiteral("config/RYVO"));
     QDir(m_home.path()).mkpath(QStringLiteral("data"));
@@ -136,7 +136,7 @@ bool TestWindow::startWindow()
     return code == 0 && !m_windowId.isEmpty();
 }
 
-std::pair<int, QByteArray> TestWindow::xdotool(const QStringList &arguments)
+std::pair<int, QByteArray> TestConversationWindow::xdotool(const QStringList &arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -151,7 +151,7 @@ std::pair<int, QByteArray> TestWindow::xdotool(const QStringList &arguments)
     return {process.exitCode(), process.readAllStandardOutput()};
 }
 
-bool TestWindow::click(const QPoint &where)
+bool TestConversationWindow::click(const QPoint &where)
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_windowId, QString::number(where.x()),
                     QString::number(where.y()), QStringLiteral("click"), QStringLiteral("1")})
@@ -159,7 +159,7 @@ bool TestWindow::click(const QPoint &where)
         == 0;
 }
 
-bool TestWindow::screenshot(const QString &name)
+bool TestConversationWindow::screenshot(const QString &name)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -169,7 +169,7 @@ bool TestWindow::screenshot(const QString &name)
     return process.waitForFinished(30'000) && process.exitCode() == 0;
 }
 
-int TestWindow::pixelsOf(const QString &name, const QColor &colour) const
+int TestConversationWindow::pixelsOf(const QString &name, const QColor &colour) const
 {
     const QImage image(m_shots + QLatin1Char('/') + name);
     int count = 0;
@@ -181,7 +181,7 @@ int TestWindow::pixelsOf(const QString &name, const QColor &colour) const
 }
 
 // The window copy's stored conversation with `peer`: type and content of each row, in order.
-QList<QStringList> TestWindow::windowHistory(const QString &peer)
+QList<QStringList> TestConversationWindow::windowHistory(const QString &peer)
 {
     QList<QStringList> rows;
     const QString connection = QStringLiteral("window-history");
@@ -204,7 +204,7 @@ QList<QStringList> TestWindow::windowHistory(const QString &peer)
     return rows;
 }
 
-void TestWindow::chatAndFilesThroughTheWindow()
+void TestConversationWindow::chatAndFilesThroughTheWindow()
 {
     QTemporaryDir files;
     HeadlessPeer headless(*m_network, 1, QStringLiteral("Headless"));
@@ -293,5 +293,5 @@ void TestWindow::chatAndFilesThroughTheWindow()
     QVERIFY2(headless.quit(), qPrintable(headless.failure()));
 }
 
-QTEST_GUILESS_MAIN(TestWindow)
-#include "tst_window.moc"
+QTEST_GUILESS_MAIN(TestConversationWindow)
+#include "tst_conversation.moc"
