@@ -12,6 +12,7 @@
 #include "transport/tcpserver.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<CommunicateWidget> openDesktopPage(bool waitConnected = true);
     QDialog *waitForDialog(CommunicateWidget &page, const QString &name);
     void receiveFrom(const QString &sourceAddress, const QByteArray &wire);
+    QString peerPreview() const;
 
     std::unique_ptr<test::TestEnvironment> m_environment;
     std::unique_ptr<QTemporaryDir> m_data;
@@ -175,6 +177,15 @@ void TestCommunicateWidget::receiveFrom(const QString &sourceAddress, const QByt
     QTRY_VERIFY(socket.bytesAvailable() > 0 || socket.waitForReadyRead(10));
 }
 
+QString TestCommunicateWidget::peerPreview() const
+{
+    for (const DeviceInfoPtr &device : m_home->devices().devices()) {
+        if (device->ipAddress == kPeerAddress)
+            return device->lastMessage;
+    }
+    return QStringLiteral("(not listed)");
+}
+
 void TestCommunicateWidget::welcomeViewUntilAPeerIsChosen()
 {
     CommunicateWidget page(*m_home, std::nullopt);
@@ -225,7 +236,7 @@ void TestCommunicateWidget::sendWhileConnected()
     QWidget *bubble = entries.first()->findChild<QWidget *>(QStringLiteral("bubble"));
     QVERIFY(bubble->mapTo(page->messageList(), QPoint(0, 0)).x() > page->messageList()->width() / 2);
     // The device list's preview of that peer follows.
-    QTRY_COMPARE(m_home->devices().find(kPeerAddress)->lastMessage, QStringLiteral(" hello "));
+    QTRY_COMPARE(peerPreview(), QStringLiteral(" hello "));
 }
 
 void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
@@ -427,7 +438,7 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     QTRY_COMPARE(page->messageList()->entries().size(), 0);
     QTRY_COMPARE(store.history(kPeerAddress).size(), 0);
     QCOMPARE(store.history(kOtherAddress).size(), 2);
-    QTRY_COMPARE(m_home->devices().find(kPeerAddress)->lastMessage, QString());
+    QTRY_COMPARE(peerPreview(), QString());
 }
 
 void TestCommunicateWidget::incomingFromOpenPeerOnly()
