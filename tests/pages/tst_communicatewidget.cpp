@@ -1,3 +1,4 @@
+#include "common/typedobject.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "pages/communicatewidget.h"
@@ -44,16 +45,16 @@ QPushButton *dialogButton(QDialog *dialog, const QString &text)
     return nullptr;
 }
 
-Message stored(const QString &from, const QString &to, const QString &content)
+// Stores a message as received from `from`, or, with `from` empty, as sent to `to`.
+bool store(HomeState &home, const QString &from, const QString &to, const QString &content,
+           const QString &type = QStringLiteral("1"))
 {
-    Message message;
-    message.ipAddress = from;
-    message.destIP = to;
-    message.type = QStringLiteral("1");
-    message.content = content;
-    message.status = QStringLiteral("0");
-    message.datetime = QStringLiteral("2024-3-7 09:05:02");
-    return message;
+    if (!from.isEmpty()) {
+        const QJsonObject wire{{QStringLiteral("content"), content}, {QStringLiteral("type"), type}};
+        return bool(home.tcpServerResult(TCPServer::kMessageReceived, from,
+                                         QString::fromUtf8(QJsonDocument(wire).toJson(QJsonDocument::Compact))));
+    }
+    return bool(home.storeSent(Message::sent(to, type, content)));
 }
 
 } // namespace
@@ -119,7 +120,9 @@ void TestCommunicateWidget::init()
     m_home = std::make_unique<HomeState>(*m_downloads, m_endpoints);
     m_home->initState();
     // The peer as the device list knows it, so its preview can be followed.
-    m_home->foundServer(QStringLiteral(R"({"deviceName":"Peer","type":"01","version":"1.0"})"), kPeerAddress);
+    const Result<TypedObject> announcement = readTypedObject(QStringLiteral(R"({"deviceName":"Peer","type":"01","version":"1.0"})"));
+    QVERIFY(announcement);
+    QVERIFY(m_home->foundServer(*announcement, kPeerAddress));
     m_peerInfo = DeviceInfo{QStringLiteral("Peer"), kPeerAddress, QStringLiteral("01"), QString()};
     m_peerReceived.clear();
 }
@@ -404,11 +407,10 @@ void TestCommunicateWidget::drops()
 void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
 {
     QVERIFY(startPeer());
-    chatDB &store = m_home->historyDb();
-    QVERIFY(store.insertMessage(stored(kPeerAddress, QString(), QStringLiteral("from peer"))));
-    QVERIFY(store.insertMessage(stored(QString(), kPeerAddress, QStringLiteral("to peer"))));
-    QVERIFY(store.insertMessage(stored(kOtherAddress, QString(), QStringLiteral("from other"))));
-    QVERIFY(store.insertMessage(stored(QString(), kOtherAddress, QStringLiteral("to other"))));
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("from peer")));
+    QVERIFY(store(*m_home, QString(), kPeerAddress, QStringLiteral("to peer")));
+    QVERIFY(store(*m_home, kOtherAddress, QString(), QStringLiteral("from other")));
+    QVERIFY(store(*m_home, QString(), kOtherAddress, QStringLiteral("to other")));
     auto page = openDesktopPage();
     QVERIFY(page);
     QTRY_COMPARE(page->messages().size(), 2);
@@ -426,7 +428,7 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     QPointer<QDialog> guard(dialog);
     dialogButton(dialog, QStringLiteral("Cancel"))->click();
     QTRY_VERIFY(!guard || !guard->isVisible());
-    QCOMPARE(store.history(kPeerAddress).size(), 2);
+    QCOMPARE(m_home->history(kPeerAddress)->size(), 2);
 
     bin->click();
     dialog = waitForDialog(*page, QStringLiteral("deleteDialog"));
@@ -436,8 +438,8 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     remove->click();
     QCOMPARE(page->messages().size(), 0);
     QTRY_COMPARE(page->messageList()->entries().size(), 0);
-    QTRY_COMPARE(store.history(kPeerAddress).size(), 0);
-    QCOMPARE(store.history(kOtherAddress).size(), 2);
+    QTRY_COMPARE(m_home->history(kPeerAddress)->size(), 0);
+    QCOMPARE(m_home->history(kOtherAddress)->size(), 2);
     QTRY_COMPARE(peerPreview(), QString());
 }
 
@@ -459,10 +461,9 @@ void TestCommunicateWidget::incomingFromOpenPeerOnly()
 
 void TestCommunicateWidget::reloadLoadsThePeerOpenWhenItRuns()
 {
-    chatDB &store = m_home->historyDb();
     for (int i = 0; i < 130; ++i)
-        QVERIFY(store.insertMessage(stored(kOtherAddress, QString(), QStringLiteral("other %1").arg(i))));
-    QVERIFY(store.insertMessage(stored(kPeerAddress, QString(), QStringLiteral("peer's only"))));
+        QVERIFY(store(*m_home, kOtherAddress, QString(), QStringLiteral("other %1").arg(i)));
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("peer's only")));
     auto page = openDesktopPage(false);
     QVERIFY(page);
     page->upDateConnect(DeviceInfo{QStringLiteral("Other"), kOtherAddress, QStringLiteral("04"), QString()});
@@ -478,7 +479,7 @@ void TestCommunicateWidget::reloadLoadsThePeerOpenWhenItRuns()
     page->upDateConnect(m_peerInfo);
     QTRY_COMPARE(page->messages().size(), 1);
     QVERIFY(page->changeCounter() > counter);
-    QVERIFY(store.insertMessage(stored(kPeerAddress, QString(), QStringLiteral("arrived unseen"))));
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("arrived unseen")));
     page->resize(520, 620);
     QTRY_COMPARE(page->messages().size(), 2);
 }
@@ -498,8 +499,7 @@ void TestCommunicateWidget::phonePage()
 {
     Tools::setPhoneForTesting(true);
     QVERIFY(startPeer());
-    chatDB &store = m_home->historyDb();
-    QVERIFY(store.insertMessage(stored(kPeerAddress, QString(), QStringLiteral("hello phone"))));
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("hello phone")));
     CommunicateWidget page(*m_home, m_peerInfo);
     page.resize(390, 760);
     page.show();
@@ -552,11 +552,8 @@ void TestCommunicateWidget::renders()
             QVERIFY(welcome.grab().save(folder + QStringLiteral("/conversation-welcome") + suffix));
     }
 
-    chatDB &store = m_home->historyDb();
     const auto add = [&](bool own, const QString &type, const QString &content) {
-        Message message = stored(own ? QString() : kPeerAddress, own ? kPeerAddress : QString(), content);
-        message.type = type;
-        QVERIFY(store.insertMessage(message));
+        QVERIFY(store(*m_home, own ? QString() : kPeerAddress, own ? kPeerAddress : QString(), content, type));
     };
     add(false, QStringLiteral("1"), QStringLiteral("Hi! Are you at your desk?"));
     add(true, QStringLiteral("1"), QStringLiteral("Yes"));
