@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "l10n/l10n.h"
+#include "pages/appbar.h"
 #include "pages/conversationdialogs.h"
 #include "pages/elidedlabel.h"
 #include "pages/icons.h"
@@ -38,7 +39,7 @@ QFrame *line(QWidget *parent, int width)
     if (width > 0)
         frame->setFixedWidth(width);
     QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::WindowText, style::kTalkLineColor);
     frame->setPalette(palette);
     return frame;
 }
@@ -68,6 +69,9 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, &CommunicateWidget::getDBMessages);
 
+    if (device)
+        m_conversation->upDateConnect(*device);
+
     m_stack = new QStackedLayout(this);
     m_welcome = new WelcomeView(S().appName(), this);
     m_talk = buildTalkWidget(m_phone);
@@ -76,8 +80,6 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
 
     // The version arrives later, as it would from the platform's package information.
     QMetaObject::invokeMethod(this, &CommunicateWidget::getVersion, Qt::QueuedConnection);
-    if (device)
-        m_conversation->upDateConnect(*device);
     build();
 }
 
@@ -111,28 +113,15 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     connect(m_input, &InputRow::fileChosen, this, &CommunicateWidget::sendFile);
 
     if (phone) {
-        auto *bar = new QWidget(talk);
+        auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
         bar->setObjectName(QStringLiteral("topBar"));
-        bar->setFixedHeight(56);
-        bar->setAutoFillBackground(true);
-        QPalette palette = bar->palette();
-        palette.setColor(QPalette::Window, QColor(0x21, 0x96, 0xF3));
-        palette.setColor(QPalette::WindowText, Qt::white);
-        bar->setPalette(palette);
-        QToolButton *back = new QToolButton(bar);
-        back->setObjectName(QStringLiteral("backButton"));
-        back->setArrowType(Qt::LeftArrow);
-        back->setFixedSize(44, 44);
-        back->setAutoRaise(true);
-        back->setToolTip(QStringLiteral("Back"));
-        back->setAccessibleName(QStringLiteral("Back"));
-        connect(back, &QToolButton::clicked, this, &CommunicateWidget::backRequested);
-        auto *barRow = new QHBoxLayout(bar);
-        barRow->setContentsMargins(4, 0, 4, 0);
-        barRow->addWidget(back);
-        barRow->addWidget(m_peerName, 1);
-        barRow->addWidget(bin);
-        m_peerName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        bar->addBackButton(tr("Back to the device list (Esc)"));
+        connect(bar, &AppBar::backRequested, this, &CommunicateWidget::backRequested);
+        QToolButton *barBin = bar->addAction(QStringLiteral("delete"), tr("Delete all chat history"));
+        barBin->setObjectName(QStringLiteral("deleteButton"));
+        connect(barBin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
+        delete bin;
+        m_peerName->hide();
         column->addWidget(bar);
         column->addWidget(m_list, 1);
         column->addWidget(line(talk, 0));
@@ -167,7 +156,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
 void CommunicateWidget::build()
 {
     const DeviceInfo peer = m_conversation->device();
-    if (peer.deviceName.isEmpty()) {
+    if (peer.deviceName.isEmpty() && !m_phone) {
         m_stack->setCurrentWidget(m_welcome);
         return;
     }

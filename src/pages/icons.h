@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
 namespace ryvo {
 
-// A Material Design icon from the program's resources (":/icons/<name>.svg").
-QIcon materialIcon(const QString &name);
-
-// The icon of a peer's device type code: "01" Android, "03" iPhone, "04" Windows desktop, and a
-// generic computer for "02" and every other code.
-QIcon deviceIcon(const QString &type);
+// A Material Design icon built into the program (":/icons/<name>.svg"), drawn from its vector
+// shape at whatever size and device pixel ratio it is asked for, so it stays crisp on every screen.
+// Without a colour it is tinted with the application palette's text colour at the time it is
+// drawn, so it follows a switch between light and dark palettes; a valid colour fixes the tint.
+// An unknown name gives a null icon and a warning.
+QIcon materialIcon(const QString &name, const QColor &color = {});
 
 } // namespace ryvo

@@ -1,10 +1,14 @@
 #include "pages/mainwindow.h"
 
 #include "l10n/l10n.h"
+#include "pages/myhomepage.h"
+#include "pages/pagestack.h"
 #include "shell/homestate.h"
+#include "shell/tools.h"
 
 #include <QCloseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace ryvo {
 
@@ -13,10 +17,20 @@ MainWindow::MainWindow(HomeState &home, const S &texts, QWidget *parent)
     , m_home(home)
 {
     setWindowTitle(texts.appName());
-    setMinimumSize(kSize);
-    setMaximumSize(kSize);
-    resize(kSize);
+    const QSize size = Tools::isPhone() ? style::kPhoneWindowSize : style::kDesktopWindowSize;
+    setMinimumSize(size);
+    setMaximumSize(size);
+    resize(size);
+
+    m_pages = new PageStack(this);
+    m_homePage = new MyHomePage(home, texts, *m_pages);
+    m_pages->setRoot(m_homePage);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

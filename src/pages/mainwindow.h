@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/pagestyle.h"
+
 #include <QWidget>
 
 #include <chrono>
@@ -7,20 +9,27 @@
 namespace ryvo {
 
 class HomeState;
+class MyHomePage;
+class PageStack;
 class S;
 
-// The desktop window: fixed at 759 x 600 logical pixels. A close request stops the home state's
-// services and is answered at once; kPageCloseDelay later the home page is closed (pageClosed),
-// which ends the program.
+// The program's window: the page stack with the home page at its bottom. On desktops it is fixed
+// at 759 x 600 logical pixels; the phone layout previewed on a desktop gets a fixed portrait size.
+// A close request stops the home state's services and is answered at once; kPageCloseDelay later
+// the home page is closed (pageClosed), which ends the program.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr QSize kSize{759, 600};
+    static constexpr QSize kSize = style::kDesktopWindowSize;
     static constexpr std::chrono::milliseconds kPageCloseDelay{200};
 
     MainWindow(HomeState &home, const S &texts, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    MyHomePage &homePage() const { return *m_homePage; }
+    PageStack &pages() const { return *m_pages; }
 
 signals:
     void pageClosed();
@@ -30,6 +39,8 @@ protected:
 
 private:
     HomeState &m_home;
+    PageStack *m_pages = nullptr;
+    MyHomePage *m_homePage = nullptr;
     bool m_closing = false;
 };
 

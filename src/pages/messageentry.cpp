@@ -2,6 +2,7 @@
 
 #include "offer/downloadaddress.h"
 #include "pages/elidedlabel.h"
+#include "pages/devicelistmodel.h"
 #include "pages/icons.h"
 #include "pages/pagestyle.h"
 #include "pages/showtime.h"
@@ -100,8 +101,8 @@ QString twoLines(const QString &text, const QFont &font, int width)
 EntryGeometry entryGeometry(bool phone, int listWidth)
 {
     if (phone)
-        return {std::max(style::kBubbleMinWidth, listWidth - style::kEntryPhoneMargin), style::kDeviceIconSizePhone};
-    return {style::kEntryLabelWidth, style::kDeviceIconSizeDesktop};
+        return {std::max(style::kBubbleMinWidth, listWidth - style::kEntryPhoneMargin), style::kDeviceIconPhone};
+    return {style::kEntryLabelWidth, style::kDeviceIconDesktop};
 }
 
 BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget *parent)
@@ -123,6 +124,9 @@ BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget 
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(kBubblePadding);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, style::kBubbleTextColour);
+    setPalette(colours);
     setPlainText(text);
 
     // As wide as the widest line needs, within the bounds; then wrapped to that width.
@@ -171,7 +175,7 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     icon->setObjectName(own ? QStringLiteral("iconPlaceholder") : QStringLiteral("deviceIcon"));
     icon->setFixedSize(geometry.deviceIconSize, geometry.deviceIconSize);
     if (!own)
-        icon->setPixmap(deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
+        icon->setPixmap(DeviceListModel::deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
@@ -227,14 +231,14 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
     if (isOwn()) {
         auto *share = new QLabel(box);
         share->setObjectName(QStringLiteral("shareSymbol"));
-        share->setPixmap(materialIcon(QStringLiteral("share")).pixmap(iconSize));
+        share->setPixmap(materialIcon(QStringLiteral("share"), style::kShareSymbolColour).pixmap(iconSize));
         share->setFixedSize(iconSize);
         share->setAccessibleName(QStringLiteral("Offered file ") + name);
         column->addWidget(share, 0, Qt::AlignHCenter);
     } else {
         auto *download = new QToolButton(box);
         download->setObjectName(QStringLiteral("downloadButton"));
-        download->setIcon(materialIcon(QStringLiteral("file_download")));
+        download->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
         download->setIconSize(iconSize);
         download->setFixedSize(iconSize);
         download->setAutoRaise(true);

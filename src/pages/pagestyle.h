@@ -3,43 +3,80 @@
 #include <QColor>
 #include <QSize>
 
-#include <chrono>
-
-// The sizes and colours the pages fix, in logical pixels, next to each other so a designer
-// finds them in one place.
+// The sizes and colours the pages fix, in logical pixels, side by side so that they can be found
+// and changed in one place. Everything else follows the application palette (light or dark).
 namespace ryvo::style {
 
-// The conversation page on desktops: header, lines, list and input row stacked in a block 500 wide.
+// Windows
+inline constexpr QSize kDesktopWindowSize{759, 600};
+// The phone layout previewed on a desktop (RYVO_FORM_FACTOR=phone): a portrait phone screen.
+inline constexpr QSize kPhoneWindowSize{400, 760};
+
+// Home page, desktop layout: device list | divider | conversation pane
+inline constexpr int kDeviceListWidth = 240;
+inline constexpr int kDividerWidth = 1;
+inline constexpr int kDividerHeight = 600;
+inline constexpr int kDividerShadowWidth = 6; // the soft shadow cast over the device list
+inline constexpr QColor kDividerShadowColor{0, 0, 0, 40};
+
+// App bars: the phone home page and the pages opened above it
+inline constexpr int kAppBarHeight = 56;
+inline constexpr QColor kPrimaryColor{0x21, 0x96, 0xF3}; // the theme's blue
+inline constexpr QColor kOnPrimaryColor{0xFF, 0xFF, 0xFF};
+// The settings page's title bar: title and back control drawn in black on a light bar.
+inline constexpr QColor kSettingsBarForeground{0x00, 0x00, 0x00};
+inline constexpr QColor kSettingsBarBackground{0xFF, 0xFF, 0xFF};
+
+// Device list
+inline constexpr int kDeviceIconDesktop = 42;
+inline constexpr int kDeviceIconPhone = 48;
+inline constexpr int kDeviceRowPadding = 10;
+inline constexpr int kDeviceRowSpacing = 12; // between the icon and the texts
+inline constexpr QColor kSelectedRowColor{0xBB, 0xDE, 0xFB}; // a light tint of blue
+inline constexpr QColor kSelectedRowText{0x21, 0x21, 0x21};  // readable on the tint in both palettes
+inline constexpr int kRefreshStripHeight = 40;
+inline constexpr int kSettingsButtonSize = 32;
+inline constexpr int kToolIconSize = 24;
+inline constexpr int kProgressIndicatorSize = 40;
+inline constexpr int kPullRefreshDistance = 64; // how far the list is pulled down to refresh
+
+// Settings page
+inline constexpr int kDeviceNameFieldWidth = 220;
+inline constexpr int kDeviceNameMaxCharacters = 24;
+
+// Conversation page, desktop layout: header, line, list, line and input row stacked in a block
+// 500 wide at the top left of the conversation pane.
 inline constexpr int kTalkBlockWidth = 500;
 inline constexpr int kTalkHeaderHeight = 52;
 inline constexpr int kTalkNameWidth = 372;
 inline constexpr int kTalkUpperLineWidth = 500;
 inline constexpr int kTalkListHeight = 420;
 inline constexpr int kTalkLowerLineWidth = 502;
+inline constexpr QColor kTalkLineColor{0xE0, 0xE0, 0xE0};
 
-// Entries of the message list.
-inline constexpr int kEntryLabelWidth = 324;        // time label box and widest bubble, desktops
-inline constexpr int kEntryPhoneMargin = 120;       // phones: screen width less this
+// Conversation entries
+inline constexpr int kEntryLabelWidth = 324;  // time label box and widest bubble, desktops
+inline constexpr int kEntryPhoneMargin = 120; // phones: the screen width less this
 inline constexpr int kBubbleMinWidth = 50;
 inline constexpr int kBubbleRadius = 8;
 inline constexpr QColor kPeerBubbleColour{0xF1, 0xF1, 0xF1};
 inline constexpr QColor kOwnBubbleColour{0xE3, 0xF2, 0xFD};
+inline constexpr QColor kBubbleTextColour{0x21, 0x21, 0x21}; // readable on both bubbles in any palette
 inline constexpr QColor kTimeLabelColour{0x9E, 0x9E, 0x9E};
 inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue
+inline constexpr QColor kDownloadColour{0x19, 0x76, 0xD2};
 inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
-inline constexpr int kDeviceIconSizeDesktop = 42;
-inline constexpr int kDeviceIconSizePhone = 48;
 
-// The input row under the list.
+// Conversation input row
 inline constexpr int kInputRowHeight = 80;
 inline constexpr int kInputFieldHeight = 60;
 inline constexpr int kInputFieldMinWidth = 150;
-inline constexpr int kInputFieldMaxWidth = 400;     // desktops
-inline constexpr int kInputPhoneMargin = 100;       // phones: screen width less this
+inline constexpr int kInputFieldMaxWidth = 400; // desktops
+inline constexpr int kInputPhoneMargin = 100;   // phones: the screen width less this
 inline constexpr QSize kFileButtonSize{71, 50};
 
-// The welcome view.
+// Welcome view
 inline constexpr QSize kWelcomeTitleSize{499, 60};
 inline constexpr int kWelcomeTextWidth = 449;
 

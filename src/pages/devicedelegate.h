@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace ryvo {
+
+// Paints one row of the device list: the icon of the peer's type, its name on the first line and
+// the preview of its last message on the second, both elided to the row's width and drawn as
+// plain text (nothing a peer sends is ever interpreted). The highlighted row gets the fixed light
+// blue tint; hover and keyboard focus are shown the way the style shows them.
+class DeviceDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Phones draw larger icons.
+    void setIconSize(int size) { m_iconSize = size; }
+    int iconSize() const { return m_iconSize; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The texts a row shows for a name and a preview at a given width: exposed for tests.
+    static QString nameLine(const QString &name, const QFontMetrics &metrics, int width);
+    static QString previewLine(const QString &preview, const QFontMetrics &metrics, int width);
+    static QFont nameFont(const QFont &base);
+
+private:
+    int m_iconSize = 42;
+};
+
+} // namespace ryvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QValidator>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace ryvo {
+
+class AppBar;
+class HomeState;
+
+// Keeps a text at most `limit` characters long, counting characters as a reader sees them
+// (grapheme clusters: an emoji or a letter with its accent is one), where QLineEdit's own
+// maxLength counts UTF-16 code units. A longer text (typed or pasted) is cut to the limit.
+class CharacterLimitValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    CharacterLimitValidator(int limit, QObject *parent = nullptr);
+    State validate(QString &input, int &position) const override;
+    static qsizetype characterCount(const QString &text);
+
+private:
+    int m_limit;
+};
+
+// The settings page: the name under which this device announces itself. Made anew at each
+// opening (the stored name is loaded at once) and dropped when the page closes; the name is saved
+// only when the field is submitted (Enter), exactly as typed. Discovery reads the stored name
+// before each periodic announcement, so peers see it with the next one.
+class SettingsWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsWidget(HomeState &home, QWidget *parent = nullptr);
+
+    // Prints "settings build" and lays the page out.
+    void build();
+    // Loads the stored name into the field; no stored name leaves the field as it is.
+    void getHostName();
+    // The field's submit action.
+    void submit(const QString &text);
+
+    QLineEdit *nameField() const { return m_nameField; }
+
+signals:
+    void backRequested();
+
+private:
+    HomeState &m_home;
+    AppBar *m_appBar = nullptr;
+    QLineEdit *m_nameField = nullptr;
+};
+
+} // namespace ryvo

@@ -1,0 +1,88 @@
+#include "pagesfixture.h"
+
+#include "support/freeport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QTest>
+
+namespace ryvo::test {
+
+LoopbackPeer::LoopbackPeer(int n, quint16 discoveryPort)
+    : m_address(QStringLiteral("127.0.0.%1").arg(n))
+    , m_discoveryPort(discoveryPort)
+{
+    if (!m_socket.bind(m_address, 0))
+        qWarning() << "cannot bind a peer socket to" << m_address << m_socket.errorString();
+}
+
+bool LoopbackPeer::send(const QByteArray &datagram)
+{
+    return m_socket.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), m_discoveryPort) == datagram.size();
+}
+
+bool LoopbackPeer::announce(const QString &deviceName, const QString &type)
+{
+    const QJsonObject object{{QStringLiteral("deviceName"), deviceName},
+                             {QStringLiteral("type"), type},
+                             {QStringLiteral("version"), QStringLiteral("1.0")}};
+    return send(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+bool LoopbackPeer::leave()
+{
+    return send(QByteArrayLiteral(R"({"action":"leave","type":"100"})"));
+}
+
+PagesFixture::PagesFixture()
+{
+    m_endpoints.messagePort = freeTcpPort();
+    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.discoveryPort = freeUdpPort();
+    m_endpoints.multicastAddress = QHostAddress(QStringLiteral("127.0.0.2"));
+    m_endpoints.broadcastAddress = QHostAddress(QStringLiteral("127.0.0.3"));
+    m_endpoints.dataFolder = m_data.path();
+    if (!m_searchListener.bind(m_endpoints.broadcastAddress, m_endpoints.discoveryPort))
+        qWarning() << "cannot bind the search listener" << m_searchListener.errorString();
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    m_home->initState();
+}
+
+PagesFixture::~PagesFixture()
+{
+    m_home.reset();
+}
+
+int PagesFixture::takeSearches()
+{
+    int searches = 0;
+    while (m_searchListener.hasPendingDatagrams()) {
+        const QJsonObject object = QJsonDocument::fromJson(m_searchListener.receiveDatagram().data()).object();
+        if (object.value(QStringLiteral("type")).toString() == QStringLiteral("0"))
+            ++searches;
+    }
+    return searches;
+}
+
+bool PagesFixture::list(LoopbackPeer &peer, const QString &deviceName, const QString &type)
+{
+    return QTest::qWaitFor([&] {
+        if (m_home->devices().find(peer.address()))
+            return true;
+        // Discovery binds its socket only 400 ms after the start: announce until it hears.
+        peer.announce(deviceName, type);
+        return false;
+    }, 5000);
+}
+
+bool PagesFixture::receive(const QString &address, const QString &type, const QString &content)
+{
+    const QJsonObject object{{QStringLiteral("type"), type}, {QStringLiteral("content"), content}};
+    const auto taken = m_home->tcpServerResult(2, address, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    if (!taken)
+        qWarning().noquote() << "message not taken:" << taken.error();
+    return bool(taken);
+}
+
+} // namespace ryvo::test
