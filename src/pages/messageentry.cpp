@@ -137,10 +137,18 @@ BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget 
         if (widest >= maxWidth)
             break;
     }
-    QTextDocument *doc = document();
     const int width = std::clamp(widest + 2 * kBubblePadding + 2, minWidth, maxWidth);
-    doc->setTextWidth(width);
-    setFixedSize(width, int(std::ceil(doc->size().height())));
+    // Measured on a document of its own: the edit's document is laid out lazily for the
+    // widget's size at the time, which is not yet the bubble's.
+    QTextDocument measure;
+    measure.setDefaultFont(font());
+    measure.setDocumentMargin(kBubblePadding);
+    QTextOption wrap = document()->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    measure.setDefaultTextOption(wrap);
+    measure.setPlainText(text);
+    measure.setTextWidth(width);
+    setFixedSize(width, int(std::ceil(measure.size().height())));
     connect(this, &QWidget::customContextMenuRequested, this, &BubbleText::showMenu);
 }
 

@@ -25,7 +25,7 @@ MessageListView::MessageListView(bool phone, QWidget *parent)
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
     setWidget(m_content);
-    m_geometry = entryGeometry(m_phone, viewport()->width());
+    m_geometry = entryGeometry(m_phone, width());
 }
 
 void MessageListView::setMessages(const QList<Message> &messages, const DeviceInfo &peer)
@@ -107,7 +107,8 @@ void MessageListView::dropEvent(QDropEvent *event)
 void MessageListView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    const EntryGeometry geometry = entryGeometry(m_phone, viewport()->width());
+    // The width of the whole list, so a scroll bar coming or going does not lay the entries out again.
+    const EntryGeometry geometry = entryGeometry(m_phone, width());
     if (geometry.labelWidth != m_geometry.labelWidth || geometry.deviceIconSize != m_geometry.deviceIconSize) {
         m_geometry = geometry;
         rebuild();

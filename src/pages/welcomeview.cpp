@@ -49,7 +49,7 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addWidget(help, 1, Qt::AlignHCenter);
-    layout->addWidget(m_footer, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    layout->addWidget(m_footer, 0, Qt::AlignBottom);
 }
 
 QString WelcomeView::helpText(const QString &appName)

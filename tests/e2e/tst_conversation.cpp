@@ -22,9 +22,9 @@ namespace {
 
 // Where the pieces of the window are, relative to its top-left corner (the window is fixed at
 // 759 x 600 and the conversation pane's sizes are fixed).
-constexpr QPoint kFirstPeerRow{120, 80};
-constexpr QPoint kInputField{480, 514};
-constexpr QPoint kFileButton{714, 514};
+constexpr QPoint kFirstPeerRow{120, 35};
+constexpr QPoint kInputField{450, 514};
+constexpr QPoint kFileButton{690, 514};
 
 QString findProgram(const QString &name)
 {
@@ -266,10 +266,21 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     }
     QVERIFY(click(kFileButton));
     const auto [found, dialogId] = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), QStringLiteral("Open|Datei|File")});
+                                            QStringLiteral("--name"), QStringLiteral("^Open")});
     QCOMPARE(found, 0);
     QCOMPARE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), toOffer}).first, 0);
-    QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}).first, 0);
+    // The first Return may only take the completer's suggestion of the same path.
+    const QString chooser = QString::fromLatin1(dialogId.trimmed().split('\n').value(0));
+    const auto chooserOpen = [&] {
+        return xdotool({QStringLiteral("getwindowname"), chooser}).first == 0
+            && xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Open")})
+                       .second.contains(chooser.toLatin1());
+    };
+    for (int attempt = 0; attempt < 3 && chooserOpen(); ++attempt) {
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}).first, 0);
+        QTest::qWaitFor([&] { return !chooserOpen(); }, 3000);
+    }
+    QVERIFY2(!chooserOpen(), "the file chooser did not take the typed path");
     const auto offer = headless.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 10'000);
     QVERIFY2(offer, qPrintable(headless.io().describe()));
     QCOMPARE(offer->value(QStringLiteral("type")).toString(), QStringLiteral("2"));

@@ -4,6 +4,7 @@
 #include "pages/communicatewidget.h"
 #include "pages/messageentry.h"
 #include "pages/messagelistview.h"
+#include "pagestesting.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
@@ -66,6 +67,7 @@ class TestCommunicateWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -101,6 +103,12 @@ private:
     QStringList m_peerReceived;
     DeviceInfo m_peerInfo;
 };
+
+void TestCommunicateWidget::initTestCase()
+{
+    // The program sets its version from the build; the page shows whatever the application holds.
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+}
 
 void TestCommunicateWidget::init()
 {
@@ -140,10 +148,10 @@ void TestCommunicateWidget::cleanup()
 bool TestCommunicateWidget::startPeer()
 {
     m_peer = std::make_unique<TCPServer>(m_peerPort, QHostAddress(QHostAddress::LocalHost));
-    return m_peer->start([this](int status, const QString &, const QString &text) -> std::optional<QString> {
+    return m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
         if (status == TCPServer::kMessageReceived)
             m_peerReceived.append(text);
-        return std::nullopt;
+        return {};
     });
 }
 
@@ -201,8 +209,8 @@ void TestCommunicateWidget::welcomeViewUntilAPeerIsChosen()
     QVERIFY(welcome->isVisible());
     auto *footer = page.findChild<QLabel *>(QStringLiteral("welcomeFooter"));
     QVERIFY(footer);
-    QTRY_COMPARE(footer->text(), QStringLiteral("RYVO ") + QCoreApplication::applicationVersion());
-    QCOMPARE(page.version(), QCoreApplication::applicationVersion());
+    QTRY_COMPARE(footer->text(), QStringLiteral("RYVO 9.8.7"));
+    QCOMPARE(page.version(), QStringLiteral("9.8.7"));
 
     // No peer is open: a received message is not added.
     receiveFrom(kPeerAddress, R"({"content":"hi","name":"","type":"1"})");
@@ -470,8 +478,9 @@ void TestCommunicateWidget::reloadLoadsThePeerOpenWhenItRuns()
     // Emptied at once; the reload scheduled while the first peer was open loads the second.
     QCOMPARE(page->messages().size(), 0);
     QTRY_COMPARE(page->messages().size(), 100);
-    QCOMPARE(page->messages().first().content, QStringLiteral("other 0"));
-    QCOMPARE(page->messages().last().content, QStringLiteral("other 99"));
+    // The newest 100, oldest first.
+    QCOMPARE(page->messages().first().content, QStringLiteral("other 30"));
+    QCOMPARE(page->messages().last().content, QStringLiteral("other 129"));
     QTRY_COMPARE(page->messageList()->entries().size(), 100);
 
     // A resize of the area reloads again.
@@ -525,18 +534,17 @@ void TestCommunicateWidget::renders_data()
     QTest::addColumn<bool>("phone");
     QTest::addColumn<QSize>("size");
     QTest::newRow("desktop") << false << QSize(518, 600);
-    QTest::newRow("phone") << true << QSize(400, 704);
+    QTest::newRow("phone") << true << QSize(400, 760);
 }
 
-// The welcome view and a busy conversation, written to PNG files when RYVO_SCREENSHOT_DIR names
-// a folder, to be looked at.
+// The welcome view and a busy conversation, rendered to PNG files under <build>/screenshots to be
+// looked at.
 void TestCommunicateWidget::renders()
 {
     QFETCH(bool, phone);
     QFETCH(QSize, size);
     Tools::setPhoneForTesting(phone);
-    const QString folder = qEnvironmentVariable("RYVO_SCREENSHOT_DIR");
-    const QString suffix = phone ? QStringLiteral("-phone.png") : QStringLiteral("-desktop.png");
+    const QString suffix = phone ? QStringLiteral("-phone") : QStringLiteral("-desktop");
 
     if (!phone) {
         CommunicateWidget welcome(*m_home, std::nullopt);
@@ -548,8 +556,7 @@ void TestCommunicateWidget::renders()
         QVERIFY(text);
         QVERIFY(text->text().contains(QStringLiteral("<a href=\"https://ryvo.example.org/download\">")));
         QVERIFY(text->text().contains(QStringLiteral("<a href=\"mailto:support@ryvo.example.org\">")));
-        if (!folder.isEmpty())
-            QVERIFY(welcome.grab().save(folder + QStringLiteral("/conversation-welcome") + suffix));
+        QVERIFY(test::saveRender(welcome, QStringLiteral("conversation-welcome") + suffix));
     }
 
     const auto add = [&](bool own, const QString &type, const QString &content) {
@@ -580,17 +587,15 @@ void TestCommunicateWidget::renders()
         page->upDateConnect(m_peerInfo);
     }
     QTRY_COMPARE(page->messageList()->entries().size(), 8);
-    QTest::keyClicks(page->inputRow()->field(), QStringLiteral("typing…"));
+    page->inputRow()->field()->insert(QStringLiteral("Grüße, still typing…"));
     // Jumped to the end after the reload.
     QScrollBar *bar = page->messageList()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
     for (MessageEntry *entry : page->messageList()->entries())
         QVERIFY2(entry->geometry().right() <= page->messageList()->viewport()->width(), "an entry wider than the list");
-    if (!folder.isEmpty()) {
-        QVERIFY(page->grab().save(folder + QStringLiteral("/conversation-end") + suffix));
-        bar->setValue(0);
-        QVERIFY(page->grab().save(folder + QStringLiteral("/conversation-top") + suffix));
-    }
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-end") + suffix));
+    bar->setValue(0);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-top") + suffix));
 }
 
 QTEST_MAIN(TestCommunicateWidget)

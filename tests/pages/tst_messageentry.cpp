@@ -150,6 +150,8 @@ void TestMessageEntry::longTextWrapsInsideItsBubble()
         auto *text = entry->findChild<BubbleText *>();
         QVERIFY(text);
         QCOMPARE(text->width(), style::kEntryLabelWidth);
+        // The bubble is exactly as high as its wrapped text.
+        QCOMPARE(text->height(), int(std::ceil(text->document()->size().height())));
         QVERIFY2(text->document()->lineCount() > 3 || text->document()->size().height() > 4 * text->fontMetrics().height(),
                  "the text wraps into several lines");
         QCOMPARE(int(std::ceil(text->document()->size().width())), text->width());
