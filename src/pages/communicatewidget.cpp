@@ -4,7 +4,7 @@
 #include "l10n/l10n.h"
 #include "pages/appbar.h"
 #include "pages/conversationdialogs.h"
-#include "pages/elidedlabel.h"
+#include "pages/plaintexttooltip.h"
 #include "pages/icons.h"
 #include "pages/messagelistview.h"
 #include "pages/pagestyle.h"
@@ -96,8 +96,9 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_peerName = new ElidedLabel(talk);
+    m_peerName = new QLabel(talk);
     m_peerName->setObjectName(QStringLiteral("peerName"));
+    m_peerName->setTextFormat(Qt::PlainText);
     QFont bold = m_peerName->font();
     bold.setBold(true);
     m_peerName->setFont(bold);
@@ -160,7 +161,11 @@ void CommunicateWidget::build()
         m_stack->setCurrentWidget(m_welcome);
         return;
     }
-    m_peerName->setFullText(peer.deviceName);
+    // One line, cut with an ellipsis to the name's box.
+    QString name = peer.deviceName;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_peerName->setText(m_peerName->fontMetrics().elidedText(name, Qt::ElideRight, style::kTalkNameWidth));
+    m_peerName->setToolTip(plainTextToolTip(peer.deviceName));
     m_stack->setCurrentWidget(m_talk);
     m_list->setMessages(m_messages, peer);
     scheduleReload();

@@ -12,12 +12,12 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QStackedLayout;
 
 namespace ryvo {
 
 class Conversation;
-class ElidedLabel;
 class HomeState;
 class InputRow;
 class MessageListView;
@@ -92,7 +92,7 @@ private:
     QStackedLayout *m_stack = nullptr;
     WelcomeView *m_welcome = nullptr;
     QWidget *m_talk = nullptr;
-    ElidedLabel *m_peerName = nullptr;
+    QLabel *m_peerName = nullptr;
     MessageListView *m_list = nullptr;
     InputRow *m_input = nullptr;
     QTimer m_reloadTimer;

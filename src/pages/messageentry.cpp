@@ -1,7 +1,7 @@
 #include "pages/messageentry.h"
 
 #include "offer/downloadaddress.h"
-#include "pages/elidedlabel.h"
+#include "pages/plaintexttooltip.h"
 #include "pages/devicelistmodel.h"
 #include "pages/icons.h"
 #include "pages/pagestyle.h"

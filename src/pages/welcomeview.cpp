@@ -21,7 +21,11 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     title->setTextFormat(Qt::PlainText);
     title->setText(QStringLiteral("Welcome to ") + appName);
     title->setAlignment(Qt::AlignCenter);
-    title->setFixedSize(style::kWelcomeTitleSize);
+    // At most the fixed box; narrower screens (phones) get what they have.
+    title->setFixedHeight(style::kWelcomeTitleSize.height());
+    title->setMaximumWidth(style::kWelcomeTitleSize.width());
+    title->setMinimumWidth(0);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -34,10 +38,10 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     help->setText(linksToHtml(detectLinks(helpText(appName))));
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     help->setWordWrap(true);
-    help->setFixedWidth(style::kWelcomeTextWidth);
+    help->setMaximumWidth(style::kWelcomeTextWidth);
     help->setTextInteractionFlags(Qt::TextBrowserInteraction);
     help->setOpenExternalLinks(false);
-    help->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    help->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     connect(help, &QLabel::linkActivated, this, &WelcomeView::onOpen);
 
     m_footer = new QLabel(this);
