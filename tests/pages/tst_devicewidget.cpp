@@ -416,10 +416,10 @@ void TestDeviceWidget::htmlInANameIsShownLiterally()
 
 void TestDeviceWidget::rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo()
 {
-    QList<std::unique_ptr<test::LoopbackPeer>> peers;
+    std::vector<std::unique_ptr<test::LoopbackPeer>> peers;
     for (int n = 30; n < 36; ++n) {
-        peers.append(std::make_unique<test::LoopbackPeer>(n, m_fixture->discoveryPort()));
-        QVERIFY(m_fixture->list(*peers.last(), QStringLiteral("Peer %1").arg(n), QStringLiteral("02")));
+        peers.push_back(std::make_unique<test::LoopbackPeer>(n, m_fixture->discoveryPort()));
+        QVERIFY(m_fixture->list(*peers.back(), QStringLiteral("Peer %1").arg(n), QStringLiteral("02")));
     }
     view().setCurrentIndex(model().index(3, 0));
     QSignalSpy resets(&model(), &QAbstractItemModel::modelReset);
