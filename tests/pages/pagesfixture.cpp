@@ -1,6 +1,10 @@
 #include "pagesfixture.h"
 
+#include "common/preferences.h"
 #include "support/freeport.h"
+
+#include <QCoreApplication>
+#include <QSettings>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +17,7 @@ LoopbackPeer::LoopbackPeer(int n, quint16 discoveryPort)
     : m_address(QStringLiteral("127.0.0.%1").arg(n))
     , m_discoveryPort(discoveryPort)
 {
-    if (!m_socket.bind(m_address, 0))
+    if (!m_socket.bind(m_address, discoveryPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         qWarning() << "cannot bind a peer socket to" << m_address << m_socket.errorString();
 }
 
@@ -35,16 +39,33 @@ bool LoopbackPeer::leave()
     return send(QByteArrayLiteral(R"({"action":"leave","type":"100"})"));
 }
 
+
+PagesEnvironment::PagesEnvironment()
+{
+    // As the program names itself, so the preference file is where the program keeps it.
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
+}
+
 PagesFixture::PagesFixture()
 {
+    QSettings settings;
+    settings.remove(QLatin1String(Preferences::kDeviceNameKey));
+    settings.sync();
+
     m_endpoints.messagePort = freeTcpPort();
     m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.discoveryPort = freeUdpPort();
     m_endpoints.multicastAddress = QHostAddress(QStringLiteral("127.0.0.2"));
     m_endpoints.broadcastAddress = QHostAddress(QStringLiteral("127.0.0.3"));
     m_endpoints.dataFolder = m_data.path();
-    if (!m_searchListener.bind(m_endpoints.broadcastAddress, m_endpoints.discoveryPort))
+    if (!m_searchListener.bind(m_endpoints.broadcastAddress, m_endpoints.discoveryPort,
+                               QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         qWarning() << "cannot bind the search listener" << m_searchListener.errorString();
+    // The multicast group stands at a loopback address too; what is sent there goes nowhere.
+    if (!m_groupListener.bind(m_endpoints.multicastAddress, m_endpoints.discoveryPort,
+                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        qWarning() << "cannot bind the group listener" << m_groupListener.errorString();
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
     m_home->initState();
 }
@@ -54,15 +75,21 @@ PagesFixture::~PagesFixture()
     m_home.reset();
 }
 
-int PagesFixture::takeSearches()
+int PagesFixture::searchesHeard()
 {
-    int searches = 0;
     while (m_searchListener.hasPendingDatagrams()) {
-        const QJsonObject object = QJsonDocument::fromJson(m_searchListener.receiveDatagram().data()).object();
+        const QNetworkDatagram datagram = m_searchListener.receiveDatagram();
+        const QJsonObject object = QJsonDocument::fromJson(datagram.data()).object();
         if (object.value(QStringLiteral("type")).toString() == QStringLiteral("0"))
-            ++searches;
+            ++m_searches;
     }
-    return searches;
+    return m_searches;
+}
+
+bool PagesFixture::waitForDiscovery()
+{
+    // Discovery searches 480 ms after it has bound its socket.
+    return QTest::qWaitFor([&] { return searchesHeard() > 0; }, 5000);
 }
 
 bool PagesFixture::list(LoopbackPeer &peer, const QString &deviceName, const QString &type)

@@ -12,8 +12,10 @@
 
 namespace ryvo::test {
 
-// A peer on loopback: a UDP socket bound to 127.0.0.<n> that sends real discovery datagrams to
-// the home state's discovery port.
+// A peer on loopback: a UDP socket bound to 127.0.0.<n> at the discovery port that sends real
+// discovery datagrams to the home state. Bound to its own address, it also takes what the home
+// state sends to that address, which would otherwise reach the home state's own wildcard socket
+// and make it hear itself.
 class LoopbackPeer
 {
 public:
@@ -31,9 +33,20 @@ private:
     QUdpSocket m_socket;
 };
 
-// The real core for page tests: a HomeState on free loopback ports with a data folder and a
-// settings folder of its own (real SQLite file), started. Searches it sends to the "broadcast
-// address" 127.0.0.3 are heard by searchListener.
+// The real core for page tests: a HomeState on free loopback ports with a data folder of its own
+// (real SQLite file), started, and no device name stored. Searches it sends to the "broadcast
+// address" 127.0.0.3 are heard by searchListener. QSettings keeps the folder of the preference
+// file it first used for the whole process, so a test program makes one PagesEnvironment before
+// anything else and keeps it to the end.
+class PagesEnvironment
+{
+public:
+    PagesEnvironment();
+
+private:
+    TestEnvironment m_environment;
+};
+
 class PagesFixture
 {
 public:
@@ -43,20 +56,23 @@ public:
     HomeState &home() { return *m_home; }
     quint16 discoveryPort() const { return m_endpoints.discoveryPort; }
     QUdpSocket &searchListener() { return m_searchListener; }
-    // Datagrams heard by searchListener that were searches, since the last call.
-    int takeSearches();
+    // How many searches searchListener has heard so far.
+    int searchesHeard();
 
-    // Announces `peer` until the home state lists it (discovery starts 400 ms after initState).
+    // Waits until discovery has sent its first search (it starts 400 ms after initState).
+    bool waitForDiscovery();
+    // Announces `peer` until the home state lists it.
     bool list(LoopbackPeer &peer, const QString &deviceName, const QString &type);
     // Stores a received chat message from `address` through the message routing.
     bool receive(const QString &address, const QString &type, const QString &content);
 
 private:
-    TestEnvironment m_environment;
     QTemporaryDir m_data;
     ListDownloads m_downloads;
     HomeState::Endpoints m_endpoints;
     QUdpSocket m_searchListener;
+    QUdpSocket m_groupListener;
+    int m_searches = 0;
     std::unique_ptr<HomeState> m_home;
 };
 

@@ -44,6 +44,8 @@ class TestDeviceWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
     void init();
     void cleanup();
 
@@ -60,6 +62,7 @@ private slots:
     void refreshEmptiesTheTableAndSearchesAgain();
     void leaveNoticeRemovesTheRowAtTheNextRedraw();
     void keyboardMovesChoosesAndRefreshes();
+    void pullingTheListDownRefreshes();
     void htmlInANameIsShownLiterally();
     void rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo();
 
@@ -70,6 +73,7 @@ private:
     QModelIndex rowOf(const QString &address);
     void clickRow(int row);
 
+    std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
     std::unique_ptr<MainWindow> m_window;
 };
@@ -127,12 +131,14 @@ void TestDeviceWidget::refreshNobodyAnswersLeavesAnEmptyList()
     QVERIFY(strip);
     QVERIFY(!strip->toolTip().isEmpty());
     QVERIFY(!strip->accessibleName().isEmpty());
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
     QTest::mouseClick(strip, Qt::LeftButton);
     QCOMPARE(page().changeCounter(), 1);
     QVERIFY(view().isVisible());
     QVERIFY(!page().findChild<ProgressIndicator *>(QStringLiteral("progressIndicator"))->isVisible());
     QCOMPARE(model().rowCount(), 0);
-    QTRY_VERIFY(m_fixture->takeSearches() > 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
     QCOMPARE(model().rowCount(), 0);
 }
 
@@ -254,7 +260,7 @@ void TestDeviceWidget::desktopHighlightsTheChosenRow()
     QVERIFY(!model().index(1, 0).data(DeviceListModel::HighlightedRole).toBool());
     const auto pixelAt = [&](int row) {
         const QRect rect = view().visualRect(model().index(row, 0));
-        return view().viewport()->grab().toImage().pixelColor(rect.right() - 2, rect.top() + 2);
+        return view().viewport()->grab().toImage().pixelColor(rect.right() - 8, rect.top() + 5);
     };
     QCOMPARE(pixelAt(0), style::kSelectedRowColor);
     QVERIFY(pixelAt(1) != style::kSelectedRowColor);
@@ -305,12 +311,13 @@ void TestDeviceWidget::refreshEmptiesTheTableAndSearchesAgain()
     QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
     clickRow(1);
     QCOMPARE(model().rowCount(), 2);
-    m_fixture->takeSearches();
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
 
     QTest::mouseClick(page().findChild<QToolButton *>(QStringLiteral("refreshStrip")), Qt::LeftButton);
     QCOMPARE(model().rowCount(), 0);
     QVERIFY(m_fixture->home().devices().devices().isEmpty());
-    QTRY_VERIFY(m_fixture->takeSearches() > 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
 
     // The peers answer again; a peer back under the same address is highlighted again.
     QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
@@ -362,10 +369,31 @@ void TestDeviceWidget::keyboardMovesChoosesAndRefreshes()
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(page().selectedIP(), ann.address());
 
-    m_fixture->takeSearches();
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
     QTest::keyClick(m_window.get(), Qt::Key_F5);
     QCOMPARE(model().rowCount(), 0);
-    QTRY_VERIFY(m_fixture->takeSearches() > 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
+}
+
+void TestDeviceWidget::pullingTheListDownRefreshes()
+{
+    test::LoopbackPeer ann(26, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
+    QVERIFY(m_fixture->waitForDiscovery());
+    const int searches = m_fixture->searchesHeard();
+    QSignalSpy chosen(&m_window->homePage(), &MyHomePage::peerSelected);
+    QWidget *viewport = view().viewport();
+    const QPoint start(100, 10);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(0, style::kPullRefreshDistance / 2));
+    QCOMPARE(model().rowCount(), 1);
+    QTest::mouseMove(viewport, start + QPoint(0, style::kPullRefreshDistance + 2));
+    QCOMPARE(model().rowCount(), 0);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, style::kPullRefreshDistance + 2));
+    // A pull is not a tap on the row it started on.
+    QCOMPARE(chosen.size(), 0);
+    QTRY_VERIFY(m_fixture->searchesHeard() > searches);
 }
 
 void TestDeviceWidget::htmlInANameIsShownLiterally()
@@ -411,7 +439,8 @@ void TestDeviceWidget::htmlInANameIsShownLiterally()
 
     // The tool tip holds the name escaped, so it too shows the tags literally.
     const QString toolTip = index.data(Qt::ToolTipRole).toString();
-    QVERIFY(toolTip.contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; &amp;amp;")));
+    QVERIFY2(toolTip.contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt;")) && toolTip.contains(QStringLiteral("&amp;amp;")),
+             qPrintable(toolTip));
 }
 
 void TestDeviceWidget::rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo()

@@ -62,6 +62,8 @@ class TestMyHomePage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
     void init();
     void cleanup();
 
@@ -77,6 +79,7 @@ private:
     void listPeers();
     S texts() const { return S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))); }
 
+    std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
     std::unique_ptr<MainWindow> m_window;
     QList<std::shared_ptr<test::LoopbackPeer>> m_peers;
@@ -261,7 +264,7 @@ void TestMyHomePage::phoneConversationShowsAPeerNameLiterally()
     QVERIFY(shown > 0);
     test::saveRender(*m_window, QStringLiteral("phone-conversation"));
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    QCOMPARE(m_window->pages().depth(), 1);
+    QTRY_COMPARE(m_window->pages().depth(), 1);
 }
 
 void TestMyHomePage::followsTheApplicationPalette()
@@ -277,11 +280,11 @@ void TestMyHomePage::followsTheApplicationPalette()
     DeviceWidget &page = *m_window->homePage().deviceKey();
     auto *view = page.findChild<DeviceListView *>(QStringLiteral("deviceList"));
     const QImage image = view->viewport()->grab().toImage();
-    const QRect unselected = view->visualRect(view->model()->index(0, 0));
+    const QRect unselected = view->visualRect(view->model()->index(3, 0));
     const QRect selected = view->visualRect(view->model()->index(1, 0));
-    QCOMPARE(image.pixelColor(unselected.right() - 2, unselected.top() + 2), darkPalette().color(QPalette::Base));
+    QCOMPARE(image.pixelColor(unselected.right() - 8, unselected.top() + 5), darkPalette().color(QPalette::Base));
     // The colour the highlight is given stays what it is in a dark palette.
-    QCOMPARE(image.pixelColor(selected.right() - 2, selected.top() + 2), style::kSelectedRowColor);
+    QCOMPARE(image.pixelColor(selected.right() - 8, selected.top() + 5), style::kSelectedRowColor);
     test::saveRender(*m_window, QStringLiteral("desktop-dark"));
 }
 

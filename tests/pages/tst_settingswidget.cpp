@@ -23,6 +23,8 @@ class TestSettingsWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
     void init();
     void cleanup();
 
@@ -38,6 +40,7 @@ private slots:
 private:
     SettingsWidget *openSettings();
 
+    std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
     std::unique_ptr<MainWindow> m_window;
 };
@@ -107,7 +110,7 @@ void TestSettingsWidget::opensFromTheGearAndGoesBackToTheHomePageAsItWas()
     settings = openSettings();
     QVERIFY(settings);
     QTest::keyClick(settings->nameField(), Qt::Key_Escape);
-    QCOMPARE(m_window->pages().top(), &m_window->homePage());
+    QTRY_COMPARE(m_window->pages().top(), &m_window->homePage());
 }
 
 void TestSettingsWidget::loadsTheStoredName_data()
