@@ -4,7 +4,6 @@
 #include "pages/icons.h"
 #include "pages/pagestyle.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
@@ -64,7 +63,6 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const QWidget *widget = opt.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
     const bool highlighted = index.data(DeviceListModel::HighlightedRole).toBool();
 
     painter->save();
@@ -110,13 +108,11 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       previewLine(index.data(DeviceListModel::PreviewRole).toString(), subtitleMetrics, textWidth));
 
+    // The keyboard's current row: a frame in the highlight colour, inside the row.
     if ((opt.state & QStyle::State_HasFocus) && widget && widget->hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(opt);
-        focus.rect = opt.rect.adjusted(1, 1, -1, -1);
-        focus.state |= QStyle::State_KeyboardFocusChange;
-        focus.backgroundColor = highlighted ? style::kSelectedRowColor : opt.palette.color(QPalette::Base);
-        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        painter->setPen(QPen(opt.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }

@@ -52,9 +52,10 @@ public:
         return QPixmap::fromImage(render(size, mode));
     }
 
+    // QIcon hands over the size in device pixels already.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap result = pixmap(size * scale, mode, state);
+        QPixmap result = pixmap(size, mode, state);
         result.setDevicePixelRatio(scale);
         return result;
     }
