@@ -44,4 +44,40 @@ inline constexpr int kPullRefreshDistance = 64; // how far the list is pulled do
 inline constexpr int kDeviceNameFieldWidth = 220;
 inline constexpr int kDeviceNameMaxCharacters = 24;
 
+// Conversation page, desktop layout: header, line, list, line and input row stacked in a block
+// 500 wide at the top left of the conversation pane.
+inline constexpr int kTalkBlockWidth = 500;
+inline constexpr int kTalkHeaderHeight = 52;
+inline constexpr int kTalkNameWidth = 372;
+inline constexpr int kTalkUpperLineWidth = 500;
+inline constexpr int kTalkListHeight = 420;
+inline constexpr int kTalkLowerLineWidth = 502;
+inline constexpr QColor kTalkLineColor{0xE0, 0xE0, 0xE0};
+
+// Conversation entries
+inline constexpr int kEntryLabelWidth = 324;  // time label box and widest bubble, desktops
+inline constexpr int kEntryPhoneMargin = 120; // phones: the screen width less this
+inline constexpr int kBubbleMinWidth = 50;
+inline constexpr int kBubbleRadius = 8;
+inline constexpr QColor kPeerBubbleColour{0xF1, 0xF1, 0xF1};
+inline constexpr QColor kOwnBubbleColour{0xE3, 0xF2, 0xFD};
+inline constexpr QColor kBubbleTextColour{0x21, 0x21, 0x21}; // readable on both bubbles in any palette
+inline constexpr QColor kTimeLabelColour{0x9E, 0x9E, 0x9E};
+inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue
+inline constexpr QColor kDownloadColour{0x19, 0x76, 0xD2};
+inline constexpr int kFileIconSize = 68;
+inline constexpr int kFileNameWidth = 70;
+
+// Conversation input row
+inline constexpr int kInputRowHeight = 80;
+inline constexpr int kInputFieldHeight = 60;
+inline constexpr int kInputFieldMinWidth = 150;
+inline constexpr int kInputFieldMaxWidth = 400; // desktops
+inline constexpr int kInputPhoneMargin = 100;   // phones: the screen width less this
+inline constexpr QSize kFileButtonSize{71, 50};
+
+// Welcome view
+inline constexpr QSize kWelcomeTitleSize{499, 60};
+inline constexpr int kWelcomeTextWidth = 449;
+
 } // namespace ryvo::style

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+namespace ryvo {
+
+// The conversation page's dialogs: a title (possibly empty), one line of text, and buttons in a
+// fixed order left to right. Each button runs its action, then closes the dialog. The dialog is
+// modal over the page's window and opened without blocking; it deletes itself when closed.
+class ConversationDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Button
+    {
+        QString text;
+        std::function<void()> action; // may be empty: the button only closes
+    };
+
+    ConversationDialog(const QString &objectName, const QString &title, const QString &text,
+                       std::initializer_list<Button> buttons, QWidget *parent);
+};
+
+} // namespace ryvo

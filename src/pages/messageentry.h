@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shell/deviceinfo.h"
+#include "store/message.h"
+
+#include <QTextEdit>
+#include <QWidget>
+
+namespace ryvo {
+
+// How the entries of one drawing of the message list are laid out.
+struct EntryGeometry
+{
+    int labelWidth = 0;      // time label box, and the widest a bubble may be
+    int deviceIconSize = 0;
+};
+
+// The entries' geometry for a list `listWidth` wide on desktops or phones.
+EntryGeometry entryGeometry(bool phone, int listWidth);
+
+// The selectable text of a bubble: plain text only, wrapped inside the bubble (anywhere when a
+// word is wider than the bubble), with a menu of copy and select all. Its size is fixed when
+// the text is set: between `minWidth` and `maxWidth` wide, as high as the wrapped text.
+class BubbleText : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    BubbleText(const QString &text, int minWidth, int maxWidth, QWidget *parent = nullptr);
+
+private:
+    void showMenu(const QPoint &position);
+};
+
+// One entry of the message list (MessageItem for a text, shareFileItem for every other type):
+// the time label above either the bubble or the file icon and name; the peer's entries on the
+// left beside the open peer's device icon, our own on the right. Everything from the peer is
+// shown as plain text.
+class MessageEntry : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Texts longer than this are shown cut, with a way to see and copy all of them: laying out
+    // a megabyte in a bubble would stall the window.
+    static constexpr qsizetype kShownTextLength = 2000;
+
+    MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
+                 QWidget *parent = nullptr);
+
+    const Message &message() const { return m_message; }
+    bool isOwn() const { return m_message.ipAddress.isEmpty(); }
+
+    // The file's base name as shown under its icon: the last path component of the content.
+    static QString baseName(const QString &content);
+    // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
+    // marked with an ellipsis.
+    static QString shownText(const QString &content);
+
+private:
+    QWidget *textBody(const EntryGeometry &geometry);
+    QWidget *fileBody(const DeviceInfo &peer);
+    void showWholeText();
+
+    Message m_message;
+};
+
+} // namespace ryvo
