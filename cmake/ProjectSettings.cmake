@@ -10,7 +10,7 @@ set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
 add_library(ryvo_settings INTERFACE)
-target_compile_features(ryvo_settings INTERFACE cxx_std_20)
+target_compile_features(ryvo_settings INTERFACE cxx_std_23)
 target_compile_options(ryvo_settings INTERFACE -Wall -Wextra -Wpedantic)
 target_compile_definitions(ryvo_settings INTERFACE
     QT_NO_CAST_FROM_ASCII

@@ -190,7 +190,7 @@ int main(int argc, char **argv)
         const std::string suffix = std::string("/") + peer.label;
         benchmark::RegisterBenchmark(("chatDB.history/indexed" + suffix).c_str(), [&store, address](benchmark::State &state) {
             for (auto _ : state)
-                benchmark::DoNotOptimize(store.history(address).size());
+                benchmark::DoNotOptimize(store.history(address)->size());
         })->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("chatDB.lastMessage/indexed" + suffix).c_str(), [&store, address](benchmark::State &state) {
             for (auto _ : state)

@@ -75,7 +75,7 @@ public:
         m_anchor->moveToThread(&m_thread);
         QMetaObject::invokeMethod(m_anchor, [this, folder] {
             m_store = std::make_unique<ryvo::chatDB>();
-            m_opened = m_store->initDB(folder);
+            m_opened = m_store->initDB(folder).has_value();
             m_server = std::make_unique<ryvo::TCPServer>(0, QHostAddress(QHostAddress::LocalHost));
             m_server->start([this](int status, const QString &address, const QString &text) {
                 return onEvent(status, address, text);
@@ -101,24 +101,19 @@ public:
     int stored() const { return m_stored.load(); }
 
 private:
-    std::optional<QString> onEvent(int status, const QString &address, const QString &text)
+    ryvo::Result<void> onEvent(int status, const QString &address, const QString &text)
     {
         if (status != ryvo::TCPServer::kMessageReceived)
-            return std::nullopt;
+            return {};
         const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
         const QJsonValue type = object.value(QStringLiteral("type"));
         const QJsonValue content = object.value(QStringLiteral("content"));
         if (!type.isString() || !content.isString())
-            return QStringLiteral("not a chat message");
-        ryvo::Message message;
-        message.ipAddress = address;
-        message.type = type.toString();
-        message.content = content.toString();
-        message.datetime = ryvo::dateTimeText(QDateTime::currentDateTime());
-        message.status = QStringLiteral("0");
+            return ryvo::failure(QStringLiteral("not a chat message"));
+        const ryvo::Message message = ryvo::Message::received(address, type.toString(), content.toString());
         if (!m_storeEnabled || m_store->insertMessage(message))
             ++m_stored;
-        return std::nullopt;
+        return {};
     }
 
     QThread m_thread;

@@ -1,28 +1,22 @@
 #include "app/headlessfront.h"
 
 #include "app/stdio.h"
-#include "common/console.h"
 #include "common/orderedjson.h"
-#include "common/preferences.h"
-#include "discovery/ssdp.h"
+#include "common/utf8.h"
 #include "shell/homestate.h"
-#include "shell/tools.h"
-#include "store/chatdb.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QLoggingCategory>
-#include <QStringDecoder>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
 
 namespace ryvo {
 
 namespace {
-
-const QString kConnectionFailed = QStringLiteral("Connection established failed!");
 
 bool isIPv4(const QString &text)
 {
@@ -68,16 +62,8 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, QObject *paren
     : QObject(parent)
     , m_home(home)
     , m_output(output)
-    , m_sender(m_client, home.historyDb(),
-               [this](const QString &action, const QString &argument, const QString &peerAddress) {
-                   m_home.pageCallback(action, argument, peerAddress);
-               },
-               Tools::isPhone())
+    , m_conversation(home)
 {
-    m_connectTimer.setSingleShot(true);
-    m_connectTimer.setInterval(kConnectTimeout);
-    connect(&m_connectTimer, &QTimer::timeout, this, [this] { onConnectAttemptEnded(m_attempt, false); });
-
     connect(&m_home, &HomeState::peerAdded, this, &HeadlessFront::onPeerAdded);
     connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
     connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
@@ -117,12 +103,12 @@ void HeadlessFront::runPending()
         QByteArray raw = *next;
         if (raw.endsWith('\r'))
             raw.chop(1);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString line = decoder.decode(raw);
-        if (decoder.hasError()) {
+        const Result<QString> decoded = decodeUtf8Strict(raw);
+        if (!decoded) {
             writeError(QStringLiteral("the command is not valid UTF-8"));
             continue;
         }
+        const QString &line = *decoded;
         if (line.trimmed().isEmpty())
             continue;
         const auto [command, arguments] = splitFirst(line);
@@ -162,7 +148,7 @@ void HeadlessFront::searchCommand(const QString &arguments)
         writeError(QStringLiteral("search takes no arguments"));
         return finishCommand();
     }
-    m_home.discovery().search();
+    m_home.search();
     write(OrderedJson().add("ok", true).toJson());
     finishCommand();
 }
@@ -171,22 +157,20 @@ void HeadlessFront::nameCommand(const QString &arguments)
 {
     // "name" alone reads the stored name; "name <text>" stores the text exactly as given, as the
     // settings page does, blanks included.
-    QString error;
     if (arguments.isNull()) {
-        const std::optional<QString> name = Preferences::deviceName(&error);
-        if (!error.isEmpty())
-            writeError(error);
-        else if (name)
-            write(OrderedJson().add("name", *name).toJson());
+        const Result<std::optional<QString>> name = m_home.deviceName();
+        if (!name)
+            writeError(name.error());
+        else if (*name)
+            write(OrderedJson().add("name", **name).toJson());
         else
             write(OrderedJson().addNull("name").toJson());
         return finishCommand();
     }
-    console(arguments);
-    if (Preferences::setDeviceName(arguments, &error))
+    if (const Result<void> saved = m_home.saveDeviceName(arguments))
         write(OrderedJson().add("ok", true).toJson());
     else
-        writeError(error);
+        writeError(saved.error());
     finishCommand();
 }
 
@@ -205,10 +189,7 @@ void HeadlessFront::quit()
         return;
     m_quitting = true;
     // A connection attempt still under way belongs to a command that will not be answered.
-    m_connectTimer.stop();
-    m_afterConnect = nullptr;
-    ++m_attempt;
-    m_client.disconnect();
+    m_conversation.disconnect();
     m_home.closeHandler();
     QTimer::singleShot(kQuitDelay, qApp, [] { QCoreApplication::exit(0); });
 }
@@ -219,15 +200,14 @@ void HeadlessFront::historyCommand(const QString &arguments)
         writeError(QStringLiteral("usage: history <IPv4 address>"));
         return finishCommand();
     }
-    bool ok = false;
-    const QList<Message> messages = m_home.historyDb().history(arguments, &ok);
-    if (!ok) {
+    const Result<QList<Message>> messages = m_home.history(arguments);
+    if (!messages) {
         writeError(QStringLiteral("the history could not be read"));
         return finishCommand();
     }
     QList<QByteArray> rows;
-    rows.reserve(messages.size());
-    for (const Message &message : messages)
+    rows.reserve(messages->size());
+    for (const Message &message : *messages)
         rows.append(messageJson(message));
     write(OrderedJson().addRaw("messages", jsonArray(rows)).toJson());
     finishCommand();
@@ -240,9 +220,7 @@ void HeadlessFront::sendCommand(const QString &arguments)
         writeError(QStringLiteral("usage: send <IPv4 address> <text>"));
         return finishCommand();
     }
-    withConnection(address, [this, address, text] {
-        answerSend(m_sender.sendText(peerFor(address), text));
-    });
+    withConnection(address, [this, text] { answerSend(m_conversation.sendText(text)); });
 }
 
 void HeadlessFront::offerCommand(const QString &arguments)
@@ -261,9 +239,7 @@ void HeadlessFront::offerCommand(const QString &arguments)
         return finishCommand();
     }
     const QString fullPath = file.absoluteFilePath();
-    withConnection(address, [this, address, fullPath] {
-        answerSend(m_sender.sendFile(peerFor(address), fullPath));
-    });
+    withConnection(address, [this, fullPath] { answerSend(m_conversation.sendFile(fullPath)); });
 }
 
 void HeadlessFront::disconnectCommand(const QString &arguments)
@@ -272,50 +248,28 @@ void HeadlessFront::disconnectCommand(const QString &arguments)
         writeError(QStringLiteral("disconnect takes no arguments"));
         return finishCommand();
     }
-    m_client.disconnect();
-    m_connectedAddress.clear();
+    m_conversation.disconnect();
     write(OrderedJson().add("ok", true).toJson());
     finishCommand();
 }
 
 void HeadlessFront::withConnection(const QString &address, std::function<void()> then)
 {
-    if (m_client.connectState() == TCPClient::kConnected && m_connectedAddress == address) {
-        then();
-        return finishCommand();
-    }
     // As the conversation page does when another peer is opened: leave the old one first.
-    m_client.disconnect();
-    m_connectedAddress.clear();
-    m_afterConnect = std::move(then);
-    const quint64 attempt = ++m_attempt;
-    m_connectTimer.start();
-    m_client.connect(peerFor(address).deviceName, address,
-                     [this, attempt, address](const QString &, const QString &, bool connected) {
-                         if (connected && attempt == m_attempt)
-                             m_connectedAddress = address;
-                         onConnectAttemptEnded(attempt, connected);
-                     });
-}
-
-void HeadlessFront::onConnectAttemptEnded(quint64 attempt, bool connected)
-{
-    Q_UNUSED(connected);
-    // A late answer of an attempt that already timed out belongs to no command.
-    if (attempt != m_attempt || !m_afterConnect)
-        return;
-    m_connectTimer.stop();
-    const std::function<void()> then = std::exchange(m_afterConnect, nullptr);
-    then();
-    finishCommand();
+    m_conversation.open(peerFor(address));
+    m_conversation.ensureConnected(kConnectTimeout, [this, then = std::move(then)](bool) {
+        // A command cut off by quit is not answered.
+        if (m_quitting)
+            return;
+        then();
+        finishCommand();
+    });
 }
 
 DeviceInfo HeadlessFront::peerFor(const QString &address) const
 {
-    for (const DeviceInfoPtr &device : m_home.devices().devices()) {
-        if (device->ipAddress == address)
-            return *device;
-    }
+    if (const DeviceInfoPtr listed = m_home.devices().find(address))
+        return *listed;
     DeviceInfo unknown;
     unknown.ipAddress = address;
     return unknown;
@@ -328,7 +282,7 @@ void HeadlessFront::answerSend(const MessageSender::Result &result)
         write(OrderedJson().add("sent", true).toJson());
         return;
     case MessageSender::Outcome::NotConnected:
-        write(OrderedJson().add("sent", false).add("error", kConnectionFailed).toJson());
+        write(OrderedJson().add("sent", false).add("error", Conversation::connectionFailedText()).toJson());
         return;
     case MessageSender::Outcome::StoreFailed:
         write(OrderedJson().add("sent", false).add("error", QStringLiteral("the message could not be stored")).toJson());

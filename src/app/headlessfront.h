@@ -1,14 +1,13 @@
 #pragma once
 
+#include "shell/conversation.h"
 #include "shell/deviceinfo.h"
 #include "shell/messagesender.h"
 #include "store/message.h"
-#include "transport/tcpclient.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -21,9 +20,9 @@ class LineWriter;
 
 // The front of `ryvo --headless`: one command per input line, one compact JSON object per output
 // line for every answer and every event. Commands run one at a time in the order they arrived;
-// a command that waits (a connection attempt) holds back the ones behind it. Owns the outgoing
-// message client, as the conversation page does in the desktop front, and shares the sending
-// steps with it through MessageSender.
+// a command that waits (a connection attempt) holds back the ones behind it. Talks to peers
+// through a Conversation of its own, as the desktop front's conversation page does: `send` and
+// `offer` open the addressed peer in it and reuse the connection while the peer stays the same.
 class HeadlessFront : public QObject
 {
     Q_OBJECT
@@ -57,9 +56,9 @@ private:
     void offerCommand(const QString &arguments);
     void disconnectCommand(const QString &arguments);
 
-    // Makes sure the client is connected to `address` (waiting at most kConnectTimeout), then runs `then`.
+    // Opens the peer at `address` in the conversation, waits at most kConnectTimeout for the
+    // connection, then runs `then` (connected or not: the sending steps look at the state).
     void withConnection(const QString &address, std::function<void()> then);
-    void onConnectAttemptEnded(quint64 attempt, bool connected);
     DeviceInfo peerFor(const QString &address) const;
     void answerSend(const MessageSender::Result &result);
 
@@ -72,17 +71,11 @@ private:
 
     HomeState &m_home;
     LineWriter &m_output;
-    TCPClient m_client;
-    MessageSender m_sender;
+    Conversation m_conversation;
 
     QList<std::optional<QByteArray>> m_pending; // nothing: a line dropped for its length
     bool m_busy = false;
     bool m_quitting = false;
-
-    QString m_connectedAddress;
-    quint64 m_attempt = 0;
-    std::function<void()> m_afterConnect;
-    QTimer m_connectTimer;
 };
 
 } // namespace ryvo

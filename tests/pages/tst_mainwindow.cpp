@@ -4,10 +4,10 @@
 #include "shell/homestate.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
-#include "transport/tcpserver.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,7 +51,10 @@ void TestMainWindow::fixedSizeAndCloseRequest()
     clock.start();
     QVERIFY(window.close());
     QCOMPARE(stopped.size(), 1);
-    QVERIFY(!home.tcpServer().isListening());
+    // The message server no longer takes connections.
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, endpoints.messagePort);
+    QVERIFY(!probe.waitForConnected(5000));
     QCOMPARE(pageClosed.size(), 0);
     QTRY_COMPARE(pageClosed.size(), 1);
     QVERIFY(clock.elapsed() >= 190);

@@ -18,31 +18,25 @@ QString statusText(QSettings::Status status)
 
 } // namespace
 
-std::optional<QString> Preferences::deviceName(QString *error)
+Result<std::optional<QString>> Preferences::deviceName()
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError) {
-        if (error)
-            *error = statusText(settings.status()) + QStringLiteral(": ") + settings.fileName();
-        return std::nullopt;
-    }
+    if (settings.status() != QSettings::NoError)
+        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
     const QVariant value = settings.value(QLatin1String(kDeviceNameKey));
     if (!value.isValid())
-        return std::nullopt;
+        return std::optional<QString>();
     return value.toString();
 }
 
-bool Preferences::setDeviceName(const QString &name, QString *error)
+Result<void> Preferences::setDeviceName(const QString &name)
 {
     QSettings settings;
     settings.setValue(QLatin1String(kDeviceNameKey), name);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        if (error)
-            *error = statusText(settings.status()) + QStringLiteral(": ") + settings.fileName();
-        return false;
-    }
-    return true;
+    if (settings.status() != QSettings::NoError)
+        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    return {};
 }
 
 } // namespace ryvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -15,11 +17,11 @@ public:
     static constexpr const char *kDeviceNameKey = "devicename";
 
     // The stored name, or nothing when none was ever stored. The empty text counts as stored.
-    // Fails (nothing, with a logged reason in `error`) when the store cannot be read.
-    static std::optional<QString> deviceName(QString *error = nullptr);
+    // Fails with the reason when the store cannot be read.
+    static Result<std::optional<QString>> deviceName();
 
-    // Stores `name` exactly as given and waits until it is on disk. Returns false with a reason.
-    static bool setDeviceName(const QString &name, QString *error = nullptr);
+    // Stores `name` exactly as given and waits until it is on disk.
+    static Result<void> setDeviceName(const QString &name);
 };
 
 } // namespace ryvo

@@ -5,24 +5,18 @@
 
 namespace ryvo {
 
-std::optional<TypedObject> readTypedObject(const QString &text, QString *error)
+Result<TypedObject> readTypedObject(const QString &text)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("not JSON: ") + parseError.errorString();
-        return std::nullopt;
-    }
-    if (!doc.isObject()) {
-        *error = QStringLiteral("not a JSON object");
-        return std::nullopt;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return failure(QStringLiteral("not JSON: ") + parseError.errorString());
+    if (!doc.isObject())
+        return failure(QStringLiteral("not a JSON object"));
     const QJsonObject object = doc.object();
     const QJsonValue type = object.value(QStringLiteral("type"));
-    if (!type.isString()) {
-        *error = QStringLiteral("\"type\" is missing or not a text");
-        return std::nullopt;
-    }
+    if (!type.isString())
+        return failure(QStringLiteral("\"type\" is missing or not a text"));
     return TypedObject{object, type.toString()};
 }
 

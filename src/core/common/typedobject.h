@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QJsonObject>
 #include <QString>
-
-#include <optional>
 
 namespace ryvo {
 
@@ -15,8 +15,7 @@ struct TypedObject
     QString type;
 };
 
-// Nothing, with the reason in `error`, when `text` is not JSON, not an object, or has no text
-// under "type".
-std::optional<TypedObject> readTypedObject(const QString &text, QString *error);
+// Fails with the reason when `text` is not JSON, not an object, or has no text under "type".
+Result<TypedObject> readTypedObject(const QString &text);
 
 } // namespace ryvo

@@ -160,21 +160,21 @@ void ssdp::stop()
 
 bool ssdp::getHostName()
 {
-    QString error;
-    const std::optional<QString> stored = Preferences::deviceName(&error);
-    if (!stored && !error.isEmpty()) {
-        qCWarning(lcDiscovery).noquote() << "cannot read the device name:" << error;
+    const Result<std::optional<QString>> stored = Preferences::deviceName();
+    if (!stored) {
+        qCWarning(lcDiscovery).noquote() << "cannot read the device name:" << stored.error();
         return false;
     }
+    QString error;
     std::optional<PlatformIdentity> identity = platformIdentity(&error);
     if (!identity) {
         qCWarning(lcDiscovery).noquote() << "cannot read the device information:" << error;
         return false;
     }
     QString name = identity->name;
-    if (stored) {
-        console(QStringLiteral("save name = ") + *stored);
-        name = *stored;
+    if (*stored) {
+        console(QStringLiteral("save name = ") + **stored);
+        name = **stored;
     }
     m_deviceName = name;
     m_deviceType = identity->type.value_or(m_deviceType);
@@ -275,10 +275,9 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         return;
     addDeviceAddress(address);
 
-    QString error;
-    const std::optional<TypedObject> parsed = readTypedObject(text, &error);
+    const Result<TypedObject> parsed = readTypedObject(text);
     if (!parsed) {
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << error;
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << parsed.error();
         return;
     }
     if (parsed->type == QLatin1String(datagrams::kSearchType)) {
@@ -287,8 +286,8 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
     }
     if (!m_callback)
         return;
-    if (const std::optional<QString> reason = m_callback(text, address))
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << *reason;
+    if (const Result<void> taken = m_callback(*parsed, address); !taken)
+        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << taken.error();
 }
 
 void ssdp::addDeviceAddress(const QString &address)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/result.h"
+#include "common/typedobject.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -28,10 +31,11 @@ class ssdp : public QObject
     Q_OBJECT
 
 public:
-    // Receives each passed-on datagram: its text (decoded as UTF-8, malformed sequences
-    // replaced) and the sender's dotted IPv4 address. Returns the reason when the datagram
-    // could not be used; the service logs it with the sender.
-    using Callback = std::function<std::optional<QString>(const QString &text, const QString &address)>;
+    // Receives each passed-on datagram, already read as a JSON object with a text "type" (its
+    // bytes decoded as UTF-8, malformed sequences replaced), and the sender's dotted IPv4
+    // address. Fails with the reason when the datagram could not be used; the service logs it
+    // with the sender.
+    using Callback = std::function<Result<void>(const TypedObject &datagram, const QString &address)>;
 
     static constexpr std::chrono::milliseconds kFirstAnnouncementDelay{480};
     static constexpr std::chrono::milliseconds kRefreshInterval{60000};

@@ -1,28 +1,18 @@
 #include "shell/homestate.h"
 
 #include "common/console.h"
+#include "common/preferences.h"
 #include "common/typedobject.h"
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
 #include "store/message.h"
 #include "transport/tcpserver.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcShell, "ryvo.shell")
 
 namespace ryvo {
-
-namespace {
-
-// The last component of a path by this system's rules: the name a file offer is known by.
-QString fileBaseName(const QString &path)
-{
-    return QFileInfo(path).fileName();
-}
-
-} // namespace
 
 HomeState::HomeState(ListDownloads &downloads, QObject *parent)
     : HomeState(downloads, Endpoints(), parent)
@@ -35,18 +25,24 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     , m_endpoints(std::move(endpoints))
     , m_discovery(std::make_unique<ssdp>(m_endpoints.discoveryPort, m_endpoints.multicastAddress,
                                          m_endpoints.broadcastAddress))
+    , m_devices([this](const QString &ipAddress) -> Result<QString> {
+        const Result<std::optional<Message>> newest = m_historyDb.lastMessage(ipAddress);
+        if (!newest)
+            return failure(newest.error());
+        return *newest ? (*newest)->preview() : QString();
+    })
     , m_tcpServer(std::make_unique<TCPServer>(m_endpoints.messagePort, m_endpoints.messageAddress))
 {
     // Opened here, before the message server can accept anything, so no received message ever
     // meets an unopened store. A store that cannot be opened leaves the program running without
     // history; every statement on it then fails with a console line.
-    m_historyDb.initDB(m_endpoints.dataFolder);
+    (void)m_historyDb.initDB(m_endpoints.dataFolder);
 
     m_discoveryStartTimer.setSingleShot(true);
     m_discoveryStartTimer.setInterval(kDiscoveryStartDelay);
     connect(&m_discoveryStartTimer, &QTimer::timeout, this, [this] {
-        m_discovery->start([this](const QString &text, const QString &address) {
-            return foundServer(text, address);
+        m_discovery->start([this](const TypedObject &datagram, const QString &address) {
+            return foundServer(datagram, address);
         });
     });
 
@@ -90,46 +86,37 @@ void HomeState::stopServices()
     m_historyDb.closeDB();
 }
 
-std::optional<QString> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
+Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
 {
     if (status != TCPServer::kMessageReceived)
-        return std::nullopt;
+        return {};
 
-    QString error;
-    const std::optional<TypedObject> received = readTypedObject(text, &error);
+    const Result<TypedObject> received = readTypedObject(text);
     if (!received)
-        return error;
+        return failure(received.error());
     const QJsonValue content = received->object.value(QStringLiteral("content"));
     if (!content.isString())
-        return QStringLiteral("\"content\" is missing or not a text");
+        return failure(QStringLiteral("\"content\" is missing or not a text"));
 
-    Message message;
-    message.ipAddress = address;
-    message.type = received->type;
-    message.content = content.toString();
-    message.datetime = dateTimeText(QDateTime::currentDateTime());
-    if (message.type == QLatin1String(Message::kFileOfferType))
-        message.sourceName = fileBaseName(message.content);
-    message.status = QStringLiteral("0");
-    message.destIP = QString();
-
+    const Message message = Message::received(address, received->type, content.toString());
     // The store reports its own failure; the pages are told all the same.
-    m_historyDb.insertMessage(message);
+    (void)m_historyDb.insertMessage(message);
+    m_devices.setPreview(address, message.preview());
     emit messageReceived(message);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> HomeState::foundServer(const QString &text, const QString &address)
+Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &address)
 {
-    return m_devices.foundServer(text, address);
+    return m_devices.foundServer(datagram, address);
 }
 
 void HomeState::pageCallback(const QString &action, const QString &argument, const QString &peerAddress)
 {
-    if (action == QLatin1String("newMessage")) {
-        emit previewsOutdated();
+    // The previews are kept current at every send, receipt and delete, so the device list has
+    // nothing to reload.
+    if (action == QLatin1String("newMessage"))
         return;
-    }
     processDownload(action, argument, peerAddress);
 }
 
@@ -140,10 +127,46 @@ void HomeState::processDownload(const QString &action, const QString &argument, 
         m_downloads.append(argument, peerAddress);
 }
 
+void HomeState::search()
+{
+    m_discovery->search();
+}
+
 void HomeState::refresh()
 {
-    m_devices.devices().clear();
+    m_devices.clear();
     m_discovery->search();
+}
+
+Result<std::optional<QString>> HomeState::deviceName() const
+{
+    return Preferences::deviceName();
+}
+
+Result<void> HomeState::saveDeviceName(const QString &name)
+{
+    console(name);
+    return Preferences::setDeviceName(name);
+}
+
+Result<QList<Message>> HomeState::history(const QString &ipAddress)
+{
+    return m_historyDb.history(ipAddress);
+}
+
+Result<void> HomeState::storeSent(const Message &message)
+{
+    Result<void> stored = m_historyDb.insertMessage(message);
+    if (stored)
+        m_devices.setPreview(message.destIP, message.preview());
+    return stored;
+}
+
+Result<void> HomeState::deleteConversation(const QString &ipAddress)
+{
+    Result<void> deleted = m_historyDb.deleteConversation(ipAddress);
+    m_devices.reloadPreview(ipAddress);
+    return deleted;
 }
 
 } // namespace ryvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+#include "common/typedobject.h"
 #include "shell/deviceinfo.h"
 #include "shell/peertable.h"
 #include "store/chatdb.h"
@@ -21,16 +23,17 @@ class ssdp;
 
 // The part of the home page's state that has nothing to do with pixels: it owns discovery, the
 // peer table, the message server and the history store for the whole run, starts and stops them
-// in their fixed order, and routes what they report. The desktop home page and the headless
-// front both sit on top of it and learn about events through its signals, so the two fronts
-// behave the same. Lives on the event loop thread; nothing in it blocks.
+// in their fixed order, routes what they report and keeps every listed peer's preview current.
+// The fronts (the desktop window, the headless front) and their conversations (Conversation)
+// sit on top of it: they use its operations and signals and never reach the services inside.
+// Lives on the event loop thread; nothing in it blocks.
 class HomeState : public QObject
 {
     Q_OBJECT
 
 public:
-    // Where the services listen. The defaults are the fixed values of the protocol; tests use
-    // free ports and loopback addresses.
+    // Where the services listen, and where conversations connect to. The defaults are the fixed
+    // values of the protocol; tests use free ports and loopback addresses.
     struct Endpoints
     {
         quint16 messagePort = 2023;
@@ -39,6 +42,7 @@ public:
         QHostAddress multicastAddress = QHostAddress(QStringLiteral("239.101.101.101"));
         QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);
         QString dataFolder; // empty: the per-application data folder
+        quint16 peerMessagePort = 2023; // the peers' message servers
     };
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
@@ -54,32 +58,46 @@ public:
     void closeHandler();
     void dispose();
 
-    // Message server status callback. Returns why a received text was not taken (no acknowledgement).
-    std::optional<QString> tcpServerResult(int status, const QString &address, const QString &text);
+    // Message server status callback. Fails with the reason a received text was not taken (no
+    // acknowledgement).
+    Result<void> tcpServerResult(int status, const QString &address, const QString &text);
     // Discovery callback: hands the datagram to the peer table.
-    std::optional<QString> foundServer(const QString &text, const QString &address);
-    // Actions the conversation page reports: "newMessage", "addDownload" (argument: the offered
+    Result<void> foundServer(const TypedObject &datagram, const QString &address);
+    // Actions the conversation reports: "newMessage", "addDownload" (argument: the offered
     // path; peerAddress: the peer it was offered to), anything else is only logged.
     void pageCallback(const QString &action, const QString &argument, const QString &peerAddress);
     void processDownload(const QString &action, const QString &argument, const QString &peerAddress);
 
-    // The refresh of the device list: empties the table and searches again.
+    const PeerTable &devices() const { return m_devices; }
+    // A new search of the network.
+    void search();
+    // The refresh of the device list: empties the table (PeerTable::cleared) and searches again.
     void refresh();
 
-    PeerTable &devices() { return m_devices; }
-    chatDB &historyDb() { return m_historyDb; }
-    ssdp &discovery() { return *m_discovery; }
-    TCPServer &tcpServer() { return *m_tcpServer; }
-    ListDownloads &listDownloads() { return m_downloads; }
+    // The stored device name; nothing when none was ever stored.
+    Result<std::optional<QString>> deviceName() const;
+    // Prints the name as a console line, then stores it exactly as given. Discovery announces
+    // it from its next refresh on.
+    Result<void> saveDeviceName(const QString &name);
+
+    // For the conversations: the port of the peers' message servers, and the history of one
+    // peer. Writing goes through storeSent() and deleteConversation(), which keep the peer's
+    // preview current.
+    quint16 peerMessagePort() const { return m_endpoints.peerMessagePort; }
+    // The newest 100 messages exchanged with the peer at `ipAddress`, oldest first.
+    Result<QList<Message>> history(const QString &ipAddress);
+    // Stores a sent message; once stored, it is the preview of the peer it went to.
+    Result<void> storeSent(const Message &message);
+    // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
+    // again (empty when nothing is left).
+    Result<void> deleteConversation(const QString &ipAddress);
 
 signals:
-    // A peer was appended to the table; the device list shows the whole table again.
+    // A peer was appended to the table, its preview already filled in.
     void peerAdded(const ryvo::DeviceInfoPtr &device);
     void peerRemoved(const QString &ipAddress);
-    // A chat message was received and handed to the store.
+    // A chat message was received and handed to the store; the sender's preview already shows it.
     void messageReceived(const ryvo::Message &message);
-    // Something was sent or deleted: the device list reloads every peer's preview.
-    void previewsOutdated();
     // The stops of closeHandler() have all been issued.
     void stopped();
 

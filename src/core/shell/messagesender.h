@@ -5,17 +5,15 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace ryvo {
 
+class HomeState;
 class TCPClient;
-class chatDB;
 
-// The sending steps of a conversation, shared by the conversation page and the headless front so
-// that the two cannot drift apart: hand the chat message to the client first, then look at the
-// connection state, then store the record and report the page actions. The caller owns the
-// client and the store; this class only borrows them.
+// The sending steps of a conversation: hand the chat message to the client first, then look at
+// the connection state, then store the record and report the page actions ("newMessage" on
+// desktops, "addDownload" for a file offer) to the home state. Used by Conversation, which owns
+// the client; the home state owns the store.
 class MessageSender
 {
 public:
@@ -32,22 +30,16 @@ public:
         Message message; // the record built for the send (stored only when Sent)
     };
 
-    // Receives the page actions "newMessage" (argument "") and "addDownload" (the offered path),
-    // with the peer's address.
-    using PageCallback = std::function<void(const QString &action, const QString &argument, const QString &peerAddress)>;
-
-    MessageSender(TCPClient &client, chatDB &store, PageCallback pageCallback, bool isPhone);
+    MessageSender(TCPClient &client, HomeState &home);
 
     Result sendText(const DeviceInfo &peer, const QString &text);
     Result sendFile(const DeviceInfo &peer, const QString &path);
 
 private:
-    Result storeAndReport(Message message, const QString &offeredPath);
+    Result storeAndReport(const Message &message, const QString &offeredPath);
 
     TCPClient &m_client;
-    chatDB &m_store;
-    PageCallback m_pageCallback;
-    bool m_isPhone;
+    HomeState &m_home;
 };
 
 } // namespace ryvo

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <QtGlobal>
+#include <optional>
 
 namespace ryvo {
 
 // Platform facts the layouts and the sending steps depend on.
 struct Tools
 {
-    // True on Android and iOS: one page at a time, no "newMessage" refresh while a conversation is open.
-    static constexpr bool isPhone()
-    {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-        return true;
-#else
-        return false;
-#endif
-    }
+    // True on Android and iOS, and where the environment variable RYVO_FORM_FACTOR is "phone"
+    // (read once, at the first call): one page at a time, no "newMessage" after a send.
+    static bool isPhone();
+    // Overrides the answer of isPhone() until called again; nothing restores the platform's
+    // answer. Lets one test process check both layouts.
+    static void setPhoneForTesting(std::optional<bool> phone);
 };
 
 } // namespace ryvo

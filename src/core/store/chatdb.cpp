@@ -20,62 +20,60 @@ namespace {
 
 const auto kConnectionPrefix = QStringLiteral("ryvo.chatdb:");
 
-// Runs one statement that needs no bound values. Nothing on success; on failure the statement and
-// SQLite's reason, which the caller prints.
-std::optional<QString> execute(QSqlDatabase &db, const QString &statement, QSqlQuery *result = nullptr)
+// Runs one statement that needs no bound values; on failure the statement and SQLite's reason,
+// which the caller prints.
+Result<void> execute(QSqlDatabase &db, const QString &statement, QSqlQuery *result = nullptr)
 {
     QSqlQuery query(db);
     if (!query.exec(statement))
-        return statement + QStringLiteral(": ") + query.lastError().text();
+        return failure(statement + QStringLiteral(": ") + query.lastError().text());
     if (result)
         *result = std::move(query);
-    return std::nullopt;
+    return {};
 }
 
-// Brings a freshly opened file to the state every statement relies on. The reason on failure.
-std::optional<QString> prepareFile(QSqlDatabase &db)
+// Brings a freshly opened file to the state every statement relies on.
+Result<void> prepareFile(QSqlDatabase &db)
 {
     QSqlQuery versionQuery;
-    if (auto error = execute(db, QStringLiteral("PRAGMA user_version"), &versionQuery))
-        return error;
+    if (auto done = execute(db, QStringLiteral("PRAGMA user_version"), &versionQuery); !done)
+        return done;
     if (!versionQuery.next())
-        return QStringLiteral("the schema version cannot be read");
+        return failure(QStringLiteral("the schema version cannot be read"));
     const int version = versionQuery.value(0).toInt();
     versionQuery.finish();
 
     // Outside any transaction: SQLite ignores a journal mode change inside one.
     QSqlQuery journalQuery;
-    if (auto error = execute(db, QStringLiteral("PRAGMA journal_mode=WAL"), &journalQuery))
-        return error;
+    if (auto done = execute(db, QStringLiteral("PRAGMA journal_mode=WAL"), &journalQuery); !done)
+        return done;
     if (journalQuery.next() && journalQuery.value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
         qCWarning(lcStore) << "journal mode stays" << journalQuery.value(0).toString() << "for" << db.databaseName();
     journalQuery.finish();
-    if (auto error = execute(db, QStringLiteral("PRAGMA synchronous=NORMAL")))
-        return error;
+    if (auto done = execute(db, QStringLiteral("PRAGMA synchronous=NORMAL")); !done)
+        return done;
 
     if (version == 0) {
         // Table and version together, so an interrupted first run leaves a file that is still new.
         if (!db.transaction())
-            return QStringLiteral("cannot begin a transaction: ") + db.lastError().text();
-        std::optional<QString> error = execute(db, QString::fromLatin1(sql::kCreateTable));
-        if (!error)
-            error = execute(db, QStringLiteral("PRAGMA user_version = %1").arg(sql::kSchemaVersion));
-        if (error) {
+            return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+        Result<void> done = execute(db, QString::fromLatin1(sql::kCreateTable));
+        if (done)
+            done = execute(db, QStringLiteral("PRAGMA user_version = %1").arg(sql::kSchemaVersion));
+        if (!done) {
             db.rollback();
-            return error;
+            return done;
         }
         if (!db.commit())
-            return QStringLiteral("cannot commit the new table: ") + db.lastError().text();
+            return failure(QStringLiteral("cannot commit the new table: ") + db.lastError().text());
     } else if (version != sql::kSchemaVersion) {
         // A file written by a later version of the program: its rows are left as they are.
-        return QStringLiteral("unsupported schema version %1").arg(version);
+        return failure(QStringLiteral("unsupported schema version %1").arg(version));
     }
 
-    if (auto error = execute(db, QString::fromLatin1(sql::kCreateIpAddressIndex)))
-        return error;
-    if (auto error = execute(db, QString::fromLatin1(sql::kCreateDestIpIndex)))
-        return error;
-    return std::nullopt;
+    if (auto done = execute(db, QString::fromLatin1(sql::kCreateIpAddressIndex)); !done)
+        return done;
+    return execute(db, QString::fromLatin1(sql::kCreateDestIpIndex));
 }
 
 // The prepared insert of each open connection on this thread. Preparing costs about as much as
@@ -103,30 +101,44 @@ const QString &insertStatement()
 }
 
 // Opens the connection `name` on `path`; on failure the connection is removed again.
-std::optional<QString> openConnection(const QString &name, const QString &path)
+Result<void> openConnection(const QString &name, const QString &path)
 {
-    std::optional<QString> error;
+    Result<void> opened;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open())
-            error = db.lastError().text();
+            opened = failure(db.lastError().text());
         else
-            error = prepareFile(db);
-        if (error)
+            opened = prepareFile(db);
+        if (!opened)
             db.close();
     }
-    if (error)
+    if (!opened)
         QSqlDatabase::removeDatabase(name);
-    return error;
+    return opened;
+}
+
+// Prints a failed statement as the console line of the store and hands the reason back.
+std::unexpected<QString> statementFailed(const QString &statement, const QSqlQuery &query)
+{
+    const QString reason = statement + QStringLiteral(": ") + query.lastError().text();
+    console(QStringLiteral("history database statement failed: ") + reason);
+    return failure(reason);
+}
+
+std::unexpected<QString> notOpen(const QString &statement)
+{
+    console(QStringLiteral("history database not open, statement not run: ") + statement);
+    return failure(QStringLiteral("the history database is not open"));
 }
 
 } // namespace
 
-bool chatDB::initDB(const QString &folder)
+Result<void> chatDB::initDB(const QString &folder)
 {
     if (isOpen())
-        return true;
+        return {};
     m_connectionName.clear();
 
     const QString dir = folder.isEmpty()
@@ -135,9 +147,10 @@ bool chatDB::initDB(const QString &folder)
     m_filePath = QDir(dir).filePath(QString::fromLatin1(kFileName));
 
     if (dir.isEmpty() || !QDir().mkpath(dir)) {
-        console(QStringLiteral("cannot open history database ") + m_filePath
-                + QStringLiteral(": the folder cannot be created"));
-        return false;
+        const QString reason = QStringLiteral("cannot open history database ") + m_filePath
+            + QStringLiteral(": the folder cannot be created");
+        console(reason);
+        return failure(reason);
     }
 
     const QFileInfo file(m_filePath);
@@ -148,18 +161,20 @@ bool chatDB::initDB(const QString &folder)
 
     if (QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen()) {
         m_connectionName = name;
-        return true;
+        return {};
     }
     if (QSqlDatabase::contains(name))
         QSqlDatabase::removeDatabase(name);
 
-    if (const auto error = openConnection(name, m_filePath)) {
-        console(QStringLiteral("cannot open history database ") + m_filePath + QStringLiteral(": ") + *error);
-        return false;
+    if (const Result<void> opened = openConnection(name, m_filePath); !opened) {
+        const QString reason = QStringLiteral("cannot open history database ") + m_filePath + QStringLiteral(": ")
+            + opened.error();
+        console(reason);
+        return failure(reason);
     }
     qCDebug(lcStore) << "opened" << m_filePath;
     m_connectionName = name;
-    return true;
+    return {};
 }
 
 QSqlDatabase chatDB::getDataBase() const
@@ -193,68 +208,51 @@ QString chatDB::filePath() const
     return m_filePath;
 }
 
-std::optional<QSqlQuery> chatDB::run(const QString &statement, const QVariantList &values)
+Result<QSqlQuery> chatDB::run(const QString &statement, const QVariantList &values)
 {
     QSqlDatabase db = getDataBase();
-    if (!db.isOpen()) {
-        console(QStringLiteral("history database not open, statement not run: ") + statement);
-        return std::nullopt;
-    }
+    if (!db.isOpen())
+        return notOpen(statement);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
-                + query.lastError().text());
-        return std::nullopt;
-    }
+    if (!query.prepare(statement))
+        return statementFailed(statement, query);
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec()) {
-        console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
-                + query.lastError().text());
-        return std::nullopt;
-    }
+    if (!query.exec())
+        return statementFailed(statement, query);
     return query;
 }
 
-bool chatDB::insertMessage(const Message &m)
+Result<void> chatDB::insertMessage(const Message &m)
 {
     const QString &statement = insertStatement();
     QSqlDatabase db = getDataBase();
-    if (!db.isOpen()) {
-        console(QStringLiteral("history database not open, statement not run: ") + statement);
-        return false;
-    }
+    if (!db.isOpen())
+        return notOpen(statement);
     QHash<QString, QSqlQuery> &inserts = preparedInserts();
     auto insert = inserts.find(m_connectionName);
     if (insert == inserts.end()) {
         QSqlQuery query(db);
-        if (!query.prepare(statement)) {
-            console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
-                    + query.lastError().text());
-            return false;
-        }
+        if (!query.prepare(statement))
+            return statementFailed(statement, query);
         insert = inserts.insert(m_connectionName, std::move(query));
     }
     const ColumnValues columns = m.toMapForInsert();
     for (qsizetype i = 0; i < columns.size(); ++i)
         insert->bindValue(int(i), columns.at(i).second);
-    const bool stored = insert->exec();
-    if (!stored)
-        console(QStringLiteral("history database statement failed: ") + statement + QStringLiteral(": ")
-                + insert->lastError().text());
+    Result<void> stored;
+    if (!insert->exec())
+        stored = statementFailed(statement, *insert);
     insert->finish();
     return stored;
 }
 
-QList<Message> chatDB::history(const QString &ip, bool *ok)
+Result<QList<Message>> chatDB::history(const QString &ip)
 {
-    const QString statement = QString::fromLatin1(sql::kHistory);
-    std::optional<QSqlQuery> query = run(statement, {ip, ip});
-    if (ok)
-        *ok = false;
+    Result<QSqlQuery> query = run(QString::fromLatin1(sql::kHistory), {ip, ip});
     if (!query)
-        return {};
+        return failure(query.error());
     QList<Message> messages;
     messages.reserve(sql::kHistoryLimit);
     const MessageRowReader reader(query->record());
@@ -263,42 +261,37 @@ QList<Message> chatDB::history(const QString &ip, bool *ok)
         if (!message) {
             // One unreadable row fails the whole load, so the page never shows a history with
             // silent holes in it.
-            console(QStringLiteral("history database row unreadable (a NULL column) in the history of ") + ip);
-            return {};
+            const QString reason = QStringLiteral("history database row unreadable (a NULL column) in the history of ") + ip;
+            console(reason);
+            return failure(reason);
         }
         messages.append(std::move(*message));
     }
-    if (ok)
-        *ok = true;
     return messages;
 }
 
-std::optional<Message> chatDB::lastMessage(const QString &ip, bool *ok)
+Result<std::optional<Message>> chatDB::lastMessage(const QString &ip)
 {
-    const QString statement = QString::fromLatin1(sql::kLastMessage);
-    std::optional<QSqlQuery> query = run(statement, {ip, ip});
-    if (ok)
-        *ok = false;
+    Result<QSqlQuery> query = run(QString::fromLatin1(sql::kLastMessage), {ip, ip});
     if (!query)
-        return std::nullopt;
-    if (!query->next()) {
-        if (ok)
-            *ok = true;
-        return std::nullopt;
-    }
+        return failure(query.error());
+    if (!query->next())
+        return std::optional<Message>();
     std::optional<Message> message = Message::fromRecord(query->record());
     if (!message) {
-        console(QStringLiteral("history database row unreadable (a NULL column) in the last message of ") + ip);
-        return std::nullopt;
+        const QString reason = QStringLiteral("history database row unreadable (a NULL column) in the last message of ") + ip;
+        console(reason);
+        return failure(reason);
     }
-    if (ok)
-        *ok = true;
     return message;
 }
 
-bool chatDB::deleteConversation(const QString &ip)
+Result<void> chatDB::deleteConversation(const QString &ip)
 {
-    return run(QString::fromLatin1(sql::kDeleteConversation), {ip, ip}).has_value();
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kDeleteConversation), {ip, ip});
+    if (!done)
+        return failure(done.error());
+    return {};
 }
 
 } // namespace ryvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "store/message.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ namespace ryvo {
 //
 // A file that cannot be opened or is not a history file gives one console line naming the path
 // and the reason; the store then stays closed, and each later statement fails with a console line
-// of its own and a false/empty result. Nothing is thrown.
+// of its own and a failed Result carrying the same reason. Nothing is thrown.
 class chatDB
 {
 public:
@@ -38,8 +39,8 @@ public:
 
     // Opens (or joins the already open connection to) folder/chatdb.db, creating the folder and a
     // new file with the table when missing. An empty folder means the application data folder.
-    // A store that is already open stays on its file and returns true.
-    bool initDB(const QString &folder = {});
+    // A store that is already open stays on its file and succeeds.
+    Result<void> initDB(const QString &folder = {});
     // The shared connection, or an invalid QSqlDatabase when this store is not open.
     QSqlDatabase getDataBase() const;
     // Closes the shared connection for every store on this file. Harmless when already closed.
@@ -48,17 +49,17 @@ public:
     // The file's path as given to initDB (empty before the first initDB).
     QString filePath() const;
 
-    // True when the row was handed to SQLite (committed).
-    bool insertMessage(const Message &m);
+    // Succeeds when the row was handed to SQLite (committed).
+    Result<void> insertMessage(const Message &m);
     // The newest 100 messages exchanged with the peer at ip, oldest first.
-    QList<Message> history(const QString &ip, bool *ok = nullptr);
+    Result<QList<Message>> history(const QString &ip);
     // The newest message exchanged with the peer at ip; nothing when there is none.
-    std::optional<Message> lastMessage(const QString &ip, bool *ok = nullptr);
+    Result<std::optional<Message>> lastMessage(const QString &ip);
     // Removes the messages of both directions with the peer at ip.
-    bool deleteConversation(const QString &ip);
+    Result<void> deleteConversation(const QString &ip);
 
 private:
-    std::optional<QSqlQuery> run(const QString &statement, const QVariantList &values);
+    Result<QSqlQuery> run(const QString &statement, const QVariantList &values);
 
     QString m_filePath;
     QString m_connectionName;

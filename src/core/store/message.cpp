@@ -1,5 +1,7 @@
 #include "store/message.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,6 +38,40 @@ std::optional<Message> readRow(const Row &row, const std::array<int, 7> &columns
 }
 
 } // namespace
+
+Message Message::received(const QString &senderAddress, const QString &type, const QString &content)
+{
+    Message message;
+    message.ipAddress = senderAddress;
+    message.type = type;
+    message.content = content;
+    message.datetime = dateTimeText(QDateTime::currentDateTime());
+    if (type == QLatin1String(kFileOfferType))
+        message.sourceName = QFileInfo(content).fileName();
+    message.status = QStringLiteral("0");
+    return message;
+}
+
+Message Message::sent(const QString &peerAddress, const QString &type, const QString &content)
+{
+    Message message;
+    message.content = content;
+    message.type = type;
+    message.status = QStringLiteral("0");
+    message.destIP = peerAddress;
+    message.datetime = dateTimeText(QDateTime::currentDateTime());
+    return message;
+}
+
+QString Message::preview() const
+{
+    if (type == QLatin1String(kTextType))
+        return content;
+    QString path = content;
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
+        path.chop(1);
+    return QStringLiteral("File ") + QFileInfo(path).fileName();
+}
 
 ColumnValues Message::toMapForInsert() const
 {

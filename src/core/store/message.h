@@ -33,6 +33,18 @@ struct Message
     QString status;
     QString datetime;
 
+    // The one way to build each kind of record; datetime is the moment of the call.
+    // A message received from `senderAddress`, with the "type" and "content" of its chat object.
+    // A file offer's sourceName is the last component of its content by this system's path rules.
+    static Message received(const QString &senderAddress, const QString &type, const QString &content);
+    // A message this device sends to `peerAddress`: a text (kTextType) or a file offer
+    // (kFileOfferType, content the file's base name).
+    static Message sent(const QString &peerAddress, const QString &type, const QString &content);
+
+    // The line the device list shows for this message: a text as it is, anything else
+    // "File " and the last component of the content (trailing separators ignored).
+    QString preview() const;
+
     // The insert's column map. Its datetime is the moment of this call, not the record's own.
     ColumnValues toMapForInsert() const;
 

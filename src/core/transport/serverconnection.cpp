@@ -1,10 +1,10 @@
 #include "transport/serverconnection.h"
 
 #include "common/console.h"
+#include "common/utf8.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
-#include <QStringDecoder>
 #include <QTcpSocket>
 
 namespace ryvo {
@@ -17,15 +17,6 @@ QString dottedAddress(const QHostAddress &address)
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4).toString() : address.toString();
-}
-
-std::optional<QString> decodeUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -77,17 +68,16 @@ void ServerConnection::onReadyRead()
 
 void ServerConnection::handleMessage(const QByteArray &bytes)
 {
-    const std::optional<QString> text = decodeUtf8(bytes);
+    const Result<QString> text = decodeUtf8Strict(bytes);
     if (!text) {
-        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": not valid UTF-8"));
+        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + text.error());
         return;
     }
     console(QStringLiteral("incomingMessage: ") + *text);
 
-    const std::optional<QString> reason =
-        m_callback ? m_callback(TCPServer::kMessageReceived, m_peerAddress, *text) : std::nullopt;
-    if (reason) {
-        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + *reason);
+    const Result<void> taken = m_callback ? m_callback(TCPServer::kMessageReceived, m_peerAddress, *text) : Result<void>();
+    if (!taken) {
+        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
         return;
     }
     if (m_socket->state() != QAbstractSocket::ConnectedState) {

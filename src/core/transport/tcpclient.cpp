@@ -1,13 +1,13 @@
 #include "transport/tcpclient.h"
 
 #include "common/console.h"
+#include "common/utf8.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTcpSocket>
 
 #include <array>
@@ -86,12 +86,19 @@ void TCPClient::setConnectState(int state)
 
 void TCPClient::connect(const QString &name, const QString &address, ConnectCallback callback)
 {
+    abandonAttempt();
     auto *attempt = new QTcpSocket(this);
+    m_attempt = attempt;
     QObject::connect(attempt, &QTcpSocket::connected, this, [this, attempt, name, address, callback] {
         onConnected(attempt, name, address, callback);
     });
     QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [this, attempt, name, address, callback] {
         QObject::disconnect(attempt, nullptr, this, nullptr);
+        if (attempt != m_attempt) {
+            attempt->deleteLater();
+            return;
+        }
+        m_attempt = nullptr;
         console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(m_port)
                 + QStringLiteral(" failed: ") + attempt->errorString());
         attempt->deleteLater();
@@ -102,10 +109,29 @@ void TCPClient::connect(const QString &name, const QString &address, ConnectCall
     attempt->connectToHost(address, m_port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 
+void TCPClient::abandonAttempt()
+{
+    QTcpSocket *attempt = std::exchange(m_attempt, nullptr);
+    if (!attempt)
+        return;
+    QObject::disconnect(attempt, nullptr, this, nullptr);
+    attempt->abort();
+    attempt->deleteLater();
+}
+
 void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QString &address,
                             const ConnectCallback &callback)
 {
     QObject::disconnect(socket, nullptr, this, nullptr);
+    if (socket != m_attempt) {
+        // The answer of an attempt that was abandoned meanwhile: the client has moved on, and
+        // adopting this connection would send the next message to a peer nobody chose.
+        qCDebug(lcTransport) << "late connection to" << address << "closed";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_attempt = nullptr;
     if (m_socket) {
         // The page disconnects before connecting elsewhere; a connection still up here could no
         // longer be reached through this client, so it is closed rather than left open.
@@ -169,6 +195,7 @@ void TCPClient::sendData(const QString &text)
 
 void TCPClient::disconnect()
 {
+    abandonAttempt();
     if (m_connectState != kConnected)
         return;
     setConnectState(kClosed);
@@ -186,15 +213,14 @@ void TCPClient::dataHandler()
             ++acknowledgements;
     }
 
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    const Result<QString> text = decodeUtf8Strict(bytes);
     // A receiver of these signals may destroy the client.
     const QPointer<TCPClient> self(this);
-    if (decoder.hasError()) {
+    if (!text) {
         console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
     } else {
-        console(QStringLiteral("bbbb:") + text);
-        emit dataReceived(text);
+        console(QStringLiteral("bbbb:") + *text);
+        emit dataReceived(*text);
     }
     for (qsizetype i = 0; i < acknowledgements && self; ++i)
         emit acknowledged();

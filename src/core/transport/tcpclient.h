@@ -16,7 +16,9 @@ namespace ryvo {
 // Owned by the conversation page state (or the headless front); lives on its thread.
 //
 // connect() returns at once; the attempt ends with the callback (no timeout of its own: the
-// platform's connection timeout applies). connectState() is kIdle until the first attempt ends,
+// platform's connection timeout applies). One attempt is pending at a time: connect() and
+// disconnect() abandon the pending one, whose callback then never runs and whose late answer, if
+// one still comes, is closed and ignored. connectState() is kIdle until the first attempt ends,
 // kConnected while a connection is up, kClosed after a failed attempt, after the peer ended the
 // connection and after disconnect(). Only kConnected counts as connected.
 //
@@ -36,9 +38,9 @@ public:
     ~TCPClient() override;
 
     // Opens a connection to `address` (dotted IPv4) at the client's port and calls `callback`
-    // with `name`, `address` and the outcome once the attempt ends. The held connection and the
-    // state are kept while the attempt is pending; a successful attempt replaces (and closes)
-    // the connection held before.
+    // with `name`, `address` and the outcome once the attempt ends. An attempt still pending is
+    // abandoned first. The held connection and the state are kept while the attempt is pending;
+    // a successful attempt replaces (and closes) the connection held before.
     void connect(const QString &name, const QString &address, ConnectCallback callback);
 
     // Writes one message and flushes, if a connection is held. Writing on a connection that has
@@ -47,7 +49,7 @@ public:
     void sendData(const QByteArray &data);
     void sendData(const QString &text);
 
-    // Closes the connection when connected; does nothing in any other state.
+    // Abandons a pending attempt, and closes the connection when connected.
     void disconnect();
 
     int connectState() const { return m_connectState; }
@@ -65,6 +67,7 @@ signals:
 
 private:
     void setConnectState(int state);
+    void abandonAttempt();
     void onConnected(QTcpSocket *socket, const QString &name, const QString &address,
                      const ConnectCallback &callback);
     void enableKeepalive(QTcpSocket *socket);
@@ -74,6 +77,7 @@ private:
 
     quint16 m_port;
     QTcpSocket *m_socket = nullptr;
+    QTcpSocket *m_attempt = nullptr; // the pending attempt, if any
     int m_connectState = kIdle;
     bool m_writing = false;
     QString m_peerAddress;

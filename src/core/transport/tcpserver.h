@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QTcpServer;
 
@@ -18,8 +19,8 @@ namespace ryvo {
 //
 // The callback is told kListening or kBindFailed once from start() (address and text empty),
 // then kMessageReceived with the peer's dotted IPv4 address and the message text for every
-// message. It returns the reason when it does not take the message; the server then prints the
-// reason and writes no acknowledgement. The connection stays open either way.
+// message. It fails with the reason when it does not take the message; the server then prints
+// the reason and writes no acknowledgement. The connection stays open either way.
 class TCPServer : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     static constexpr int kListening = 1;
     static constexpr int kMessageReceived = 2;
 
-    using DataCallback = std::function<std::optional<QString>(int status, const QString &address, const QString &text)>;
+    using DataCallback = std::function<Result<void>(int status, const QString &address, const QString &text)>;
 
     explicit TCPServer(quint16 port = 2023, QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
                        QObject *parent = nullptr);

@@ -71,14 +71,19 @@ private:
 
 // The peer table's verdict on a passed-on datagram: a leave needs nothing more, anything else
 // a text "deviceName".
-std::optional<QString> peerTableVerdict(const QString &text)
+ryvo::Result<void> peerTableVerdict(const ryvo::TypedObject &datagram)
 {
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (object.value(QStringLiteral("type")).toString() == QLatin1String(datagrams::kLeaveType))
-        return std::nullopt;
-    if (!object.value(QStringLiteral("deviceName")).isString())
-        return QStringLiteral("\"deviceName\" is missing or not a text");
-    return std::nullopt;
+    if (datagram.type == QLatin1String(datagrams::kLeaveType))
+        return {};
+    if (!datagram.object.value(QStringLiteral("deviceName")).isString())
+        return ryvo::failure(QStringLiteral("\"deviceName\" is missing or not a text"));
+    return {};
+}
+
+// A datagram as the callback sees it: read once into an object (whose keys Qt sorts).
+QString asPassedOn(const QByteArray &datagram)
+{
+    return QString::fromUtf8(QJsonDocument::fromJson(datagram).toJson(QJsonDocument::Compact));
 }
 
 struct Harness
@@ -97,9 +102,9 @@ struct Harness
     void start()
     {
         clock.start();
-        service.start([this](const QString &text, const QString &address) {
-            passed.append({text, address});
-            return peerTableVerdict(text);
+        service.start([this](const ryvo::TypedObject &datagram, const QString &address) {
+            passed.append({QString::fromUtf8(QJsonDocument(datagram.object).toJson(QJsonDocument::Compact)), address});
+            return peerTableVerdict(datagram);
         });
     }
 
@@ -306,7 +311,7 @@ private slots:
 
         QList<QStringList> expected;
         for (const QByteArray &data : sent)
-            expected.append({QString::fromUtf8(data), kPeerText});
+            expected.append({asPassedOn(data), kPeerText});
         QTRY_COMPARE(h.passed, expected);
         // One search for the new sender, even after it left and came back.
         QTRY_COMPARE(h.peer.received, QList<QByteArray>{kSearch});
@@ -349,8 +354,8 @@ private slots:
 
         QList<QStringList> expected;
         if (reachesCallback)
-            expected.append({QString::fromUtf8(bad), kPeerText});
-        expected.append({QString::fromUtf8(good), kPeerText});
+            expected.append({asPassedOn(bad), kPeerText});
+        expected.append({asPassedOn(good), kPeerText});
         QTRY_COMPARE(h.passed, expected);
         QVERIFY(h.service.isBound());
         // The sender was recorded before its datagram was read, and searched once.
@@ -469,7 +474,7 @@ private slots:
         QSignalSpy stopped(&service, &ssdp::stopped);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot bind UDP port ")));
 
-        service.start([](const QString &, const QString &) { return std::optional<QString>(); });
+        service.start([](const ryvo::TypedObject &, const QString &) { return ryvo::Result<void>(); });
         QCOMPARE(failed.size(), 1);
         QCOMPARE(bound.size(), 0);
         QVERIFY(!service.isBound());

@@ -1,3 +1,4 @@
+#include "common/typedobject.h"
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
 #include "store/chatdb.h"
@@ -5,6 +6,7 @@
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -15,6 +17,52 @@ using namespace ryvo;
 namespace {
 
 const QByteArray kAck = QByteArrayLiteral("{\"type\":0,\"content\":\"OK\"}");
+const QString kLocal = QStringLiteral("127.0.0.1");
+
+// True when something accepts TCP connections on the loopback port.
+bool accepts(quint16 port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    return probe.waitForConnected(5000);
+}
+
+QString announce(const QString &name)
+{
+    return QStringLiteral(R"({"deviceName":"%1","type":"01","version":"1.0"})").arg(name);
+}
+
+// Hands the home state an announcement from `address`, as discovery does.
+Result<void> hear(HomeState &home, const QString &text, const QString &address)
+{
+    const Result<TypedObject> datagram = readTypedObject(text);
+    if (!datagram)
+        return failure(datagram.error());
+    return home.foundServer(*datagram, address);
+}
+
+// A chat message sent to the home state's server from `from`, waited for until acknowledged.
+bool deliver(quint16 port, const QByteArray &wire, const QString &from = kLocal)
+{
+    QTcpSocket peer;
+    if (!peer.bind(QHostAddress(from)))
+        return false;
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    if (!peer.waitForConnected(5000))
+        return false;
+    peer.write(wire);
+    return QTest::qWaitFor([&] { return peer.bytesAvailable() >= kAck.size(); }, 5000) && peer.readAll() == kAck;
+}
+
+QStringList contents(const Result<QList<Message>> &messages)
+{
+    if (!messages)
+        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
+    QStringList result;
+    for (const Message &m : *messages)
+        result << m.content;
+    return result;
+}
 
 } // namespace
 
@@ -23,6 +71,8 @@ class TestHomeState : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void routesReceivedMessages_data();
@@ -30,6 +80,10 @@ private slots:
     void badMessagesAreNotTaken();
     void pageCallbackActions();
     void stopsAreHarmlessWhenRepeated();
+    void receivedMessagesSetThePreview();
+    void listingReadsOnlyTheNewcomersRow();
+    void refreshEmptiesTheTable();
+    void deviceNameIsPrintedAndStored();
 
 private:
     std::unique_ptr<test::TestEnvironment> m_environment;
@@ -39,9 +93,21 @@ private:
     HomeState::Endpoints m_endpoints;
 };
 
+void TestHomeState::initTestCase()
+{
+    // One environment for the whole run: QSettings reads its folder once per process.
+    m_environment = std::make_unique<test::TestEnvironment>();
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
+}
+
+void TestHomeState::cleanupTestCase()
+{
+    m_environment.reset();
+}
+
 void TestHomeState::init()
 {
-    m_environment = std::make_unique<test::TestEnvironment>();
     m_data = std::make_unique<QTemporaryDir>();
     m_downloads = ListDownloads();
     m_endpoints.messagePort = test::freeTcpPort();
@@ -50,17 +116,14 @@ void TestHomeState::init()
     m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.dataFolder = m_data->path();
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
-    // The store is open before the server can accept anything.
-    QVERIFY(m_home->historyDb().isOpen());
     m_home->initState();
-    QTRY_VERIFY(m_home->tcpServer().isListening());
+    QVERIFY(accepts(m_endpoints.messagePort));
 }
 
 void TestHomeState::cleanup()
 {
     m_home.reset();
     m_data.reset();
-    m_environment.reset();
 }
 
 void TestHomeState::routesReceivedMessages_data()
@@ -109,10 +172,9 @@ void TestHomeState::routesReceivedMessages()
     QVERIFY(parseDateTimeText(message.datetime).has_value());
 
     // Acknowledged means stored.
-    bool ok = false;
-    const QList<Message> history = m_home->historyDb().history(QStringLiteral("127.0.0.1"), &ok);
-    QVERIFY(ok);
-    QCOMPARE(history, QList<Message>{message});
+    const Result<QList<Message>> history = m_home->history(QStringLiteral("127.0.0.1"));
+    QVERIFY(history);
+    QCOMPARE(*history, QList<Message>{message});
 }
 
 void TestHomeState::badMessagesAreNotTaken()
@@ -134,14 +196,13 @@ void TestHomeState::badMessagesAreNotTaken()
     QVERIFY(!peer.waitForReadyRead(300));
     QCOMPARE(peer.readAll(), kAck);
     QCOMPARE(received.at(0).at(0).value<Message>().content, QStringLiteral("still here"));
-    QCOMPARE(m_home->historyDb().history(QStringLiteral("127.0.0.1")).size(), 1);
+    QCOMPARE(contents(m_home->history(QStringLiteral("127.0.0.1"))), QStringList{QStringLiteral("still here")});
 }
 
 void TestHomeState::pageCallbackActions()
 {
-    QSignalSpy outdated(m_home.get(), &HomeState::previewsOutdated);
+    // "newMessage" needs nothing: the previews are current already. No line, no offer.
     m_home->pageCallback(QStringLiteral("newMessage"), QString(), QStringLiteral("10.0.0.2"));
-    QCOMPARE(outdated.size(), 1);
     QVERIFY(m_downloads.entries().isEmpty());
 
     QTest::ignoreMessage(QtInfoMsg, "processDownload addDownload /tmp/a b.txt");
@@ -156,7 +217,6 @@ void TestHomeState::pageCallbackActions()
     QCOMPARE(m_downloads.entries().at(0).path, QStringLiteral("/tmp/a b.txt"));
     QCOMPARE(m_downloads.entries().at(0).peerAddress, QStringLiteral("10.0.0.2"));
     QCOMPARE(m_downloads.entries().at(1).peerAddress, QStringLiteral("10.0.0.3"));
-    QCOMPARE(outdated.size(), 1);
 }
 
 void TestHomeState::stopsAreHarmlessWhenRepeated()
@@ -164,14 +224,94 @@ void TestHomeState::stopsAreHarmlessWhenRepeated()
     QSignalSpy stopped(m_home.get(), &HomeState::stopped);
     m_home->closeHandler();
     QCOMPARE(stopped.size(), 1);
-    QVERIFY(!m_home->tcpServer().isListening());
-    QVERIFY(!m_home->historyDb().isOpen());
+    QVERIFY(!accepts(m_endpoints.messagePort));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database not open, statement not run: ")));
+    QVERIFY(!m_home->history(kLocal));
     m_home->dispose();
     m_home->closeHandler();
     // A home state that never started stops as harmlessly.
     HomeState idle(m_downloads, m_endpoints);
     idle.dispose();
     idle.closeHandler();
+}
+
+void TestHomeState::receivedMessagesSetThePreview()
+{
+    QVERIFY(hear(*m_home, announce(QStringLiteral("Peer")), kLocal));
+    QVERIFY(hear(*m_home, announce(QStringLiteral("Other")), QStringLiteral("10.0.0.2")));
+    QSignalSpy previews(&m_home->devices(), &PeerTable::previewChanged);
+    // The pages are told after the preview changed, so what they read is current.
+    QStringList previewWhenTold;
+    connect(m_home.get(), &HomeState::messageReceived, this,
+            [&] { previewWhenTold.append(m_home->devices().find(kLocal)->lastMessage); });
+
+    QVERIFY(deliver(m_endpoints.messagePort, R"({"type":"1","content":"hi"})"));
+    QVERIFY(deliver(m_endpoints.messagePort, R"({"type":"2","content":"/home/ann/report.pdf"})"));
+    QCOMPARE(previewWhenTold, (QStringList{QStringLiteral("hi"), QStringLiteral("File report.pdf")}));
+    QCOMPARE(previews.size(), 2);
+    QCOMPARE(previews.at(1).at(0).value<DeviceInfoPtr>(), m_home->devices().find(kLocal));
+    QCOMPARE(m_home->devices().find(QStringLiteral("10.0.0.2"))->lastMessage, QString());
+
+    // From an address nobody lists: stored, but no preview changes.
+    QVERIFY(deliver(m_endpoints.messagePort, R"({"type":"1","content":"stranger"})", QStringLiteral("127.0.0.2")));
+    QCOMPARE(previews.size(), 2);
+    QCOMPARE(contents(m_home->history(QStringLiteral("127.0.0.2"))), QStringList{QStringLiteral("stranger")});
+}
+
+void TestHomeState::listingReadsOnlyTheNewcomersRow()
+{
+    const QString a = QStringLiteral("10.0.0.1");
+    const QString b = QStringLiteral("10.0.0.2");
+    // A second store on the same file, writing behind the home state's back.
+    chatDB writer;
+    QVERIFY(writer.initDB(m_endpoints.dataFolder));
+    QVERIFY(writer.insertMessage(Message::sent(a, QStringLiteral("1"), QStringLiteral("to A"))));
+    QVERIFY(writer.insertMessage(Message::received(b, QStringLiteral("2"), QStringLiteral("/tmp/b.pdf"))));
+    QVERIFY(writer.insertMessage(Message::received(a, QStringLiteral("1"), QStringLiteral("from A"))));
+
+    QSignalSpy added(m_home.get(), &HomeState::peerAdded);
+    QVERIFY(hear(*m_home, announce(QStringLiteral("A")), a));
+    QCOMPARE(m_home->devices().find(a)->lastMessage, QStringLiteral("from A"));
+
+    // A row that only a new read of A would show. Listing B must read B's row and leave A's
+    // preview alone: it is kept current as messages come and go, never read again per listing.
+    QVERIFY(writer.insertMessage(Message::sent(a, QStringLiteral("1"), QStringLiteral("unseen"))));
+    QSignalSpy previews(&m_home->devices(), &PeerTable::previewChanged);
+    QVERIFY(hear(*m_home, announce(QStringLiteral("B")), b));
+    QCOMPARE(added.size(), 2);
+    QCOMPARE(m_home->devices().find(b)->lastMessage, QStringLiteral("File b.pdf"));
+    QCOMPARE(m_home->devices().find(a)->lastMessage, QStringLiteral("from A"));
+    QCOMPARE(previews.size(), 0);
+
+    // A peer with no rows at all is listed with an empty preview.
+    QVERIFY(hear(*m_home, announce(QStringLiteral("C")), QStringLiteral("10.0.0.3")));
+    QCOMPARE(m_home->devices().find(QStringLiteral("10.0.0.3"))->lastMessage, QString());
+}
+
+void TestHomeState::refreshEmptiesTheTable()
+{
+    QVERIFY(hear(*m_home, announce(QStringLiteral("A")), QStringLiteral("10.0.0.1")));
+    QSignalSpy cleared(&m_home->devices(), &PeerTable::cleared);
+    m_home->refresh();
+    QCOMPARE(cleared.size(), 1);
+    QVERIFY(m_home->devices().devices().isEmpty());
+    // Heard again after the refresh: listed anew.
+    QVERIFY(hear(*m_home, announce(QStringLiteral("A again")), QStringLiteral("10.0.0.1")));
+    QCOMPARE(m_home->devices().devices().size(), 1);
+    QCOMPARE(m_home->devices().devices().first()->deviceName, QStringLiteral("A again"));
+}
+
+void TestHomeState::deviceNameIsPrintedAndStored()
+{
+    const Result<std::optional<QString>> none = m_home->deviceName();
+    QVERIFY2(none, qPrintable(none ? QString() : none.error()));
+    QCOMPARE(*none, std::nullopt);
+
+    QTest::ignoreMessage(QtInfoMsg, " Zoë's laptop ");
+    QVERIFY(m_home->saveDeviceName(QStringLiteral(" Zoë's laptop ")));
+    const Result<std::optional<QString>> stored = m_home->deviceName();
+    QVERIFY(stored);
+    QCOMPARE(*stored, std::optional<QString>(QStringLiteral(" Zoë's laptop ")));
 }
 
 QTEST_GUILESS_MAIN(TestHomeState)

@@ -1,3 +1,4 @@
+#include "common/typedobject.h"
 #include "shell/peertable.h"
 
 #include <QSignalSpy>
@@ -26,6 +27,15 @@ QString announce(const QString &name, const QString &type)
     return QStringLiteral(R"({"deviceName":"%1","type":"%2","version":"1.0"})").arg(name, type);
 }
 
+// The table's input: a datagram that discovery has read into an object once.
+Result<void> feed(PeerTable &peers, const QString &text, const QString &address)
+{
+    const Result<TypedObject> datagram = readTypedObject(text);
+    if (!datagram)
+        return failure(datagram.error());
+    return peers.foundServer(*datagram, address);
+}
+
 const QString kLeave = QStringLiteral(R"({"action":"leave","type":"100"})");
 const QString kA = QStringLiteral("10.0.0.1");
 const QString kB = QStringLiteral("10.0.0.2");
@@ -43,6 +53,8 @@ private slots:
     void foundServer();
     void badDatagramsLeaveTheTableAlone_data();
     void badDatagramsLeaveTheTableAlone();
+    void changesAreTold();
+    void previewsComeFromTheSourceForTheNewcomerOnly();
 };
 
 void TestPeerTable::foundServer_data()
@@ -88,8 +100,10 @@ void TestPeerTable::foundServer()
     PeerTable peers;
     QSignalSpy addedSpy(&peers, &PeerTable::peerAdded);
     QSignalSpy removedSpy(&peers, &PeerTable::peerRemoved);
-    for (const Datagram &datagram : datagrams)
-        QCOMPARE(peers.foundServer(datagram.text, datagram.address), std::nullopt);
+    for (const Datagram &datagram : datagrams) {
+        const Result<void> taken = feed(peers, datagram.text, datagram.address);
+        QVERIFY2(taken, qPrintable(taken ? QString() : taken.error()));
+    }
     QCOMPARE(describe(peers.devices()), table);
     QCOMPARE(addedSpy.size(), added);
     QCOMPARE(removedSpy.size(), removed);
@@ -116,13 +130,89 @@ void TestPeerTable::badDatagramsLeaveTheTableAlone()
     QFETCH(QString, text);
 
     PeerTable peers;
-    QVERIFY(!peers.foundServer(announce(QStringLiteral("Alice"), QString()), kA));
+    QVERIFY(feed(peers, announce(QStringLiteral("Alice"), QString()), kA));
     QSignalSpy addedSpy(&peers, &PeerTable::peerAdded);
-    const std::optional<QString> reason = peers.foundServer(text, kB);
-    QVERIFY(reason.has_value());
-    QVERIFY(!reason->isEmpty());
+    const Result<void> taken = feed(peers, text, kB);
+    QVERIFY(!taken);
+    QVERIFY(!taken.error().isEmpty());
     QCOMPARE(describe(peers.devices()), QStringList{QStringLiteral("Alice|10.0.0.1|")});
     QCOMPARE(addedSpy.size(), 0);
+}
+
+void TestPeerTable::changesAreTold()
+{
+    PeerTable peers;
+    QSignalSpy added(&peers, &PeerTable::peerAdded);
+    QSignalSpy removed(&peers, &PeerTable::peerRemoved);
+    QSignalSpy cleared(&peers, &PeerTable::cleared);
+    QSignalSpy previews(&peers, &PeerTable::previewChanged);
+
+    QVERIFY(feed(peers, announce(QStringLiteral("Alice"), QString()), kA));
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob"), QString()), kB));
+    QCOMPARE(added.size(), 2);
+    QCOMPARE(added.at(1).at(0).value<DeviceInfoPtr>(), peers.devices().at(1));
+    QCOMPARE(peers.find(kB), peers.devices().at(1));
+    QCOMPARE(peers.find(QStringLiteral("10.0.0.9")), nullptr);
+
+    peers.setPreview(kB, QStringLiteral("hi"));
+    QCOMPARE(previews.size(), 1);
+    QCOMPARE(previews.at(0).at(0).value<DeviceInfoPtr>(), peers.find(kB));
+    QCOMPARE(peers.find(kB)->lastMessage, QStringLiteral("hi"));
+    // The same preview again, or one for an address nobody lists, changes nothing.
+    peers.setPreview(kB, QStringLiteral("hi"));
+    peers.setPreview(QStringLiteral("10.0.0.9"), QStringLiteral("lost"));
+    QCOMPARE(previews.size(), 1);
+    QCOMPARE(peers.find(kA)->lastMessage, QString());
+
+    QVERIFY(feed(peers, kLeave, kA));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.at(0).at(0).toString(), kA);
+    QCOMPARE(peers.find(kA), nullptr);
+
+    peers.clear();
+    QCOMPARE(cleared.size(), 1);
+    QVERIFY(peers.devices().isEmpty());
+    QCOMPARE(removed.size(), 1);
+}
+
+void TestPeerTable::previewsComeFromTheSourceForTheNewcomerOnly()
+{
+    QHash<QString, QString> newest{{kA, QStringLiteral("from A")}, {kB, QStringLiteral("File b.pdf")}};
+    QStringList asked;
+    PeerTable peers([&](const QString &address) -> Result<QString> {
+        asked.append(address);
+        if (!newest.contains(address))
+            return failure(QStringLiteral("no answer for ") + address);
+        return newest.value(address);
+    });
+    QSignalSpy previews(&peers, &PeerTable::previewChanged);
+    QStringList previewAtAddition;
+    connect(&peers, &PeerTable::peerAdded, this,
+            [&](const DeviceInfoPtr &device) { previewAtAddition.append(device->lastMessage); });
+
+    QVERIFY(feed(peers, announce(QStringLiteral("Alice"), QString()), kA));
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob"), QString()), kB));
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob again"), QString()), kB));
+    QVERIFY(feed(peers, announce(QStringLiteral("Carol"), QString()), QStringLiteral("10.0.0.3")));
+    // One read per newcomer; a known peer announcing again costs nothing; a failed read leaves
+    // the preview empty.
+    QCOMPARE(asked, (QStringList{kA, kB, QStringLiteral("10.0.0.3")}));
+    QCOMPARE(previewAtAddition, (QStringList{QStringLiteral("from A"), QStringLiteral("File b.pdf"), QString()}));
+    QCOMPARE(previews.size(), 0);
+
+    newest[kB] = QString();
+    peers.reloadPreview(kB);
+    QCOMPARE(asked.size(), 4);
+    QCOMPARE(peers.find(kB)->lastMessage, QString());
+    QCOMPARE(previews.size(), 1);
+    // A reload whose read fails keeps what was shown.
+    newest.remove(kA);
+    peers.reloadPreview(kA);
+    QCOMPARE(peers.find(kA)->lastMessage, QStringLiteral("from A"));
+    QCOMPARE(previews.size(), 1);
+    // Unlisted addresses are not read at all.
+    peers.reloadPreview(QStringLiteral("10.0.0.9"));
+    QCOMPARE(asked.size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestPeerTable)

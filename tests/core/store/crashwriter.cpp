@@ -20,12 +20,8 @@ int main(int argc, char **argv)
     const int count = args.at(3).toInt();
     int stored = 0;
     for (int i = 0; i < count; ++i) {
-        ryvo::Message message;
-        message.ipAddress = args.at(2);
-        message.type = QStringLiteral("1");
-        message.content = QString::number(i);
-        message.status = QStringLiteral("0");
-        message.datetime = ryvo::dateTimeText(QDateTime::currentDateTime());
+        const ryvo::Message message =
+            ryvo::Message::received(args.at(2), QString::fromLatin1(ryvo::Message::kTextType), QString::number(i));
         if (store.insertMessage(message))
             ++stored;
     }

@@ -25,32 +25,32 @@ const QString kOtherPeer = QStringLiteral("192.168.1.21");
 
 Message received(const QString &from, const QString &content)
 {
-    Message m;
-    m.ipAddress = from;
-    m.type = QStringLiteral("1");
-    m.content = content;
-    m.status = QStringLiteral("0");
-    m.datetime = dateTimeText(QDateTime::currentDateTime());
-    return m;
+    return Message::received(from, QString::fromLatin1(Message::kTextType), content);
 }
 
 Message sent(const QString &to, const QString &content)
 {
-    Message m;
-    m.destIP = to;
-    m.type = QStringLiteral("1");
-    m.content = content;
-    m.status = QStringLiteral("0");
-    m.datetime = dateTimeText(QDateTime::currentDateTime());
-    return m;
+    return Message::sent(to, QString::fromLatin1(Message::kTextType), content);
 }
 
-QStringList contents(const QList<Message> &messages)
+// The contents of a history, or the reason it failed, so a failure shows in the comparison.
+QStringList contents(const Result<QList<Message>> &messages)
 {
+    if (!messages)
+        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
     QStringList result;
-    for (const Message &m : messages)
+    for (const Message &m : *messages)
         result << m.content;
     return result;
+}
+
+// The content of the newest message with `ip`, "<none>" when there is none, or why it failed.
+QString newest(chatDB &store, const QString &ip)
+{
+    const Result<std::optional<Message>> last = store.lastMessage(ip);
+    if (!last)
+        return QStringLiteral("<failed: ") + last.error() + QLatin1Char('>');
+    return *last ? (*last)->content : QStringLiteral("<none>");
 }
 
 // Runs a read-only statement on the store's connection and returns one row per result row,
@@ -190,7 +190,7 @@ void TestChatDb::storesShareOneConnection()
 
     // A received message stored by the home state is read at once by the pages.
     QVERIFY(home.insertMessage(received(kPeer, QStringLiteral("hello"))));
-    QCOMPARE(deviceList.lastMessage(kPeer)->content, QStringLiteral("hello"));
+    QCOMPARE(newest(deviceList, kPeer), QStringLiteral("hello"));
     QCOMPARE(contents(conversation.history(kPeer)), QStringList{QStringLiteral("hello")});
 
     // The home state's close closes the pages' stores with it; closing again does nothing.
@@ -201,9 +201,7 @@ void TestChatDb::storesShareOneConnection()
     QVERIFY(!QSqlDatabase::contains(name));
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database not open, statement not run: ")));
-    bool ok = true;
-    QVERIFY(conversation.history(kPeer, &ok).isEmpty());
-    QVERIFY(!ok);
+    QVERIFY(!conversation.history(kPeer));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database not open, statement not run: INSERT")));
     QVERIFY(!conversation.insertMessage(sent(kPeer, QStringLiteral("late"))));
     conversation.closeDB();
@@ -215,11 +213,8 @@ void TestChatDb::conversationHoldsBothDirections()
     chatDB store;
     QVERIFY(store.initDB(m_dir->path()));
 
-    bool ok = false;
-    QVERIFY(store.history(kPeer, &ok).isEmpty());
-    QVERIFY(ok);
-    QVERIFY(!store.lastMessage(kPeer, &ok));
-    QVERIFY(ok);
+    QCOMPARE(contents(store.history(kPeer)), QStringList());
+    QCOMPARE(newest(store, kPeer), QStringLiteral("<none>"));
 
     Message out = sent(kPeer, QStringLiteral(" typed text, not trimmed "));
     Message in = received(kPeer, QStringLiteral("reply"));
@@ -232,8 +227,9 @@ void TestChatDb::conversationHoldsBothDirections()
     QVERIFY(store.insertMessage(sent(kOtherPeer, QStringLiteral("elsewhere too"))));
     QVERIFY(store.insertMessage(offer));
 
-    const QList<Message> history = store.history(kPeer, &ok);
-    QVERIFY(ok);
+    const Result<QList<Message>> read = store.history(kPeer);
+    QVERIFY(read);
+    const QList<Message> &history = *read;
     QCOMPARE(history.size(), 3);
     // Every field but datetime reads back as written; datetime is the insert's own moment.
     const QList<Message> expected{out, in, offer};
@@ -253,11 +249,10 @@ void TestChatDb::conversationHoldsBothDirections()
                                           "OR status IS NULL")),
              QStringLiteral("0"));
 
-    QCOMPARE(store.lastMessage(kPeer, &ok)->content, QStringLiteral("photo.jpg"));
-    QVERIFY(ok);
-    QCOMPARE(store.lastMessage(kOtherPeer)->content, QStringLiteral("elsewhere too"));
+    QCOMPARE(newest(store, kPeer), QStringLiteral("photo.jpg"));
+    QCOMPARE(newest(store, kOtherPeer), QStringLiteral("elsewhere too"));
     // Rows are matched by the whole address text.
-    QVERIFY(store.history(QStringLiteral("192.168.1.2")).isEmpty());
+    QCOMPARE(contents(store.history(QStringLiteral("192.168.1.2"))), QStringList());
     store.closeDB();
 }
 
@@ -273,10 +268,8 @@ void TestChatDb::historyKeepsNewestHundredInStoredOrder()
         if (i % 10 == 0)
             QVERIFY(store.insertMessage(received(kOtherPeer, content)));
     }
-    bool ok = false;
-    QCOMPARE(contents(store.history(kPeer, &ok)), all.mid(30));
-    QVERIFY(ok);
-    QCOMPARE(store.lastMessage(kPeer)->content, QStringLiteral("130"));
+    QCOMPARE(contents(store.history(kPeer)), all.mid(30));
+    QCOMPARE(newest(store, kPeer), QStringLiteral("130"));
     store.closeDB();
 }
 
@@ -290,8 +283,8 @@ void TestChatDb::deleteRemovesOnlyThatConversation()
     QVERIFY(store.insertMessage(sent(kOtherPeer, QStringLiteral("d"))));
 
     QVERIFY(store.deleteConversation(kPeer));
-    QVERIFY(store.history(kPeer).isEmpty());
-    QVERIFY(!store.lastMessage(kPeer));
+    QCOMPARE(contents(store.history(kPeer)), QStringList());
+    QCOMPARE(newest(store, kPeer), QStringLiteral("<none>"));
     QCOMPARE(contents(store.history(kOtherPeer)), (QStringList{QStringLiteral("b"), QStringLiteral("d")}));
     QCOMPARE(scalar(store, QStringLiteral("SELECT count(*) FROM message")), QStringLiteral("2"));
     // Deleting a conversation that has no rows is no failure.
@@ -354,12 +347,9 @@ void TestChatDb::unopenableFile()
     QTest::ignoreMessage(QtInfoMsg, notRun);
     QVERIFY(!store.insertMessage(sent(kPeer, QStringLiteral("x"))));
     QTest::ignoreMessage(QtInfoMsg, notRun);
-    bool ok = true;
-    QVERIFY(store.history(kPeer, &ok).isEmpty());
-    QVERIFY(!ok);
+    QVERIFY(!store.history(kPeer));
     QTest::ignoreMessage(QtInfoMsg, notRun);
-    QVERIFY(!store.lastMessage(kPeer, &ok));
-    QVERIFY(!ok);
+    QVERIFY(!store.lastMessage(kPeer));
     QTest::ignoreMessage(QtInfoMsg, notRun);
     QVERIFY(!store.deleteConversation(kPeer));
     store.closeDB();
@@ -381,12 +371,9 @@ void TestChatDb::nullColumnFailsTheRead()
                                       "status) VALUES ('', '192.168.1.20', '', '2024-3-7 13:05:02', NULL, '1', '0')")));
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database row unreadable .*192\\.168\\.1\\.20$")));
-    bool ok = true;
-    QVERIFY(store.history(kPeer, &ok).isEmpty());
-    QVERIFY(!ok);
+    QVERIFY(!store.history(kPeer));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database row unreadable .*192\\.168\\.1\\.20$")));
-    QVERIFY(!store.lastMessage(kPeer, &ok));
-    QVERIFY(!ok);
+    QVERIFY(!store.lastMessage(kPeer));
     // The rows stay where they are.
     QCOMPARE(scalar(store, QStringLiteral("SELECT count(*) FROM message")), QStringLiteral("2"));
     store.closeDB();
@@ -459,10 +446,10 @@ void TestChatDb::committedRowsSurviveProcessCrash()
 
     chatDB store;
     QVERIFY(store.initDB(m_dir->path()));
-    const QList<Message> history = store.history(kPeer);
+    const QStringList history = contents(store.history(kPeer));
     QCOMPARE(history.size(), 50);
-    QCOMPARE(history.first().content, QStringLiteral("0"));
-    QCOMPARE(history.last().content, QStringLiteral("49"));
+    QCOMPARE(history.first(), QStringLiteral("0"));
+    QCOMPARE(history.last(), QStringLiteral("49"));
     store.closeDB();
 }
 

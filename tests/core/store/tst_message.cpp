@@ -16,6 +16,10 @@ private slots:
     void parseDateTimeText_data();
     void parseDateTimeText();
     void toMapForInsert();
+    void factories_data();
+    void factories();
+    void preview_data();
+    void preview();
 };
 
 void TestMessage::dateTimeText_data()
@@ -117,6 +121,75 @@ void TestMessage::toMapForInsert()
     QVERIFY(stamped);
     QVERIFY(*stamped >= before.addMSecs(-before.time().msec()));
     QVERIFY(*stamped <= after);
+}
+
+void TestMessage::factories_data()
+{
+    QTest::addColumn<Message>("built");
+    // Every field as the record holds it; datetime is checked apart.
+    QTest::addColumn<QStringList>("fields"); // sourceName, ipAddress, destIP, type, content, status
+
+    const QString peer = QStringLiteral("192.168.1.20");
+    QTest::newRow("received text")
+        << Message::received(peer, QStringLiteral("1"), QStringLiteral("hi /x/y"))
+        << QStringList{{}, peer, {}, QStringLiteral("1"), QStringLiteral("hi /x/y"), QStringLiteral("0")};
+    QTest::newRow("received offer by name")
+        << Message::received(peer, QStringLiteral("2"), QStringLiteral("report.pdf"))
+        << QStringList{QStringLiteral("report.pdf"), peer, {}, QStringLiteral("2"), QStringLiteral("report.pdf"),
+                       QStringLiteral("0")};
+    QTest::newRow("received offer with a path")
+        << Message::received(peer, QStringLiteral("2"), QStringLiteral("/home/ann/report.pdf"))
+        << QStringList{QStringLiteral("report.pdf"), peer, {}, QStringLiteral("2"),
+                       QStringLiteral("/home/ann/report.pdf"), QStringLiteral("0")};
+    QTest::newRow("received, other type")
+        << Message::received(peer, QStringLiteral("7"), QStringLiteral("/a/b"))
+        << QStringList{{}, peer, {}, QStringLiteral("7"), QStringLiteral("/a/b"), QStringLiteral("0")};
+    QTest::newRow("sent text, not trimmed")
+        << Message::sent(peer, QStringLiteral("1"), QStringLiteral("  hello "))
+        << QStringList{{}, {}, peer, QStringLiteral("1"), QStringLiteral("  hello "), QStringLiteral("0")};
+    QTest::newRow("sent offer")
+        << Message::sent(peer, QStringLiteral("2"), QStringLiteral("report.pdf"))
+        << QStringList{{}, {}, peer, QStringLiteral("2"), QStringLiteral("report.pdf"), QStringLiteral("0")};
+}
+
+void TestMessage::factories()
+{
+    QFETCH(Message, built);
+    QFETCH(QStringList, fields);
+    QCOMPARE((QStringList{built.sourceName, built.ipAddress, built.destIP, built.type, built.content, built.status}),
+             fields);
+    const std::optional<QDateTime> stamped = ryvo::parseDateTimeText(built.datetime);
+    QVERIFY2(stamped, qPrintable(built.datetime));
+    QVERIFY(qAbs(stamped->secsTo(QDateTime::currentDateTime())) <= 2);
+}
+
+void TestMessage::preview_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text as it is") << QStringLiteral("1") << QStringLiteral(" /home/user/x ") << QStringLiteral(" /home/user/x ");
+    QTest::newRow("empty text") << QStringLiteral("1") << QString() << QString();
+    QTest::newRow("file by path") << QStringLiteral("2") << QStringLiteral("/home/user/report.pdf")
+                                  << QStringLiteral("File report.pdf");
+    QTest::newRow("file by name") << QStringLiteral("2") << QStringLiteral("report.pdf") << QStringLiteral("File report.pdf");
+    QTest::newRow("trailing separators ignored") << QStringLiteral("2") << QStringLiteral("/home/user/photos//")
+                                                 << QStringLiteral("File photos");
+    QTest::newRow("root only") << QStringLiteral("2") << QStringLiteral("/") << QStringLiteral("File ");
+    QTest::newRow("any other type is a file") << QStringLiteral("05") << QStringLiteral("a/b.txt")
+                                              << QStringLiteral("File b.txt");
+}
+
+void TestMessage::preview()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, content);
+    QFETCH(QString, expected);
+    Message message;
+    message.type = type;
+    message.content = content;
+    QCOMPARE(message.preview(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestMessage)

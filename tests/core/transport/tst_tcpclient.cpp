@@ -2,6 +2,7 @@
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
+#include "core/transport/latelistener.h"
 #include "support/freeport.h"
 
 #include <QRegularExpression>
@@ -13,8 +14,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-
-#include <memory>
 
 #include <memory>
 
@@ -111,10 +110,10 @@ private slots:
     {
         TCPServer server(ryvo::test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
         QList<QString> received;
-        QVERIFY(server.start([&](int status, const QString &, const QString &text) -> std::optional<QString> {
+        QVERIFY(server.start([&](int status, const QString &, const QString &text) -> ryvo::Result<void> {
             if (status == TCPServer::kMessageReceived)
                 received.append(text);
-            return std::nullopt;
+            return {};
         }));
 
         TCPClient client(server.serverPort());
@@ -230,6 +229,69 @@ private slots:
         QCOMPARE(errors.size(), 1);
     }
 
+    void newAttemptAbandonsThePendingOne()
+    {
+        // A peer that answers late (127.0.0.4) and one that answers at once (127.0.0.1), on the
+        // one port the client uses for every peer.
+        const quint16 port = ryvo::test::freeTcpPort();
+        ryvo::test::LateListener late(QHostAddress(QStringLiteral("127.0.0.4")), port);
+        QVERIFY(late.isReady());
+        TCPServer onTime(port, QHostAddress(QStringLiteral("127.0.0.1")));
+        QList<QString> onTimeGot;
+        QVERIFY(onTime.start([&](int status, const QString &, const QString &text) -> ryvo::Result<void> {
+            if (status == TCPServer::kMessageReceived)
+                onTimeGot.append(text);
+            return {};
+        }));
+
+        TCPClient client(port);
+        QList<Outcome> outcomes;
+        const auto record = [&](const QString &name, const QString &address, bool connected) {
+            outcomes.append({name, address, connected});
+        };
+        client.connect(QStringLiteral("Late"), QStringLiteral("127.0.0.4"), record);
+        QTRY_COMPARE(late.pendingAttempts(), 1);
+        client.connect(QStringLiteral("On time"), QStringLiteral("127.0.0.1"), record);
+        QTRY_COMPARE(outcomes.size(), 1);
+        QCOMPARE(outcomes.first().name, QStringLiteral("On time"));
+        QVERIFY(outcomes.first().connected);
+        // The first attempt no longer knocks, so the late peer's answer cannot come back to
+        // take over the connection.
+        QCOMPARE(late.pendingAttempts(), 0);
+        late.answer();
+
+        client.sendData(wire::textMessage(QStringLiteral("to the peer chosen last")));
+        QTRY_COMPARE(onTimeGot.size(), 1);
+        QCOMPARE(onTimeGot.first(), QString::fromUtf8(wire::textMessage(QStringLiteral("to the peer chosen last"))));
+        QCOMPARE(client.peerAddress(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(client.connectState(), TCPClient::kConnected);
+        QCOMPARE(outcomes.size(), 1);
+    }
+
+    void disconnectAbandonsThePendingAttempt()
+    {
+        const quint16 port = ryvo::test::freeTcpPort();
+        ryvo::test::LateListener late(QHostAddress(QStringLiteral("127.0.0.4")), port);
+        QVERIFY(late.isReady());
+        TCPClient client(port);
+        QSignalSpy states(&client, &TCPClient::connectStateChanged);
+        int outcomes = 0;
+        client.connect(QString(), QStringLiteral("127.0.0.4"), [&](const QString &, const QString &, bool) { ++outcomes; });
+        QTRY_COMPARE(late.pendingAttempts(), 1);
+        client.disconnect();
+        QCOMPARE(late.pendingAttempts(), 0);
+        QCOMPARE(client.connectState(), TCPClient::kIdle);
+        // A new attempt to the same peer is a plain connect, answered once the peer makes room.
+        client.connect(QString(), QStringLiteral("127.0.0.4"), [&](const QString &, const QString &, bool ok) {
+            outcomes += ok ? 10 : 100;
+        });
+        QTRY_COMPARE(late.pendingAttempts(), 1);
+        late.answer();
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes, 10, 15000);
+        QCOMPARE(client.connectState(), TCPClient::kConnected);
+        QCOMPARE(states.size(), 1);
+    }
+
     void disconnectThenReconnectElsewhere()
     {
         // The client uses one port for every peer, so the two peers differ by loopback address.
@@ -239,10 +301,10 @@ private slots:
         TCPServer first(port, QHostAddress(QStringLiteral("127.0.0.1")));
         TCPServer second(port, QHostAddress(QStringLiteral("127.0.0.2")));
         const auto recordInto = [](QList<QString> &list) {
-            return [&list](int status, const QString &, const QString &text) -> std::optional<QString> {
+            return [&list](int status, const QString &, const QString &text) -> ryvo::Result<void> {
                 if (status == TCPServer::kMessageReceived)
                     list.append(text);
-                return std::nullopt;
+                return {};
             };
         };
         QVERIFY(first.start(recordInto(firstGot)));

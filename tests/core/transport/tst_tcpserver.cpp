@@ -25,16 +25,16 @@ struct Call
 
 // Takes a message when it is a JSON object with text "type" and "content", as the routing does;
 // gives the reason otherwise.
-std::optional<QString> routingCheck(const QString &text)
+ryvo::Result<void> routingCheck(const QString &text)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
     if (!doc.isObject())
-        return QStringLiteral("not a JSON object");
+        return ryvo::failure(QStringLiteral("not a JSON object"));
     if (!doc.object().value(QStringLiteral("type")).isString())
-        return QStringLiteral("no text type");
+        return ryvo::failure(QStringLiteral("no text type"));
     if (!doc.object().value(QStringLiteral("content")).isString())
-        return QStringLiteral("no text content");
-    return std::nullopt;
+        return ryvo::failure(QStringLiteral("no text content"));
+    return {};
 }
 
 // A server on a free loopback port whose callback records every call.
@@ -47,9 +47,9 @@ struct Fixture
 
     bool start()
     {
-        return server.start([this](int status, const QString &address, const QString &text) -> std::optional<QString> {
+        return server.start([this](int status, const QString &address, const QString &text) -> ryvo::Result<void> {
             calls.append({status, address, text});
-            return status == TCPServer::kMessageReceived ? routingCheck(text) : std::nullopt;
+            return status == TCPServer::kMessageReceived ? routingCheck(text) : ryvo::Result<void>();
         });
     }
 
@@ -124,10 +124,10 @@ private slots:
         TCPServer server(holder.serverPort(), QHostAddress(QHostAddress::LocalHost));
         QList<int> statuses;
         QString texts;
-        QVERIFY(!server.start([&](int status, const QString &address, const QString &text) -> std::optional<QString> {
+        QVERIFY(!server.start([&](int status, const QString &address, const QString &text) -> ryvo::Result<void> {
             statuses.append(status);
             texts += address + text;
-            return std::nullopt;
+            return {};
         }));
         QCOMPARE(statuses, QList<int>{TCPServer::kBindFailed});
         QVERIFY(texts.isEmpty());

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/result.h"
+#include "shell/deviceinfo.h"
+#include "shell/messagesender.h"
+#include "store/message.h"
+#include "transport/tcpclient.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace ryvo {
+
+class HomeState;
+
+// What a front needs to talk to one peer at a time: the open peer, the outgoing connection to it
+// (one TCPClient, reused for every peer opened in turn), the sending steps, the history and the
+// delete. The desktop conversation page and the headless front each own one; neither keeps
+// connection logic of its own. Lives on the event loop thread of its HomeState, which must
+// outlive it.
+//
+// A connection attempt started by upDateConnect() or reconnect() ends with connectResult and the
+// console line "connect true" or "connect false"; one started by ensureConnected() is silent.
+// Choosing another peer, disconnect() and a time limit running out abandon a pending attempt:
+// its late answer never reaches the conversation.
+class Conversation : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Conversation(HomeState &home, QObject *parent = nullptr);
+    // Disconnects; an ensureConnected() still waiting is dropped without being called.
+    ~Conversation() override;
+
+    // The open peer; every field empty when none is open.
+    DeviceInfo device() const { return m_device; }
+    // Switches to `peer`: disconnects, and connects to it unless its address is empty.
+    void upDateConnect(const DeviceInfo &peer);
+    // Makes `peer` the open peer without connecting; a different address disconnects first.
+    void open(const DeviceInfo &peer);
+    // "Reconnect": connects again to the open peer (nothing when none is open).
+    void reconnect();
+    // Abandons a pending attempt and closes the connection; a waiting ensureConnected() gets false.
+    void disconnect();
+    // TCPClient::kIdle, kConnected or kClosed; only kConnected counts as connected.
+    int connectState() const { return m_client.connectState(); }
+
+    // Makes sure the client is connected to the open peer, waiting at most `limit`, then calls
+    // `done` exactly once with the outcome: at once when the connection to that peer is up,
+    // otherwise when the attempt (started here unless one is pending) ends or the limit runs out,
+    // whichever comes first; an attempt cut off by the limit is abandoned. A call while another
+    // is waiting joins it, and both end together, the limit restarted.
+    void ensureConnected(std::chrono::milliseconds limit, std::function<void(bool connected)> done);
+
+    // The sending steps to the open peer (MessageSender): the chat message is handed to the
+    // client first, then the record is stored only if the client is connected.
+    MessageSender::Result sendText(const QString &text);
+    // Offers the file: its base name is sent and stored, its full path registered ("addDownload").
+    MessageSender::Result sendFile(const QString &path);
+
+    // The open peer's newest 100 messages, oldest first; empty when no peer is open.
+    Result<QList<Message>> history() const;
+    // The delete of the conversation: the console line "delete", the rows of both directions
+    // removed, the peer's preview read again, and on desktops "newMessage".
+    void deleteHistory();
+    // True when `message` was received from the open peer: the filter of what the page shows.
+    bool acceptsIncoming(const Message &message) const;
+
+    // The text shown when a send finds the client not connected.
+    static QString connectionFailedText();
+
+signals:
+    void connectResult(const QString &name, const QString &address, bool ok);
+
+private:
+    void startAttempt(bool report);
+    void onAttemptEnded(quint64 attempt, bool report, const QString &name, const QString &address, bool connected);
+    void finishWaiting(bool connected);
+
+    HomeState &m_home;
+    TCPClient m_client;
+    MessageSender m_sender;
+    DeviceInfo m_device;
+    QString m_connectedAddress; // the peer the last successful attempt reached
+    quint64 m_attempt = 0;      // number of the latest attempt; answers of earlier ones are ignored
+    bool m_attemptPending = false;
+    QList<std::function<void(bool)>> m_waiting;
+    QTimer m_limitTimer;
+};
+
+} // namespace ryvo

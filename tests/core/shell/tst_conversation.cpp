@@ -1,0 +1,348 @@
+#include "core/transport/latelistener.h"
+#include "common/typedobject.h"
+#include "offer/listdownloads.h"
+#include "shell/conversation.h"
+#include "shell/homestate.h"
+#include "shell/tools.h"
+#include "support/freeport.h"
+#include "support/testenvironment.h"
+#include "transport/tcpserver.h"
+#include "transport/wireformat.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ryvo;
+
+namespace {
+
+const QString kPeer = QStringLiteral("127.0.0.1");     // a real message server
+const QString kNobody = QStringLiteral("127.0.0.3");   // nothing listens there
+const QString kLatePeer = QStringLiteral("127.0.0.4"); // answers its connections late
+
+QStringList contents(const Result<QList<Message>> &messages)
+{
+    if (!messages)
+        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
+    QStringList result;
+    for (const Message &m : *messages)
+        result << m.content;
+    return result;
+}
+
+void expectLine(const QString &line)
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(line) + QLatin1Char('$')));
+}
+
+} // namespace
+
+class TestConversation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sendsToTheOpenPeer();
+    void nothingIsStoredWhileNotConnected();
+    void ensureConnectedReusesTheConnection();
+    void lateAnswerDoesNotTakeOverTheConnection();
+    void deleteHistoryRemovesBothDirections();
+    void acceptsIncoming_data();
+    void acceptsIncoming();
+    void destroyedWhileWaiting();
+
+private:
+    void listPeer(const QString &name, const QString &address);
+
+    std::unique_ptr<test::TestEnvironment> m_environment;
+    std::unique_ptr<QTemporaryDir> m_data;
+    ListDownloads m_downloads;
+    HomeState::Endpoints m_endpoints;
+    std::unique_ptr<TCPServer> m_peer;
+    QList<QString> m_peerGot;
+    std::unique_ptr<HomeState> m_home;
+};
+
+void TestConversation::initTestCase()
+{
+    Tools::setPhoneForTesting(false);
+}
+
+void TestConversation::init()
+{
+    m_environment = std::make_unique<test::TestEnvironment>();
+    m_data = std::make_unique<QTemporaryDir>();
+    m_downloads = ListDownloads();
+    m_peerGot.clear();
+    m_endpoints.messagePort = test::freeTcpPort();
+    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.discoveryPort = test::freeUdpPort();
+    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.dataFolder = m_data->path();
+    m_endpoints.peerMessagePort = test::freeTcpPort();
+
+    m_peer = std::make_unique<TCPServer>(m_endpoints.peerMessagePort, QHostAddress(kPeer));
+    QVERIFY(m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
+        if (status == TCPServer::kMessageReceived)
+            m_peerGot.append(text);
+        return {};
+    }));
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    m_home->initState();
+}
+
+void TestConversation::cleanup()
+{
+    m_home.reset();
+    m_peer.reset();
+    m_data.reset();
+    m_environment.reset();
+}
+
+void TestConversation::listPeer(const QString &name, const QString &address)
+{
+    const Result<TypedObject> datagram =
+        readTypedObject(QStringLiteral(R"({"deviceName":"%1","type":"04","version":"1.0"})").arg(name));
+    QVERIFY(datagram);
+    QVERIFY(m_home->foundServer(*datagram, address));
+}
+
+void TestConversation::sendsToTheOpenPeer()
+{
+    listPeer(QStringLiteral("Bob"), kPeer);
+    Conversation conversation(*m_home);
+    QSignalSpy results(&conversation, &Conversation::connectResult);
+    QSignalSpy previews(&m_home->devices(), &PeerTable::previewChanged);
+    QCOMPARE(conversation.device().ipAddress, QString());
+
+    expectLine(QStringLiteral("connect true"));
+    conversation.upDateConnect(*m_home->devices().find(kPeer));
+    QCOMPARE(conversation.device().deviceName, QStringLiteral("Bob"));
+    QTRY_COMPARE(results.size(), 1);
+    QCOMPARE(results.at(0), (QVariantList{QStringLiteral("Bob"), kPeer, true}));
+    QCOMPARE(conversation.connectState(), TCPClient::kConnected);
+
+    const MessageSender::Result text = conversation.sendText(QStringLiteral(" hello "));
+    QCOMPARE(text.outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(text.message.destIP, kPeer);
+    QCOMPARE(text.message.ipAddress, QString());
+    QCOMPARE(text.message.type, QStringLiteral("1"));
+    QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral(" hello ")))});
+    QCOMPARE(m_home->devices().find(kPeer)->lastMessage, QStringLiteral(" hello "));
+    QCOMPARE(previews.size(), 1);
+
+    const QString path = m_data->filePath(QStringLiteral("report.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    expectLine(QStringLiteral("processDownload addDownload ") + path);
+    const MessageSender::Result offer = conversation.sendFile(path);
+    QCOMPARE(offer.outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(offer.message.content, QStringLiteral("report.pdf"));
+    QCOMPARE(offer.message.type, QStringLiteral("2"));
+    QTRY_COMPARE(m_peerGot.size(), 2);
+    QCOMPARE(m_peerGot.at(1), QString::fromUtf8(wire::fileOffer(QStringLiteral("report.pdf"))));
+    QCOMPARE(m_downloads.entries().size(), 1);
+    QCOMPARE(m_downloads.entries().first().path, path);
+    QCOMPARE(m_downloads.entries().first().peerAddress, kPeer);
+    QCOMPARE(m_home->devices().find(kPeer)->lastMessage, QStringLiteral("File report.pdf"));
+
+    // An empty text does nothing at all.
+    QCOMPARE(conversation.sendText(QString()).outcome, MessageSender::Outcome::Empty);
+    QCOMPARE(contents(conversation.history()), (QStringList{QStringLiteral(" hello "), QStringLiteral("report.pdf")}));
+    QCOMPARE(m_peerGot.size(), 2);
+    QCOMPARE(results.size(), 1);
+}
+
+void TestConversation::nothingIsStoredWhileNotConnected()
+{
+    Conversation conversation(*m_home);
+    QSignalSpy results(&conversation, &Conversation::connectResult);
+    DeviceInfo nobody;
+    nobody.deviceName = QStringLiteral("Gone");
+    nobody.ipAddress = kNobody;
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.3:\\d+ failed: ")));
+    expectLine(QStringLiteral("connect false"));
+    conversation.upDateConnect(nobody);
+    QTRY_COMPARE(results.size(), 1);
+    QCOMPARE(results.at(0), (QVariantList{QStringLiteral("Gone"), kNobody, false}));
+    QCOMPARE(conversation.connectState(), TCPClient::kClosed);
+
+    QCOMPARE(conversation.sendText(QStringLiteral("lost")).outcome, MessageSender::Outcome::NotConnected);
+    QCOMPARE(conversation.sendFile(m_data->filePath(QStringLiteral("x"))).outcome, MessageSender::Outcome::NotConnected);
+    QCOMPARE(contents(conversation.history()), QStringList());
+    QVERIFY(m_downloads.entries().isEmpty());
+    QCOMPARE(Conversation::connectionFailedText(), QStringLiteral("Connection established failed!"));
+
+    // "Reconnect" tries again and reports again.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.3:\\d+ failed: ")));
+    expectLine(QStringLiteral("connect false"));
+    conversation.reconnect();
+    QTRY_COMPARE(results.size(), 2);
+
+    // A peer without an address: no attempt at all.
+    conversation.upDateConnect(DeviceInfo());
+    bool answered = false;
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { answered = !ok; });
+    QVERIFY(answered);
+    QCOMPARE(results.size(), 2);
+}
+
+void TestConversation::ensureConnectedReusesTheConnection()
+{
+    // A plain listener, so the test sees every connection the conversation opens.
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
+    DeviceInfo peer;
+    peer.ipAddress = QStringLiteral("127.0.0.2");
+
+    Conversation conversation(*m_home);
+    QSignalSpy results(&conversation, &Conversation::connectResult);
+    conversation.open(peer);
+    QCOMPARE(conversation.connectState(), TCPClient::kIdle);
+    QList<bool> outcomes;
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, QList<bool>{true});
+    QTRY_VERIFY(raw.hasPendingConnections());
+    QTcpSocket *first = raw.nextPendingConnection();
+
+    // Open already: answered at once, on the same connection, even after opening the same peer again.
+    conversation.open(peer);
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QCOMPARE(outcomes, (QList<bool>{true, true}));
+    QCOMPARE(conversation.sendText(QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(first->bytesAvailable(), qint64(wire::textMessage(QStringLiteral("one")).size()));
+    QVERIFY(!raw.hasPendingConnections());
+
+    // After a disconnect the next wait opens a new connection; the attempts are silent.
+    conversation.disconnect();
+    QTRY_COMPARE(first->state(), QAbstractSocket::UnconnectedState);
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes.size(), 3);
+    QVERIFY(outcomes.last());
+    QTRY_VERIFY(raw.hasPendingConnections());
+    QCOMPARE(results.size(), 0);
+}
+
+void TestConversation::lateAnswerDoesNotTakeOverTheConnection()
+{
+    // The headless `send X` that gives up on a late peer, then `send Y` that connects.
+    test::LateListener late(QHostAddress(kLatePeer), m_endpoints.peerMessagePort);
+    QVERIFY(late.isReady());
+    listPeer(QStringLiteral("Y"), kPeer);
+    DeviceInfo x;
+    x.ipAddress = kLatePeer;
+
+    Conversation conversation(*m_home);
+    conversation.open(x);
+    QList<bool> outcomes;
+    conversation.ensureConnected(std::chrono::milliseconds(300), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, QList<bool>{false});
+    QCOMPARE(conversation.sendText(QStringLiteral("to X")).outcome, MessageSender::Outcome::NotConnected);
+    // Given up: the attempt is no longer knocking at X.
+    QCOMPARE(late.pendingAttempts(), 0);
+
+    conversation.open(*m_home->devices().find(kPeer));
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, (QList<bool>{false, true}));
+    late.answer();
+
+    QCOMPARE(conversation.sendText(QStringLiteral("to Y")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("to Y")))});
+    const Result<QList<Message>> stored = conversation.history();
+    QVERIFY(stored);
+    QCOMPARE(stored->size(), 1);
+    QCOMPARE(stored->first().destIP, kPeer);
+    QCOMPARE(outcomes.size(), 2);
+}
+
+void TestConversation::deleteHistoryRemovesBothDirections()
+{
+    const QString otherAddress = QStringLiteral("127.0.0.2");
+    listPeer(QStringLiteral("Bob"), kPeer);
+    listPeer(QStringLiteral("Other"), otherAddress);
+    Conversation conversation(*m_home);
+    Conversation other(*m_home);
+    other.open(*m_home->devices().find(otherAddress));
+    expectLine(QStringLiteral("connect true"));
+    conversation.upDateConnect(*m_home->devices().find(kPeer));
+    QTRY_COMPARE(conversation.connectState(), TCPClient::kConnected);
+    QCOMPARE(conversation.sendText(QStringLiteral("out")).outcome, MessageSender::Outcome::Sent);
+
+    // A message from each peer, through the home state's own server.
+    for (const auto &[from, text] : {std::pair{kPeer, "in"}, std::pair{otherAddress, "kept"}}) {
+        QTcpSocket incoming;
+        QVERIFY(incoming.bind(QHostAddress(from)));
+        incoming.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
+        QVERIFY(incoming.waitForConnected(5000));
+        incoming.write(QByteArray(R"({"type":"1","content":")") + text + "\"}");
+        // Acknowledged once stored.
+        QTRY_VERIFY(incoming.bytesAvailable() > 0);
+    }
+    QCOMPARE(contents(conversation.history()), (QStringList{QStringLiteral("out"), QStringLiteral("in")}));
+    QCOMPARE(m_home->devices().find(kPeer)->lastMessage, QStringLiteral("in"));
+
+    QSignalSpy previews(&m_home->devices(), &PeerTable::previewChanged);
+    expectLine(QStringLiteral("delete"));
+    conversation.deleteHistory();
+    QCOMPARE(contents(conversation.history()), QStringList());
+    QCOMPARE(m_home->devices().find(kPeer)->lastMessage, QString());
+    QCOMPARE(previews.size(), 1);
+    // Nothing else is touched.
+    QCOMPARE(contents(other.history()), QStringList{QStringLiteral("kept")});
+    QCOMPARE(m_home->devices().find(otherAddress)->lastMessage, QStringLiteral("kept"));
+}
+
+void TestConversation::acceptsIncoming_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("from the open peer") << kPeer << kPeer << true;
+    QTest::newRow("from another peer") << kPeer << QStringLiteral("127.0.0.2") << false;
+    QTest::newRow("address compared as text") << kPeer << QStringLiteral("127.0.0.01") << false;
+    QTest::newRow("no peer open") << QString() << kPeer << false;
+    QTest::newRow("no peer open, sent message") << QString() << QString() << false;
+}
+
+void TestConversation::acceptsIncoming()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, from);
+    QFETCH(bool, accepted);
+    Conversation conversation(*m_home);
+    DeviceInfo peer;
+    peer.ipAddress = open;
+    conversation.open(peer);
+    QCOMPARE(conversation.acceptsIncoming(Message::received(from, QStringLiteral("1"), QStringLiteral("x"))), accepted);
+}
+
+void TestConversation::destroyedWhileWaiting()
+{
+    test::LateListener late(QHostAddress(kLatePeer), m_endpoints.peerMessagePort);
+    QVERIFY(late.isReady());
+    DeviceInfo x;
+    x.ipAddress = kLatePeer;
+    int calls = 0;
+    {
+        Conversation conversation(*m_home);
+        conversation.open(x);
+        conversation.ensureConnected(std::chrono::seconds(30), [&](bool) { ++calls; });
+        QTRY_COMPARE(late.pendingAttempts(), 1);
+    }
+    QCOMPARE(late.pendingAttempts(), 0);
+    QCOMPARE(calls, 0);
+}
+
+QTEST_GUILESS_MAIN(TestConversation)
+#include "tst_conversation.moc"
