@@ -4,6 +4,7 @@
 #include "common/ipv4.h"
 #include "common/orderedjson.h"
 #include "common/utf8.h"
+#include "download/downloader.h"
 #include "shell/homestate.h"
 
 #include <QCoreApplication>
@@ -52,12 +53,16 @@ std::pair<QString, QString> splitFirst(const QString &text)
 
 } // namespace
 
-HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, QObject *parent)
+HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, QObject *parent)
     : QObject(parent)
     , m_home(home)
     , m_output(output)
+    , m_downloader(downloader)
     , m_conversation(home)
 {
+    connect(&m_downloader, &Downloader::progressed, this, &HeadlessFront::onDownloadProgressed);
+    connect(&m_downloader, &Downloader::finished, this, &HeadlessFront::onDownloadFinished);
+    connect(&m_downloader, &Downloader::failed, this, &HeadlessFront::onDownloadFailed);
     connect(&m_home, &HomeState::peerAdded, this, &HeadlessFront::onPeerAdded);
     connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
     connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
@@ -86,6 +91,8 @@ void HeadlessFront::runPending()
         {QStringLiteral("send"), &HeadlessFront::sendCommand},
         {QStringLiteral("offer"), &HeadlessFront::offerCommand},
         {QStringLiteral("disconnect"), &HeadlessFront::disconnectCommand},
+        {QStringLiteral("download"), &HeadlessFront::downloadCommand},
+        {QStringLiteral("cancel"), &HeadlessFront::cancelCommand},
     };
 
     while (!m_busy && !m_quitting && !m_pending.isEmpty()) {
@@ -247,6 +254,34 @@ void HeadlessFront::disconnectCommand(const QString &arguments)
     finishCommand();
 }
 
+void HeadlessFront::downloadCommand(const QString &arguments)
+{
+    // The name is the rest of the line, blanks included, exactly as the peer's offer named it.
+    const auto [address, name] = splitFirst(arguments);
+    if (!isDottedIPv4(address) || name.isEmpty()) {
+        writeError(QStringLiteral("usage: download <IPv4 address> <name>"));
+        return finishCommand();
+    }
+    const int id = m_downloader.download(address, name);
+    write(OrderedJson().add("ok", true).add("id", id).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::cancelCommand(const QString &arguments)
+{
+    bool ok = false;
+    const int id = arguments.toInt(&ok);
+    if (!ok) {
+        writeError(QStringLiteral("usage: cancel <download id>"));
+        return finishCommand();
+    }
+    if (m_downloader.cancel(id))
+        write(OrderedJson().add("ok", true).toJson());
+    else
+        writeError(QStringLiteral("no download %1 under way").arg(id));
+    finishCommand();
+}
+
 void HeadlessFront::withConnection(const QString &address, std::function<void()> then)
 {
     // As the conversation page does when another peer is opened: leave the old one first.
@@ -312,6 +347,21 @@ void HeadlessFront::onMessageReceived(const Message &message)
               .add("sourceName", message.sourceName)
               .add("datetime", message.datetime)
               .toJson());
+}
+
+void HeadlessFront::onDownloadProgressed(int id, qint64 received, qint64 total)
+{
+    write(OrderedJson().add("event", "download-progress").add("id", id).add("received", received).add("total", total).toJson());
+}
+
+void HeadlessFront::onDownloadFinished(int id, const QString &path)
+{
+    write(OrderedJson().add("event", "download-done").add("id", id).add("path", path).toJson());
+}
+
+void HeadlessFront::onDownloadFailed(int id, const QString &error)
+{
+    write(OrderedJson().add("event", "download-failed").add("id", id).add("error", error).toJson());
 }
 
 void HeadlessFront::write(const QByteArray &json)

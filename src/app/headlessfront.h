@@ -15,6 +15,7 @@
 
 namespace ryvo {
 
+class Downloader;
 class HomeState;
 class LineWriter;
 
@@ -23,6 +24,7 @@ class LineWriter;
 // a command that waits (a connection attempt) holds back the ones behind it. Talks to peers
 // through a Conversation of its own, as the desktop front's conversation page does: `send` and
 // `offer` open the addressed peer in it and reuse the connection while the peer stays the same.
+// `download` and `cancel` go to the program's Downloader, whose progress arrives as events.
 class HeadlessFront : public QObject
 {
     Q_OBJECT
@@ -32,7 +34,7 @@ public:
     // As long as the desktop front waits between answering a close request and closing the page.
     static constexpr std::chrono::milliseconds kQuitDelay{200};
 
-    HeadlessFront(HomeState &home, LineWriter &output, QObject *parent = nullptr);
+    HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, QObject *parent = nullptr);
 
     void handleLine(const QByteArray &line);
     // Answers a command line that the reader dropped for its length, in its place in the order.
@@ -55,6 +57,8 @@ private:
     void sendCommand(const QString &arguments);
     void offerCommand(const QString &arguments);
     void disconnectCommand(const QString &arguments);
+    void downloadCommand(const QString &arguments);
+    void cancelCommand(const QString &arguments);
 
     // Opens the peer at `address` in the conversation, waits at most kConnectTimeout for the
     // connection, then runs `then` (connected or not: the sending steps look at the state).
@@ -65,12 +69,16 @@ private:
     void onPeerAdded(const DeviceInfoPtr &device);
     void onPeerRemoved(const QString &ipAddress);
     void onMessageReceived(const Message &message);
+    void onDownloadProgressed(int id, qint64 received, qint64 total);
+    void onDownloadFinished(int id, const QString &path);
+    void onDownloadFailed(int id, const QString &error);
 
     void write(const QByteArray &json);
     void writeError(const QString &reason);
 
     HomeState &m_home;
     LineWriter &m_output;
+    Downloader &m_downloader;
     Conversation m_conversation;
 
     QList<std::optional<QByteArray>> m_pending; // nothing: a line dropped for its length

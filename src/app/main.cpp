@@ -2,6 +2,7 @@
 #include "app/headlessfront.h"
 #include "pages/mainwindow.h"
 #include "app/stdio.h"
+#include "download/downloader.h"
 #include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
@@ -45,10 +46,10 @@ bool headlessRequested(int argc, char *argv[])
     return false;
 }
 
-int runHeadless(QCoreApplication &app, ryvo::HomeState &home)
+int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader)
 {
     ryvo::LineWriter output(STDOUT_FILENO);
-    ryvo::HeadlessFront front(home, output);
+    ryvo::HeadlessFront front(home, output, downloader);
     ryvo::LineReader input(STDIN_FILENO);
     ryvo::TerminationWatcher termination;
     QObject::connect(&input, &ryvo::LineReader::lineRead, &front, &ryvo::HeadlessFront::handleLine);
@@ -136,7 +137,11 @@ int main(int argc, char *argv[])
 
     const ryvo::S texts = ryvo::AppLocalizationDelegate().load(ryvo::LocaleTag::fromQLocale(QLocale::system()));
     ryvo::HomeState home(downloads);
+    // Files fetched from peers, for either front; a peer heard again resumes what broke off.
+    ryvo::Downloader downloader(ryvo::Downloader::defaultFolder());
+    QObject::connect(&home, &ryvo::HomeState::peerAdded, &downloader,
+                     [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
     if (headless)
-        return runHeadless(*app, home);
+        return runHeadless(*app, home, downloader);
     return runDesktop(static_cast<QApplication &>(*app), home, texts);
 }

@@ -27,6 +27,8 @@ public:
     JsonLineProcess &io() { return *m_process; }
     QString address() const { return m_network.hostAddress(m_host); }
     QString dataHome() const { return m_home.path() + QStringLiteral("/data"); }
+    // Where the copy's downloads go (XDG_DOWNLOAD_DIR).
+    QString downloadFolder() const { return m_home.path() + QStringLiteral("/downloads"); }
     QString failure() const { return m_failure; }
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;

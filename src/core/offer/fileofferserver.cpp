@@ -1,6 +1,7 @@
 #include "offer/fileofferserver.h"
 
 #include "common/console.h"
+#include "offer/answerhead.h"
 #include "offer/filestreamer.h"
 #include "offer/logging.h"
 #include "offer/offerconnection.h"
@@ -64,7 +65,7 @@ bool FileOfferServer::startHttpServer()
         [this](QObject *parent) {
             auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, parent);
             connect(connection, &OfferConnection::requestReceived, this,
-                    [this, connection](const QByteArray &target) { reponsefile(target, connection); });
+                    [this, connection](const RequestHead &request) { reponsefile(request, connection); });
             return connection;
         },
         this);
@@ -96,13 +97,18 @@ void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono
     m_stallTimeout = stall;
 }
 
-void FileOfferServer::reponsefile(const QByteArray &target, OfferConnection *connection)
+void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *connection)
 {
-    OfferAnswer answer = m_handler.answer(target, connection->peerAddress());
-    if (answer.status == 200) {
+    OfferAnswer answer = m_handler.answer(request.target, connection->peerAddress(), request.range, request.ifRange);
+    if (answer.status == 200 || answer.status == 206) {
         connection->answerElsewhere();
-        auto *streamer = new FileStreamer(connection, std::move(answer.file), answer.size, m_stallTimeout);
+        auto *streamer = new FileStreamer(connection, std::move(answer.file), contentAnswerHead(answer), answer.first,
+                                          answer.length, m_stallTimeout);
         streamer->start();
+        return;
+    }
+    if (answer.status == 416) {
+        connection->answer(rangeNotSatisfiableAnswer(answer.size));
         return;
     }
     if (answer.status == 404)

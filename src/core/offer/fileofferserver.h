@@ -15,11 +15,12 @@ namespace ryvo {
 
 class ListDownloads;
 class OfferConnection;
+struct RequestHead;
 
 // The HTTP server that hands offered files to the peers they were offered to, by base name
 // (reponsefile). Started once by main and never stopped; reads `downloads`, which must outlive
 // it. Runs on the event loop thread. Every answer closes its connection: 200 streams the file
-// from disk, 403 means "not offered to you" (or gone, replaced, or unreadable), 404 an empty
+// from disk, 206 the bytes of a single range (Range), 416 refuses a range past the end, 403 means "not offered to you" (or gone, replaced, or unreadable), 404 an empty
 // file, 400 a request too large to read. A request that is not HTTP/1.x is closed without an
 // answer. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
 // otherwise end the program.
@@ -50,7 +51,7 @@ public:
     void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall);
 
 private:
-    void reponsefile(const QByteArray &target, OfferConnection *connection);
+    void reponsefile(const RequestHead &request, OfferConnection *connection);
 
     OfferRequestHandler m_handler;
     quint16 m_port;

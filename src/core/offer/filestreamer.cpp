@@ -56,19 +56,20 @@ qint64 sendFileChunk(int socket, int file, qint64 *offset, qint64 count)
 
 } // namespace
 
-FileStreamer::FileStreamer(OfferConnection *connection, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout)
+FileStreamer::FileStreamer(OfferConnection *connection, UniqueFd file, QByteArray header, qint64 first, qint64 length,
+                           std::chrono::milliseconds stallTimeout)
     : QObject(connection)
     , m_connection(connection)
     , m_file(std::move(file))
-    , m_size(size)
+    , m_offset(first)
+    , m_end(first + length)
+    , m_header(std::move(header))
 {
-    m_header = QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: ")
-        + QByteArray::number(size) + QByteArrayLiteral("\r\nConnection: close\r\n\r\n");
     m_stall.setSingleShot(true);
     m_stall.setInterval(stallTimeout);
     connect(&m_stall, &QTimer::timeout, this, [this] {
         qCDebug(lcOffer) << "client" << m_connection->peerAddress() << "took nothing for"
-                         << m_stall.interval() << "ms; closing at byte" << m_offset << "of" << m_size;
+                         << m_stall.interval() << "ms; closing at byte" << m_offset << "of" << m_end;
         finish(false);
     });
 }
@@ -120,10 +121,10 @@ void FileStreamer::pump()
             if (sent > 0)
                 m_headerSent += sent;
         } else {
-            sent = sendFileChunk(m_out.get(), m_file.get(), &m_offset, std::min(kChunkBytes, m_size - m_offset));
+            sent = sendFileChunk(m_out.get(), m_file.get(), &m_offset, std::min(kChunkBytes, m_end - m_offset));
             if (sent == 0) {
                 qCWarning(lcOffer) << "offered file shrank while it was sent; closing at byte" << m_offset
-                                   << "of" << m_size;
+                                   << "of" << m_end;
                 finish(false);
                 return;
             }
@@ -139,7 +140,7 @@ void FileStreamer::pump()
         }
         progressed = true;
         budget -= sent;
-        if (m_headerSent == m_header.size() && m_offset >= m_size) {
+        if (m_headerSent == m_header.size() && m_offset >= m_end) {
             finish(true);
             return;
         }

@@ -14,7 +14,7 @@ namespace ryvo {
 
 class OfferConnection;
 
-// Sends one 200 answer, headers then the file's bytes, on a connection whose request has been
+// Sends one 200 or 206 answer, `header` then `length` bytes of the file from `first`, on a connection whose request has been
 // read, and then has the connection finish the answer (OfferConnection::finish). The body goes from the file to the socket with
 // sendfile(2) on a duplicate of the socket's descriptor, so no byte of the file passes through
 // this process's memory and Qt's write buffer is bypassed. When the socket is full the streamer
@@ -27,7 +27,8 @@ class FileStreamer : public QObject
     Q_OBJECT
 
 public:
-    FileStreamer(OfferConnection *connection, UniqueFd file, qint64 size, std::chrono::milliseconds stallTimeout);
+    FileStreamer(OfferConnection *connection, UniqueFd file, QByteArray header, qint64 first, qint64 length,
+                 std::chrono::milliseconds stallTimeout);
     ~FileStreamer() override;
 
     void start();
@@ -39,8 +40,8 @@ private:
     OfferConnection *m_connection;
     UniqueFd m_file;
     UniqueFd m_out;
-    qint64 m_size;
-    qint64 m_offset = 0;
+    qint64 m_offset;
+    qint64 m_end;
     QByteArray m_header;
     qsizetype m_headerSent = 0;
     QSocketNotifier *m_writable = nullptr;

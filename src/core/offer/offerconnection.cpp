@@ -48,7 +48,7 @@ void OfferConnection::onReadyRead()
         // Pipelined requests and any body are read and dropped from now on.
         setReadBufferSize(0);
         m_head.clear();
-        emit requestReceived(head.target);
+        emit requestReceived(head);
         // The handler may have finished the connection already; what arrived meanwhile is
         // dropped by the next readyRead.
         return;

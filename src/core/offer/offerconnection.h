@@ -1,5 +1,7 @@
 #pragma once
 
+#include "offer/requesthead.h"
+
 #include <QByteArray>
 #include <QTcpSocket>
 #include <QTimer>
@@ -10,8 +12,8 @@ namespace ryvo {
 
 // One client connection of the file offer server, created by its TCP server for each accepted
 // socket and parented to it; it deletes itself once the connection is over. It reads the
-// request head (parseRequestHead) within a deadline and a size bound, hands the raw request
-// target on through requestReceived, and then takes no further request: every answer ends the
+// request head (parseRequestHead) within a deadline and a size bound, hands it on through
+// requestReceived, and then takes no further request: every answer ends the
 // connection. A head that is not HTTP/1.x is closed without an answer; one larger than
 // kMaxRequestBytes is answered 400.
 //
@@ -41,8 +43,8 @@ public:
     void finish(bool complete);
 
 signals:
-    // The head of the request has arrived; `target` is exactly as sent (still percent-encoded).
-    void requestReceived(const QByteArray &target);
+    // The head of the request has arrived; its target is exactly as sent (still percent-encoded).
+    void requestReceived(const ryvo::RequestHead &head);
 
 private:
     void onReadyRead();

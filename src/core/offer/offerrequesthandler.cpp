@@ -1,10 +1,13 @@
 #include "offer/offerrequesthandler.h"
 
 #include "common/console.h"
+#include "offer/byterange.h"
 #include "offer/listdownloads.h"
 #include "offer/logging.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTimeZone>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -75,7 +78,9 @@ std::optional<QString> OfferRequestHandler::requestedName(QByteArrayView target)
     return name;
 }
 
-OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddress &requester) const
+OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddress &requester,
+                                        const std::optional<QByteArray> &range,
+                                        const std::optional<QByteArray> &ifRange) const
 {
     OfferAnswer result;
     const std::optional<QString> name = requestedName(target);
@@ -123,9 +128,26 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
         result.status = 404;
         return result;
     }
-    result.status = 200;
-    result.file = std::move(file);
     result.size = info.st_size;
+    result.lastModified = httpDate(QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, QTimeZone::utc()));
+    const ByteRange asked = range && (!ifRange || ifRangeMatches(*ifRange, result.lastModified))
+        ? parseByteRange(*range, result.size)
+        : ByteRange{};
+    switch (asked.kind) {
+    case ByteRange::Kind::Ignored:
+        result.status = 200;
+        result.length = result.size;
+        break;
+    case ByteRange::Kind::Satisfiable:
+        result.status = 206;
+        result.first = asked.first;
+        result.length = asked.length();
+        break;
+    case ByteRange::Kind::Unsatisfiable:
+        result.status = 416;
+        return result;
+    }
+    result.file = std::move(file);
     return result;
 }
 

@@ -77,6 +77,16 @@ bool mayBecomeRequestLine(QByteArrayView partial)
     return blank != 0;
 }
 
+// Keeps the value of a header that may occur once; a second occurrence voids it.
+void takeSingleHeader(QByteArrayView value, int *seen, std::optional<QByteArray> *slot)
+{
+    ++*seen;
+    if (*seen == 1)
+        *slot = value.trimmed().toByteArray();
+    else
+        slot->reset();
+}
+
 bool isHeaderLine(QByteArrayView line)
 {
     const qsizetype colon = line.indexOf(':');
@@ -99,6 +109,8 @@ RequestHead parseRequestHead(QByteArrayView received)
         ++position;
 
     bool requestLineSeen = false;
+    int rangeSeen = 0;
+    int ifRangeSeen = 0;
     while (position < received.size()) {
         const qsizetype end = received.indexOf('\n', position);
         if (end < 0) {
@@ -126,6 +138,12 @@ RequestHead parseRequestHead(QByteArrayView received)
             head.target.clear();
             return head;
         }
+        const qsizetype colon = line.indexOf(':');
+        const QByteArrayView name = line.first(colon);
+        if (name.compare("Range", Qt::CaseInsensitive) == 0)
+            takeSingleHeader(line.sliced(colon + 1), &rangeSeen, &head.range);
+        else if (name.compare("If-Range", Qt::CaseInsensitive) == 0)
+            takeSingleHeader(line.sliced(colon + 1), &ifRangeSeen, &head.ifRange);
     }
     return head;
 }

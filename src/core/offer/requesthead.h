@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace ryvo {
 
 // The head of one HTTP/1.x request (request line and header lines) as far as it has arrived.
-// The file offer server answers every request the same way whatever its method, headers or
-// body, so only the request target is taken out; the rest is checked for shape and skipped.
+// The file offer server answers every request the same way whatever its method or body, so only
+// the request target and the two headers of a partial request (Range, If-Range) are taken out;
+// the rest is checked for shape and skipped.
 struct RequestHead
 {
     enum class Status {
@@ -21,6 +24,10 @@ struct RequestHead
     QByteArray target;
     // Bytes of the head, from the first received byte up to and including its empty line.
     qsizetype size = 0;
+    // The values of the Range and If-Range header lines, blanks around them removed; each only
+    // when its header occurs exactly once (a repeated one is not honoured).
+    std::optional<QByteArray> range;
+    std::optional<QByteArray> ifRange;
 };
 
 // Parses the bytes received so far on a connection. Empty lines before the request line are

@@ -1,9 +1,11 @@
+#include "offer/byterange.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "support/freeport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -326,7 +328,9 @@ void TestFileOfferServer::badConnections_data()
     QTest::addColumn<QByteArray>("answer"); // the whole answer; empty: closed without one
 
     const QByteArray ok("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 11\r\n"
-                        "Connection: close\r\n\r\nhello blank");
+                        "Accept-Ranges: bytes\r\nLast-Modified: "
+                        + httpDate(QFileInfo(path(QStringLiteral("a b.txt"))).lastModified())
+                        + "\r\nConnection: close\r\n\r\nhello blank");
     QTest::newRow("sends nothing") << QByteArrayList() << QByteArray();
     QTest::newRow("request never ends") << QByteArrayList{"GET /a%20b.txt HTTP/1.1\r\nHost: x\r\n"} << QByteArray();
     QTest::newRow("garbage request line") << QByteArrayList{"BLAH\r\n\r\n"} << QByteArray();

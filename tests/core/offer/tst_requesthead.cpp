@@ -6,6 +6,7 @@ using namespace ryvo;
 using Status = RequestHead::Status;
 
 Q_DECLARE_METATYPE(ryvo::RequestHead::Status)
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 class TestRequestHead : public QObject
 {
@@ -14,6 +15,8 @@ class TestRequestHead : public QObject
 private slots:
     void parse_data();
     void parse();
+    void rangeHeaders_data();
+    void rangeHeaders();
 };
 
 void TestRequestHead::parse_data()
@@ -70,6 +73,39 @@ void TestRequestHead::parse()
     if (status != Status::Malformed)
         QCOMPARE(head.target, target);
     QCOMPARE(head.size, size);
+}
+
+void TestRequestHead::rangeHeaders_data()
+{
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<std::optional<QByteArray>>("range");
+    QTest::addColumn<std::optional<QByteArray>>("ifRange");
+
+    const std::optional<QByteArray> none;
+    QTest::newRow("none") << QByteArray("GET /x HTTP/1.1\r\nHost: x\r\n\r\n") << none << none;
+    QTest::newRow("range") << QByteArray("GET /x HTTP/1.1\r\nRange:  bytes=1-2 \r\n\r\n")
+                           << std::optional<QByteArray>("bytes=1-2") << none;
+    QTest::newRow("names in any case") << QByteArray("GET /x HTTP/1.1\r\nrAnGe: bytes=1-\r\nif-range: d\r\n\r\n")
+                                       << std::optional<QByteArray>("bytes=1-") << std::optional<QByteArray>("d");
+    QTest::newRow("repeated range voided")
+        << QByteArray("GET /x HTTP/1.1\r\nRange: bytes=1-\r\nIf-Range: d\r\nRange: bytes=2-\r\n\r\n") << none
+        << std::optional<QByteArray>("d");
+    QTest::newRow("range three times voided")
+        << QByteArray("GET /x HTTP/1.1\r\nRange: a\r\nRange: b\r\nRange: c\r\n\r\n") << none << none;
+    QTest::newRow("similar name") << QByteArray("GET /x HTTP/1.1\r\nRanges: bytes=1-\r\nX-Range: 1\r\n\r\n") << none
+                                  << none;
+}
+
+void TestRequestHead::rangeHeaders()
+{
+    QFETCH(QByteArray, received);
+    QFETCH(std::optional<QByteArray>, range);
+    QFETCH(std::optional<QByteArray>, ifRange);
+
+    const RequestHead head = parseRequestHead(received);
+    QCOMPARE(head.status, Status::Complete);
+    QCOMPARE(head.range, range);
+    QCOMPARE(head.ifRange, ifRange);
 }
 
 QTEST_GUILESS_MAIN(TestRequestHead)

@@ -1,0 +1,106 @@
+#include "download/downloader.h"
+
+#include "download/logging.h"
+#include "download/safefilename.h"
+#include "offer/downloadaddress.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkProxy>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace ryvo {
+
+Downloader::Downloader(QString folder, quint16 peerPort, QObject *parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+    , m_peerPort(peerPort)
+{
+    // Peers are on the local network: a proxy set for the internet would only get in the way.
+    m_network.setProxy(QNetworkProxy::NoProxy);
+}
+
+Downloader::~Downloader()
+{
+    qDeleteAll(m_tasks);
+}
+
+QString Downloader::defaultFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("XDG_DOWNLOAD_DIR");
+    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment))
+        return QDir::cleanPath(fromEnvironment);
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+QList<const DownloadTask *> Downloader::tasks() const
+{
+    QList<const DownloadTask *> result;
+    for (const DownloadTask *task : m_tasks)
+        result.append(task);
+    std::sort(result.begin(), result.end(), [](const DownloadTask *a, const DownloadTask *b) { return a->id() < b->id(); });
+    return result;
+}
+
+DownloadTask *Downloader::findResumable(const QString &peerAddress, const QString &name) const
+{
+    for (DownloadTask *task : m_tasks) {
+        if (task->peerAddress() == peerAddress && task->offeredName() == name
+            && (task->state() == DownloadTask::State::Running || task->state() == DownloadTask::State::Interrupted))
+            return task;
+    }
+    return nullptr;
+}
+
+int Downloader::download(const QString &peerAddress, const QString &name)
+{
+    if (DownloadTask *existing = findResumable(peerAddress, name)) {
+        existing->start();
+        return existing->id();
+    }
+    const int id = m_nextId++;
+    QSet<QString> taken;
+    for (const DownloadTask *task : std::as_const(m_tasks)) {
+        if (task->state() == DownloadTask::State::Running || task->state() == DownloadTask::State::Interrupted)
+            taken.insert(QFileInfo(task->path()).fileName());
+    }
+    const QString fileName = unusedFileName(m_folder, safeFileName(name), taken);
+    auto *task = new DownloadTask(id, peerAddress, name, downloadAddress(peerAddress, name, m_peerPort),
+                                  QDir(m_folder).filePath(fileName), m_network, m_stallTimeout, this);
+    m_tasks.insert(id, task);
+    connect(task, &DownloadTask::progressed, this,
+            [this, id](qint64 received, qint64 total) { emit progressed(id, received, total); });
+    connect(task, &DownloadTask::finished, this, [this, id](const QString &path) { emit finished(id, path); });
+    connect(task, &DownloadTask::failed, this, [this, id](const QString &error) { emit failed(id, error); });
+    // The caller hears of the id before any signal about it.
+    QTimer::singleShot(0, task, [this, task] {
+        // A folder that cannot be made is reported by the task, when its partial file cannot be
+        // created there.
+        QDir().mkpath(m_folder);
+        task->start();
+    });
+    return id;
+}
+
+bool Downloader::cancel(int id)
+{
+    DownloadTask *task = m_tasks.value(id);
+    if (!task
+        || (task->state() != DownloadTask::State::Running && task->state() != DownloadTask::State::Interrupted))
+        return false;
+    task->cancel();
+    return true;
+}
+
+void Downloader::peerReturned(const QString &peerAddress)
+{
+    for (DownloadTask *task : std::as_const(m_tasks)) {
+        if (task->peerAddress() == peerAddress && task->state() == DownloadTask::State::Interrupted) {
+            qCInfo(lcDownload) << "peer" << peerAddress << "is back: resuming download" << task->id();
+            task->start();
+        }
+    }
+}
+
+} // namespace ryvo

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "download/downloadtask.h"
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+namespace ryvo {
+
+// Fetches files that peers offer into one download folder, for both fronts: the conversation
+// page's "Save to Downloads" and the headless `download` command. main owns the one instance.
+// Each download has an id, unique for the run; the tasks live as long as the downloader, so a
+// front can show a finished or failed download until it goes. Lives on the event loop thread;
+// the network module reads the sockets on a thread of its own.
+class Downloader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `folder` is created when missing; `peerPort` is the port of the peers' file offer servers.
+    explicit Downloader(QString folder, quint16 peerPort = 2024, QObject *parent = nullptr);
+    ~Downloader() override;
+
+    // The user's download folder: $XDG_DOWNLOAD_DIR when it is set to an absolute path, else the
+    // platform's (QStandardPaths::DownloadLocation).
+    static QString defaultFolder();
+
+    QString folder() const { return m_folder; }
+    void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+
+    // Starts fetching the file that `peerAddress` offered as `name`, or resumes the interrupted
+    // download of that same file; a download of it still under way is left alone. Returns the
+    // download's id. A download that cannot even start (no folder) reports failed() at once,
+    // after this returns.
+    int download(const QString &peerAddress, const QString &name);
+    // Stops a running or interrupted download and removes its partial file. False when `id`
+    // names no download that could be cancelled.
+    bool cancel(int id);
+    // The peer is reachable again: interrupted downloads from it resume.
+    void peerReturned(const QString &peerAddress);
+
+    const DownloadTask *task(int id) const { return m_tasks.value(id); }
+    QList<const DownloadTask *> tasks() const;
+
+signals:
+    void progressed(int id, qint64 received, qint64 total);
+    void finished(int id, const QString &path);
+    void failed(int id, const QString &error);
+
+private:
+    DownloadTask *findResumable(const QString &peerAddress, const QString &name) const;
+
+    QString m_folder;
+    quint16 m_peerPort;
+    std::chrono::milliseconds m_stallTimeout = DownloadTask::kStallTimeout;
+    QNetworkAccessManager m_network;
+    QHash<int, DownloadTask *> m_tasks;
+    int m_nextId = 1;
+};
+
+} // namespace ryvo

@@ -1,0 +1,369 @@
+#include "download/downloadtask.h"
+
+#include "download/logging.h"
+#include "download/safefilename.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <optional>
+
+namespace ryvo {
+
+namespace {
+
+// A peer whose file changes again and again under a download is not followed forever.
+constexpr int kMaxRestarts = 3;
+
+struct ContentRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    qint64 total = 0;
+};
+
+// "bytes FIRST-LAST/TOTAL", the only form a 206 answer to a single range carries.
+std::optional<ContentRange> parseContentRange(QByteArrayView value)
+{
+    value = value.trimmed();
+    if (!value.startsWith("bytes "))
+        return std::nullopt;
+    value = value.sliced(6).trimmed();
+    const qsizetype dash = value.indexOf('-');
+    const qsizetype slash = value.indexOf('/');
+    if (dash <= 0 || slash <= dash + 1)
+        return std::nullopt;
+    bool okFirst = false;
+    bool okLast = false;
+    bool okTotal = false;
+    ContentRange range;
+    range.first = value.first(dash).toLongLong(&okFirst);
+    range.last = value.sliced(dash + 1, slash - dash - 1).toLongLong(&okLast);
+    range.total = value.sliced(slash + 1).toLongLong(&okTotal);
+    if (!okFirst || !okLast || !okTotal || range.first < 0 || range.last < range.first || range.last >= range.total)
+        return std::nullopt;
+    return range;
+}
+
+std::optional<qint64> contentLength(const QNetworkReply &reply)
+{
+    if (!reply.hasRawHeader("Content-Length"))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 length = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    if (!ok || length < 0)
+        return std::nullopt;
+    return length;
+}
+
+} // namespace
+
+DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, QUrl address, QString path,
+                           QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout, QObject *parent)
+    : QObject(parent)
+    , m_id(id)
+    , m_peerAddress(std::move(peerAddress))
+    , m_offeredName(std::move(offeredName))
+    , m_address(std::move(address))
+    , m_path(std::move(path))
+    , m_network(network)
+    , m_stallTimeout(stallTimeout)
+{
+    m_buffer.resize(kChunkBytes);
+}
+
+DownloadTask::~DownloadTask()
+{
+    // An unfinished partial file stays: it is named as partial and nothing claims it is whole.
+    dropReply();
+}
+
+void DownloadTask::start()
+{
+    if (m_state != State::Interrupted)
+        return;
+    if (!m_partial.isOpen()) {
+        m_partial.setFileName(partialPath(m_path));
+        // NewOnly: never write through a file or link that someone else put there.
+        if (!m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            const QString reason = QStringLiteral("cannot create %1: %2").arg(m_partial.fileName(), m_partial.errorString());
+            m_partial.setFileName(QString());
+            fail(reason);
+            return;
+        }
+    }
+    m_state = State::Running;
+    m_headAccepted = false;
+    m_error.clear();
+
+    QNetworkRequest request(m_address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setTransferTimeout(int(m_stallTimeout.count()));
+    // The bytes on the wire are the bytes of the file: no decompression, so lengths and ranges
+    // count file bytes.
+    request.setRawHeader("Accept-Encoding", "identity");
+    m_resumedFrom = m_received;
+    if (m_received > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_received) + '-');
+        if (!m_lastModified.isEmpty())
+            request.setRawHeader("If-Range", m_lastModified);
+    }
+    qCDebug(lcDownload) << "download" << m_id << "from" << m_address.toString() << "at byte" << m_received;
+    m_reply = m_network.get(request);
+    m_reply->setReadBufferSize(kReadBufferBytes);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::onMetaDataChanged);
+    connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
+    m_sinceProgress.start();
+}
+
+void DownloadTask::cancel()
+{
+    if (m_state != State::Running && m_state != State::Interrupted)
+        return;
+    dropReply();
+    removePartial();
+    m_state = State::Cancelled;
+    m_error = QStringLiteral("cancelled");
+    emit failed(m_error);
+}
+
+void DownloadTask::onMetaDataChanged()
+{
+    if (!m_reply || m_headAccepted)
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        acceptHead(status.toInt());
+}
+
+bool DownloadTask::acceptHead(int status)
+{
+    const QByteArray lastModified = m_reply->rawHeader("Last-Modified");
+    const std::optional<qint64> length = contentLength(*m_reply);
+    switch (status) {
+    case 200:
+        if (!length) {
+            fail(QStringLiteral("the peer did not say how large the file is"));
+            return false;
+        }
+        if (m_received > 0) {
+            qCInfo(lcDownload) << "download" << m_id << "of" << m_offeredName
+                               << "starts over: the peer's file changed since the transfer broke off";
+            if (!m_partial.resize(0) || !m_partial.seek(0)) {
+                fail(QStringLiteral("cannot empty %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+                return false;
+            }
+            m_received = 0;
+            m_resumedFrom = 0;
+        }
+        m_total = *length;
+        m_lastModified = lastModified;
+        m_headAccepted = true;
+        return true;
+    case 206: {
+        if (m_received == 0) {
+            fail(QStringLiteral("the peer answered HTTP 206 to a request for the whole file"));
+            return false;
+        }
+        const std::optional<ContentRange> range = parseContentRange(m_reply->rawHeader("Content-Range"));
+        const bool sameFile = range && range->total == m_total
+            && (m_lastModified.isEmpty() || lastModified == m_lastModified);
+        if (!sameFile || range->first != m_received || range->last != m_total - 1 || !length
+            || *length != range->last - range->first + 1) {
+            qCInfo(lcDownload) << "download" << m_id << "of" << m_offeredName
+                               << "starts over: the peer's answer does not continue the partial file"
+                               << m_reply->rawHeader("Content-Range");
+            restartFromZero();
+            return false;
+        }
+        m_headAccepted = true;
+        return true;
+    }
+    case 416:
+        if (m_received > 0) {
+            // The partial file is longer than the peer's file now: it changed.
+            restartFromZero();
+            return false;
+        }
+        fail(QStringLiteral("the peer answered HTTP 416 to a request for the whole file"));
+        return false;
+    case 403:
+        if (m_received > 0) {
+            // A peer that restarted offers nothing until its user offers the file again.
+            interrupt(QStringLiteral("the peer does not offer this file now (HTTP 403)"));
+            return false;
+        }
+        fail(QStringLiteral("the peer does not offer this file to this device (HTTP 403)"));
+        return false;
+    case 404:
+        fail(QStringLiteral("the peer's file is empty (HTTP 404)"));
+        return false;
+    default:
+        fail(QStringLiteral("the peer answered HTTP %1").arg(status));
+        return false;
+    }
+}
+
+void DownloadTask::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    if (!m_headAccepted) {
+        onMetaDataChanged();
+        if (!m_headAccepted)
+            return;
+    }
+    while (m_reply->bytesAvailable() > 0) {
+        const qint64 got = m_reply->read(m_buffer.data(), m_buffer.size());
+        if (got <= 0)
+            break;
+        if (m_received + got > m_total) {
+            fail(QStringLiteral("the peer sent more bytes than the %1 it announced").arg(m_total));
+            return;
+        }
+        if (m_partial.write(m_buffer.constData(), got) != got) {
+            interrupt(QStringLiteral("cannot write %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+            return;
+        }
+        m_received += got;
+    }
+    reportProgress(false);
+}
+
+void DownloadTask::onFinished()
+{
+    if (!m_reply)
+        return;
+    onReadyRead();
+    if (!m_reply)
+        return;
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const QString errorText = m_reply->errorString();
+    const bool answered = m_headAccepted;
+    dropReply();
+    if (answered && error == QNetworkReply::NoError && m_received == m_total) {
+        complete();
+        return;
+    }
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {
+        interrupt(QStringLiteral("the peer sent nothing for %1 s").arg(m_stallTimeout.count() / 1000.0));
+        return;
+    }
+    if (answered && error == QNetworkReply::NoError) {
+        interrupt(QStringLiteral("the peer sent %1 of the %2 bytes it announced").arg(m_received).arg(m_total));
+        return;
+    }
+    interrupt(errorText);
+}
+
+void DownloadTask::restartFromZero()
+{
+    dropReply();
+    if (++m_restarts > kMaxRestarts) {
+        fail(QStringLiteral("the peer's file keeps changing"));
+        return;
+    }
+    if (!m_partial.resize(0) || !m_partial.seek(0)) {
+        fail(QStringLiteral("cannot empty %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+        return;
+    }
+    m_received = 0;
+    m_total = -1;
+    m_lastModified.clear();
+    m_state = State::Interrupted;
+    start();
+}
+
+void DownloadTask::complete()
+{
+    const QString partial = m_partial.fileName();
+    m_partial.close();
+    // QFile::rename never replaces an existing file; another file may have taken the name since
+    // this download chose it.
+    QString target = m_path;
+    for (int attempt = 0; !QFile::rename(partial, target); ++attempt) {
+        const QFileInfo wanted(m_path);
+        if (attempt >= 3 || !QFileInfo::exists(target)) {
+            m_state = State::Failed;
+            m_error = QStringLiteral("cannot rename %1 to %2").arg(partial, target);
+            qCWarning(lcDownload).noquote() << m_error;
+            emit failed(m_error);
+            return;
+        }
+        target = wanted.dir().filePath(unusedFileName(wanted.path(), wanted.fileName(), {}));
+    }
+    m_path = target;
+    m_partial.setFileName(QString());
+    m_state = State::Done;
+    reportProgress(true);
+    qCInfo(lcDownload).noquote() << "downloaded" << m_total << "bytes to" << m_path;
+    emit finished(m_path);
+}
+
+void DownloadTask::interrupt(const QString &reason)
+{
+    dropReply();
+    if (m_received == 0) {
+        fail(reason);
+        return;
+    }
+    m_state = State::Interrupted;
+    m_error = reason;
+    qCInfo(lcDownload).noquote() << "download" << m_id << "of" << m_offeredName << "from" << m_peerAddress
+                                 << "broke off at byte" << m_received << "of" << m_total << ":" << reason;
+    emit failed(QStringLiteral("%1; %2 of %3 bytes kept, download again to resume").arg(reason).arg(m_received).arg(m_total));
+}
+
+void DownloadTask::fail(const QString &reason)
+{
+    dropReply();
+    removePartial();
+    m_state = State::Failed;
+    m_error = reason;
+    qCInfo(lcDownload).noquote() << "download" << m_id << "of" << m_offeredName << "from" << m_peerAddress
+                                 << "failed:" << reason;
+    emit failed(reason);
+}
+
+void DownloadTask::removePartial()
+{
+    if (m_partial.fileName().isEmpty())
+        return;
+    m_partial.close();
+    if (!m_partial.remove())
+        qCWarning(lcDownload) << "cannot remove" << m_partial.fileName() << m_partial.errorString();
+    m_partial.setFileName(QString());
+}
+
+void DownloadTask::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    // Not aborted right here: this may run inside one of the reply's own signals, which the
+    // network module does not expect to be re-entered.
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
+}
+
+void DownloadTask::reportProgress(bool force)
+{
+    if (!force && m_sinceProgress.isValid() && m_sinceProgress.elapsed() < kProgressInterval.count())
+        return;
+    m_sinceProgress.start();
+    emit progressed(m_received, m_total);
+}
+
+} // namespace ryvo

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+
+QT_BEGIN_NAMESPACE
+class QNetworkAccessManager;
+class QNetworkReply;
+QT_END_NAMESPACE
+
+namespace ryvo {
+
+// One file fetched from a peer's file offer server into the download folder. Created and owned
+// by the Downloader; lives on the event loop thread. The bytes go into "<path>.part" as they
+// arrive (the network module keeps at most kReadBufferBytes in memory) and the partial file is
+// renamed to `path` only once exactly the announced number of bytes is in it, so a file that
+// carries the final name is complete.
+//
+// A transfer that breaks off (connection lost, the peer stalls, a write fails) is Interrupted:
+// the partial file and what the peer said about its file (size, Last-Modified) are kept, and
+// resume() asks only for the rest (Range, If-Range). When the peer's file has changed since,
+// the peer answers the whole file (If-Range) or a size that differs, and the download starts
+// over. A refusal (403, 404), a peer that breaks the protocol, or cancel() ends it for good and
+// removes the partial file.
+class DownloadTask : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Running, Interrupted, Done, Failed, Cancelled };
+
+    // What the network module may hold for one download; data is read and written as it arrives.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+    // What one read from the network module moves to the file.
+    static constexpr qint64 kChunkBytes = 256 * 1024;
+    static constexpr std::chrono::milliseconds kProgressInterval{250};
+    // How long a peer may send nothing before the transfer counts as interrupted.
+    static constexpr std::chrono::milliseconds kStallTimeout{30'000};
+
+    // `path` is the final file; its partial file must not exist yet (see unusedFileName).
+    DownloadTask(int id, QString peerAddress, QString offeredName, QUrl address, QString path,
+                 QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout, QObject *parent = nullptr);
+    ~DownloadTask() override;
+
+    // Starts the first transfer, or resumes an interrupted one. Does nothing in any other state.
+    void start();
+    // Stops the transfer and removes the partial file; reports failed("cancelled").
+    void cancel();
+
+    int id() const { return m_id; }
+    QString peerAddress() const { return m_peerAddress; }
+    QString offeredName() const { return m_offeredName; }
+    QString path() const { return m_path; }
+    State state() const { return m_state; }
+    qint64 received() const { return m_received; }
+    // The size the peer announced; -1 until it answered.
+    qint64 total() const { return m_total; }
+    // Where the last transfer started (0, or the size of the partial file it resumed from).
+    qint64 resumedFrom() const { return m_resumedFrom; }
+    QString error() const { return m_error; }
+
+signals:
+    // At most once per kProgressInterval while bytes arrive.
+    void progressed(qint64 received, qint64 total);
+    void finished(const QString &path);
+    // The download ended without a file (state Failed or Cancelled) or was interrupted (state
+    // Interrupted; start() resumes it). `error` says why, for a person.
+    void failed(const QString &error);
+
+private:
+    void onMetaDataChanged();
+    void onReadyRead();
+    void onFinished();
+    bool acceptHead(int status);
+    void restartFromZero();
+    void complete();
+    void interrupt(const QString &reason);
+    void fail(const QString &reason);
+    void dropReply();
+    void removePartial();
+    void reportProgress(bool force);
+
+    const int m_id;
+    const QString m_peerAddress;
+    const QString m_offeredName;
+    const QUrl m_address;
+    QString m_path;
+    QNetworkAccessManager &m_network;
+    const std::chrono::milliseconds m_stallTimeout;
+
+    QFile m_partial;
+    QByteArray m_buffer;
+    QPointer<QNetworkReply> m_reply;
+    // A new task is an interrupted one that has nothing yet: start() begins it.
+    State m_state = State::Interrupted;
+    bool m_headAccepted = false;
+    int m_restarts = 0;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+    qint64 m_resumedFrom = 0;
+    QByteArray m_lastModified;
+    QString m_error;
+    QElapsedTimer m_sinceProgress;
+};
+
+} // namespace ryvo

@@ -1,0 +1,3 @@
+#include "download/logging.h"
+
+Q_LOGGING_CATEGORY(lcDownload, "ryvo.download")

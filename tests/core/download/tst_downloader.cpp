@@ -1,0 +1,452 @@
+#include "download/downloader.h"
+#include "download/safefilename.h"
+#include "fakepeer.h"
+#include "offer/byterange.h"
+#include "offer/fileofferserver.h"
+#include "offer/listdownloads.h"
+#include "support/freeport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+using namespace ryvo;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kMe = QStringLiteral("127.0.0.1");
+const QString kOtherPeer = QStringLiteral("127.0.0.2");
+
+struct Outcome
+{
+    bool done = false;
+    QString path;  // when done
+    QString error; // when not
+};
+
+QByteArray randomBytes(qint64 size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+// The downloader against the real file offer server on loopback (offers made to 127.0.0.1), and
+// against stand-in peers that misbehave.
+class TestDownloader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void downloadIsByteIdentical();
+    void refusals_data();
+    void refusals();
+    void hostileNames_data();
+    void hostileNames();
+    void badPeers_data();
+    void badPeers();
+    void bytesPastTheAnnouncedLength();
+    void resumeFetchesOnlyTheRest();
+    void changedFileStartsOver_data();
+    void changedFileStartsOver();
+    void peerComingBackResumes();
+    void cancel();
+
+private:
+    QString served(const QString &name) const { return m_root->filePath(QStringLiteral("served/") + name); }
+    QString downloads() const { return m_root->filePath(QStringLiteral("Downloads")); }
+    QStringList downloadFolderEntries() const
+    {
+        return QDir(downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name);
+    }
+    void serve(const QString &name, const QByteArray &content, const QString &peer = kMe);
+    bool startServer();
+    std::optional<Outcome> wait(int id, std::chrono::milliseconds limit = 60s);
+    // A stand-in peer that sends the head of `content`'s answer and its first `sent` bytes as
+    // 'X', then drops the connection: a serving copy that went away mid-transfer.
+    QByteArray brokenAnswer(qint64 size, const QByteArray &lastModified, qint64 sent) const;
+    // `kept`: the bytes sent before the drop; on return, those the downloader kept.
+    void interruptFirstTransfer(const QByteArray &answer, const QString &name, int *id, qint64 *kept);
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    ListDownloads m_offers;
+    std::unique_ptr<FileOfferServer> m_server;
+    std::unique_ptr<Downloader> m_downloader;
+    quint16 m_port = 0;
+};
+
+void TestDownloader::initTestCase()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void TestDownloader::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("served")));
+    m_offers = ListDownloads();
+    m_port = test::freeTcpPort();
+    m_downloader = std::make_unique<Downloader>(downloads(), m_port);
+}
+
+void TestDownloader::cleanup()
+{
+    m_downloader.reset();
+    m_server.reset();
+    m_root.reset();
+}
+
+void TestDownloader::serve(const QString &name, const QByteArray &content, const QString &peer)
+{
+    QFile file(served(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    m_offers.append(served(name), peer);
+}
+
+bool TestDownloader::startServer()
+{
+    m_server = std::make_unique<FileOfferServer>(m_offers, m_port, QHostAddress(QHostAddress::LocalHost));
+    return m_server->startHttpServer();
+}
+
+std::optional<Outcome> TestDownloader::wait(int id, std::chrono::milliseconds limit)
+{
+    std::optional<Outcome> outcome;
+    QMetaObject::Connection done = connect(m_downloader.get(), &Downloader::finished, this,
+                                           [&](int which, const QString &path) {
+                                               if (which == id)
+                                                   outcome = Outcome{true, path, {}};
+                                           });
+    QMetaObject::Connection failed = connect(m_downloader.get(), &Downloader::failed, this,
+                                             [&](int which, const QString &error) {
+                                                 if (which == id)
+                                                     outcome = Outcome{false, {}, error};
+                                             });
+    QTest::qWaitFor([&] { return outcome.has_value(); }, int(limit.count()));
+    disconnect(done);
+    disconnect(failed);
+    if (!outcome)
+        qWarning() << "download" << id << "neither finished nor failed";
+    return outcome;
+}
+
+QByteArray TestDownloader::brokenAnswer(qint64 size, const QByteArray &lastModified, qint64 sent) const
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(size)
+        + "\r\nAccept-Ranges: bytes\r\nLast-Modified: " + lastModified + "\r\nConnection: close\r\n\r\n"
+        + QByteArray(sent, 'X');
+}
+
+void TestDownloader::interruptFirstTransfer(const QByteArray &answer, const QString &name, int *id, qint64 *kept)
+{
+    test::FakePeer broken(answer, false);
+    QVERIFY(broken.listen(m_port));
+    *id = m_downloader->download(kMe, name);
+    const std::optional<Outcome> first = wait(*id);
+    QVERIFY(first);
+    QVERIFY(!first->done);
+    QVERIFY2(first->error.contains(QStringLiteral("download again to resume")), qPrintable(first->error));
+    const DownloadTask *task = m_downloader->task(*id);
+    QCOMPARE(task->state(), DownloadTask::State::Interrupted);
+    // What the stand-in wrote just before it closed may be dropped with the connection.
+    QVERIFY2(task->received() > 0 && task->received() <= *kept, qPrintable(QString::number(task->received())));
+    *kept = task->received();
+    QCOMPARE(QFileInfo(QDir(downloads()).filePath(name + QStringLiteral(".part"))).size(), *kept);
+    QCOMPARE(downloadFolderEntries(), QStringList{name + QStringLiteral(".part")});
+    broken.close();
+}
+
+void TestDownloader::downloadIsByteIdentical()
+{
+    const QByteArray content = randomBytes(48 * 1024 * 1024 + 12, 1);
+    serve(QStringLiteral("big file.bin"), content);
+    QVERIFY(startServer());
+
+    QList<std::pair<qint64, qint64>> progress;
+    connect(m_downloader.get(), &Downloader::progressed, this,
+            [&](int, qint64 received, qint64 total) { progress.append({received, total}); });
+    const int id = m_downloader->download(kMe, QStringLiteral("big file.bin"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->done, qPrintable(outcome->error));
+    QCOMPARE(outcome->path, QDir(downloads()).filePath(QStringLiteral("big file.bin")));
+    QVERIFY(readFile(outcome->path) == content);
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("big file.bin")});
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.constLast(), std::make_pair(qint64(content.size()), qint64(content.size())));
+
+    // The same file again: the first copy is never overwritten.
+    const int again = m_downloader->download(kMe, QStringLiteral("big file.bin"));
+    QVERIFY(again != id);
+    const std::optional<Outcome> second = wait(again);
+    QVERIFY(second && second->done);
+    QCOMPARE(QFileInfo(second->path).fileName(), QStringLiteral("big file (1).bin"));
+    QVERIFY(readFile(second->path) == content);
+    QVERIFY(readFile(outcome->path) == content);
+}
+
+void TestDownloader::refusals_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("not offered") << QStringLiteral("nothing.txt") << QStringLiteral("HTTP 403");
+    QTest::newRow("offered to another peer") << QStringLiteral("theirs.txt") << QStringLiteral("HTTP 403");
+    QTest::newRow("empty file") << QStringLiteral("empty.txt") << QStringLiteral("HTTP 404");
+}
+
+void TestDownloader::refusals()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+
+    serve(QStringLiteral("theirs.txt"), "for the other peer", kOtherPeer);
+    serve(QStringLiteral("empty.txt"), "");
+    QVERIFY(startServer());
+    const int id = m_downloader->download(kMe, name);
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QVERIFY2(outcome->error.contains(error), qPrintable(outcome->error));
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Failed);
+    QCOMPARE(downloadFolderEntries(), QStringList());
+}
+
+void TestDownloader::hostileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("climbing out") << QStringLiteral("../../.bashrc") << QStringLiteral("bashrc");
+    QTest::newRow("absolute path") << QStringLiteral("/etc/passwd") << QStringLiteral("passwd");
+    QTest::newRow("device name") << QStringLiteral("CON") << QStringLiteral("_CON");
+    QTest::newRow("300 characters") << QString(296, QLatin1Char('n')) + QStringLiteral(".txt")
+                                    << QString(kMaxFileNameBytes - 4, QLatin1Char('n')) + QStringLiteral(".txt");
+    QTest::newRow("dot-dot") << QStringLiteral("..") << QStringLiteral("download");
+    QTest::newRow("line break") << QStringLiteral("a\nb.txt") << QStringLiteral("a_b.txt");
+}
+
+void TestDownloader::hostileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+
+    // The offer server cannot serve such names; a hostile peer can.
+    test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false);
+    QVERIFY(peer.listen(m_port));
+    const QStringList before = QDir(m_root->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const int id = m_downloader->download(kMe, name);
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->done, qPrintable(outcome->error));
+    QCOMPARE(outcome->path, QDir(downloads()).filePath(stored));
+    QCOMPARE(readFile(outcome->path), std::optional<QByteArray>("hello"));
+    QCOMPARE(downloadFolderEntries(), QStringList{stored});
+    QStringList after = QDir(m_root->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    after.removeOne(QStringLiteral("Downloads"));
+    QStringList expected = before;
+    expected.removeOne(QStringLiteral("Downloads"));
+    QCOMPARE(after, expected);
+    // The name went to the peer as one path segment (URLs drop a lone "..").
+    QCOMPARE(peer.requests().size(), 1);
+    if (name != QStringLiteral(".."))
+        QVERIFY(peer.requests().constFirst().startsWith("GET /" + QUrl::toPercentEncoding(name) + " HTTP/1.1\r\n"));
+}
+
+void TestDownloader::badPeers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("left"); // what stays in the download folder
+
+    const QStringList nothing;
+    const QStringList partial{QStringLiteral("f.bin.part")};
+    QTest::newRow("fewer bytes than announced")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nhello") << false << QStringLiteral("5 of 20") << partial;
+    QTest::newRow("stalls") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nhello") << true
+                            << QStringLiteral("sent nothing") << partial;
+    QTest::newRow("stalls before any byte") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\n") << true
+                                            << QStringLiteral("sent nothing") << nothing;
+    QTest::newRow("no length") << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nhello") << false
+                               << QStringLiteral("how large") << nothing;
+    QTest::newRow("redirect") << QByteArray("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/x\r\nContent-Length: 0\r\n\r\n")
+                              << false << QStringLiteral("HTTP 302") << nothing;
+    QTest::newRow("server error") << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\n\r\n") << false
+                                  << QStringLiteral("HTTP 500") << nothing;
+    QTest::newRow("not HTTP") << QByteArray("hello there\r\n\r\n") << false << QString() << nothing;
+    QTest::newRow("range nobody asked for")
+        << QByteArray("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-4/5\r\nContent-Length: 5\r\n\r\nhello")
+        << false << QStringLiteral("HTTP 206") << nothing;
+}
+
+void TestDownloader::badPeers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, stall);
+    QFETCH(QString, error);
+    QFETCH(QStringList, left);
+
+    test::FakePeer peer(answer, stall);
+    QVERIFY(peer.listen(m_port));
+    m_downloader->setStallTimeout(1000ms);
+    const int id = m_downloader->download(kMe, QStringLiteral("f.bin"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QVERIFY(!outcome->error.isEmpty());
+    QVERIFY2(outcome->error.contains(error), qPrintable(outcome->error));
+    QCOMPARE(downloadFolderEntries(), left);
+}
+
+void TestDownloader::bytesPastTheAnnouncedLength()
+{
+    // HTTP frames the body by Content-Length: what follows it is not part of the file, and the
+    // file holds exactly the announced bytes.
+    test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello, and more", false);
+    QVERIFY(peer.listen(m_port));
+    const int id = m_downloader->download(kMe, QStringLiteral("f.bin"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->done, qPrintable(outcome->error));
+    QCOMPARE(readFile(outcome->path), std::optional<QByteArray>("hello"));
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("f.bin")});
+}
+
+void TestDownloader::resumeFetchesOnlyTheRest()
+{
+    const QByteArray content = randomBytes(8 * 1024 * 1024, 2);
+    serve(QStringLiteral("movie.bin"), content);
+    const QByteArray lastModified = httpDate(QFileInfo(served(QStringLiteral("movie.bin"))).lastModified());
+    qint64 sent = 3 * 1024 * 1024 + 5;
+    int id = 0;
+    interruptFirstTransfer(brokenAnswer(content.size(), lastModified, sent), QStringLiteral("movie.bin"), &id, &sent);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The serving copy is back; asking again resumes the same download. The first bytes were
+    // 'X' from the stand-in: had the whole file been fetched again, they would be gone.
+    QVERIFY(startServer());
+    QCOMPARE(m_downloader->download(kMe, QStringLiteral("movie.bin")), id);
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->done, qPrintable(outcome->error));
+    QCOMPARE(m_downloader->task(id)->resumedFrom(), sent);
+    QVERIFY(readFile(outcome->path) == QByteArray(sent, 'X') + content.sliced(sent));
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("movie.bin")});
+}
+
+void TestDownloader::changedFileStartsOver_data()
+{
+    QTest::addColumn<bool>("otherDate");
+    QTest::addColumn<qint64>("sizeDifference");
+
+    QTest::newRow("other Last-Modified") << true << qint64(0);
+    QTest::newRow("other size") << false << qint64(100);
+    QTest::newRow("partial longer than the file") << false << qint64(-(6 * 1024 * 1024));
+}
+
+void TestDownloader::changedFileStartsOver()
+{
+    QFETCH(bool, otherDate);
+    QFETCH(qint64, sizeDifference);
+
+    const QByteArray content = randomBytes(8 * 1024 * 1024, 3);
+    serve(QStringLiteral("doc.bin"), content);
+    const QByteArray lastModified = otherDate ? QByteArray("Thu, 01 Jan 1970 00:00:00 GMT")
+                                              : httpDate(QFileInfo(served(QStringLiteral("doc.bin"))).lastModified());
+    const qint64 announced = content.size() - sizeDifference;
+    qint64 sent = std::min<qint64>(announced - 1, 7 * 1024 * 1024);
+    int id = 0;
+    interruptFirstTransfer(brokenAnswer(announced, lastModified, sent), QStringLiteral("doc.bin"), &id, &sent);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(startServer());
+    QCOMPARE(m_downloader->download(kMe, QStringLiteral("doc.bin")), id);
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->done, qPrintable(outcome->error));
+    QVERIFY(readFile(outcome->path) == content);
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("doc.bin")});
+}
+
+void TestDownloader::peerComingBackResumes()
+{
+    const QByteArray content = randomBytes(1024 * 1024, 4);
+    serve(QStringLiteral("song.bin"), content);
+    const QByteArray lastModified = httpDate(QFileInfo(served(QStringLiteral("song.bin"))).lastModified());
+    int id = 0;
+    qint64 kept = 1000;
+    interruptFirstTransfer(brokenAnswer(content.size(), lastModified, kept), QStringLiteral("song.bin"), &id, &kept);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Back, but not offering the file yet (a restarted copy offers nothing): the part is kept.
+    ListDownloads none;
+    {
+        FileOfferServer empty(none, m_port, QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(empty.startHttpServer());
+        m_downloader->peerReturned(kMe);
+        const std::optional<Outcome> refused = wait(id);
+        QVERIFY(refused && !refused->done);
+        QVERIFY2(refused->error.contains(QStringLiteral("HTTP 403")), qPrintable(refused->error));
+        QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
+        QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("song.bin.part")});
+    }
+
+    QVERIFY(startServer());
+    m_downloader->peerReturned(kOtherPeer);
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
+    m_downloader->peerReturned(kMe);
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY2(outcome->done, qPrintable(outcome->error));
+    QVERIFY(readFile(outcome->path) == QByteArray(kept, 'X') + content.sliced(kept));
+}
+
+void TestDownloader::cancel()
+{
+    test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(10, 'a'), true);
+    QVERIFY(peer.listen(m_port));
+    const int id = m_downloader->download(kMe, QStringLiteral("slow.bin"));
+    QTRY_COMPARE(m_downloader->task(id)->received(), qint64(10));
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("slow.bin.part")});
+
+    QSignalSpy failed(m_downloader.get(), &Downloader::failed);
+    QVERIFY(m_downloader->cancel(id));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.constFirst().at(1).toString(), QStringLiteral("cancelled"));
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Cancelled);
+    QCOMPARE(downloadFolderEntries(), QStringList());
+    QVERIFY(!m_downloader->cancel(id));
+    QVERIFY(!m_downloader->cancel(id + 100));
+}
+
+QTEST_GUILESS_MAIN(TestDownloader)
+#include "tst_downloader.moc"

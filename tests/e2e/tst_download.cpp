@@ -1,0 +1,215 @@
+// A copy of the program fetches a file its peer offers into its download folder, with progress
+// events, resumes after the serving copy went away, and can cancel.
+
+#include "headlesspeer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ryvo::test;
+
+namespace {
+
+QByteArray sha256(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+JsonLineProcess::Predicate isDownloadEvent(const QString &event, int id)
+{
+    return [event, id](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == event && line.value(QStringLiteral("id")).toInt() == id;
+    };
+}
+
+JsonLineProcess::Predicate isDownloadEnd(int id)
+{
+    return [id](const QJsonObject &line) {
+        const QString event = line.value(QStringLiteral("event")).toString();
+        return (event == QStringLiteral("download-done") || event == QStringLiteral("download-failed"))
+            && line.value(QStringLiteral("id")).toInt() == id;
+    };
+}
+
+} // namespace
+
+class TestDownload : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void downloadIsByteIdentical();
+    void resumeAfterTheServingCopyWasKilled();
+    void cancel();
+
+private:
+    QString writeFile(const QString &name, qint64 size, quint32 seed);
+    // Slows the sending side of `host` so that a transfer lasts long enough to be cut.
+    bool limitRate(int host, bool on);
+    qint64 receivedBytes(int host);
+
+    std::unique_ptr<TestNetwork> m_network;
+    QTemporaryDir m_files;
+};
+
+void TestDownload::initTestCase()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    m_network = std::make_unique<TestNetwork>(2);
+    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+}
+
+QString TestDownload::writeFile(const QString &name, qint64 size, quint32 seed)
+{
+    const QString path = m_files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray content(size, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(content.data()), size / 4);
+    file.write(content);
+    return path;
+}
+
+bool TestDownload::limitRate(int host, bool on)
+{
+    const QStringList arguments = on ? QStringList{QStringLiteral("qdisc"), QStringLiteral("replace"), QStringLiteral("dev"),
+                                                   QStringLiteral("eth0"), QStringLiteral("root"), QStringLiteral("tbf"),
+                                                   QStringLiteral("rate"), QStringLiteral("40mbit"), QStringLiteral("burst"),
+                                                   QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}
+                                     : QStringList{QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
+                                                   QStringLiteral("eth0"), QStringLiteral("root")};
+    return HeadlessPeer::runIn(*m_network, host, QStringLiteral("tc"), arguments).first == 0;
+}
+
+qint64 TestDownload::receivedBytes(int host)
+{
+    const auto [code, output] = HeadlessPeer::runIn(*m_network, host, QStringLiteral("cat"),
+                                                    {QStringLiteral("/sys/class/net/eth0/statistics/rx_bytes")});
+    return code == 0 ? output.trimmed().toLongLong() : -1;
+}
+
+void TestDownload::downloadIsByteIdentical()
+{
+    const QString path = writeFile(QStringLiteral("holiday photos.bin"), 3 * 1024 * 1024 + 17, 7);
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
+             QJsonValue(true));
+
+    const QJsonObject answer = bob.io().answerTo("download " + alice.address().toUtf8() + " holiday photos.bin");
+    QCOMPARE(answer.value(QStringLiteral("ok")), QJsonValue(true));
+    const int id = answer.value(QStringLiteral("id")).toInt(-1);
+    QVERIFY(id > 0);
+    const auto done = bob.io().waitFor(isDownloadEnd(id), 30'000);
+    QVERIFY2(done, qPrintable(bob.io().describe()));
+    QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
+    const QString stored = QDir(bob.downloadFolder()).filePath(QStringLiteral("holiday photos.bin"));
+    QCOMPARE(done->value(QStringLiteral("path")).toString(), stored);
+    QCOMPARE(sha256(stored), sha256(path));
+
+    // A file Alice did not offer: refused, nothing stored.
+    const QJsonObject refused = bob.io().answerTo("download " + alice.address().toUtf8() + " other.bin");
+    const int refusedId = refused.value(QStringLiteral("id")).toInt(-1);
+    QVERIFY(refusedId > id);
+    const auto failed = bob.io().waitFor(isDownloadEnd(refusedId), 30'000);
+    QVERIFY2(failed, qPrintable(bob.io().describe()));
+    QCOMPARE(failed->value(QStringLiteral("event")).toString(), QStringLiteral("download-failed"));
+    QVERIFY(failed->value(QStringLiteral("error")).toString().contains(QStringLiteral("403")));
+    QCOMPARE(QDir(bob.downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("holiday photos.bin")});
+
+    QVERIFY(bob.io().answerTo("download " + alice.address().toUtf8()).contains(QStringLiteral("error")));
+    QVERIFY(bob.io().answerTo("cancel x").contains(QStringLiteral("error")));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+void TestDownload::resumeAfterTheServingCopyWasKilled()
+{
+    const qint64 size = 48 * 1024 * 1024;
+    const QString path = writeFile(QStringLiteral("film.bin"), size, 8);
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QVERIFY(limitRate(0, true));
+    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
+             QJsonValue(true));
+
+    const int id = bob.io().answerTo("download " + alice.address().toUtf8() + " film.bin").value(QStringLiteral("id")).toInt(-1);
+    QVERIFY(id > 0);
+    const auto underWay = bob.io().waitFor(
+        [id](const QJsonObject &line) {
+            return isDownloadEvent(QStringLiteral("download-progress"), id)(line)
+                && line.value(QStringLiteral("received")).toInteger() > 2 * 1024 * 1024;
+        },
+        30'000);
+    QVERIFY2(underWay, qPrintable(bob.io().describe()));
+    alice.io().kill();
+    const auto broken = bob.io().waitFor(isDownloadEnd(id), 60'000);
+    QVERIFY2(broken, qPrintable(bob.io().describe()));
+    QCOMPARE(broken->value(QStringLiteral("event")).toString(), QStringLiteral("download-failed"));
+    const qint64 kept = QFileInfo(QDir(bob.downloadFolder()).filePath(QStringLiteral("film.bin.part"))).size();
+    QVERIFY2(kept > 2 * 1024 * 1024 && kept < size, qPrintable(QString::number(kept)));
+    QVERIFY(!QFileInfo::exists(QDir(bob.downloadFolder()).filePath(QStringLiteral("film.bin"))));
+
+    // Alice again, offering the same file anew (a restarted copy offers nothing).
+    QVERIFY(limitRate(0, false));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
+             QJsonValue(true));
+    const qint64 before = receivedBytes(1);
+    QVERIFY(before >= 0);
+    QCOMPARE(bob.io().answerTo("download " + alice.address().toUtf8() + " film.bin").value(QStringLiteral("id")).toInt(-1), id);
+    const auto done = bob.io().waitFor(isDownloadEnd(id), 60'000);
+    QVERIFY2(done, qPrintable(bob.io().describe()));
+    QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
+    QCOMPARE(sha256(done->value(QStringLiteral("path")).toString()), sha256(path));
+    // Only the rest crossed the link (plus headers and the TCP overhead of the rest).
+    const qint64 fetched = receivedBytes(1) - before;
+    const qint64 rest = size - kept;
+    QVERIFY2(fetched < rest + rest / 10 + 64 * 1024, qPrintable(QStringLiteral("%1 bytes for a rest of %2").arg(fetched).arg(rest)));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+void TestDownload::cancel()
+{
+    const QString path = writeFile(QStringLiteral("slow.bin"), 32 * 1024 * 1024, 9);
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QVERIFY(limitRate(0, true));
+    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
+             QJsonValue(true));
+    const int id = bob.io().answerTo("download " + alice.address().toUtf8() + " slow.bin").value(QStringLiteral("id")).toInt(-1);
+    QVERIFY(id > 0);
+    QVERIFY2(bob.io().waitFor(isDownloadEvent(QStringLiteral("download-progress"), id), 30'000), qPrintable(bob.io().describe()));
+    QCOMPARE(bob.io().answerTo("cancel " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
+    const auto end = bob.io().waitFor(isDownloadEnd(id), 10'000);
+    QVERIFY2(end, qPrintable(bob.io().describe()));
+    QCOMPARE(end->value(QStringLiteral("error")).toString(), QStringLiteral("cancelled"));
+    QCOMPARE(QDir(bob.downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(bob.io().answerTo("cancel " + QByteArray::number(id)).contains(QStringLiteral("error")));
+    QVERIFY(limitRate(0, false));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+QTEST_GUILESS_MAIN(TestDownload)
+#include "tst_download.moc"
