@@ -15,4 +15,6 @@ cd "$build"
 # In a sanitizer build, undefined behaviour ends the process like an AddressSanitizer report
 # does, so that a test cannot pass over it.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# Leaks inside system libraries (scripts/lsan.supp) are not RYVO's to fix.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 ctest --output-on-failure --timeout 600 -j "$(nproc)"

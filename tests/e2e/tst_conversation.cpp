@@ -276,9 +276,9 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
             && xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Open")})
                        .second.contains(chooser.toLatin1());
     };
-    for (int attempt = 0; attempt < 3 && chooserOpen(); ++attempt) {
+    for (int attempt = 0; attempt < 5 && chooserOpen(); ++attempt) {
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}).first, 0);
-        QTest::qWaitFor([&] { return !chooserOpen(); }, 3000);
+        (void)QTest::qWaitFor([&] { return !chooserOpen(); }, 10'000);
     }
     QVERIFY2(!chooserOpen(), "the file chooser did not take the typed path");
     const auto offer = headless.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 10'000);

@@ -316,8 +316,12 @@ void TestHostile::staysUpUnderHostilePeers()
           "%d good messages sent, %lld stored; RSS before %lld KiB, peak %lld KiB, after %lld KiB",
           datagramsSent, chatMessagesSent, kRounds * kConnectionsPerRound, httpRequestsSent, goodSent,
           qlonglong(stored.size()), before, peak, after);
+    // A sanitized program keeps freed memory in AddressSanitizer's quarantine: its resident size
+    // does not come back, whatever the program gives back.
+#if !defined(__SANITIZE_ADDRESS__)
     QVERIFY2(after - before < 32 * 1024,
              qPrintable(QStringLiteral("RSS before %1 KiB, after %2 KiB").arg(before).arg(after)));
+#endif
 
     QVERIFY2(good.quit(), qPrintable(good.failure()));
     QVERIFY2(victim.quit(), qPrintable(victim.failure()));

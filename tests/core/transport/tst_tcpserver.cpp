@@ -568,8 +568,11 @@ private slots:
         QVERIFY(f.server.pendingBytes() < kUnfinished);
         peers.clear();
         // What the closed connections held is back with the system, not only free in the heap.
+        // AddressSanitizer keeps freed memory in quarantine, so there resident size says nothing.
+#if !defined(__SANITIZE_ADDRESS__)
         QTRY_VERIFY2(residentBytes() - before < kPeers * kUnfinished / 4,
                      qPrintable(QStringLiteral("%1 bytes more resident than before").arg(residentBytes() - before)));
+#endif
     }
 };
 
