@@ -2,6 +2,7 @@
 #include "discovery/datagrams.h"
 #include "discovery/localaddresses.h"
 #include "discovery/ssdp.h"
+#include "support/descriptorcount.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
 
@@ -133,19 +134,7 @@ QByteArray announcement(const char *name, const char *type)
     return QByteArray("{\"deviceName\":\"") + name + "\",\"type\":\"" + type + "\",\"version\":\"1.0\"}";
 }
 
-int openDescriptors()
-{
-    int count = 0;
-    DIR *dir = opendir("/proc/self/fd");
-    if (!dir)
-        return -1;
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            ++count;
-    }
-    closedir(dir);
-    return count - 1; // the one opendir holds
-}
+using ryvo::test::openDescriptors;
 
 const QByteArray kSearch("{\"action\":\"search\",\"type\":\"0\"}");
 const QByteArray kLeave("{\"action\":\"leave\",\"type\":\"100\"}");

@@ -1,6 +1,7 @@
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
+#include "support/descriptorcount.h"
 #include "support/freeport.h"
 
 #include <QJsonDocument>
@@ -130,19 +131,7 @@ qint64 residentBytes()
     return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
-int openDescriptors()
-{
-    int count = 0;
-    DIR *dir = opendir("/proc/self/fd");
-    if (!dir)
-        return -1;
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            ++count;
-    }
-    closedir(dir);
-    return count - 1; // the one opendir holds
-}
+using ryvo::test::openDescriptors;
 
 // Lowers the soft descriptor limit for the life of the object.
 class DescriptorLimit
