@@ -4,6 +4,7 @@
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
+#include "support/historycontents.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
@@ -25,15 +26,7 @@ const QString kPeer = QStringLiteral("127.0.0.1");     // a real message server
 const QString kNobody = QStringLiteral("127.0.0.3");   // nothing listens there
 const QString kLatePeer = QStringLiteral("127.0.0.4"); // answers its connections late
 
-QStringList contents(const Result<QList<Message>> &messages)
-{
-    if (!messages)
-        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
-    QStringList result;
-    for (const Message &m : *messages)
-        result << m.content;
-    return result;
-}
+using ryvo::test::contents;
 
 void expectLine(const QString &line)
 {

@@ -2,6 +2,7 @@
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
 #include "store/chatdb.h"
+#include "support/historycontents.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
@@ -60,15 +61,7 @@ bool deliver(quint16 port, const QByteArray &wire, const QString &from = kLocal)
     return QTest::qWaitFor([&] { return peer.bytesAvailable() >= kAck.size(); }, 5000) && peer.readAll() == kAck;
 }
 
-QStringList contents(const Result<QList<Message>> &messages)
-{
-    if (!messages)
-        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
-    QStringList result;
-    for (const Message &m : *messages)
-        result << m.content;
-    return result;
-}
+using ryvo::test::contents;
 
 bool run(const QString &program, const QStringList &arguments)
 {

@@ -1,6 +1,7 @@
 #include "core/store/referencestatements.h"
 #include "store/chatdb.h"
 #include "store/statements.h"
+#include "support/historycontents.h"
 #include "support/testenvironment.h"
 
 #include <QDir>
@@ -34,16 +35,7 @@ Message sent(const QString &to, const QString &content)
     return Message::sent(to, QString::fromLatin1(Message::kTextType), content);
 }
 
-// The contents of a history, or the reason it failed, so a failure shows in the comparison.
-QStringList contents(const Result<QList<Message>> &messages)
-{
-    if (!messages)
-        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
-    QStringList result;
-    for (const Message &m : *messages)
-        result << m.content;
-    return result;
-}
+using ryvo::test::contents;
 
 // The content of the newest message with `ip`, "<none>" when there is none, or why it failed.
 QString newest(chatDB &store, const QString &ip)
