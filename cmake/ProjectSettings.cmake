@@ -9,6 +9,10 @@ qt_standard_project_setup()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
+include(GNUInstallDirs)
+# The program's private library folder (the window front's module), relative to the prefix.
+set(RYVO_INSTALL_PRIVATE_LIBDIR "${CMAKE_INSTALL_LIBDIR}/ryvo")
+
 add_library(ryvo_settings INTERFACE)
 target_compile_features(ryvo_settings INTERFACE cxx_std_23)
 target_compile_options(ryvo_settings INTERFACE -Wall -Wextra -Wpedantic)

@@ -7,8 +7,11 @@
 # it from one namespace with the file offer server, and downloads it into the other namespace
 # alternately with ryvo_download_bench_client and with curl, three times each, both writing to
 # the same folder. Prints the median throughput of each, their ratio (target >= 0.9) and the
-# client's peak resident memory (target < 64 MiB).
+# client's peak resident memory (target < 64 MiB) on standard error, and the benchmark table's line
+# (downloads, ryvo's MiB/s, curl's MiB/s, the ratio) on standard output. RYVO_BENCH_MIB sets the
+# file's size in MiB (default 1024).
 set -euo pipefail
+exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -17,7 +20,7 @@ runs=3
 size_mib=${RYVO_BENCH_MIB:-1024}
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "needs root (network namespaces)" >&2
+    echo "downloads: needs root (network namespaces)" >&2
     exit 1
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -84,3 +87,4 @@ theirs_median=$(printf '%s\n' "${theirs[@]}" | median)
 ratio=$(python3 -c "print(round($ours_median / $theirs_median, 3))")
 echo "median: ryvo $ours_median MiB/s, curl $theirs_median MiB/s, ratio $ratio (target >= 0.9)"
 echo "ryvo client peak resident memory: $((peak / 1024)) MiB (target < 64 MiB)"
+python3 -c "print(f'downloads\t{$ours_median:.0f} MiB/s\t{$theirs_median:.0f} MiB/s\t{$ours_median / $theirs_median:.2f}')" >&3

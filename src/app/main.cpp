@@ -1,14 +1,12 @@
-#include "app/desktopidentity.h"
 #include "app/headlessfront.h"
-#include "pages/mainwindow.h"
 #include "app/stdio.h"
+#include "app/windowmodule.h"
 #include "download/downloader.h"
 #include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
@@ -18,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #if defined(Q_OS_UNIX)
@@ -62,19 +61,6 @@ int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &
     return code;
 }
 
-int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
-{
-    app.setQuitOnLastWindowClosed(false);
-    ryvo::applyDesktopIdentity(app);
-    ryvo::MainWindow window(home, texts);
-    ryvo::TerminationWatcher termination;
-    QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
-    QObject::connect(&window, &ryvo::MainWindow::pageClosed, &app, &QCoreApplication::quit);
-    window.show();
-    home.initState();
-    return app.exec();
-}
-
 // Every peer connection costs a descriptor, and the soft limit is often 1024 where the hard one
 // allows far more. The servers cap their connections well below the limit they find; Qt waits
 // with poll(), so descriptors above 1024 are safe.
@@ -113,11 +99,19 @@ int main(int argc, char *argv[])
         headless = true;
     }
 
-    std::unique_ptr<QCoreApplication> app;
-    if (headless)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
+    // The window front (src/app/windowfront.cpp) is a module loaded only for the window, so that
+    // the headless mode starts without Qt Widgets and Qt Gui.
+    std::optional<ryvo::WindowModule> window;
+    if (!headless) {
+        QString error;
+        window = ryvo::WindowModule::load(argv[0], error);
+        if (!window) {
+            std::fprintf(stderr, "ryvo: cannot load the window: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    std::unique_ptr<QCoreApplication> app(window ? window->createApplication(argc, argv)
+                                                 : new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RYVO_VERSION));
@@ -143,5 +137,6 @@ int main(int argc, char *argv[])
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
     if (headless)
         return runHeadless(*app, home, downloader);
-    return runDesktop(static_cast<QApplication &>(*app), home, texts);
+    ryvo::DesktopServices services{home, texts, downloader};
+    return window->runWindow(*app, services);
 }

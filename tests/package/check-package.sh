@@ -60,6 +60,9 @@ done
 for path in "${expected[@]}"; do
     grep -qxF "$path" "$work/files" && pass "holds $path" || fail "missing $path"
 done
+# The window front, in the program's private library folder.
+grep -qE '^/usr/lib/([^/]+/)?ryvo/ryvo-window\.so$' "$work/files" && pass "holds the window module" \
+    || fail "missing /usr/lib/ryvo/ryvo-window.so"
 
 echo "== control fields"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -157,6 +160,18 @@ echo "$headlessOut"
     || fail "headless answers were not {\"peers\":[]} and {\"name\":null}"
 [[ -f $work/data/RYVO/ryvo/chatdb.db ]] && pass "history database created under XDG_DATA_HOME" \
     || fail "no history database under XDG_DATA_HOME"
+
+echo "== what the headless mode loads"
+# The window's libraries and TLS are not for the headless mode: it starts without mapping them.
+printf 'name\nquit\n' | env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    timeout 60 "${unshareAs[@]}" --net bash -c 'ip link set lo up && export LD_DEBUG=files && exec "$1" --headless' _ \
+    "$program" >/dev/null 2>"$work/loaded.log"
+loaded=$(grep -oE 'file=[^ ]+' "$work/loaded.log" | sort -u)
+grep -q 'file=libQt6Core' <<<"$loaded" && pass "the loader's list of the headless run names Qt Core" \
+    || { head -5 "$work/loaded.log"; fail "no list of loaded files from the headless run"; }
+for library in libQt6Widgets libQt6Gui ryvo-window libssl libqopensslbackend; do
+    grep -q "$library" <<<"$loaded" && fail "the headless mode loads $library" || pass "the headless mode does not load $library"
+done
 
 echo "== the unpacked program's window"
 # The window must carry the icon and the class the desktop entry names, or task bars show it

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -17,13 +18,21 @@ Downloader::Downloader(QString folder, quint16 peerPort, QObject *parent)
     , m_folder(std::move(folder))
     , m_peerPort(peerPort)
 {
-    // Peers are on the local network: a proxy set for the internet would only get in the way.
-    m_network.setProxy(QNetworkProxy::NoProxy);
 }
 
 Downloader::~Downloader()
 {
     qDeleteAll(m_tasks);
+}
+
+QNetworkAccessManager &Downloader::network()
+{
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        // Peers are on the local network: a proxy set for the internet would only get in the way.
+        m_network->setProxy(QNetworkProxy::NoProxy);
+    }
+    return *m_network;
 }
 
 QString Downloader::defaultFolder()
@@ -67,7 +76,7 @@ int Downloader::download(const QString &peerAddress, const QString &name)
     }
     const QString fileName = unusedFileName(m_folder, safeFileName(name), taken);
     auto *task = new DownloadTask(id, peerAddress, name, downloadAddress(peerAddress, name, m_peerPort),
-                                  QDir(m_folder).filePath(fileName), m_network, m_stallTimeout, this);
+                                  QDir(m_folder).filePath(fileName), network(), m_stallTimeout, this);
     m_tasks.insert(id, task);
     connect(task, &DownloadTask::progressed, this,
             [this, id](qint64 received, qint64 total) { emit progressed(id, received, total); });

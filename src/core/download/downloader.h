@@ -3,11 +3,13 @@
 #include "download/downloadtask.h"
 
 #include <QHash>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
 
 namespace ryvo {
 
@@ -53,11 +55,14 @@ signals:
 
 private:
     DownloadTask *findResumable(const QString &peerAddress, const QString &name) const;
+    // Made with the first download: the network access manager and what it sets up are of no
+    // use to a run that never downloads, and would only slow its start.
+    QNetworkAccessManager &network();
 
     QString m_folder;
     quint16 m_peerPort;
     std::chrono::milliseconds m_stallTimeout = DownloadTask::kStallTimeout;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QHash<int, DownloadTask *> m_tasks;
     int m_nextId = 1;
 };

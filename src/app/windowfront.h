@@ -1,0 +1,31 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace ryvo {
+
+class Downloader;
+class HomeState;
+class S;
+
+// The services the window is shown over; main owns all of them and outlives the window.
+struct DesktopServices
+{
+    HomeState &home;
+    const S &texts;
+    Downloader &downloader;
+};
+
+} // namespace ryvo
+
+// The window front is a module of its own (ryvo-window.so, beside the program in the build
+// folder, in the program's private library folder once installed), loaded by WindowModule only
+// when the window opens: the headless mode then never maps Qt Widgets and Qt Gui. The module
+// takes the core's symbols from the program, which exports them. These are the two entry points
+// it exports, looked up by name.
+extern "C" {
+// The application object of the desktop mode (a QApplication), made before anything else Qt.
+using RyvoCreateApplication = QCoreApplication *(int &argc, char **argv);
+// Shows the window and runs the event loop until the window's page closes; returns the exit code.
+using RyvoRunWindow = int(QCoreApplication &app, ryvo::DesktopServices &services);
+}
