@@ -20,6 +20,7 @@
 #include "store/statements.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -217,9 +218,16 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid())
         fail("no temporary folder");
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DOWNLOAD_DIR"})
-        qputenv(name, home.path().toLocal8Bit() + '/' + name);
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DOWNLOAD_DIR"}) {
+        const QString folder = home.path() + QLatin1Char('/') + QLatin1String(name);
+        if (!QDir().mkpath(folder))
+            fail("cannot make " + folder.toStdString());
+        qputenv(name, folder.toLocal8Bit());
+    }
     QCoreApplication app(argc, argv);
+    // The program's names: its settings and history go where the program's would.
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
     Senders senders(argv[2], ownAddress);
 
     ryvo::ListDownloads downloads;
