@@ -1,10 +1,12 @@
 #include "pages/settingswidget.h"
 
 #include "common/console.h"
+#include "common/preferences.h"
 #include "pages/appbar.h"
 #include "pages/pagestyle.h"
 #include "shell/homestate.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,12 +93,36 @@ void SettingsWidget::build()
     row->addWidget(m_nameField);
     row->addStretch();
 
+    m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), this);
+    m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
+    if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
+        m_notificationsBox->setChecked(*enabled);
+    } else {
+        qCWarning(lcSettings).noquote() << "the notification setting could not be read:" << enabled.error();
+        m_notificationsBox->setChecked(true);
+    }
+    m_notificationsBox->setToolTip(tr("Shown while the window is in the background"));
+    connect(m_notificationsBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (auto saved = Preferences::setNotificationsEnabled(enabled); !saved) {
+            qCWarning(lcSettings).noquote() << "the notification setting could not be saved:" << saved.error();
+            // The box shows what is stored, never what failed to be.
+            const QSignalBlocker blocker(m_notificationsBox);
+            m_notificationsBox->setChecked(!enabled);
+        }
+    });
+    auto *notificationsRow = new QHBoxLayout;
+    notificationsRow->addStretch();
+    notificationsRow->addWidget(m_notificationsBox);
+    notificationsRow->addStretch();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_appBar);
     layout->addSpacing(32);
     layout->addLayout(row);
+    layout->addSpacing(16);
+    layout->addLayout(notificationsRow);
     layout->addStretch();
     setFocusProxy(m_nameField);
 }
