@@ -7,6 +7,7 @@
 #include "shell/homestate.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,12 +88,6 @@ void SettingsWidget::build()
     label->setBuddy(m_nameField);
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { submit(m_nameField->text()); });
 
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(label);
-    row->addWidget(m_nameField);
-    row->addStretch();
-
     m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), this);
     m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
     if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
@@ -110,10 +105,16 @@ void SettingsWidget::build()
             m_notificationsBox->setChecked(!enabled);
         }
     });
-    auto *notificationsRow = new QHBoxLayout;
-    notificationsRow->addStretch();
-    notificationsRow->addWidget(m_notificationsBox);
-    notificationsRow->addStretch();
+    // The box lines up under the name's label, the two rows centred as one block.
+    auto *form = new QGridLayout;
+    form->setVerticalSpacing(16);
+    form->addWidget(label, 0, 0);
+    form->addWidget(m_nameField, 0, 1);
+    form->addWidget(m_notificationsBox, 1, 0, 1, 2);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(form);
+    row->addStretch();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +122,6 @@ void SettingsWidget::build()
     layout->addWidget(m_appBar);
     layout->addSpacing(32);
     layout->addLayout(row);
-    layout->addSpacing(16);
-    layout->addLayout(notificationsRow);
     layout->addStretch();
     setFocusProxy(m_nameField);
 }
