@@ -9,6 +9,7 @@ packages=(
     iproute2 curl nginx-light procps python3
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
+    dbus-daemon # the notification test runs a session bus of its own
 )
 
 missing=()

@@ -41,6 +41,33 @@ QFont DeviceDelegate::nameFont(const QFont &base)
     return font;
 }
 
+QString DeviceDelegate::badgeText(int unread)
+{
+    if (unread <= 0)
+        return {};
+    if (unread > style::kUnreadBadgeMaxCount)
+        return QString::number(style::kUnreadBadgeMaxCount) + QLatin1Char('+');
+    return QString::number(unread);
+}
+
+QFont DeviceDelegate::badgeFont(const QFont &base)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QRect DeviceDelegate::badgeRect(const QRect &content, const QString &text, const QFont &base)
+{
+    if (text.isEmpty())
+        return {};
+    const int height = style::kUnreadBadgeHeight;
+    const int width = qMax(height, QFontMetrics(badgeFont(base)).horizontalAdvance(text) + 2 * style::kUnreadBadgePadding);
+    return {content.right() + 1 - width, content.top() + (content.height() - height) / 2, width, height};
+}
+
 QString DeviceDelegate::nameLine(const QString &name, const QFontMetrics &metrics, int width)
 {
     return metrics.elidedText(oneLine(name), Qt::ElideRight, width);
@@ -84,8 +111,11 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     icon.paint(painter, iconRect, Qt::AlignCenter,
                (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
 
+    const QString badge = badgeText(index.data(DeviceListModel::UnreadRole).toInt());
+    const QRect badgeArea = badgeRect(content, badge, opt.font);
     const int textLeft = iconRect.right() + 1 + style::kDeviceRowSpacing;
-    const int textWidth = qMax(0, content.right() + 1 - textLeft);
+    const int textRight = badge.isEmpty() ? content.right() + 1 : badgeArea.left() - style::kUnreadBadgeSpacing;
+    const int textWidth = qMax(0, textRight - textLeft);
     const QFont titleFont = nameFont(opt.font);
     const QFont subtitleFont = previewFont(opt.font);
     const QFontMetrics titleMetrics(titleFont);
@@ -107,6 +137,18 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->drawText(QRect(textLeft, top + titleMetrics.height() + 4, textWidth, subtitleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       previewLine(index.data(DeviceListModel::PreviewRole).toString(), subtitleMetrics, textWidth));
+
+    if (!badge.isEmpty()) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(style::kUnreadBadgeColor);
+        const qreal radius = badgeArea.height() / 2.0;
+        painter->drawRoundedRect(QRectF(badgeArea), radius, radius);
+        painter->setFont(badgeFont(opt.font));
+        painter->setPen(style::kUnreadBadgeText);
+        painter->drawText(badgeArea, Qt::AlignCenter | Qt::TextSingleLine, badge);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    }
 
     // The keyboard's current row: a frame in the highlight colour, inside the row.
     if ((opt.state & QStyle::State_HasFocus) && widget && widget->hasFocus()) {

@@ -6,8 +6,10 @@ namespace ryvo {
 
 // Paints one row of the device list: the icon of the peer's type, its name on the first line and
 // the preview of its last message on the second, both elided to the row's width and drawn as
-// plain text (nothing a peer sends is ever interpreted). The highlighted row gets the fixed light
-// blue tint; hover and keyboard focus are shown the way the style shows them.
+// plain text (nothing a peer sends is ever interpreted). A peer with unread messages gets a badge
+// with their count at the right, vertically centred, and the texts give way to it. The
+// highlighted row gets the fixed light blue tint; hover and keyboard focus are shown the way the
+// style shows them.
 class DeviceDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -26,6 +28,11 @@ public:
     static QString nameLine(const QString &name, const QFontMetrics &metrics, int width);
     static QString previewLine(const QString &preview, const QFontMetrics &metrics, int width);
     static QFont nameFont(const QFont &base);
+    // The badge's figures for an unread count ("" for none), and where the badge goes in a row
+    // whose padded content is `content` (an empty rectangle for none).
+    static QString badgeText(int unread);
+    static QFont badgeFont(const QFont &base);
+    static QRect badgeRect(const QRect &content, const QString &text, const QFont &base);
 
 private:
     int m_iconSize = 42;

@@ -37,7 +37,10 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
     const DeviceInfo &device = *m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        return device.deviceName;
     case Qt::AccessibleTextRole:
+        if (const int unread = m_unread.value(device.ipAddress); unread > 0)
+            return tr("%1, %2 unread").arg(device.deviceName).arg(unread);
         return device.deviceName;
     case Qt::AccessibleDescriptionRole:
     case PreviewRole:
@@ -53,6 +56,8 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
         return device.ipAddress;
     case HighlightedRole:
         return !m_highlighted.isEmpty() && device.ipAddress == m_highlighted;
+    case UnreadRole:
+        return m_unread.value(device.ipAddress);
     default:
         return {};
     }
@@ -123,6 +128,18 @@ void DeviceListModel::setHighlightedAddress(const QString &address)
     m_highlighted = address;
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1), {HighlightedRole});
+}
+
+void DeviceListModel::setUnreadCount(const QString &address, int count)
+{
+    if (count > 0)
+        m_unread.insert(address, count);
+    else if (!m_unread.remove(address))
+        return;
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row)->ipAddress == address)
+            emit dataChanged(index(int(row)), index(int(row)), {UnreadRole, Qt::AccessibleTextRole});
+    }
 }
 
 DeviceInfoPtr DeviceListModel::device(int row) const

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 
 namespace ryvo {
@@ -24,6 +25,7 @@ public:
         TypeRole,
         AddressRole,
         HighlightedRole, // true for the row drawn selected
+        UnreadRole,      // how many of the peer's messages are unread
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -41,10 +43,13 @@ public:
     // The address of the row drawn selected; "" for none.
     void setHighlightedAddress(const QString &address);
     DeviceInfoPtr device(int row) const;
+    // The unread count shown on the row of the peer at `address`, also while it is not listed.
+    void setUnreadCount(const QString &address, int count);
 
 private:
     DeviceList m_rows;
     QString m_highlighted;
+    QHash<QString, int> m_unread;
 };
 
 } // namespace ryvo

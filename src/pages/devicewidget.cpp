@@ -168,4 +168,20 @@ void DeviceWidget::choose(int row)
         m_selectCallback(device);
 }
 
+bool DeviceWidget::chooseAddress(const QString &address)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->device(row)->ipAddress == address) {
+            choose(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeviceWidget::setUnreadCount(const QString &address, int count)
+{
+    m_model->setUnreadCount(address, count);
+}
+
 } // namespace ryvo

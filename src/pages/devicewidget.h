@@ -48,6 +48,10 @@ public:
     void refresh();
     // Chooses the row at `row`, as a click on it does.
     void choose(int row);
+    // Chooses the row of the peer at `address`; false when it is not listed.
+    bool chooseAddress(const QString &address);
+    // The badge on the row of the peer at `address` (0: none).
+    void setUnreadCount(const QString &address, int count);
 
     int changeCounter() const { return m_changeCounter; }
     QString selectedIP() const { return m_selectedIP; }

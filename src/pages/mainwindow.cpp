@@ -1,6 +1,8 @@
 #include "pages/mainwindow.h"
 
 #include "l10n/l10n.h"
+#include "pages/dbusnotificationsink.h"
+#include "pages/messagealerts.h"
 #include "pages/myhomepage.h"
 #include "pages/pagestack.h"
 #include "shell/homestate.h"
@@ -28,9 +30,17 @@ MainWindow::MainWindow(HomeState &home, const S &texts, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
+
+    m_alerts = new MessageAlerts(home, *m_homePage, *m_pages, *this,
+                                 std::make_unique<DBusNotificationSink>(texts.appName()), this);
+    connect(m_alerts, &MessageAlerts::quitRequested, this, &QWidget::close);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // It watches the pages and the window's activation: it goes before the pages do.
+    delete m_alerts;
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

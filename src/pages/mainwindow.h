@@ -9,6 +9,7 @@
 namespace ryvo {
 
 class HomeState;
+class MessageAlerts;
 class MyHomePage;
 class PageStack;
 class S;
@@ -16,7 +17,8 @@ class S;
 // The program's window: the page stack with the home page at its bottom. On desktops it is fixed
 // at 759 x 600 logical pixels; the phone layout previewed on a desktop gets a fixed portrait size.
 // A close request stops the home state's services and is answered at once; kPageCloseDelay later
-// the home page is closed (pageClosed), which ends the program.
+// the home page is closed (pageClosed), which ends the program. Its MessageAlerts keep the unread
+// counts, the desktop notifications and the tray icon, whose Quit closes the window.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
 
     MyHomePage &homePage() const { return *m_homePage; }
     PageStack &pages() const { return *m_pages; }
+    MessageAlerts &alerts() const { return *m_alerts; }
 
 signals:
     void pageClosed();
@@ -41,6 +44,7 @@ private:
     HomeState &m_home;
     PageStack *m_pages = nullptr;
     MyHomePage *m_homePage = nullptr;
+    MessageAlerts *m_alerts = nullptr;
     bool m_closing = false;
 };
 

@@ -143,6 +143,33 @@ void MyHomePage::selectCallback(const DeviceInfoPtr &peer)
     });
 }
 
+QString MyHomePage::openConversationAddress() const
+{
+    if (!m_communicateKey)
+        return {};
+    // Desktops: the pane of the home page; phones: the conversation page on top.
+    const QWidget *shown = Tools::isPhone() ? static_cast<const QWidget *>(m_communicateKey.data()) : this;
+    if (m_pages.top() != shown)
+        return {};
+    return m_communicateKey->device().ipAddress;
+}
+
+bool MyHomePage::openConversation(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    if (openConversationAddress() == address)
+        return true;
+    const DeviceInfoPtr peer = m_home.devices().find(address);
+    if (!peer)
+        return false;
+    while (m_pages.depth() > 1)
+        m_pages.pop();
+    if (!m_deviceKey || !m_deviceKey->chooseAddress(address))
+        selectCallback(peer);
+    return true;
+}
+
 void MyHomePage::refreshCallback(bool)
 {
     m_home.refresh();

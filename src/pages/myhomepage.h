@@ -50,6 +50,13 @@ public:
     void openSettings();
     void openSocialPage();
 
+    // The address of the peer whose conversation is on screen now (not covered by another
+    // page); "" for none.
+    QString openConversationAddress() const;
+    // Brings the conversation with the listed peer at `address` on screen, closing the pages
+    // above the home page; an open one is left as it is. False when the peer is not listed.
+    bool openConversation(const QString &address);
+
 signals:
     // A peer was chosen in the device list (also the one already open).
     void peerSelected(const ryvo::DeviceInfoPtr &peer);

@@ -39,6 +39,16 @@ inline constexpr int kSettingsButtonSize = 32;
 inline constexpr int kToolIconSize = 24;
 inline constexpr int kProgressIndicatorSize = 40;
 inline constexpr int kPullRefreshDistance = 64; // how far the list is pulled down to refresh
+// The unread badge at the right of a row: white figures on a blue dark enough for small text
+// (4.6:1), a pill at least as wide as it is high.
+inline constexpr QColor kUnreadBadgeColor{0x19, 0x76, 0xD2};
+inline constexpr QColor kUnreadBadgeText{0xFF, 0xFF, 0xFF};
+inline constexpr int kUnreadBadgeHeight = 20;
+inline constexpr int kUnreadBadgePadding = 6; // left and right of the figures
+inline constexpr int kUnreadBadgeSpacing = 8; // between the texts and the badge
+inline constexpr int kUnreadBadgeMaxCount = 99; // more shows as "99+"
+// The tray icon's dot while anything is unread.
+inline constexpr QColor kUnreadDotColor{0xE5, 0x39, 0x35};
 
 // Settings page
 inline constexpr int kDeviceNameFieldWidth = 220;

@@ -1,10 +1,13 @@
 #include "pages/settingswidget.h"
 
 #include "common/console.h"
+#include "common/preferences.h"
 #include "pages/appbar.h"
 #include "pages/pagestyle.h"
 #include "shell/homestate.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,10 +88,32 @@ void SettingsWidget::build()
     label->setBuddy(m_nameField);
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { submit(m_nameField->text()); });
 
+    m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), this);
+    m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
+    if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
+        m_notificationsBox->setChecked(*enabled);
+    } else {
+        qCWarning(lcSettings).noquote() << "the notification setting could not be read:" << enabled.error();
+        m_notificationsBox->setChecked(true);
+    }
+    m_notificationsBox->setToolTip(tr("Shown while the window is in the background"));
+    connect(m_notificationsBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (auto saved = Preferences::setNotificationsEnabled(enabled); !saved) {
+            qCWarning(lcSettings).noquote() << "the notification setting could not be saved:" << saved.error();
+            // The box shows what is stored, never what failed to be.
+            const QSignalBlocker blocker(m_notificationsBox);
+            m_notificationsBox->setChecked(!enabled);
+        }
+    });
+    // The box lines up under the name's label, the two rows centred as one block.
+    auto *form = new QGridLayout;
+    form->setVerticalSpacing(16);
+    form->addWidget(label, 0, 0);
+    form->addWidget(m_nameField, 0, 1);
+    form->addWidget(m_notificationsBox, 1, 0, 1, 2);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(label);
-    row->addWidget(m_nameField);
+    row->addLayout(form);
     row->addStretch();
 
     auto *layout = new QVBoxLayout(this);

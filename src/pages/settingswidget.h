@@ -3,6 +3,7 @@
 #include <QValidator>
 #include <QWidget>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace ryvo {
@@ -29,7 +30,8 @@ private:
 // The settings page: the name under which this device announces itself. Made anew at each
 // opening (the stored name is loaded at once) and dropped when the page closes; the name is saved
 // only when the field is submitted (Enter), exactly as typed. Discovery reads the stored name
-// before each periodic announcement, so peers see it with the next one.
+// before each periodic announcement, so peers see it with the next one. Below it, a box turns
+// the desktop notifications of received messages on and off; it is stored as soon as it changes.
 class SettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ public:
     void submit(const QString &text);
 
     QLineEdit *nameField() const { return m_nameField; }
+    QCheckBox *notificationsBox() const { return m_notificationsBox; }
 
 signals:
     void backRequested();
@@ -53,6 +56,7 @@ private:
     HomeState &m_home;
     AppBar *m_appBar = nullptr;
     QLineEdit *m_nameField = nullptr;
+    QCheckBox *m_notificationsBox = nullptr;
 };
 
 } // namespace ryvo

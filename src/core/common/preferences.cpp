@@ -39,4 +39,22 @@ Result<void> Preferences::setDeviceName(const QString &name)
     return {};
 }
 
+Result<bool> Preferences::notificationsEnabled()
+{
+    QSettings settings;
+    if (settings.status() != QSettings::NoError)
+        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    return settings.value(QLatin1String(kNotificationsKey), true).toBool();
+}
+
+Result<void> Preferences::setNotificationsEnabled(bool enabled)
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(kNotificationsKey), enabled);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    return {};
+}
+
 } // namespace ryvo

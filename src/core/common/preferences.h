@@ -8,9 +8,11 @@
 
 namespace ryvo {
 
-// The one stored preference: the device name under the key "devicename", kept with QSettings
-// (on Linux in ~/.config/RYVO/ryvo.conf, honouring XDG_CONFIG_HOME). Discovery reads it before
-// every announcement refresh; the settings page and the headless `name` command write it.
+// The stored preferences, kept with QSettings (on Linux in ~/.config/RYVO/ryvo.conf, honouring
+// XDG_CONFIG_HOME): the device name under the key "devicename", which discovery reads before
+// every announcement refresh and the settings page and the headless `name` command write; and
+// whether the desktop front shows notifications, under "notifications" (a boolean, on when
+// absent), which the settings page writes and the window reads at each message.
 class Preferences
 {
 public:
@@ -22,6 +24,11 @@ public:
 
     // Stores `name` exactly as given and waits until it is on disk.
     static Result<void> setDeviceName(const QString &name);
+
+    static constexpr const char *kNotificationsKey = "notifications";
+    // Fails with the reason when the store cannot be read; true when nothing was ever stored.
+    static Result<bool> notificationsEnabled();
+    static Result<void> setNotificationsEnabled(bool enabled);
 };
 
 } // namespace ryvo
