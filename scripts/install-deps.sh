@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libgl-dev
-    libbenchmark-dev
+    libbenchmark-dev libsqlite3-dev
     iproute2 curl nginx-light procps python3
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
