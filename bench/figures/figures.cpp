@@ -59,7 +59,7 @@
 
 namespace {
 
-constexpr int kOneAtATimeMessages = 2000;
+constexpr int kOneAtATimeMessages = 1500;
 constexpr int kBurstConnections = 10;
 constexpr int kBurstPerConnection = 1000;
 constexpr int kTimeoutMs = 120'000;
@@ -428,7 +428,7 @@ double referenceOneAtATime(int count)
 
 int messagesFigure()
 {
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 9;
     std::vector<double> program;
     std::vector<double> reference;
     (void)programOneAtATime(200); // warms the caches of both paths
@@ -570,13 +570,17 @@ int historyFigure()
     if (rows != kQuietRows || columns.size() != std::size_t(kQuietRows * 7))
         fail("the quiet peer's history does not hold its 10 rows");
 
+    // Each read timed on its own and the median taken: on a loaded machine an average mostly
+    // measures the other processes.
     constexpr int kRounds = 5;
-    constexpr int kReads = 2000;
+    constexpr int kReads = 1000;
     std::vector<double> program;
     std::vector<double> plainReads;
     for (int round = 0; round < kRounds; ++round) {
-        program.push_back(microsecondsPerRead(kReads, storeRead));
-        plainReads.push_back(microsecondsPerRead(kReads, referenceRead));
+        for (int i = 0; i < kReads; ++i)
+            program.push_back(microsecondsPerRead(1, storeRead));
+        for (int i = 0; i < kReads; ++i)
+            plainReads.push_back(microsecondsPerRead(1, referenceRead));
     }
     sqlite3_finalize(reference);
 
@@ -601,7 +605,8 @@ int historyFigure()
             }
             const double limit = peer == kQuietPeer ? 100 : 1000;
             slow = slow || median(times) > limit;
-            std::fprintf(stderr, "history: %s of %s: median %.1f us, slowest %.1f us (limit %.0f us)\n", read.name,
+            std::fprintf(stderr, "history: %s of %s: median %.1f us, slowest %.1f us (limit %.0f us on the median; "
+                                 "the slowest includes waits for the processor)\n", read.name,
                          qPrintable(peer), median(times), slowest, limit);
         }
     }

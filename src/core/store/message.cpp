@@ -39,8 +39,7 @@ std::optional<Message> readRow(const Row &row, const std::array<int, 7> &columns
                    row.value(columns[6]).toString()};
 }
 
-} // namespace
-
+// dateTimeText of the current local time.
 QString currentDateTimeText()
 {
     // Each conversion to local time asks the C library, which looks at /etc/localtime again every
@@ -56,6 +55,8 @@ QString currentDateTimeText()
     }
     return text;
 }
+
+} // namespace
 
 Message Message::received(const QString &senderAddress, const QString &type, const QString &content)
 {

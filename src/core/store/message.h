@@ -73,9 +73,6 @@ private:
 // minutes and seconds with two digits, ASCII digits whatever the locale (2024-3-7 13:05:02).
 QString dateTimeText(const QDateTime &dt);
 
-// dateTimeText of the current local time.
-QString currentDateTimeText();
-
 // The reverse of dateTimeText, as local time; nothing for a text not in that form or not a valid
 // date and time.
 std::optional<QDateTime> parseDateTimeText(const QString &text);

@@ -4,6 +4,7 @@
 #include "transport/logging.h"
 #include "transport/serverconnection.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -249,6 +250,19 @@ void TCPServer::connectionEnded(ServerConnection *connection)
 void TCPServer::setCommitCallback(CommitCallback callback)
 {
     m_commitCallback = std::move(callback);
+    // The event loop announces that it is about to wait once every readable connection has been
+    // read: the commit then costs no turn of its own. A loop driven without waiting (one that
+    // only processes what is pending) never announces it; the zero timer covers that case.
+    if (m_commitCallback && !m_blockWatch) {
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+            m_blockWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (m_commitTimer.isActive()) {
+                    m_commitTimer.stop();
+                    commitTaken();
+                }
+            });
+        }
+    }
 }
 
 void TCPServer::awaitCommit(ServerConnection *connection)

@@ -120,8 +120,10 @@ private:
     DataCallback m_dataCallback;
     CommitCallback m_commitCallback;
     // Zero interval: fires in the next turn of the event loop, after every connection that was
-    // readable in this one has been read; it needs no wake-up of its own.
+    // readable in this one has been read, unless the loop's announcement that it is about to
+    // wait came first (m_blockWatch).
     QTimer m_commitTimer;
+    QMetaObject::Connection m_blockWatch;
     QList<ServerConnection *> m_awaitingCommit;
     QList<ServerConnection *> m_connections;
     qsizetype m_pendingBytes = 0;
