@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace ryvo {
 
 namespace {
@@ -37,6 +39,9 @@ void appendEscaped(QString &out, char32_t c)
 // line, forge lines of its own, nor reorder what a reader sees.
 QString escapeUnprintable(const QString &line)
 {
+    // Most lines are plain printable ASCII and are shown as they are.
+    if (std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; }))
+        return line;
     QString escaped;
     escaped.reserve(line.size());
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -62,8 +67,11 @@ QString escapeUnprintable(const QString &line)
 void console(const QString &line)
 {
     // The default category carries no prefix in Qt's message pattern, so the line appears as is;
-    // QTest::ignoreMessage(QtInfoMsg, ...) can match it in tests.
-    qInfo().noquote() << escapeUnprintable(line);
+    // QTest::ignoreMessage(QtInfoMsg, ...) can match it in tests. Handed to the message handler
+    // directly, as qInfo() would after building a text stream for it: the server and the client
+    // print a line for every message.
+    static const QMessageLogContext context(nullptr, 0, nullptr, "default");
+    qt_message_output(QtInfoMsg, context, escapeUnprintable(line));
 }
 
 } // namespace ryvo

@@ -57,8 +57,10 @@ void HomeState::initState()
     if (m_started)
         return;
     m_started = true;
+    // Messages read together are stored in one transaction and acknowledged once it committed.
+    m_tcpServer->setCommitCallback([this] { return storeReceived(); });
     m_tcpServer->start([this](int status, const QString &address, const QString &text) {
-        return tcpServerResult(status, address, text);
+        return takeReceived(status, address, text);
     });
     m_discoveryStartTimer.start();
 }
@@ -85,6 +87,13 @@ void HomeState::stopServices()
 
 Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
 {
+    if (const Result<void> taken = takeReceived(status, address, text); !taken)
+        return taken;
+    return storeReceived();
+}
+
+Result<void> HomeState::takeReceived(int status, const QString &address, const QString &text)
+{
     if (status != TCPServer::kMessageReceived)
         return {};
 
@@ -95,13 +104,21 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
     if (!content.isString())
         return failure(QStringLiteral("\"content\" is missing or not a text"));
 
-    const Message message = Message::received(address, received->type, content.toString());
-    // Acknowledged means stored: a message the store did not keep is not acknowledged and not
-    // shown, so the sender can tell it did not arrive. The store has printed why.
-    if (const Result<void> stored = m_historyDb.insertMessage(message); !stored)
+    m_received.append(Message::received(address, received->type, content.toString()));
+    return {};
+}
+
+Result<void> HomeState::storeReceived()
+{
+    const QList<Message> messages = std::exchange(m_received, {});
+    // Acknowledged means stored: messages the store did not keep are not acknowledged and not
+    // shown, so the sender can tell they did not arrive. The store has printed why.
+    if (const Result<void> stored = m_historyDb.insertMessages(messages); !stored)
         return failure(QStringLiteral("not stored: ") + stored.error());
-    m_devices.setPreview(address, message.preview());
-    emit messageReceived(message);
+    for (const Message &message : messages) {
+        m_devices.setPreview(message.ipAddress, message.preview());
+        emit messageReceived(message);
+    }
     return {};
 }
 

@@ -61,7 +61,9 @@ public:
     void dispose();
 
     // Message server status callback. Fails with the reason a received text was not taken (no
-    // acknowledgement): not a chat message, or not stored.
+    // acknowledgement): not a chat message, or not stored. The message server itself goes through
+    // takeReceived() and storeReceived(), so that the messages it reads together are stored in
+    // one transaction; this is the same for one message.
     Result<void> tcpServerResult(int status, const QString &address, const QString &text);
     // Discovery callback: hands the datagram to the peer table.
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
@@ -106,6 +108,12 @@ signals:
 
 private:
     void stopServices();
+    // Builds the record of a received chat message and keeps it for storeReceived(); fails when
+    // the text is not a chat message.
+    Result<void> takeReceived(int status, const QString &address, const QString &text);
+    // Stores the records taken since the last call in one transaction; once committed, each sets
+    // its sender's preview and is announced. On failure none is stored and nothing is announced.
+    Result<void> storeReceived();
 
     ListDownloads &m_downloads;
     Endpoints m_endpoints;
@@ -113,6 +121,7 @@ private:
     PeerTable m_devices;
     std::unique_ptr<TCPServer> m_tcpServer;
     chatDB m_historyDb;
+    QList<Message> m_received; // taken, not yet stored
     QTimer m_discoveryStartTimer;
     bool m_started = false;
 };

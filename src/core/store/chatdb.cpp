@@ -1,6 +1,7 @@
 #include "store/chatdb.h"
 
 #include "common/console.h"
+#include "store/nativestatements.h"
 #include "store/statements.h"
 
 #include <QDir>
@@ -9,8 +10,15 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <map>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcStore, "ryvo.store")
 
@@ -30,6 +38,33 @@ Result<void> execute(QSqlDatabase &db, const QString &statement, QSqlQuery *resu
     if (result)
         *result = std::move(query);
     return {};
+}
+
+// Gives the file the address indexes of this version: files of earlier versions carry full
+// indexes, which are dropped. Only indexes change, in one transaction, so an interrupted open
+// leaves the file as it was; the table and its rows are never touched. A file that cannot be
+// written keeps whatever indexes it has: every read still gives the same rows.
+void replaceIndexes(QSqlDatabase &db)
+{
+    if (!db.transaction()) {
+        qCWarning(lcStore) << "indexes of" << db.databaseName() << "left as they are:" << db.lastError().text();
+        return;
+    }
+    Result<void> done;
+    for (const char *statement : sql::kDropFormerIndexes) {
+        if (done)
+            done = execute(db, QString::fromLatin1(statement));
+    }
+    for (const char *statement : sql::kCreateIndexes) {
+        if (done)
+            done = execute(db, QString::fromLatin1(statement));
+    }
+    if (done && !db.commit())
+        done = failure(db.lastError().text());
+    if (!done) {
+        db.rollback();
+        qCWarning(lcStore).noquote() << "indexes of" << db.databaseName() << "left as they are:" << done.error();
+    }
 }
 
 // Brings a freshly opened file to the state every statement relies on.
@@ -71,33 +106,15 @@ Result<void> prepareFile(QSqlDatabase &db)
         return failure(QStringLiteral("unsupported schema version %1").arg(version));
     }
 
-    if (auto done = execute(db, QString::fromLatin1(sql::kCreateIpAddressIndex)); !done)
-        return done;
-    return execute(db, QString::fromLatin1(sql::kCreateDestIpIndex));
+    replaceIndexes(db);
+    return {};
 }
 
-// The prepared insert of each open connection on this thread. Preparing costs about as much as
-// the insert itself, and every received or sent message is one insert.
-QHash<QString, QSqlQuery> &preparedInserts()
+// The native statements of each open connection on this thread, finalized before it closes.
+std::map<QString, std::unique_ptr<NativeStatements>> &nativeStatements()
 {
-    thread_local QHash<QString, QSqlQuery> inserts;
-    return inserts;
-}
-
-// The insert names the columns in the order of the insert's column map, one placeholder each.
-const QString &insertStatement()
-{
-    static const QString statement = [] {
-        QStringList names;
-        QStringList placeholders;
-        for (const auto &column : Message().toMapForInsert()) {
-            names << column.first;
-            placeholders << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO message (") + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-            + placeholders.join(QLatin1Char(',')) + QLatin1Char(')');
-    }();
-    return statement;
+    thread_local std::map<QString, std::unique_ptr<NativeStatements>> statements;
+    return statements;
 }
 
 // Opens the connection `name` on `path`; on failure the connection is removed again.
@@ -206,7 +223,7 @@ void chatDB::closeDB()
     const QString name = std::exchange(m_connectionName, QString());
     if (name.isEmpty() || !QSqlDatabase::contains(name))
         return;
-    preparedInserts().remove(name);
+    nativeStatements().erase(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -241,66 +258,55 @@ Result<QSqlQuery> chatDB::run(const QString &statement, const QVariantList &valu
     return query;
 }
 
-Result<void> chatDB::insertMessage(const Message &m)
+Result<NativeStatements *> chatDB::native(const char *statement)
 {
-    const QString &statement = insertStatement();
     QSqlDatabase db = getDataBase();
     if (!db.isOpen())
-        return notOpen(statement);
-    QHash<QString, QSqlQuery> &inserts = preparedInserts();
-    auto insert = inserts.find(m_connectionName);
-    if (insert == inserts.end()) {
-        QSqlQuery query(db);
-        if (!query.prepare(statement))
-            return statementFailed(statement, query);
-        insert = inserts.insert(m_connectionName, std::move(query));
+        return notOpen(QString::fromLatin1(statement));
+    auto &all = nativeStatements();
+    auto found = all.find(m_connectionName);
+    if (found == all.end()) {
+        sqlite3 *handle = NativeStatements::handleOf(db);
+        if (!handle) {
+            const QString reason = QStringLiteral("the history database has no SQLite handle: ") + db.driverName();
+            console(QStringLiteral("history database statement failed: ") + reason);
+            return failure(reason);
+        }
+        found = all.emplace(m_connectionName, std::make_unique<NativeStatements>(handle)).first;
     }
-    const ColumnValues columns = m.toMapForInsert();
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        insert->bindValue(int(i), columns.at(i).second);
-    Result<void> stored;
-    if (!insert->exec())
-        stored = statementFailed(statement, *insert);
-    insert->finish();
-    return stored;
+    return found->second.get();
+}
+
+Result<void> chatDB::insertMessage(const Message &m)
+{
+    const Result<NativeStatements *> statements = native("INSERT INTO message");
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->insert(m);
+}
+
+Result<void> chatDB::insertMessages(const QList<Message> &messages)
+{
+    const Result<NativeStatements *> statements = native("INSERT INTO message");
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->insertAll(messages);
 }
 
 Result<QList<Message>> chatDB::history(const QString &ip)
 {
-    Result<QSqlQuery> query = run(QString::fromLatin1(sql::kHistory), {ip, ip});
-    if (!query)
-        return failure(query.error());
-    QList<Message> messages;
-    messages.reserve(sql::kHistoryLimit);
-    const MessageRowReader reader(query->record());
-    while (query->next()) {
-        std::optional<Message> message = reader.read(*query);
-        if (!message) {
-            // One unreadable row fails the whole load, so the page never shows a history with
-            // silent holes in it.
-            const QString reason = QStringLiteral("history database row unreadable (a NULL column) in the history of ") + ip;
-            console(reason);
-            return failure(reason);
-        }
-        messages.append(std::move(*message));
-    }
-    return messages;
+    const Result<NativeStatements *> statements = native(sql::kHistory);
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->history(ip);
 }
 
 Result<std::optional<Message>> chatDB::lastMessage(const QString &ip)
 {
-    Result<QSqlQuery> query = run(QString::fromLatin1(sql::kLastMessage), {ip, ip});
-    if (!query)
-        return failure(query.error());
-    if (!query->next())
-        return std::optional<Message>();
-    std::optional<Message> message = Message::fromRecord(query->record());
-    if (!message) {
-        const QString reason = QStringLiteral("history database row unreadable (a NULL column) in the last message of ") + ip;
-        console(reason);
-        return failure(reason);
-    }
-    return message;
+    const Result<NativeStatements *> statements = native(sql::kLastMessage);
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->lastMessage(ip);
 }
 
 Result<void> chatDB::deleteConversation(const QString &ip)

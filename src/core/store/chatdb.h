@@ -13,6 +13,8 @@
 
 namespace ryvo {
 
+class NativeStatements;
+
 // The history store: the SQLite file "chatdb.db" with its one table `message`.
 //
 // Every chatDB of the process that opens the same file shares one Qt SQL connection (named after
@@ -22,7 +24,8 @@ namespace ryvo {
 // connection open for the others.
 //
 // Statements run synchronously on the calling thread, which must be the thread that opened the
-// store (Qt SQL connections are bound to their thread). The file runs in WAL mode with
+// store (Qt SQL connections are bound to their thread). The inserts and the two reads of the
+// pages run through SQLite's own interface on the same connection (NativeStatements). The file runs in WAL mode with
 // synchronous=NORMAL: a row whose insert returned true survives a crash of the process.
 //
 // A file that cannot be opened or is not a history file gives one console line naming the path
@@ -53,6 +56,9 @@ public:
 
     // Succeeds when the row was handed to SQLite (committed).
     Result<void> insertMessage(const Message &m);
+    // The rows in one transaction, in order: succeeds when all were committed; on failure none
+    // was stored.
+    Result<void> insertMessages(const QList<Message> &messages);
     // The newest 100 messages exchanged with the peer at ip, oldest first.
     Result<QList<Message>> history(const QString &ip);
     // The newest message exchanged with the peer at ip; nothing when there is none.
@@ -61,6 +67,8 @@ public:
     Result<void> deleteConversation(const QString &ip);
 
 private:
+    // The statements of the message path on this store's connection, prepared on first use.
+    Result<NativeStatements *> native(const char *statement);
     Result<QSqlQuery> run(const QString &statement, const QVariantList &values);
 
     QString m_filePath;

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace ryvo {
 
 namespace {
@@ -37,6 +39,23 @@ std::optional<Message> readRow(const Row &row, const std::array<int, 7> &columns
                    row.value(columns[6]).toString()};
 }
 
+// dateTimeText of the current local time.
+QString currentDateTimeText()
+{
+    // Each conversion to local time asks the C library, which looks at /etc/localtime again every
+    // time; a received message needs the text twice (its record, then its insert). The text
+    // changes only with the second, so it is made once per second of wall time on each thread.
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 thisSecond = now >= 0 ? now / 1000 : (now - 999) / 1000;
+    if (thisSecond != second) {
+        text = dateTimeText(QDateTime::fromMSecsSinceEpoch(thisSecond * 1000));
+        second = thisSecond;
+    }
+    return text;
+}
+
 } // namespace
 
 Message Message::received(const QString &senderAddress, const QString &type, const QString &content)
@@ -45,7 +64,7 @@ Message Message::received(const QString &senderAddress, const QString &type, con
     message.ipAddress = senderAddress;
     message.type = type;
     message.content = content;
-    message.datetime = dateTimeText(QDateTime::currentDateTime());
+    message.datetime = currentDateTimeText();
     if (type == QLatin1String(kFileOfferType))
         message.sourceName = QFileInfo(content).fileName();
     message.status = QStringLiteral("0");
@@ -59,7 +78,7 @@ Message Message::sent(const QString &peerAddress, const QString &type, const QSt
     message.type = type;
     message.status = QStringLiteral("0");
     message.destIP = peerAddress;
-    message.datetime = dateTimeText(QDateTime::currentDateTime());
+    message.datetime = currentDateTimeText();
     return message;
 }
 
@@ -78,7 +97,7 @@ ColumnValues Message::toMapForInsert() const
     return {
         {QStringLiteral("sourceName"), nonNull(sourceName)},
         {QStringLiteral("ipAddress"), nonNull(ipAddress)},
-        {QStringLiteral("datetime"), dateTimeText(QDateTime::currentDateTime())},
+        {QStringLiteral("datetime"), currentDateTimeText()},
         {QStringLiteral("content"), nonNull(content)},
         {QStringLiteral("type"), nonNull(type)},
         {QStringLiteral("status"), nonNull(status)},

@@ -13,35 +13,48 @@ inline constexpr char kCreateTable[] =
     "ipAddress TEXT(64), destIP TEXT(64),datetime TEXT, content TEXT, type TEXT, status TEXT)";
 
 // Both directions of a conversation are looked up by address; without these every read would
-// scan the whole table.
+// scan the whole table. Every row leaves one of the two addresses empty (a received message has
+// no destination, a sent one no sender), and no conversation has the empty address, so each index
+// leaves those rows out: a received message then writes one index page instead of two, and each
+// index is half the size. SQLite uses a partial index only for a query that names its condition,
+// so every read below repeats it next to the address.
 inline constexpr char kCreateIpAddressIndex[] =
-    "CREATE INDEX IF NOT EXISTS message_ipAddress ON message(ipAddress)";
+    "CREATE INDEX IF NOT EXISTS message_ipAddress_set ON message(ipAddress) WHERE ipAddress <> ''";
 inline constexpr char kCreateDestIpIndex[] =
-    "CREATE INDEX IF NOT EXISTS message_destIP ON message(destIP)";
+    "CREATE INDEX IF NOT EXISTS message_destIP_set ON message(destIP) WHERE destIP <> ''";
+inline constexpr const char *kCreateIndexes[] = {kCreateIpAddressIndex, kCreateDestIpIndex};
+// The full address indexes of earlier files, replaced by the two above when a file is opened.
+inline constexpr const char *kDropFormerIndexes[] = {"DROP INDEX IF EXISTS message_ipAddress",
+                                                     "DROP INDEX IF EXISTS message_destIP"};
 
 // The reads below look a conversation up through the address indexes: they read at most a
 // hundred entries of each (ordered by id within one address, so read newest first without
 // touching the table) and then fetch only the rows they return. Each takes the peer's address
-// bound to each placeholder. The tests check them against the plain form of the conversation's
-// where clause (tests/core/store/referencestatements.h).
+// bound to each placeholder; the empty address is no conversation and matches no row. The tests
+// check them against the plain form of the conversation's where clause
+// (tests/core/store/referencestatements.h).
 
 // The newest 100 rows of a conversation, oldest first.
 inline constexpr char kHistory[] =
     "SELECT * FROM message WHERE id IN ("
-    "SELECT id FROM (SELECT id FROM message WHERE destIP = ? ORDER BY id DESC LIMIT 100) "
+    "SELECT id FROM (SELECT id FROM message WHERE destIP = ? AND destIP <> '' ORDER BY id DESC LIMIT 100) "
     "UNION "
-    "SELECT id FROM (SELECT id FROM message WHERE ipAddress = ? ORDER BY id DESC LIMIT 100) "
+    "SELECT id FROM (SELECT id FROM message WHERE ipAddress = ? AND ipAddress <> '' ORDER BY id DESC LIMIT 100) "
     "ORDER BY id DESC LIMIT 100) ORDER BY id";
 inline constexpr int kHistoryLimit = 100;
 
 // The newest row of a conversation.
 inline constexpr char kLastMessage[] =
     "SELECT * FROM message WHERE id = (SELECT max(newest) FROM ("
-    "SELECT max(id) AS newest FROM message WHERE ipAddress = ? "
+    "SELECT max(id) AS newest FROM message WHERE ipAddress = ? AND ipAddress <> '' "
     "UNION ALL "
-    "SELECT max(id) FROM message WHERE destIP = ?))";
+    "SELECT max(id) FROM message WHERE destIP = ? AND destIP <> ''))";
 
 // Both directions of a conversation.
-inline constexpr char kDeleteConversation[] = "DELETE FROM message WHERE destIP =? or ipAddress=?";
+inline constexpr char kDeleteConversation[] =
+    "DELETE FROM message WHERE id IN ("
+    "SELECT id FROM message WHERE destIP = ? AND destIP <> '' "
+    "UNION ALL "
+    "SELECT id FROM message WHERE ipAddress = ? AND ipAddress <> '')";
 
 } // namespace ryvo::sql

@@ -5,11 +5,24 @@
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
+#include <QSocketNotifier>
 #include <QTcpSocket>
+
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace ryvo {
 
 namespace {
+
+// One read takes at most this much; a longer backlog is read on the next readable event.
+constexpr std::size_t kReadSize = 64 * 1024;
 
 // Peers are IPv4; a server bound to a dual-stack address would see them as ::ffff:a.b.c.d.
 QString dottedAddress(const QHostAddress &address)
@@ -19,17 +32,60 @@ QString dottedAddress(const QHostAddress &address)
     return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
+const QByteArray &acknowledgementBytes()
+{
+    static const QByteArray bytes = wire::acknowledgement();
+    return bytes;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 } // namespace
+
+ServerConnection::ServerConnection(int descriptor, TCPServer *server)
+    : QObject(server)
+    , m_fd(descriptor)
+    , m_server(server)
+    , m_lastActivity(std::chrono::steady_clock::now())
+{
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    QHostAddress address;
+    quint16 port = 0;
+    if (::getpeername(m_fd, reinterpret_cast<sockaddr *>(&peer), &size) == 0) {
+        address.setAddress(reinterpret_cast<const sockaddr *>(&peer));
+        port = peer.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in *>(&peer)->sin_port)
+            : peer.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6 *>(&peer)->sin6_port)
+                                         : 0;
+    }
+    setUp(address, port);
+}
 
 ServerConnection::ServerConnection(QTcpSocket *socket, TCPServer *server)
     : QObject(server)
-    , m_socket(socket)
     , m_server(server)
-    , m_peerAddress(dottedAddress(socket->peerAddress()))
     , m_lastActivity(std::chrono::steady_clock::now())
 {
-    m_socket->setParent(this);
-    m_peer = m_peerAddress + QLatin1Char(':') + QString::number(m_socket->peerPort());
+    // The descriptor outlives the socket object: closing the socket's own copy ends nothing on
+    // the connection. Bytes the socket may have read already are handed on first.
+    m_fd = ::fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    const int error = errno;
+    setUp(socket->peerAddress(), socket->peerPort());
+    if (m_fd < 0)
+        qCWarning(lcTransport).noquote() << "cannot take over the connection from" << m_peer << "-"
+                                         << systemError(error);
+    m_early = socket->readAll();
+    socket->abort();
+    delete socket;
+}
+
+void ServerConnection::setUp(const QHostAddress &address, quint16 port)
+{
+    m_peerAddress = dottedAddress(address);
+    m_peer = m_peerAddress + QLatin1Char(':') + QString::number(port);
     console(QStringLiteral("server incoming connection from ") + m_peer);
 
     m_idleTimer.setSingleShot(true);
@@ -41,39 +97,60 @@ ServerConnection::ServerConnection(QTcpSocket *socket, TCPServer *server)
                         + QStringLiteral(" s"));
     });
     m_idleTimer.start();
-
-    connect(m_socket, &QTcpSocket::readyRead, this, &ServerConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, &ServerConnection::onDisconnected);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        // A peer that closes normally is reported as an error too; "connection done" covers it.
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            return;
-        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
-                + m_socket->errorString());
-    });
 }
 
 void ServerConnection::start()
 {
-    // Bytes may have arrived before the signals were connected.
-    if (m_socket->bytesAvailable() > 0)
-        onReadyRead();
+    if (m_fd < 0) {
+        finish();
+        return;
+    }
+    if (!m_early.isEmpty())
+        feed(std::exchange(m_early, QByteArray()));
+    if (m_finished)
+        return;
+    m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onReadable);
 }
 
 ServerConnection::~ServerConnection()
 {
-    // The socket is deleted with this object and would report its end to a half-destroyed one.
-    m_socket->disconnect(this);
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
-void ServerConnection::onReadyRead()
+void ServerConnection::onReadable()
 {
     if (m_finished)
         return;
+    char buffer[kReadSize];
+    const ssize_t size = ::read(m_fd, buffer, sizeof buffer);
+    if (size < 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
+            return;
+        // A reset is the peer ending the connection abruptly; "connection done" covers it.
+        if (error != ECONNRESET)
+            console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
+                    + systemError(error));
+    }
+    if (size <= 0) {
+        m_peerEnded = true;
+        console(QStringLiteral("connection done"));
+        finish();
+        return;
+    }
+    feed(QByteArray(buffer, qsizetype(size)));
+}
+
+void ServerConnection::feed(const QByteArray &chunk)
+{
     m_lastActivity = std::chrono::steady_clock::now();
     m_idleTimer.start();
 
-    const QList<JsonObjectFramer::Event> events = m_framer.feed(m_socket->readAll());
+    const QList<JsonObjectFramer::Event> events = m_framer.feed(chunk);
     updateHeld();
     for (const JsonObjectFramer::Event &event : events) {
         if (m_finished)
@@ -125,12 +202,73 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
         console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
         return;
     }
-    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+    if (m_server->m_commitCallback) {
+        ++m_awaitingCommit;
+        m_server->awaitCommit(this);
+        return;
+    }
+    acknowledge();
+}
+
+void ServerConnection::commitEnded(const Result<void> &stored)
+{
+    const int messages = std::exchange(m_awaitingCommit, 0);
+    for (int i = 0; i < messages && !m_finished; ++i) {
+        if (stored)
+            acknowledge();
+        else
+            console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + stored.error());
+    }
+}
+
+void ServerConnection::acknowledge()
+{
+    if (m_peerEnded || m_finished) {
         qCDebug(lcTransport) << "no acknowledgement to" << m_peer << "- the connection has ended";
         return;
     }
-    m_socket->write(wire::acknowledgement());
-    m_socket->flush();
+    const QByteArray &ack = acknowledgementBytes();
+    if (!m_outgoing.isEmpty()) {
+        m_outgoing.append(ack);
+        return;
+    }
+    const ssize_t sent = ::send(m_fd, ack.constData(), std::size_t(ack.size()), MSG_NOSIGNAL);
+    if (sent == ack.size())
+        return;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + systemError(errno));
+        return;
+    }
+    // The peer reads its acknowledgements slower than it sends: the rest goes out when the
+    // system takes it.
+    m_outgoing = ack.mid(sent < 0 ? 0 : qsizetype(sent));
+    if (!m_writeNotifier) {
+        m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+        connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onWritable);
+    }
+    m_writeNotifier->setEnabled(true);
+}
+
+void ServerConnection::onWritable()
+{
+    if (m_finished || m_outgoing.isEmpty()) {
+        if (m_writeNotifier)
+            m_writeNotifier->setEnabled(false);
+        return;
+    }
+    const ssize_t sent = ::send(m_fd, m_outgoing.constData(), std::size_t(m_outgoing.size()), MSG_NOSIGNAL);
+    if (sent < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return;
+        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + systemError(errno));
+        m_outgoing.clear();
+    } else {
+        m_outgoing.remove(0, qsizetype(sent));
+    }
+    if (m_outgoing.isEmpty()) {
+        m_outgoing.squeeze();
+        m_writeNotifier->setEnabled(false);
+    }
 }
 
 void ServerConnection::closeConnection(const QString &reason, bool quiet)
@@ -141,16 +279,6 @@ void ServerConnection::closeConnection(const QString &reason, bool quiet)
         qCDebug(lcTransport).noquote() << "server closes connection from" << m_peer << "-" << reason;
     else
         console(QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
-    m_socket->disconnect(this);
-    m_socket->abort();
-    finish();
-}
-
-void ServerConnection::onDisconnected()
-{
-    if (m_finished)
-        return;
-    console(QStringLiteral("connection done"));
     finish();
 }
 
@@ -158,6 +286,12 @@ void ServerConnection::finish()
 {
     m_finished = true;
     m_idleTimer.stop();
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     m_framer.dropPending();
     updateHeld();
     m_server->connectionEnded(this);

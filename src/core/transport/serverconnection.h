@@ -3,29 +3,41 @@
 #include "transport/jsonobjectframer.h"
 #include "transport/tcpserver.h"
 
+#include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
+class QSocketNotifier;
 class QTcpSocket;
 
 namespace ryvo {
 
 // Serves one accepted connection of the message server until the peer ends it, then deletes
 // itself. Each complete JSON object read from the connection is decoded as UTF-8, handed to the
-// server's callback and, when the callback takes it, acknowledged; anything else is dropped
-// with a console line and the connection is kept. Closes the connection on its own only when
-// the server says so (idle too long, room needed for a new connection). Owned by the server.
+// server's callback and, when the callback takes it, acknowledged (at once, or once the server's
+// commit of the messages taken has succeeded); anything else is dropped with a console line and
+// the connection is kept. Closes the connection on its own only when the server says so (idle
+// too long, room needed for a new connection). Owned by the server.
+//
+// The connection is served on its descriptor directly: one read per readable event and one send
+// per acknowledgement, where QTcpSocket asks for the bytes available before each read and
+// switches its write notifier on and off around each write.
 class ServerConnection : public QObject
 {
     Q_OBJECT
 
 public:
-    // Takes ownership of `socket`. Nothing is read before start(), so that the server can
-    // register the connection first.
+    // Takes ownership of the accepted, non-blocking `descriptor`. Nothing is read before
+    // start(), so that the server can register the connection first.
+    ServerConnection(int descriptor, TCPServer *server);
+    // The same for a connection accepted as a socket object, which is deleted (its descriptor is
+    // duplicated first).
     ServerConnection(QTcpSocket *socket, TCPServer *server);
     ~ServerConnection() override;
 
@@ -39,15 +51,27 @@ public:
     // Closes the connection now, with a console line giving `reason` unless `quiet`, and
     // deletes this later.
     void closeConnection(const QString &reason, bool quiet = false);
+    // The server's commit of the messages it held for this connection ended: each is now
+    // acknowledged, or, when the commit failed, reported dropped with `stored`'s reason.
+    void commitEnded(const Result<void> &stored);
 
 private:
-    void onReadyRead();
-    void onDisconnected();
+    void setUp(const QHostAddress &address, quint16 port);
+    void onReadable();
+    void onWritable();
+    void feed(const QByteArray &chunk);
     void handleMessage(const QByteArray &bytes);
+    void acknowledge();
     void updateHeld();
     void finish();
 
-    QTcpSocket *m_socket;
+    int m_fd = -1;
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier; // only while acknowledgements wait to be sent
+    QByteArray m_outgoing;                             // acknowledgements the system did not take yet
+    int m_awaitingCommit = 0;                          // messages taken, not yet committed
+    bool m_peerEnded = false;
+    QByteArray m_early; // read by the socket before the connection was taken over
     TCPServer *m_server;
     JsonObjectFramer m_framer;
     QString m_peer;        // address:port, for console lines

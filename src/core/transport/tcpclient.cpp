@@ -14,6 +14,9 @@
 
 #include <array>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/socket.h>
 
 namespace ryvo {
@@ -175,13 +178,31 @@ void TCPClient::sendData(const QByteArray &data)
         handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
         return;
     }
-    // A write that the system refuses is reported through errorOccurred while flush() runs.
+    qsizetype sent = 0;
+    if (m_socket->bytesToWrite() == 0) {
+        // Nothing queued: the message goes to the system at once. Through QTcpSocket it would be
+        // queued first, and the write notifier switched on and off around the write wakes the
+        // event loop twice for every message.
+        const ssize_t direct = ::send(int(m_socket->socketDescriptor()), data.constData(), std::size_t(data.size()),
+                                      MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (direct < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            // The connection's end, if that is what this is, still reaches onDoneAll.
+            handleError(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        sent = direct < 0 ? 0 : qsizetype(direct);
+    }
+    if (sent == data.size())
+        return;
+    // What the system did not take now is queued behind what is already waiting. A write that
+    // the system refuses is reported through errorOccurred while flush() runs.
+    const QByteArray rest = sent == 0 ? data : data.sliced(sent);
     m_writing = true;
-    const qint64 written = m_socket->write(data);
-    if (written == data.size())
+    const qint64 written = m_socket->write(rest);
+    if (written == rest.size())
         m_socket->flush();
     m_writing = false;
-    if (written != data.size())
+    if (written != rest.size())
         handleError(m_socket->errorString());
 }
 

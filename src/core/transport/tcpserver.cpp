@@ -4,6 +4,7 @@
 #include "transport/logging.h"
 #include "transport/serverconnection.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -62,6 +63,9 @@ TCPServer::TCPServer(quint16 port, QHostAddress address, MessageServerLimits lim
     , m_address(std::move(address))
     , m_limits(limits)
 {
+    m_commitTimer.setSingleShot(true);
+    m_commitTimer.setInterval(0);
+    connect(&m_commitTimer, &QTimer::timeout, this, &TCPServer::commitTaken);
     m_acceptRetry.setSingleShot(true);
     connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
         if (m_acceptNotifier && !m_closed) {
@@ -154,15 +158,8 @@ void TCPServer::acceptPending()
             pauseAfterAcceptFailure(QString::fromLocal8Bit(std::strerror(error)));
             return;
         }
-        auto *socket = new QTcpSocket;
-        if (!socket->setSocketDescriptor(fd)) {
-            qCWarning(lcTransport) << "cannot serve an accepted connection:" << socket->errorString();
-            delete socket;
-            ::close(fd);
-            continue;
-        }
         m_acceptPause = std::chrono::milliseconds(0);
-        serve(socket);
+        serve(fd);
     }
 #endif
 }
@@ -171,7 +168,17 @@ void TCPServer::serve(QTcpSocket *socket)
 {
     makeRoom();
     // Parented to the server object, not to m_session, so that close() leaves it running.
-    auto *connection = new ServerConnection(socket, this);
+    adopt(new ServerConnection(socket, this));
+}
+
+void TCPServer::serve(int descriptor)
+{
+    makeRoom();
+    adopt(new ServerConnection(descriptor, this));
+}
+
+void TCPServer::adopt(ServerConnection *connection)
+{
     m_connections.append(connection);
     connection->start();
 }
@@ -237,6 +244,42 @@ void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, q
 void TCPServer::connectionEnded(ServerConnection *connection)
 {
     m_connections.removeOne(connection);
+    m_awaitingCommit.removeOne(connection);
+}
+
+void TCPServer::setCommitCallback(CommitCallback callback)
+{
+    m_commitCallback = std::move(callback);
+    // The event loop announces that it is about to wait once every readable connection has been
+    // read: the commit then costs no turn of its own. A loop driven without waiting (one that
+    // only processes what is pending) never announces it; the zero timer covers that case.
+    if (m_commitCallback && !m_blockWatch) {
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+            m_blockWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                if (m_commitTimer.isActive()) {
+                    m_commitTimer.stop();
+                    commitTaken();
+                }
+            });
+        }
+    }
+}
+
+void TCPServer::awaitCommit(ServerConnection *connection)
+{
+    if (!m_awaitingCommit.contains(connection))
+        m_awaitingCommit.append(connection);
+    if (!m_commitTimer.isActive())
+        m_commitTimer.start();
+}
+
+void TCPServer::commitTaken()
+{
+    const QList<ServerConnection *> waiting = std::exchange(m_awaitingCommit, {});
+    const Result<void> stored = m_commitCallback ? m_commitCallback() : Result<void>();
+    // Connections that end meanwhile are deleted later, never during this loop.
+    for (ServerConnection *connection : waiting)
+        connection->commitEnded(stored);
 }
 
 } // namespace ryvo

@@ -61,6 +61,9 @@ public:
     static constexpr int kMessageReceived = 2;
 
     using DataCallback = std::function<Result<void>(int status, const QString &address, const QString &text)>;
+    // Commits what the data callback took since the last call; fails with the reason when none
+    // of it was kept.
+    using CommitCallback = std::function<Result<void>()>;
 
     explicit TCPServer(quint16 port = 2023, QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
                        QObject *parent = nullptr);
@@ -69,6 +72,12 @@ public:
 
     // Binds and reports the outcome to `callback` before returning; true when listening.
     bool start(DataCallback callback);
+    // With a commit callback, a message the data callback takes is acknowledged only once the
+    // commit callback has succeeded. It is called once for all the messages taken in one turn of
+    // the event loop, on every connection, before the loop waits again; when it fails, none of
+    // them is acknowledged and each is reported dropped with its reason. Without one, each
+    // message is acknowledged as soon as the data callback has taken it.
+    void setCommitCallback(CommitCallback callback);
     // Stops accepting. Connections accepted before are served until their peers end them.
     // Harmless when repeated or when the bind failed.
     void close();
@@ -91,11 +100,17 @@ private:
     void handleClient();
     void acceptPending();
     void serve(QTcpSocket *socket);
+    // An accepted descriptor, served without a socket object.
+    void serve(int descriptor);
+    void adopt(ServerConnection *connection);
     void pauseAfterAcceptFailure(const QString &reason);
     void makeRoom();
     // Called by a connection after each read with the bytes it now holds.
     void pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after);
     void connectionEnded(ServerConnection *connection);
+    // A connection holds acknowledgements until the next commit.
+    void awaitCommit(ServerConnection *connection);
+    void commitTaken();
 
     quint16 m_port;
     QHostAddress m_address;
@@ -103,6 +118,13 @@ private:
     std::unique_ptr<QTcpServer> m_session;
     std::unique_ptr<QSocketNotifier> m_acceptNotifier;
     DataCallback m_dataCallback;
+    CommitCallback m_commitCallback;
+    // Zero interval: fires in the next turn of the event loop, after every connection that was
+    // readable in this one has been read, unless the loop's announcement that it is about to
+    // wait came first (m_blockWatch).
+    QTimer m_commitTimer;
+    QMetaObject::Connection m_blockWatch;
+    QList<ServerConnection *> m_awaitingCommit;
     QList<ServerConnection *> m_connections;
     qsizetype m_pendingBytes = 0;
     QTimer m_acceptRetry;

@@ -13,11 +13,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace ryvo;
 
@@ -86,6 +92,8 @@ private slots:
     void badMessagesAreNotTaken();
     void unstoredMessagesAreNotAcknowledged_data();
     void unstoredMessagesAreNotAcknowledged();
+    void burstIsStoredAndAcknowledgedInOrder();
+    void failedCommitAcknowledgesNoneOfTheBurst();
     void pageCallbackActions();
     void stopsAreHarmlessWhenRepeated();
     void receivedMessagesSetThePreview();
@@ -294,6 +302,104 @@ void TestHomeState::unstoredMessagesAreNotAcknowledged()
     QVERIFY(console.contains(QStringLiteral("history database statement failed: ")));
     const QStringList stored = contents(home.history(kLocal));
     QCOMPARE(stored, diskFull ? QStringList() : QStringList{QStringLiteral("earlier")});
+}
+
+void TestHomeState::burstIsStoredAndAcknowledgedInOrder()
+{
+    constexpr int kConnections = 4;
+    constexpr int kEach = 50;
+    const auto text = [](int connection, int i) { return QStringLiteral("c%1 m%2").arg(connection).arg(i); };
+    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    const auto announcedFrom = [&](int connection) {
+        const QString prefix = text(connection, 0).chopped(1);
+        return std::count_if(received.cbegin(), received.cend(), [&](const QList<QVariant> &signal) {
+            return signal.at(0).value<Message>().content.startsWith(prefix);
+        });
+    };
+
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    std::vector<qint64> acknowledged(kConnections, 0);
+    QStringList problems;
+    for (int c = 0; c < kConnections; ++c) {
+        auto peer = std::make_unique<QTcpSocket>();
+        peer->connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
+        QVERIFY(peer->waitForConnected(5000));
+        QTcpSocket *socket = peer.get();
+        connect(socket, &QTcpSocket::readyRead, this, [&, c, socket] {
+            const QByteArray bytes = socket->readAll();
+            if (bytes != kAck.repeated(bytes.size() / kAck.size()))
+                problems << QStringLiteral("connection %1 read %2").arg(c).arg(QString::fromUtf8(bytes));
+            acknowledged[c] += bytes.size() / kAck.size();
+            // An acknowledgement only ever follows the storing of its message.
+            if (announcedFrom(c) < acknowledged[c])
+                problems << QStringLiteral("connection %1: %2 acknowledged, %3 stored").arg(c).arg(acknowledged[c]).arg(announcedFrom(c));
+        });
+        peers.push_back(std::move(peer));
+    }
+    // Back to back on every connection, none waiting for an acknowledgement.
+    for (int i = 0; i < kEach; ++i) {
+        for (int c = 0; c < kConnections; ++c)
+            peers[c]->write(QStringLiteral(R"({"type":"1","content":"%1"})").arg(text(c, i)).toUtf8());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(acknowledged.cbegin(), acknowledged.cend(), [](qint64 n) { return n >= kEach; }),
+                             20000);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(acknowledged, std::vector<qint64>(kConnections, kEach));
+    QCOMPARE(received.size(), kConnections * kEach);
+
+    // Every message is stored once, and each connection's messages in the order they were sent.
+    chatDB peek;
+    QVERIFY(peek.initDB(m_data->path()));
+    QSqlQuery query(peek.getDataBase());
+    QVERIFY(query.exec(QStringLiteral("SELECT content FROM message ORDER BY id")));
+    std::vector<QStringList> stored(kConnections);
+    int rows = 0;
+    while (query.next()) {
+        const QString content = query.value(0).toString();
+        ++rows;
+        stored[content.mid(1, content.indexOf(QLatin1Char(' ')) - 1).toInt()] << content;
+    }
+    QCOMPARE(rows, kConnections * kEach);
+    for (int c = 0; c < kConnections; ++c) {
+        QStringList expected;
+        for (int i = 0; i < kEach; ++i)
+            expected << text(c, i);
+        QCOMPARE(stored[c], expected);
+    }
+}
+
+void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
+{
+    // SQLite refuses one row; the store joins the home state's connection, so the trigger acts
+    // on the home state's inserts.
+    chatDB peek;
+    QVERIFY(peek.initDB(m_data->path()));
+    QSqlQuery trigger(peek.getDataBase());
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.message "
+                                         "WHEN NEW.content = 'refused' BEGIN SELECT RAISE(ABORT, 'refused by test'); END")),
+             qPrintable(trigger.lastError().text()));
+
+    test::ConsoleCapture console;
+    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
+    QVERIFY(peer.waitForConnected());
+    // In one write, so the server reads the three together and stores them in one transaction.
+    peer.write(R"({"type":"1","content":"before"}{"type":"1","content":"refused"}{"type":"1","content":"after"})");
+    QTRY_VERIFY2(console.count(QStringLiteral("message dropped from 127.0.0.1:")) == 3,
+                 "the server did not report the three messages as dropped");
+    QVERIFY(console.count(QStringLiteral("history database statement failed: INSERT")) == 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(peer.bytesAvailable(), qint64(0));
+    QCOMPARE(received.size(), 0);
+    QCOMPARE(contents(m_home->history(kLocal)), QStringList());
+
+    // The connection stays open, and the next message is stored and acknowledged.
+    peer.write(R"({"type":"1","content":"later"})");
+    QTRY_COMPARE(peer.bytesAvailable(), qint64(kAck.size()));
+    QCOMPARE(peer.readAll(), kAck);
+    QCOMPARE(contents(m_home->history(kLocal)), QStringList{QStringLiteral("later")});
+    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
 }
 
 void TestHomeState::pageCallbackActions()

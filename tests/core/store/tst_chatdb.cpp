@@ -94,6 +94,10 @@ private slots:
     void unopenableFile();
     void nullColumnFailsTheRead();
     void readsMatchReferenceStatements();
+    void readsUseTheAddressIndexes_data();
+    void readsUseTheAddressIndexes();
+    void formerIndexesAreReplacedOnOpen();
+    void messagesAreStoredAllOrNone();
     void committedRowsSurviveProcessCrash();
 
 private:
@@ -126,7 +130,7 @@ void TestChatDb::newFileHasSchemaAndVersion()
     QCOMPARE(scalar(store, QStringLiteral("PRAGMA synchronous")), QStringLiteral("1")); // NORMAL
     const QList<QStringList> indexes = rows(store, QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY name"));
-    QCOMPARE(indexes, (QList<QStringList>{{QStringLiteral("message_destIP")}, {QStringLiteral("message_ipAddress")}}));
+    QCOMPARE(indexes, (QList<QStringList>{{QStringLiteral("message_destIP_set")}, {QStringLiteral("message_ipAddress_set")}}));
 
     store.closeDB();
     QVERIFY(!store.isOpen());
@@ -424,6 +428,126 @@ void TestChatDb::readsMatchReferenceStatements()
         QCOMPARE(plain.mid(std::max<qsizetype>(0, plain.size() - sql::kHistoryLimit)), history);
     }
     QCOMPARE(rows(store, QString::fromLatin1(sql::kHistory), {peers.last(), peers.last()}).size(), sql::kHistoryLimit);
+    store.closeDB();
+}
+
+void TestChatDb::readsUseTheAddressIndexes_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("history") << QString::fromLatin1(sql::kHistory);
+    QTest::newRow("last message") << QString::fromLatin1(sql::kLastMessage);
+    QTest::newRow("delete") << QString::fromLatin1(sql::kDeleteConversation);
+}
+
+void TestChatDb::readsUseTheAddressIndexes()
+{
+    QFETCH(QString, statement);
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    // A conversation is found through both partial indexes; no step scans the table.
+    const QList<QStringList> plan = rows(store, QStringLiteral("EXPLAIN QUERY PLAN ") + statement, {kPeer, kPeer});
+    QStringList details;
+    for (const QStringList &step : plan)
+        details << step.last();
+    const QString all = details.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("message_ipAddress_set")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("message_destIP_set")), qPrintable(all));
+    QVERIFY2(!all.contains(QRegularExpression(QStringLiteral("^SCAN message$"), QRegularExpression::MultilineOption)),
+             qPrintable(all));
+    store.closeDB();
+}
+
+void TestChatDb::formerIndexesAreReplacedOnOpen()
+{
+    // A file as earlier versions left it: the table, full address indexes and rows of both
+    // directions, among them rows with both addresses empty or both set.
+    const QString file = m_dir->filePath(QString::fromLatin1(chatDB::kFileName));
+    const QString connection = QStringLiteral("former");
+    const QStringList columns{QStringLiteral("sourceName"), QStringLiteral("ipAddress"), QStringLiteral("destIP"),
+                              QStringLiteral("datetime"), QStringLiteral("content"), QStringLiteral("type"),
+                              QStringLiteral("status")};
+    const QList<QStringList> written{
+        {QStringLiteral(""), kPeer, QStringLiteral(""), QStringLiteral("2024-3-7 13:05:02"), QStringLiteral("in"), QStringLiteral("1"), QStringLiteral("0")},
+        {QStringLiteral(""), QStringLiteral(""), kPeer, QStringLiteral("2024-3-7 13:05:03"), QStringLiteral("out"), QStringLiteral("1"), QStringLiteral("0")},
+        {QStringLiteral("a.txt"), kOtherPeer, QStringLiteral(""), QStringLiteral("2024-3-7 13:05:04"), QStringLiteral("a.txt"), QStringLiteral("2"), QStringLiteral("0")},
+        {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("2024-3-7 13:05:05"), QStringLiteral("nobody's"), QStringLiteral("1"), QStringLiteral("0")},
+        {QStringLiteral(""), kPeer, kOtherPeer, QStringLiteral("2024-3-7 13:05:06"), QStringLiteral("both"), QStringLiteral("1"), QStringLiteral("0")},
+    };
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &statement :
+             {QString::fromLatin1(sql::kCreateTable), QStringLiteral("PRAGMA user_version = 1"),
+              QStringLiteral("CREATE INDEX message_ipAddress ON message(ipAddress)"),
+              QStringLiteral("CREATE INDEX message_destIP ON message(destIP)")})
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        for (const QStringList &row : written) {
+            QVERIFY(query.prepare(QStringLiteral("INSERT INTO message (%1) VALUES (?,?,?,?,?,?,?)").arg(columns.join(QLatin1Char(',')))));
+            for (const QString &value : row)
+                query.addBindValue(value);
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QCOMPARE(rows(store, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY name")),
+             (QList<QStringList>{{QStringLiteral("message_destIP_set")}, {QStringLiteral("message_ipAddress_set")}}));
+    // The table and every row are as they were.
+    QCOMPARE(scalar(store, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='message'")),
+             QString::fromLatin1(sql::kCreateTable));
+    QList<QStringList> expected;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        expected << (QStringList{QString::number(i + 1)} + written.at(i));
+    QCOMPARE(rows(store, QStringLiteral("SELECT id,%1 FROM message ORDER BY id").arg(columns.join(QLatin1Char(',')))),
+             expected);
+    // Each conversation reads as the plain where clause finds it.
+    for (const QString &peer : {kPeer, kOtherPeer}) {
+        QCOMPARE(rows(store, QString::fromLatin1(sql::kHistory), {peer, peer}),
+                 rows(store, QString::fromLatin1(sql::reference::kHistory), {peer, peer}));
+        QCOMPARE(rows(store, QString::fromLatin1(sql::kLastMessage), {peer, peer}),
+                 rows(store, QString::fromLatin1(sql::reference::kLastMessage), {peer, peer}));
+    }
+    QCOMPARE(contents(store.history(kPeer)), (QStringList{QStringLiteral("in"), QStringLiteral("out"), QStringLiteral("both")}));
+    store.closeDB();
+
+    // Opened again, nothing changes.
+    QVERIFY(store.initDB(m_dir->path()));
+    QCOMPARE(rows(store, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND sql IS NOT NULL")),
+             QList<QStringList>{{QStringLiteral("2")}});
+    store.closeDB();
+}
+
+void TestChatDb::messagesAreStoredAllOrNone()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QVERIFY(store.insertMessages({received(kPeer, QStringLiteral("one")), sent(kPeer, QStringLiteral("two")),
+                                  received(kPeer, QStringLiteral("three"))}));
+    QCOMPARE(contents(store.history(kPeer)),
+             (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+
+    // SQLite refuses one row of the next batch: the rows before it are taken back.
+    QSqlQuery trigger(store.getDataBase());
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.message "
+                                         "WHEN NEW.content = 'refused' BEGIN SELECT RAISE(ABORT, 'refused by test'); END")),
+             qPrintable(trigger.lastError().text()));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database statement failed: INSERT .*refused by test")));
+    const Result<void> stored = store.insertMessages({received(kPeer, QStringLiteral("four")),
+                                                      received(kPeer, QStringLiteral("refused")),
+                                                      received(kPeer, QStringLiteral("five"))});
+    QVERIFY(!stored);
+    QVERIFY2(stored.error().contains(QStringLiteral("refused by test")), qPrintable(stored.error()));
+    QCOMPARE(contents(store.history(kPeer)),
+             (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    // The connection is left outside any transaction: the next message is stored on its own.
+    QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("six"))));
+    QCOMPARE(contents(store.history(kPeer)).last(), QStringLiteral("six"));
+    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
     store.closeDB();
 }
 

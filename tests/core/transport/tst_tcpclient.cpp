@@ -351,12 +351,12 @@ private slots:
 
         client.connect(QStringLiteral("A"), QStringLiteral("127.0.0.1"), count);
         QTRY_COMPARE(outcomes, 1);
-        QTRY_COMPARE(first.findChildren<QTcpSocket *>().size(), 1);
+        QTRY_COMPARE(first.connectionCount(), qsizetype(1));
 
         expectLine(QStringLiteral("connection done"));
         client.disconnect();
         QCOMPARE(client.connectState(), TCPClient::kClosed);
-        QTRY_COMPARE(first.findChildren<QTcpSocket *>().size(), 0);
+        QTRY_COMPARE(first.connectionCount(), qsizetype(0));
 
         // Between two peers: the closed connection is still held; the write is reported, not raised.
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));

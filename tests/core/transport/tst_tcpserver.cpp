@@ -347,7 +347,7 @@ private slots:
         QVERIFY(f.start());
         auto peer = f.connectPeer();
         QVERIFY(peer);
-        QTRY_COMPARE(f.server.findChildren<QTcpSocket *>().size(), 1);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
 
         const quint16 port = f.server.serverPort();
         f.server.close();
@@ -369,11 +369,11 @@ private slots:
         QVERIFY(f.start());
         auto peer = f.connectPeer();
         QVERIFY(peer);
-        QTRY_COMPARE(f.server.findChildren<QTcpSocket *>().size(), 1);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
 
         expectLine(QStringLiteral("connection done"));
         peer->disconnectFromHost();
-        QTRY_COMPARE(f.server.findChildren<QTcpSocket *>().size(), 0);
+        QTRY_COMPARE(f.server.connectionCount(), qsizetype(0));
     }
 
     void keepsServingAtTheDescriptorLimit()

@@ -1,0 +1,654 @@
+// The figures of the message path, each measured side by side with a plain reference in the same
+// run (alternating rounds, medians). Called as `ryvo_figures NAME`; prints one line on stdout,
+//   NAME<TAB>value unit<TAB>reference unit<TAB>ratio
+// and everything else on stderr. Exits non-zero when the figure could not be measured.
+//
+//   messages        Acknowledged messages per second with one message in flight: the real
+//                   TCPClient sending to a real home state (message server, routing, history
+//                   file) on a thread of its own, as a peer's process would run. Reference: a
+//                   plain POSIX client and server exchanging the same bytes, the server inserting
+//                   the row through SQLite's C API (same table, indexes and pragmas, statement
+//                   prepared once) before it acknowledges. Higher is better.
+//   messages-burst  10,000 messages written back to back over 10 connections, until every one
+//                   is acknowledged; every row is then counted in the file. Reference: the
+//                   program's one-at-a-time rate (as in `messages`). Higher is better.
+//   history         Microseconds per history read of a quiet peer (10 rows) in a file of
+//                   1,000,000 rows, through chatDB. Reference: the same statement prepared once
+//                   and stepped through SQLite's C API. Lower is better; stderr also gives every
+//                   read (history, last message) for a busy, a quiet and an absent peer.
+
+#include "offer/listdownloads.h"
+#include "shell/homestate.h"
+#include "store/chatdb.h"
+#include "store/statements.h"
+#include "transport/tcpclient.h"
+#include "transport/wireformat.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <sqlite3.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kOneAtATimeMessages = 1500;
+constexpr int kBurstConnections = 10;
+constexpr int kBurstPerConnection = 1000;
+constexpr int kTimeoutMs = 120'000;
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "ryvo_figures: %s\n", what.c_str());
+    std::exit(1);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void printLine(const char *name, double value, double reference, const char *unit, int decimals = 0)
+{
+    std::printf("%s\t%.*f %s\t%.*f %s\t%.2f\n", name, decimals, value, unit, decimals, reference, unit,
+                value / reference);
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        fail("no free TCP port");
+    return server.serverPort();
+}
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress::LocalHost, 0))
+        fail("no free UDP port");
+    return socket.localPort();
+}
+
+QByteArray benchMessage(int connection, int i)
+{
+    return ryvo::wire::textMessage(QStringLiteral("bench message %1 on %2").arg(i).arg(connection));
+}
+
+struct Sqlite
+{
+    sqlite3 *db = nullptr;
+    explicit Sqlite(const std::string &path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+    {
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
+            fail("cannot open " + path + ": " + sqlite3_errmsg(db));
+    }
+    ~Sqlite() { sqlite3_close_v2(db); }
+    void exec(const char *statement) const
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(db, statement, nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string reason = error ? error : "?";
+            sqlite3_free(error);
+            fail(std::string(statement) + ": " + reason);
+        }
+    }
+    sqlite3_stmt *prepare(const char *statement) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v3(db, statement, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            fail(std::string(statement) + ": " + sqlite3_errmsg(db));
+        return stmt;
+    }
+};
+
+int countRows(const QString &folder)
+{
+    const Sqlite file(QDir(folder).filePath(QString::fromLatin1(ryvo::chatDB::kFileName)).toStdString(),
+                      SQLITE_OPEN_READONLY);
+    sqlite3_stmt *stmt = file.prepare("SELECT count(*) FROM message");
+    const int rows = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// The receiving program: a home state (message server, routing, history file) on a thread of its
+// own, on loopback with free ports.
+class Receiver
+{
+public:
+    explicit Receiver(const QString &folder)
+    {
+        m_thread.start();
+        m_anchor = new QObject;
+        m_anchor->moveToThread(&m_thread);
+        m_port = freeTcpPort();
+        QMetaObject::invokeMethod(m_anchor, [this, folder] {
+            ryvo::HomeState::Endpoints endpoints;
+            endpoints.messagePort = m_port;
+            endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
+            endpoints.discoveryPort = freeUdpPort();
+            endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
+            endpoints.dataFolder = folder;
+            m_home = std::make_unique<ryvo::HomeState>(m_downloads, endpoints);
+            m_home->initState();
+        }, Qt::BlockingQueuedConnection);
+    }
+
+    ~Receiver()
+    {
+        QMetaObject::invokeMethod(m_anchor, [this] {
+            m_home.reset();
+            delete m_anchor;
+        }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    quint16 port() const { return m_port; }
+
+private:
+    QThread m_thread;
+    QObject *m_anchor = nullptr;
+    ryvo::ListDownloads m_downloads;
+    std::unique_ptr<ryvo::HomeState> m_home;
+    quint16 m_port = 0;
+};
+
+bool connectClient(ryvo::TCPClient &client)
+{
+    QEventLoop loop;
+    bool connected = false;
+    client.connect(QStringLiteral("bench"), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) {
+        connected = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return connected;
+}
+
+// Messages per second, one in flight, through the real client and home state.
+double programOneAtATime(int count)
+{
+    std::vector<QByteArray> messages;
+    for (int i = 0; i < count; ++i)
+        messages.push_back(benchMessage(0, i));
+    QTemporaryDir folder;
+    double rate = 0;
+    {
+        Receiver receiver(folder.path());
+        ryvo::TCPClient client(receiver.port());
+        if (!connectClient(client))
+            fail("the client cannot connect to the home state");
+        QEventLoop loop;
+        int acked = 0;
+        QObject::connect(&client, &ryvo::TCPClient::acknowledged, &loop, [&] {
+            if (++acked == count)
+                loop.quit();
+            else
+                client.sendData(messages[std::size_t(acked)]);
+        });
+        QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        client.sendData(messages.front());
+        loop.exec();
+        const qint64 ns = clock.nsecsElapsed();
+        client.disconnect();
+        if (acked != count)
+            fail("one at a time: " + std::to_string(acked) + " of " + std::to_string(count) + " acknowledged");
+        rate = count / (double(ns) / 1e9);
+    }
+    if (const int rows = countRows(folder.path()); rows != count)
+        fail("one at a time: " + std::to_string(rows) + " rows stored of " + std::to_string(count));
+    return rate;
+}
+
+// Messages per second, all written back to back over several connections.
+double programBurst()
+{
+    const int total = kBurstConnections * kBurstPerConnection;
+    QTemporaryDir folder;
+    double rate = 0;
+    {
+        Receiver receiver(folder.path());
+        std::vector<std::unique_ptr<ryvo::TCPClient>> clients;
+        QEventLoop loop;
+        int acked = 0;
+        for (int c = 0; c < kBurstConnections; ++c) {
+            clients.push_back(std::make_unique<ryvo::TCPClient>(receiver.port()));
+            if (!connectClient(*clients.back()))
+                fail("a burst client cannot connect to the home state");
+            QObject::connect(clients.back().get(), &ryvo::TCPClient::acknowledged, &loop, [&] {
+                if (++acked == total)
+                    loop.quit();
+            });
+        }
+        std::vector<std::vector<QByteArray>> messages(kBurstConnections);
+        for (int c = 0; c < kBurstConnections; ++c) {
+            for (int i = 0; i < kBurstPerConnection; ++i)
+                messages[std::size_t(c)].push_back(benchMessage(c, i));
+        }
+        QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < kBurstPerConnection; ++i) {
+            for (int c = 0; c < kBurstConnections; ++c)
+                clients[std::size_t(c)]->sendData(messages[std::size_t(c)][std::size_t(i)]);
+        }
+        if (acked < total)
+            loop.exec();
+        const qint64 ns = clock.nsecsElapsed();
+        for (auto &client : clients)
+            client->disconnect();
+        if (acked != total)
+            fail("burst: " + std::to_string(acked) + " of " + std::to_string(total) + " acknowledged");
+        rate = total / (double(ns) / 1e9);
+    }
+    if (const int rows = countRows(folder.path()); rows != total)
+        fail("burst: " + std::to_string(rows) + " rows stored of " + std::to_string(total));
+    return rate;
+}
+
+// --- the plain reference -------------------------------------------------------------------
+
+bool readMessage(int fd, std::string &buffer)
+{
+    buffer.clear();
+    char chunk[4096];
+    // One message in flight, so a message ends where the bytes read so far end in its '}'.
+    while (buffer.empty() || buffer.back() != '}') {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        buffer.append(chunk, std::size_t(n));
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+// The text after `"key":"` up to the next quote; the bench messages hold no escapes.
+std::string_view textValue(std::string_view object, std::string_view key)
+{
+    std::string pattern(1, '"');
+    pattern.append(key).append("\":\"");
+    const std::size_t start = object.find(pattern);
+    if (start == std::string_view::npos)
+        return {};
+    const std::size_t from = start + pattern.size();
+    return object.substr(from, object.find('"', from) - from);
+}
+
+void referenceServer(int listener, const std::string &path, int count, std::atomic<int> &stored)
+{
+    const Sqlite file(path);
+    file.exec("PRAGMA journal_mode=WAL");
+    file.exec("PRAGMA synchronous=NORMAL");
+    file.exec(ryvo::sql::kCreateTable);
+    file.exec("PRAGMA user_version = 1");
+    for (const char *index : ryvo::sql::kCreateIndexes)
+        file.exec(index);
+    sqlite3_stmt *insert = file.prepare(
+        "INSERT INTO message (sourceName,ipAddress,datetime,content,type,status,destIP) VALUES (?,?,?,?,?,?,?)");
+
+    const int fd = ::accept(listener, nullptr, nullptr);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length);
+    char address[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    const QByteArray ack = ryvo::wire::acknowledgement();
+
+    std::string buffer;
+    for (int i = 0; i < count && readMessage(fd, buffer); ++i) {
+        const std::string_view content = textValue(buffer, "content");
+        const std::string_view type = textValue(buffer, "type");
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        ::localtime_r(&now, &local);
+        char datetime[48];
+        const int datetimeSize = std::snprintf(datetime, sizeof datetime, "%d-%d-%d %02d:%02d:%02d",
+                                               local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                               local.tm_hour, local.tm_min, local.tm_sec);
+        sqlite3_bind_text(insert, 1, "", 0, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, address, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, datetime, datetimeSize, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, content.data(), int(content.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, type.data(), int(type.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 6, "0", 1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 7, "", 0, SQLITE_STATIC);
+        const bool done = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+        if (!done)
+            break;
+        ++stored;
+        if (!writeAll(fd, ack.constData(), std::size_t(ack.size())))
+            break;
+    }
+    sqlite3_finalize(insert);
+    ::close(fd);
+}
+
+double referenceOneAtATime(int count)
+{
+    std::vector<QByteArray> messages;
+    for (int i = 0; i < count; ++i)
+        messages.push_back(benchMessage(0, i));
+    QTemporaryDir folder;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        fail("the reference server cannot listen");
+    std::atomic<int> stored{0};
+    std::thread server(referenceServer, listener,
+                       QDir(folder.path()).filePath(QString::fromLatin1(ryvo::chatDB::kFileName)).toStdString(), count,
+                       std::ref(stored));
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        fail("the reference client cannot connect");
+    const int on = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const std::size_t ackSize = std::size_t(ryvo::wire::acknowledgement().size());
+    char reply[64];
+
+    // The server prepares its file after accepting; the first exchange waits for that.
+    QElapsedTimer clock;
+    int acked = 0;
+    for (const QByteArray &message : messages) {
+        if (acked == 1)
+            clock.start();
+        std::size_t got = 0;
+        if (!writeAll(client, message.constData(), std::size_t(message.size())))
+            break;
+        while (got < ackSize) {
+            const ssize_t n = ::read(client, reply + got, ackSize - got);
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        if (got != ackSize)
+            break;
+        ++acked;
+    }
+    const qint64 ns = clock.nsecsElapsed();
+    ::close(client);
+    server.join();
+    ::close(listener);
+    if (acked != count || stored.load() != count)
+        fail("reference: " + std::to_string(acked) + " of " + std::to_string(count) + " acknowledged");
+    return (count - 1) / (double(ns) / 1e9);
+}
+
+int messagesFigure()
+{
+    constexpr int kRounds = 9;
+    std::vector<double> program;
+    std::vector<double> reference;
+    (void)programOneAtATime(200); // warms the caches of both paths
+    (void)referenceOneAtATime(200);
+    for (int round = 0; round < kRounds; ++round) {
+        program.push_back(programOneAtATime(kOneAtATimeMessages));
+        reference.push_back(referenceOneAtATime(kOneAtATimeMessages));
+        std::fprintf(stderr, "messages round %d: program %.0f msg/s, reference %.0f msg/s\n", round + 1,
+                     program.back(), reference.back());
+    }
+    printLine("messages", median(program), median(reference), "msg/s");
+    return 0;
+}
+
+int burstFigure()
+{
+    constexpr int kRounds = 3;
+    std::vector<double> burst;
+    std::vector<double> single;
+    (void)programOneAtATime(200);
+    for (int round = 0; round < kRounds; ++round) {
+        burst.push_back(programBurst());
+        single.push_back(programOneAtATime(kOneAtATimeMessages));
+        std::fprintf(stderr, "messages-burst round %d: %d messages over %d connections %.0f msg/s, one at a time %.0f msg/s\n",
+                     round + 1, kBurstConnections * kBurstPerConnection, kBurstConnections, burst.back(),
+                     single.back());
+    }
+    printLine("messages-burst", median(burst), median(single), "msg/s");
+    return 0;
+}
+
+// --- history reads -------------------------------------------------------------------------
+
+constexpr int kHistoryDataVersion = 1;
+constexpr int kRows = 1'000'000;
+constexpr int kBusyRows = kRows / 10;
+constexpr int kQuietRows = 10;
+constexpr int kPeers = 1000;
+const QString kBusyPeer = QStringLiteral("10.0.0.1");
+const QString kQuietPeer = QStringLiteral("10.0.0.2");
+const QString kAbsentPeer = QStringLiteral("10.9.9.9");
+
+// One busy peer with a tenth of the rows, one quiet peer with 10, 998 sharing the rest; written in
+// one transaction without indexes, kept under /tmp between runs.
+QString plainHistoryFile()
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("ryvo-figures-history-v%1").arg(kHistoryDataVersion));
+    const QString path = QDir(folder).filePath(QStringLiteral("plain.db"));
+    if (QFile::exists(path))
+        return path;
+    std::fprintf(stderr, "history: building %s (once)\n", qPrintable(path));
+    QDir().mkpath(folder);
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    {
+        const Sqlite file(partial.toStdString());
+        file.exec("PRAGMA journal_mode=OFF");
+        file.exec("PRAGMA synchronous=OFF");
+        file.exec(ryvo::sql::kCreateTable);
+        file.exec("PRAGMA user_version = 1");
+        file.exec("BEGIN");
+        sqlite3_stmt *insert = file.prepare(
+            "INSERT INTO message (sourceName,ipAddress,datetime,content,type,status,destIP) VALUES ('',?,?,?,'1','0',?)");
+        QRandomGenerator random(42);
+        const std::string words = "the quick brown fox jumps over the lazy dog and sends a file to its peer ";
+        const std::string text = words + words + words;
+        const int quietEvery = kRows / kQuietRows;
+        for (int i = 0; i < kRows; ++i) {
+            std::string peer;
+            if (i % quietEvery == quietEvery / 2)
+                peer = kQuietPeer.toStdString();
+            else if (random.bounded(kRows - kQuietRows) < kBusyRows)
+                peer = kBusyPeer.toStdString();
+            else {
+                const int index = 2 + int(random.bounded(kPeers - 2));
+                peer = "10.0." + std::to_string(index / 250) + "." + std::to_string(index % 250 + 1);
+            }
+            const bool incoming = random.bounded(2) == 0;
+            const std::string content = text.substr(random.bounded(int(words.size())), 10 + random.bounded(150));
+            sqlite3_bind_text(insert, 1, incoming ? peer.c_str() : "", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, "2024-3-7 13:05:02", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, content.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 4, incoming ? "" : peer.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                fail(std::string("building the history file: ") + sqlite3_errmsg(file.db));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        file.exec("COMMIT");
+    }
+    if (!QFile::rename(partial, path))
+        fail("cannot rename " + partial.toStdString());
+    return path;
+}
+
+template<typename Read>
+double microsecondsPerRead(int reads, Read read)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < reads; ++i)
+        read();
+    return double(clock.nsecsElapsed()) / 1e3 / reads;
+}
+
+int historyFigure()
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QString::fromLatin1(ryvo::chatDB::kFileName));
+    if (!QFile::copy(plainHistoryFile(), file))
+        fail("cannot copy the history file");
+    ryvo::chatDB store;
+    QElapsedTimer opening;
+    opening.start();
+    if (!store.initDB(folder.path()))
+        fail("chatDB cannot open the history file");
+    std::fprintf(stderr, "history: first open of 1,000,000 rows (indexes built) %.0f ms\n",
+                 double(opening.nsecsElapsed()) / 1e6);
+
+    const Sqlite plain(file.toStdString(), SQLITE_OPEN_READONLY);
+    sqlite3_stmt *reference = plain.prepare(ryvo::sql::kHistory);
+    const std::string quiet = kQuietPeer.toStdString();
+    std::vector<std::string> columns;
+    const auto referenceRead = [&] {
+        for (int i = 1; i <= sqlite3_bind_parameter_count(reference); ++i)
+            sqlite3_bind_text(reference, i, quiet.data(), int(quiet.size()), SQLITE_STATIC);
+        columns.clear();
+        while (sqlite3_step(reference) == SQLITE_ROW) {
+            for (int c = 1; c < sqlite3_column_count(reference); ++c)
+                columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(reference, c)),
+                                     std::size_t(sqlite3_column_bytes(reference, c)));
+        }
+        sqlite3_reset(reference);
+    };
+    qsizetype rows = 0;
+    const auto storeRead = [&] { rows = store.history(kQuietPeer)->size(); };
+    storeRead();
+    referenceRead();
+    if (rows != kQuietRows || columns.size() != std::size_t(kQuietRows * 7))
+        fail("the quiet peer's history does not hold its 10 rows");
+
+    // Each read timed on its own and the median taken: on a loaded machine an average mostly
+    // measures the other processes.
+    constexpr int kRounds = 5;
+    constexpr int kReads = 1000;
+    std::vector<double> program;
+    std::vector<double> plainReads;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kReads; ++i)
+            program.push_back(microsecondsPerRead(1, storeRead));
+        for (int i = 0; i < kReads; ++i)
+            plainReads.push_back(microsecondsPerRead(1, referenceRead));
+    }
+    sqlite3_finalize(reference);
+
+    // Every read the pages issue, with its slowest single call.
+    bool slow = false;
+    for (const QString &peer : {kBusyPeer, kQuietPeer, kAbsentPeer}) {
+        struct Read
+        {
+            const char *name;
+            std::function<void()> run;
+        };
+        const Read reads[] = {
+            {"history", [&] { (void)store.history(peer); }},
+            {"lastMessage", [&] { (void)store.lastMessage(peer); }},
+        };
+        for (const Read &read : reads) {
+            double slowest = 0;
+            std::vector<double> times;
+            for (int i = 0; i < 200; ++i) {
+                times.push_back(microsecondsPerRead(1, read.run));
+                slowest = std::max(slowest, times.back());
+            }
+            const double limit = peer == kQuietPeer ? 100 : 1000;
+            slow = slow || median(times) > limit;
+            std::fprintf(stderr, "history: %s of %s: median %.1f us, slowest %.1f us (limit %.0f us on the median; "
+                                 "the slowest includes waits for the processor)\n", read.name,
+                         qPrintable(peer), median(times), slowest, limit);
+        }
+    }
+    if (slow)
+        std::fprintf(stderr, "history: a read is over its limit\n");
+    store.closeDB();
+    printLine("history", median(program), median(plainReads), "us", 1);
+    return 0;
+}
+
+void dropInfoLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // The console lines are built as in the program; printing them would measure the terminal.
+    if (type == QtInfoMsg)
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo-figures"));
+    qInstallMessageHandler(dropInfoLines);
+    QLoggingCategory::setFilterRules(QStringLiteral("ryvo.*.debug=false"));
+    const std::string name = argc > 1 ? argv[1] : "";
+    if (name == "messages")
+        return messagesFigure();
+    if (name == "messages-burst")
+        return burstFigure();
+    if (name == "history")
+        return historyFigure();
+    // One side alone, for profiling (perf, strace -c): ryvo_figures one-program|one-reference|burst-program
+    if (name == "one-program" || name == "one-reference" || name == "burst-program") {
+        const double rate = name == "one-program" ? programOneAtATime(kOneAtATimeMessages * 5)
+            : name == "one-reference"             ? referenceOneAtATime(kOneAtATimeMessages * 5)
+                                                  : programBurst();
+        std::fprintf(stderr, "%s: %.0f msg/s\n", name.c_str(), rate);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: ryvo_figures messages|messages-burst|history\n");
+    return 2;
+}
