@@ -62,11 +62,11 @@ int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &
     return code;
 }
 
-int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts)
+int runDesktop(QApplication &app, ryvo::HomeState &home, const ryvo::S &texts, ryvo::Downloader &downloader)
 {
     app.setQuitOnLastWindowClosed(false);
     ryvo::applyDesktopIdentity(app);
-    ryvo::MainWindow window(home, texts);
+    ryvo::MainWindow window(home, texts, &downloader);
     ryvo::TerminationWatcher termination;
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
     QObject::connect(&window, &ryvo::MainWindow::pageClosed, &app, &QCoreApplication::quit);
@@ -143,5 +143,5 @@ int main(int argc, char *argv[])
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
     if (headless)
         return runHeadless(*app, home, downloader);
-    return runDesktop(static_cast<QApplication &>(*app), home, texts);
+    return runDesktop(static_cast<QApplication &>(*app), home, texts, downloader);
 }
