@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,19 +64,19 @@ QString elidedLines(const QString &text, const QFont &font, int width, int lines
     return shown.join(QLatin1Char('\n'));
 }
 
-QToolButton *textButton(const QString &name, const QString &text, QWidget *parent)
+QPushButton *textButton(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setText(text);
     button->setAccessibleName(text);
-    button->setAutoRaise(true);
+    button->setFlat(true);
     button->setFont(smallFont(parent));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCursor(Qt::PointingHandCursor);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, style::kDownloadColour);
-    button->setPalette(palette);
+    // Drawn as links, flush with the status line above them; hover and keyboard focus underline.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; margin: 0; padding: 2px 12px 2px 0; text-align: left; color: %1; }"
+                                         "QPushButton:hover, QPushButton:focus { text-decoration: underline; }")
+                              .arg(style::kDownloadColour.name()));
     return button;
 }
 
@@ -119,15 +120,14 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     m_save = textButton(QStringLiteral("saveButton"), QStringLiteral("Save to Downloads"), this);
     m_save->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
     m_save->setIconSize(QSize(16, 16));
-    m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_save->setToolTip(QStringLiteral("Save the file into the download folder, with progress and resume"));
-    connect(m_save, &QToolButton::clicked, this, &DownloadPanel::save);
+    connect(m_save, &QPushButton::clicked, this, &DownloadPanel::save);
     m_retry = textButton(QStringLiteral("retryButton"), QStringLiteral("Try again"), this);
-    connect(m_retry, &QToolButton::clicked, this, &DownloadPanel::save);
+    connect(m_retry, &QPushButton::clicked, this, &DownloadPanel::save);
     m_open = textButton(QStringLiteral("openButton"), QStringLiteral("Open"), this);
-    connect(m_open, &QToolButton::clicked, this, &DownloadPanel::openFile);
+    connect(m_open, &QPushButton::clicked, this, &DownloadPanel::openFile);
     m_showInFolder = textButton(QStringLiteral("showInFolderButton"), QStringLiteral("Show in folder"), this);
-    connect(m_showInFolder, &QToolButton::clicked, this, &DownloadPanel::showInFolder);
+    connect(m_showInFolder, &QPushButton::clicked, this, &DownloadPanel::showInFolder);
 
     auto *barRow = new QHBoxLayout;
     barRow->setContentsMargins(0, 0, 0, 0);
@@ -152,10 +152,8 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     column->addLayout(buttons);
     column->addStretch(1);
 
-    // The save action keeps its place while hidden, so the entry does not move under the mouse.
-    QSizePolicy keep = m_save->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    m_save->setSizePolicy(keep);
+    m_ticker.setInterval(kTickInterval);
+    connect(&m_ticker, &QTimer::timeout, this, &DownloadPanel::refresh);
 
     Downloader &downloader = m_actions.downloader();
     connect(&downloader, &Downloader::started, this, &DownloadPanel::onDownloadChanged);
@@ -303,6 +301,16 @@ void DownloadPanel::refresh()
         m_shown = Shown::Failed;
     else
         m_shown = Shown::Done;
+
+    if (m_shown == Shown::Running && !m_ticker.isActive())
+        m_ticker.start();
+    else if (m_shown != Shown::Running)
+        m_ticker.stop();
+    // The save action keeps its place while it waits for the mouse, so the entry does not move
+    // under it; in every other state its place goes to the buttons of that state.
+    QSizePolicy keep = m_save->sizePolicy();
+    keep.setRetainSizeWhenHidden(m_shown == Shown::Nothing);
+    m_save->setSizePolicy(keep);
 
     const bool withBar = m_shown == Shown::Running || m_shown == Shown::Interrupted;
     m_bar->setVisible(withBar);

@@ -2,11 +2,15 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 class QToolButton;
 
 namespace ryvo {
@@ -46,6 +50,8 @@ public:
     // The context menu at `globalPosition`; the menu deletes itself when closed.
     QMenu *showMenu(const QPoint &globalPosition);
 
+    static constexpr std::chrono::milliseconds kTickInterval{1000};
+
     // "42% · 3.1 MB/s · 12 s left".
     static QString progressText(qint64 received, qint64 total, double bytesPerSecond);
     static QString timeLeftText(qint64 seconds);
@@ -67,14 +73,16 @@ private:
     int m_id = 0;
     Shown m_shown = Shown::Nothing;
     bool m_hovered = false;
+    // While a download runs: its speed and time left change also when no bytes come.
+    QTimer m_ticker;
 
     QProgressBar *m_bar = nullptr;
     QToolButton *m_cancel = nullptr;
     QLabel *m_status = nullptr;
-    QToolButton *m_save = nullptr;
-    QToolButton *m_retry = nullptr;
-    QToolButton *m_open = nullptr;
-    QToolButton *m_showInFolder = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_retry = nullptr;
+    QPushButton *m_open = nullptr;
+    QPushButton *m_showInFolder = nullptr;
 };
 
 } // namespace ryvo

@@ -697,7 +697,7 @@ void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
                           QString::number(panel(2)->downloadId())}),
              ids);
     QVERIFY(panel(2)->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() >= 390);
-    panel(0)->findChild<QToolButton *>(QStringLiteral("openButton"))->click();
+    panel(0)->findChild<QAbstractButton *>(QStringLiteral("openButton"))->click();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(QFileInfo(opened.first().toLocalFile()).fileName(), saved);
     // Every entry within the list, and each panel within its entry.

@@ -7,6 +7,7 @@
 #include "pages/downloadpanel.h"
 #include "pages/messageentry.h"
 #include "pages/pagestyle.h"
+#include "pagestesting.h"
 #include "support/fakepeer.h"
 #include "support/freeport.h"
 
@@ -199,13 +200,14 @@ void TestDownloadPanel::hoverShowsTheSaveAction()
     MessageEntry *entry = show(QStringLiteral("report.pdf"));
     DownloadPanel *panel = entry->downloadPanel();
     QVERIFY(panel);
-    auto *save = panel->findChild<QToolButton *>(QStringLiteral("saveButton"));
+    auto *save = panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
     QVERIFY(save);
     QVERIFY(!save->isVisible());
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(entry, &enter);
     QVERIFY(save->isVisible());
     QCOMPARE(save->text(), QStringLiteral("Save to Downloads"));
+    QVERIFY(test::saveRender(*m_list, QStringLiteral("download-save-on-hover")));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(entry, &leave);
     QVERIFY(!save->isVisible());
@@ -258,7 +260,7 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
     QCOMPARE(downloadFolderEntries(), QStringList());
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(entry, &enter);
-    QVERIFY(panel->findChild<QToolButton *>(QStringLiteral("saveButton"))->isVisible());
+    QVERIFY(panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->isVisible());
 }
 
 void TestDownloadPanel::failureThenTryAgainResumes()
@@ -279,7 +281,7 @@ void TestDownloadPanel::failureThenTryAgainResumes()
     const qint64 kept = task->received();
     QVERIFY(kept > 0 && kept <= sent);
     auto *status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"));
-    auto *retry = panel->findChild<QToolButton *>(QStringLiteral("retryButton"));
+    auto *retry = panel->findChild<QAbstractButton *>(QStringLiteral("retryButton"));
     QVERIFY(status->isVisible() && retry->isVisible());
     QCOMPARE(status->toolTip().isEmpty(), false);
     QVERIFY2(status->text().startsWith(QStringLiteral("Interrupted: ")), qPrintable(status->text()));
@@ -299,8 +301,8 @@ void TestDownloadPanel::failureThenTryAgainResumes()
     QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("photos.tar")});
     QCOMPARE(status->text(), QStringLiteral("Saved as photos.tar"));
 
-    auto *open = panel->findChild<QToolButton *>(QStringLiteral("openButton"));
-    auto *reveal = panel->findChild<QToolButton *>(QStringLiteral("showInFolderButton"));
+    auto *open = panel->findChild<QAbstractButton *>(QStringLiteral("openButton"));
+    auto *reveal = panel->findChild<QAbstractButton *>(QStringLiteral("showInFolderButton"));
     QVERIFY(open->isVisible() && reveal->isVisible() && !retry->isVisible());
     open->click();
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(saved.fileName())});
@@ -330,7 +332,7 @@ void TestDownloadPanel::refusalIsShownAndTriedAgain()
 
     // Now offered to us: trying again succeeds, as a new download.
     m_offers.append(file.fileName(), kPeer);
-    panel->findChild<QToolButton *>(QStringLiteral("retryButton"))->click();
+    panel->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Done, 30'000);
     QVERIFY(panel->downloadId() > first);
     QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("secret.txt")});

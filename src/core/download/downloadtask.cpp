@@ -382,7 +382,8 @@ void DownloadTask::reportProgress(bool force)
         if (!m_rateSamples.isEmpty() && m_rateSamples.last().second > m_received)
             m_rateSamples.clear();
         m_rateSamples.append({now, m_received});
-        while (m_rateSamples.size() > 2 && now - m_rateSamples.first().first > kRateWindow.count())
+        // One sample at least kRateWindow old stays: it is where the average starts.
+        while (m_rateSamples.size() > 2 && now - m_rateSamples.at(1).first >= kRateWindow.count())
             m_rateSamples.removeFirst();
     }
     emit progressed(m_received, m_total);
@@ -390,13 +391,17 @@ void DownloadTask::reportProgress(bool force)
 
 double DownloadTask::bytesPerSecond() const
 {
-    if (m_state != State::Running || m_rateSamples.size() < 2)
+    if (m_state != State::Running || m_rateSamples.isEmpty() || !m_transferClock.isValid())
         return 0;
-    const auto &[firstTime, firstBytes] = m_rateSamples.first();
-    const auto &[lastTime, lastBytes] = m_rateSamples.last();
-    if (lastTime <= firstTime)
+    // Up to now, not to the last sample: a peer that stalls slows the figure down to nothing.
+    const qint64 now = m_transferClock.elapsed();
+    auto start = m_rateSamples.cbegin();
+    while (std::next(start) != m_rateSamples.cend() && now - std::next(start)->first >= kRateWindow.count())
+        ++start;
+    const qint64 span = now - start->first;
+    if (span <= 0)
         return 0;
-    return double(lastBytes - firstBytes) * 1000.0 / double(lastTime - firstTime);
+    return double(m_rateSamples.last().second - start->second) * 1000.0 / double(span);
 }
 
 } // namespace ryvo
