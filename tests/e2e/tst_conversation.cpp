@@ -33,7 +33,6 @@ constexpr QPoint kFileButton{690, 514};
 constexpr QRect kListArea{241, 53, 518, 420};
 constexpr int kPeerFileColumnRight = 370;
 constexpr QRgb kDownloadColour = 0xFF1976D2;
-constexpr QRgb kDownloadErrorColour = 0xFFE53935;
 
 QString findProgram(const QString &name)
 {
@@ -63,6 +62,8 @@ private:
     QString downloadFolder() const { return m_home.filePath(QStringLiteral("downloads")); }
     bool screenshot(const QString &name);
     int pixelsOf(const QString &name, const QColor &colour) const;
+    // Pixels of the download panel's error text, small type drawn with smoothing: clearly red.
+    int reddishPixels(const QString &name) const;
     QList<QStringList> windowHistory(const QString &peer);
 
     std::unique_ptr<TestNetwork> m_network;
@@ -228,6 +229,19 @@ int TestConversationWindow::pixelsOf(const QString &name, const QColor &colour) 
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
             count += image.pixel(x, y) == colour.rgb();
+    }
+    return count;
+}
+
+int TestConversationWindow::reddishPixels(const QString &name) const
+{
+    const QImage image(m_shots + QLatin1Char('/') + name);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+        }
     }
     return count;
 }
@@ -408,7 +422,7 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
     // Progress is drawn: the bar's chunk in the palette's highlight, and the status line.
     QVERIFY(screenshot(QStringLiteral("e2e-window-save-progress.png")));
     server.io().kill();
-    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && pixelsOf(shot, QColor(kDownloadErrorColour)) > 20, 60'000);
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && reddishPixels(shot) > 20, 60'000);
     QVERIFY(QFile::copy(m_shots + QLatin1Char('/') + shot, m_shots + QStringLiteral("/e2e-window-save-interrupted.png"))
             || QFileInfo::exists(m_shots + QStringLiteral("/e2e-window-save-interrupted.png")));
     const qint64 kept = QFileInfo(partial).size();
