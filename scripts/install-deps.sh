@@ -8,7 +8,7 @@ packages=(
     libbenchmark-dev
     iproute2 curl nginx-light procps python3
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick dbus-daemon
 )
 
 missing=()

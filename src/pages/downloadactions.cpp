@@ -35,8 +35,12 @@ void DownloadActions::openWithDesktop(const QUrl &url)
 
 void DownloadActions::revealWithFileManager(const QString &path)
 {
+    revealWithFileManager(path, QDBusConnection::sessionBus());
+}
+
+void DownloadActions::revealWithFileManager(const QString &path, QDBusConnection bus)
+{
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         openWithDesktop(folder);
         return;

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QDBusConnection;
+
 namespace ryvo {
 
 class Downloader;
@@ -36,11 +38,13 @@ public:
     // when no file manager answers there, the folder opened with the URL opener.
     static void openWithDesktop(const QUrl &url);
     static void revealWithFileManager(const QString &path);
+    // The same on the bus given: the session bus above, a private one in tests.
+    static void revealWithFileManager(const QString &path, QDBusConnection bus);
 
 private:
     Downloader &m_downloader;
     Opener m_opener = &DownloadActions::openWithDesktop;
-    Revealer m_revealer = &DownloadActions::revealWithFileManager;
+    Revealer m_revealer = [](const QString &path) { revealWithFileManager(path); };
 };
 
 } // namespace ryvo
