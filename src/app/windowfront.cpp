@@ -17,7 +17,7 @@ extern "C" Q_DECL_EXPORT int ryvoRunWindow(QCoreApplication &app, ryvo::DesktopS
     auto &guiApp = static_cast<QApplication &>(app);
     guiApp.setQuitOnLastWindowClosed(false);
     ryvo::applyDesktopIdentity(guiApp);
-    ryvo::MainWindow window(services.home, services.texts);
+    ryvo::MainWindow window(services.home, services.texts, &services.downloader);
     ryvo::TerminationWatcher termination;
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
     QObject::connect(&window, &ryvo::MainWindow::pageClosed, &app, &QCoreApplication::quit);

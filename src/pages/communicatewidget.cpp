@@ -181,6 +181,11 @@ void CommunicateWidget::setFileChooser(InputRow::FileChooser chooser)
     m_input->setFileChooser(std::move(chooser));
 }
 
+void CommunicateWidget::setDownloadActions(DownloadActions *downloads)
+{
+    m_list->setDownloadActions(downloads);
+}
+
 void CommunicateWidget::upDateConnect(const DeviceInfo &peer)
 {
     m_conversation->upDateConnect(peer);

@@ -18,6 +18,7 @@ class QStackedLayout;
 namespace ryvo {
 
 class Conversation;
+class DownloadActions;
 class HomeState;
 class InputRow;
 class MessageListView;
@@ -58,6 +59,8 @@ public:
     MessageListView *messageList() const { return m_list; }
     InputRow *inputRow() const { return m_input; }
     void setFileChooser(InputRow::FileChooser chooser);
+    // A peer's files can be saved into the download folder (null: only the download button).
+    void setDownloadActions(DownloadActions *downloads);
 
     void sendText(const QString &text);
     void sendFile(const QString &path);

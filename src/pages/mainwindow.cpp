@@ -3,6 +3,7 @@
 #include "l10n/l10n.h"
 #include "pages/dbusnotificationsink.h"
 #include "pages/messagealerts.h"
+#include "pages/downloadactions.h"
 #include "pages/myhomepage.h"
 #include "pages/pagestack.h"
 #include "shell/homestate.h"
@@ -14,9 +15,10 @@
 
 namespace ryvo {
 
-MainWindow::MainWindow(HomeState &home, const S &texts, QWidget *parent)
+MainWindow::MainWindow(HomeState &home, const S &texts, Downloader *downloader, QWidget *parent)
     : QWidget(parent)
     , m_home(home)
+    , m_downloads(downloader ? std::make_unique<DownloadActions>(*downloader) : nullptr)
 {
     setWindowTitle(texts.appName());
     const QSize size = Tools::isPhone() ? style::kPhoneWindowSize : style::kDesktopWindowSize;
@@ -25,7 +27,7 @@ MainWindow::MainWindow(HomeState &home, const S &texts, QWidget *parent)
     resize(size);
 
     m_pages = new PageStack(this);
-    m_homePage = new MyHomePage(home, texts, *m_pages);
+    m_homePage = new MyHomePage(home, texts, *m_pages, m_downloads.get());
     m_pages->setRoot(m_homePage);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

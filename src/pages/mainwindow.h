@@ -5,9 +5,12 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 
 namespace ryvo {
 
+class DownloadActions;
+class Downloader;
 class HomeState;
 class MessageAlerts;
 class MyHomePage;
@@ -27,12 +30,15 @@ public:
     static constexpr QSize kSize = style::kDesktopWindowSize;
     static constexpr std::chrono::milliseconds kPageCloseDelay{200};
 
-    MainWindow(HomeState &home, const S &texts, QWidget *parent = nullptr);
+    // `downloader`: the program's one Downloader, with which conversations save a peer's files;
+    // without it they offer only the download button.
+    MainWindow(HomeState &home, const S &texts, Downloader *downloader = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     MyHomePage &homePage() const { return *m_homePage; }
     PageStack &pages() const { return *m_pages; }
     MessageAlerts &alerts() const { return *m_alerts; }
+    DownloadActions *downloadActions() const { return m_downloads.get(); }
 
 signals:
     void pageClosed();
@@ -42,6 +48,7 @@ protected:
 
 private:
     HomeState &m_home;
+    std::unique_ptr<DownloadActions> m_downloads;
     PageStack *m_pages = nullptr;
     MyHomePage *m_homePage = nullptr;
     MessageAlerts *m_alerts = nullptr;

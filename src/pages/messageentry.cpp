@@ -1,6 +1,7 @@
 #include "pages/messageentry.h"
 
 #include "offer/downloadaddress.h"
+#include "pages/downloadpanel.h"
 #include "pages/plaintexttooltip.h"
 #include "pages/devicelistmodel.h"
 #include "pages/icons.h"
@@ -163,6 +164,12 @@ void BubbleText::showMenu(const QPoint &position)
 
 MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
                            QWidget *parent)
+    : MessageEntry(message, peer, geometry, nullptr, parent)
+{
+}
+
+MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
+                           DownloadActions *downloads, QWidget *parent)
     : QWidget(parent)
     , m_message(message)
 {
@@ -176,6 +183,8 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     const Qt::Alignment side = own ? Qt::AlignRight : Qt::AlignLeft;
     column->addWidget(timeLabel(message.datetime, geometry.labelWidth, own, this), 0, side);
     QWidget *body = text ? textBody(geometry) : fileBody(peer);
+    if (!text && !own && downloads)
+        body = withDownloadPanel(body, peer, geometry, *downloads);
     column->addWidget(body, 0, side);
 
     // The peer's device icon on its side; our own entries keep an empty place of the same size.
@@ -270,6 +279,22 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFixedWidth(style::kFileNameWidth);
     column->addWidget(label, 0, Qt::AlignHCenter);
+    return box;
+}
+
+QWidget *MessageEntry::withDownloadPanel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry,
+                                         DownloadActions &downloads)
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(style::kDownloadPanelSpacing);
+    fileColumn->setParent(box);
+    row->addWidget(fileColumn, 0, Qt::AlignTop);
+    const int width = std::min(style::kDownloadPanelMaxWidth,
+                               geometry.labelWidth - style::kFileNameWidth - style::kDownloadPanelSpacing);
+    m_downloadPanel = new DownloadPanel(downloads, peer.ipAddress, m_message.content, width, this, box);
+    row->addWidget(m_downloadPanel, 0, Qt::AlignTop);
     return box;
 }
 

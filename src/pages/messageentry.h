@@ -8,6 +8,9 @@
 
 namespace ryvo {
 
+class DownloadActions;
+class DownloadPanel;
+
 // How the entries of one drawing of the message list are laid out.
 struct EntryGeometry
 {
@@ -47,9 +50,14 @@ public:
 
     MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
                  QWidget *parent = nullptr);
+    // With `downloads`, a peer's file entry also offers to save the file (DownloadPanel).
+    MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
+                 DownloadActions *downloads, QWidget *parent = nullptr);
 
     const Message &message() const { return m_message; }
     bool isOwn() const { return m_message.ipAddress.isEmpty(); }
+    // The saving of a peer's file; null for other entries and without DownloadActions.
+    DownloadPanel *downloadPanel() const { return m_downloadPanel; }
 
     // The file's base name as shown under its icon: the last path component of the content.
     static QString baseName(const QString &content);
@@ -60,9 +68,12 @@ public:
 private:
     QWidget *textBody(const EntryGeometry &geometry);
     QWidget *fileBody(const DeviceInfo &peer);
+    QWidget *withDownloadPanel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry,
+                               DownloadActions &downloads);
     void showWholeText();
 
     Message m_message;
+    DownloadPanel *m_downloadPanel = nullptr;
 };
 
 } // namespace ryvo

@@ -40,8 +40,21 @@ void MessageListView::setMessages(const QList<Message> &messages, const DeviceIn
     }
     // Only appended: the entries already drawn stay.
     for (qsizetype i = m_messages.size(); i < messages.size(); ++i)
-        m_layout->insertWidget(m_layout->count() - 1, new MessageEntry(messages[i], m_peer, m_geometry, m_content));
+        m_layout->insertWidget(m_layout->count() - 1, makeEntry(messages[i]));
     m_messages = messages;
+}
+
+void MessageListView::setDownloadActions(DownloadActions *downloads)
+{
+    if (downloads == m_downloads)
+        return;
+    m_downloads = downloads;
+    rebuild();
+}
+
+MessageEntry *MessageListView::makeEntry(const Message &message)
+{
+    return new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
 }
 
 QList<MessageEntry *> MessageListView::entries() const
@@ -64,7 +77,7 @@ void MessageListView::rebuild()
         delete item;
     }
     for (const Message &message : std::as_const(m_messages))
-        m_layout->insertWidget(m_layout->count() - 1, new MessageEntry(message, m_peer, m_geometry, m_content));
+        m_layout->insertWidget(m_layout->count() - 1, makeEntry(message));
     m_content->setUpdatesEnabled(true);
 }
 

@@ -23,6 +23,8 @@ public:
     MessageListView(bool phone, QWidget *parent = nullptr);
 
     void setMessages(const QList<Message> &messages, const DeviceInfo &peer);
+    // The peer's file entries offer to save their files; the entries are drawn anew.
+    void setDownloadActions(DownloadActions *downloads);
     QList<MessageEntry *> entries() const;
     // To the end of the list at once, when the list is on screen.
     void jumpToEnd();
@@ -40,7 +42,10 @@ protected:
 private:
     void rebuild();
 
+    MessageEntry *makeEntry(const Message &message);
+
     bool m_phone;
+    DownloadActions *m_downloads = nullptr;
     QWidget *m_content;
     QVBoxLayout *m_layout;
     QList<Message> m_messages;

@@ -20,11 +20,13 @@
 
 namespace ryvo {
 
-MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, QWidget *parent)
+MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, DownloadActions *downloads,
+                       QWidget *parent)
     : QWidget(parent)
     , m_home(home)
     , m_texts(texts)
     , m_pages(pages)
+    , m_downloads(downloads)
 {
     setObjectName(QStringLiteral("homePage"));
     m_deviceKey = new DeviceWidget([this](const DeviceInfoPtr &peer) { selectCallback(peer); },
@@ -74,6 +76,7 @@ void MyHomePage::buildDesktop()
 {
     if (!m_desktopPane) {
         m_desktopPane = new CommunicateWidget(m_home, std::nullopt, this);
+        m_desktopPane->setDownloadActions(m_downloads);
         m_communicateKey = m_desktopPane;
     }
     m_deviceKey->setFixedWidth(style::kDeviceListWidth);
@@ -135,6 +138,7 @@ void MyHomePage::selectCallback(const DeviceInfoPtr &peer)
         return;
     }
     auto *page = new CommunicateWidget(m_home, *peer);
+    page->setDownloadActions(m_downloads);
     m_communicateKey = page;
     connect(page, &CommunicateWidget::backRequested, &m_pages, &PageStack::pop);
     m_pages.push(page, [this] {

@@ -14,6 +14,7 @@ class QMenu;
 namespace ryvo {
 
 class AppBar;
+class DownloadActions;
 class HomeState;
 class PageStack;
 class PaneDivider;
@@ -28,7 +29,9 @@ class MyHomePage : public QWidget
     Q_OBJECT
 
 public:
-    MyHomePage(HomeState &home, const S &texts, PageStack &pages, QWidget *parent = nullptr);
+    // `downloads`: how conversations save a peer's files; null leaves only the download button.
+    MyHomePage(HomeState &home, const S &texts, PageStack &pages, DownloadActions *downloads = nullptr,
+               QWidget *parent = nullptr);
     ~MyHomePage() override;
 
     // The maker's page on a social network; ours to choose, under the project's own name.
@@ -69,6 +72,7 @@ private:
     HomeState &m_home;
     S m_texts;
     PageStack &m_pages;
+    DownloadActions *m_downloads;
     QPointer<DeviceWidget> m_deviceKey;
     QPointer<CommunicateWidget> m_communicateKey;
     CommunicateWidget *m_desktopPane = nullptr;

@@ -78,6 +78,13 @@ inline constexpr QColor kDownloadColour{0x19, 0x76, 0xD2};
 inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
 
+// Saving a peer's file: the panel beside its file icon
+inline constexpr int kDownloadPanelMaxWidth = 236;
+inline constexpr int kDownloadPanelSpacing = 8;   // between the file column and the panel
+inline constexpr int kDownloadBarHeight = 4;
+inline constexpr int kDownloadCancelSize = 22;
+inline constexpr QColor kDownloadErrorColour{0xE5, 0x39, 0x35}; // a red readable on light and dark
+
 // Conversation input row
 inline constexpr int kInputRowHeight = 80;
 inline constexpr int kInputFieldHeight = 60;

@@ -1,6 +1,8 @@
 // The desktop program under Xvfb in one network namespace talks to a headless copy in another:
 // texts and a file offer arrive in the window, a reply typed with real key events reaches the
-// headless copy, and a file offered from the window is downloaded byte for byte.
+// headless copy, and a file offered from the window is downloaded byte for byte. A file the
+// headless copy offers is saved through the window, survives the serving copy being killed and
+// is resumed from the window: only the rest crosses the link.
 
 #include "headlesspeer.h"
 
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace ryvo::test;
 
 namespace {
@@ -25,6 +29,10 @@ namespace {
 constexpr QPoint kFirstPeerRow{120, 35};
 constexpr QPoint kInputField{450, 514};
 constexpr QPoint kFileButton{690, 514};
+// The conversation's list, and the column of the peer's file icons in it.
+constexpr QRect kListArea{241, 53, 518, 420};
+constexpr int kPeerFileColumnRight = 370;
+constexpr QRgb kDownloadColour = 0xFF1976D2;
 
 QString findProgram(const QString &name)
 {
@@ -41,14 +49,21 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void chatAndFilesThroughTheWindow();
+    void saveThroughTheWindowAndResume();
 
 private:
     bool startXvfb();
     bool startWindow();
     std::pair<int, QByteArray> xdotool(const QStringList &arguments);
-    bool click(const QPoint &where);
+    bool click(const QPoint &where, int button = 1);
+    // The newest file entry of the peer: the lowest download icon in the list.
+    std::optional<QPoint> lowestDownloadIcon(const QString &shot) const;
+    bool chooseFromEntryMenu(const QPoint &icon, int item);
+    QString downloadFolder() const { return m_home.filePath(QStringLiteral("downloads")); }
     bool screenshot(const QString &name);
     int pixelsOf(const QString &name, const QColor &colour) const;
+    // Pixels of the download panel's error text, small type drawn with smoothing: clearly red.
+    int reddishPixels(const QString &name) const;
     QList<QStringList> windowHistory(const QString &peer);
 
     std::unique_ptr<TestNetwork> m_network;
@@ -121,6 +136,7 @@ bool TestConversationWindow::startWindow()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DOWNLOAD_DIR"), downloadFolder());
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -151,12 +167,49 @@ std::pair<int, QByteArray> TestConversationWindow::xdotool(const QStringList &ar
     return {process.exitCode(), process.readAllStandardOutput()};
 }
 
-bool TestConversationWindow::click(const QPoint &where)
+bool TestConversationWindow::click(const QPoint &where, int button)
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_windowId, QString::number(where.x()),
-                    QString::number(where.y()), QStringLiteral("click"), QStringLiteral("1")})
+                    QString::number(where.y()), QStringLiteral("click"), QString::number(button)})
                .first
         == 0;
+}
+
+std::optional<QPoint> TestConversationWindow::lowestDownloadIcon(const QString &shot) const
+{
+    const QImage image(m_shots + QLatin1Char('/') + shot);
+    int bottom = -1;
+    for (int y = kListArea.top(); y <= kListArea.bottom() && y < image.height(); ++y) {
+        for (int x = kListArea.left(); x <= kPeerFileColumnRight && x < image.width(); ++x) {
+            if (image.pixel(x, y) == kDownloadColour)
+                bottom = y;
+        }
+    }
+    if (bottom < 0)
+        return std::nullopt;
+    int left = image.width();
+    int right = -1;
+    for (int y = bottom - 30; y <= bottom; ++y) {
+        for (int x = kListArea.left(); x <= kPeerFileColumnRight; ++x) {
+            if (image.pixel(x, y) == kDownloadColour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return QPoint((left + right) / 2, bottom - 12);
+}
+
+bool TestConversationWindow::chooseFromEntryMenu(const QPoint &icon, int item)
+{
+    if (!click(icon, 3))
+        return false;
+    // The menu takes the keyboard while it is open; Down moves onto its first item.
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")};
+    for (int i = 0; i <= item; ++i)
+        keys.append(QStringLiteral("Down"));
+    keys.append(QStringLiteral("Return"));
+    return xdotool(keys).first == 0;
 }
 
 bool TestConversationWindow::screenshot(const QString &name)
@@ -176,6 +229,19 @@ int TestConversationWindow::pixelsOf(const QString &name, const QColor &colour) 
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
             count += image.pixel(x, y) == colour.rgb();
+    }
+    return count;
+}
+
+int TestConversationWindow::reddishPixels(const QString &name) const
+{
+    const QImage image(m_shots + QLatin1Char('/') + name);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 200 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+        }
     }
     return count;
 }
@@ -302,6 +368,95 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
                                  && pixelsOf(QStringLiteral("e2e-window-after.png"), QColor(0xE3, 0xF2, 0xFD)) > 400,
                              10'000);
     QVERIFY2(headless.quit(), qPrintable(headless.failure()));
+}
+
+void TestConversationWindow::saveThroughTheWindowAndResume()
+{
+    if (m_window.state() == QProcess::NotRunning)
+        QVERIFY2(startWindow(), "the desktop program's window did not appear");
+    QTemporaryDir files;
+    const qint64 size = 24 * 1024 * 1024;
+    const QString offered = files.filePath(QStringLiteral("film.bin"));
+    QByteArray content(size, Qt::Uninitialized);
+    QRandomGenerator(12).fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
+    {
+        QFile file(offered);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    HeadlessPeer server(*m_network, 1, QStringLiteral("Server"));
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    const QString windowAddress = m_network->hostAddress(0);
+    const auto listed = server.io().waitFor([&](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == QLatin1String("peer-added")
+            && line.value(QStringLiteral("ipAddress")).toString() == windowAddress;
+    }, 15'000);
+    QVERIFY2(listed, qPrintable(server.io().describe()));
+    // Slow enough to be seen under way and to be cut in the middle.
+    const auto limitRate = [&](bool on) {
+        const QStringList arguments = on ? QStringList{QStringLiteral("qdisc"), QStringLiteral("replace"), QStringLiteral("dev"),
+                                                       QStringLiteral("eth0"), QStringLiteral("root"), QStringLiteral("tbf"),
+                                                       QStringLiteral("rate"), QStringLiteral("40mbit"), QStringLiteral("burst"),
+                                                       QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}
+                                         : QStringList{QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
+                                                       QStringLiteral("eth0"), QStringLiteral("root")};
+        return server.run(QStringLiteral("tc"), arguments).first == 0;
+    };
+    QVERIFY(limitRate(true));
+    QCOMPARE(server.io().answerTo("offer " + windowAddress.toUtf8() + ' ' + offered.toUtf8()).value(QStringLiteral("sent")),
+             QJsonValue(true));
+
+    QVERIFY(click(kFirstPeerRow));
+    const QString shot = QStringLiteral("e2e-window-save.png");
+    std::optional<QPoint> icon;
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && (icon = lowestDownloadIcon(shot)), 10'000);
+    // The list jumps to its end once the history is in: the newest entry is the lowest when
+    // the icons no longer move.
+    std::optional<QPoint> previous;
+    QTRY_VERIFY_WITH_TIMEOUT((previous = icon, screenshot(shot) && (icon = lowestDownloadIcon(shot)) && icon == previous),
+                             10'000);
+    QVERIFY(chooseFromEntryMenu(*icon, 0)); // "Save to Downloads"
+
+    const QString partial = QDir(downloadFolder()).filePath(QStringLiteral("film.bin.part"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > size / 4, 30'000);
+    // Progress is drawn: the bar's chunk in the palette's highlight, and the status line.
+    QVERIFY(screenshot(QStringLiteral("e2e-window-save-progress.png")));
+    server.io().kill();
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && reddishPixels(shot) > 20, 60'000);
+    QVERIFY(QFile::copy(m_shots + QLatin1Char('/') + shot, m_shots + QStringLiteral("/e2e-window-save-interrupted.png"))
+            || QFileInfo::exists(m_shots + QStringLiteral("/e2e-window-save-interrupted.png")));
+    const qint64 kept = QFileInfo(partial).size();
+    QVERIFY2(kept > size / 4 && kept < size, qPrintable(QString::number(kept)));
+
+    // The serving copy again, offering the file anew (a restarted copy offers nothing); its new
+    // entry shows the same download, and "Try again" resumes it.
+    QVERIFY(limitRate(false));
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    QCOMPARE(server.io().answerTo("offer " + windowAddress.toUtf8() + ' ' + offered.toUtf8()).value(QStringLiteral("sent")),
+             QJsonValue(true));
+    const auto sentBytes = [&] {
+        const auto [code, output] = server.run(QStringLiteral("cat"), {QStringLiteral("/sys/class/net/eth0/statistics/tx_bytes")});
+        return code == 0 ? output.trimmed().toLongLong() : -1;
+    };
+    const qint64 before = sentBytes();
+    QVERIFY(before >= 0);
+    // Both entries of the file, the first offer and the new one, show the same interrupted
+    // download.
+    QVERIFY(screenshot(shot) && (icon = lowestDownloadIcon(shot)));
+    QVERIFY(chooseFromEntryMenu(*icon, 0)); // "Try again"
+    const QString saved = QDir(downloadFolder()).filePath(QStringLiteral("film.bin"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), 60'000);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == content);
+    QVERIFY(!QFileInfo::exists(partial));
+    const qint64 fetched = sentBytes() - before;
+    const qint64 rest = size - kept;
+    QVERIFY2(fetched < rest + rest / 10 + 64 * 1024, qPrintable(QStringLiteral("%1 bytes for a rest of %2").arg(fetched).arg(rest)));
+    // Done: the entry offers Open and Show in folder, drawn in the download colour to the right
+    // of the icon.
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot(QStringLiteral("e2e-window-save-done.png")), 10'000);
+    QVERIFY2(server.quit(), qPrintable(server.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestConversationWindow)

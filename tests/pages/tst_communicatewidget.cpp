@@ -1,13 +1,18 @@
 #include "common/typedobject.h"
+#include "download/downloader.h"
+#include "offer/byterange.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "pages/communicatewidget.h"
+#include "pages/downloadactions.h"
+#include "pages/downloadpanel.h"
 #include "pages/messageentry.h"
 #include "pages/messagelistview.h"
 #include "pagestesting.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
+#include "support/fakepeer.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
@@ -22,7 +27,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -85,6 +92,8 @@ private slots:
     void phonePage();
     void renders_data();
     void renders();
+    void downloadsSurviveAPeerSwitch_data();
+    void downloadsSurviveAPeerSwitch();
 
 private:
     bool startPeer();
@@ -596,6 +605,111 @@ void TestCommunicateWidget::renders()
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-end") + suffix));
     bar->setValue(0);
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-top") + suffix));
+}
+
+void TestCommunicateWidget::downloadsSurviveAPeerSwitch_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Three of the peer's files saved from the page: one saved, one refused, one under way. The
+// states are the downloads', not the entries': another peer chosen and this one again, the new
+// entries show them as they are. Rendered to PNG in a light and a dark palette.
+void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
+{
+    QFETCH(bool, dark);
+    const QPalette lightPalette = QApplication::palette();
+    if (dark) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+        palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        palette.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+        palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+        palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(palette);
+    }
+    const auto restorePalette = qScopeGuard([&] { QApplication::setPalette(lightPalette); });
+
+    const QString served = m_data->filePath(QStringLiteral("served"));
+    QVERIFY(QDir().mkpath(served));
+    const auto offer = [&](const QString &name, const QByteArray &bytes, const QString &to) {
+        QFile file(served + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        m_downloads->append(file.fileName(), to);
+    };
+    const QString saved = QStringLiteral("holiday photos from the summer of 2024, all of them.zip");
+    offer(saved, QByteArray(300'000, 'z'), kPeerAddress);
+    offer(QStringLiteral("secret.txt"), QByteArray("not for you"), kOtherAddress);
+    for (const QString &name : {saved, QStringLiteral("secret.txt"), QStringLiteral("movie.mkv")})
+        QVERIFY(store(*m_home, kPeerAddress, QString(), name, QStringLiteral("2")));
+    QVERIFY(store(*m_home, QString(), kPeerAddress, QStringLiteral("Here are the files")));
+
+    const quint16 offerPort = test::freeTcpPort();
+    Downloader downloader(m_data->filePath(QStringLiteral("Downloads")), offerPort);
+    DownloadActions actions(downloader);
+    QList<QUrl> opened;
+    actions.setOpener([&](const QUrl &url) { opened.append(url); });
+    actions.setRevealer([](const QString &) {});
+
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    page->setDownloadActions(&actions);
+    QTRY_COMPARE(page->messageList()->entries().size(), 4);
+    const auto panel = [&](int index) { return page->messageList()->entries().at(index)->downloadPanel(); };
+    QVERIFY(panel(0) && panel(1) && panel(2));
+    QVERIFY(!page->messageList()->entries().at(3)->downloadPanel());
+
+    {
+        FileOfferServer server(*m_downloads, offerPort, QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(server.startHttpServer());
+        panel(0)->save();
+        panel(1)->save();
+        QTRY_COMPARE_WITH_TIMEOUT(panel(0)->shown(), DownloadPanel::Shown::Done, 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel(1)->shown(), DownloadPanel::Shown::Failed, 30'000);
+    }
+    // The third comes from a peer that sends 40 % of it and then nothing.
+    const qint64 size = 25'000'000;
+    test::FakePeer stalling("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size)
+                                + "\r\nLast-Modified: Wed, 16 Dec 2026 08:00:00 GMT\r\n\r\n" + QByteArray(size * 2 / 5, 'm'),
+                            true);
+    QVERIFY(stalling.listen(offerPort));
+    panel(2)->save();
+    const int running = panel(2)->downloadId();
+    QTRY_VERIFY_WITH_TIMEOUT(panel(2)->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() >= 390, 30'000);
+    const QStringList ids{QString::number(panel(0)->downloadId()), QString::number(panel(1)->downloadId()),
+                          QString::number(running)};
+
+    // Another peer, then this one again: new entries, the same downloads.
+    page->upDateConnect(DeviceInfo{QStringLiteral("Other"), kOtherAddress, QStringLiteral("04"), QString()});
+    QTRY_VERIFY(page->messageList()->entries().isEmpty());
+    page->upDateConnect(m_peerInfo);
+    QTRY_COMPARE(page->messageList()->entries().size(), 4);
+    QCOMPARE(panel(0)->shown(), DownloadPanel::Shown::Done);
+    QCOMPARE(panel(1)->shown(), DownloadPanel::Shown::Failed);
+    QCOMPARE(panel(2)->shown(), DownloadPanel::Shown::Running);
+    QCOMPARE((QStringList{QString::number(panel(0)->downloadId()), QString::number(panel(1)->downloadId()),
+                          QString::number(panel(2)->downloadId())}),
+             ids);
+    QVERIFY(panel(2)->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() >= 390);
+    panel(0)->findChild<QAbstractButton *>(QStringLiteral("openButton"))->click();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(QFileInfo(opened.first().toLocalFile()).fileName(), saved);
+    // Every entry within the list, and each panel within its entry.
+    for (MessageEntry *entry : page->messageList()->entries()) {
+        QVERIFY2(entry->geometry().right() <= page->messageList()->viewport()->width(), "an entry wider than the list");
+        if (DownloadPanel *shown = entry->downloadPanel())
+            QVERIFY(shown->mapTo(entry, QPoint(shown->width(), 0)).x() <= entry->width());
+    }
+    page->messageList()->jumpToEnd();
+    QVERIFY(test::saveRender(*page, dark ? QStringLiteral("conversation-downloads-dark")
+                                         : QStringLiteral("conversation-downloads")));
+    QVERIFY(downloader.cancel(running));
 }
 
 QTEST_MAIN(TestCommunicateWidget)

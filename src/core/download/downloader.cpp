@@ -78,6 +78,7 @@ int Downloader::download(const QString &peerAddress, const QString &name)
     auto *task = new DownloadTask(id, peerAddress, name, downloadAddress(peerAddress, name, m_peerPort),
                                   QDir(m_folder).filePath(fileName), network(), m_stallTimeout, this);
     m_tasks.insert(id, task);
+    connect(task, &DownloadTask::started, this, [this, id] { emit started(id); });
     connect(task, &DownloadTask::progressed, this,
             [this, id](qint64 received, qint64 total) { emit progressed(id, received, total); });
     connect(task, &DownloadTask::finished, this, [this, id](const QString &path) { emit finished(id, path); });

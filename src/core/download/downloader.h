@@ -49,6 +49,8 @@ public:
     QList<const DownloadTask *> tasks() const;
 
 signals:
+    // A transfer of download `id` began, the first or one that resumes.
+    void started(int id);
     void progressed(int id, qint64 received, qint64 total);
     void finished(int id, const QString &path);
     void failed(int id, const QString &error);

@@ -73,6 +73,11 @@ DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, QUr
     , m_stallTimeout(stallTimeout)
 {
     m_buffer.resize(kChunkBytes);
+    m_pendingProgress.setSingleShot(true);
+    connect(&m_pendingProgress, &QTimer::timeout, this, [this] {
+        if (m_state == State::Running)
+            reportProgress(true);
+    });
 }
 
 DownloadTask::~DownloadTask()
@@ -119,6 +124,9 @@ void DownloadTask::start()
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTask::onFinished);
     m_sinceProgress.start();
+    m_transferClock.start();
+    m_rateSamples = {{0, m_received}};
+    emit started();
 }
 
 void DownloadTask::cancel()
@@ -360,10 +368,40 @@ void DownloadTask::dropReply()
 
 void DownloadTask::reportProgress(bool force)
 {
-    if (!force && m_sinceProgress.isValid() && m_sinceProgress.elapsed() < kProgressInterval.count())
+    if (!force && m_sinceProgress.isValid() && m_sinceProgress.elapsed() < kProgressInterval.count()) {
+        if (!m_pendingProgress.isActive())
+            m_pendingProgress.start(int(std::max<qint64>(0, kProgressInterval.count() - m_sinceProgress.elapsed())));
         return;
+    }
+    m_pendingProgress.stop();
     m_sinceProgress.start();
+    if (m_transferClock.isValid()) {
+        const qint64 now = m_transferClock.elapsed();
+        // A restart from zero leaves samples above what is received now: they say nothing of
+        // this transfer's speed.
+        if (!m_rateSamples.isEmpty() && m_rateSamples.last().second > m_received)
+            m_rateSamples.clear();
+        m_rateSamples.append({now, m_received});
+        // One sample at least kRateWindow old stays: it is where the average starts.
+        while (m_rateSamples.size() > 2 && now - m_rateSamples.at(1).first >= kRateWindow.count())
+            m_rateSamples.removeFirst();
+    }
     emit progressed(m_received, m_total);
+}
+
+double DownloadTask::bytesPerSecond() const
+{
+    if (m_state != State::Running || m_rateSamples.isEmpty() || !m_transferClock.isValid())
+        return 0;
+    // Up to now, not to the last sample: a peer that stalls slows the figure down to nothing.
+    const qint64 now = m_transferClock.elapsed();
+    auto start = m_rateSamples.cbegin();
+    while (std::next(start) != m_rateSamples.cend() && now - std::next(start)->first >= kRateWindow.count())
+        ++start;
+    const qint64 span = now - start->first;
+    if (span <= 0)
+        return 0;
+    return double(m_rateSamples.last().second - start->second) * 1000.0 / double(span);
 }
 
 } // namespace ryvo

@@ -2,8 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -41,6 +43,8 @@ public:
     static constexpr std::chrono::milliseconds kProgressInterval{250};
     // How long a peer may send nothing before the transfer counts as interrupted.
     static constexpr std::chrono::milliseconds kStallTimeout{30'000};
+    // The span over which bytesPerSecond() averages.
+    static constexpr std::chrono::milliseconds kRateWindow{3'000};
 
     // `path` is the final file; its partial file must not exist yet (see unusedFileName).
     DownloadTask(int id, QString peerAddress, QString offeredName, QUrl address, QString path,
@@ -63,9 +67,15 @@ public:
     // Where the last transfer started (0, or the size of the partial file it resumed from).
     qint64 resumedFrom() const { return m_resumedFrom; }
     QString error() const { return m_error; }
+    // How fast the transfer under way moves, in bytes per second, averaged over the last
+    // kRateWindow; 0 when none is under way or it has only just begun.
+    double bytesPerSecond() const;
 
 signals:
-    // At most once per kProgressInterval while bytes arrive.
+    // A transfer began: the first one, or one that resumes.
+    void started();
+    // At most once per kProgressInterval while bytes arrive, and once more after the last bytes
+    // that arrived, so a transfer that stalls shows what it has.
     void progressed(qint64 received, qint64 total);
     void finished(const QString &path);
     // The download ended without a file (state Failed or Cancelled) or was interrupted (state
@@ -106,6 +116,11 @@ private:
     QByteArray m_lastModified;
     QString m_error;
     QElapsedTimer m_sinceProgress;
+    QTimer m_pendingProgress;
+    // Since the transfer under way began, and (milliseconds since then, bytes received) at each
+    // progress report within the last kRateWindow.
+    QElapsedTimer m_transferClock;
+    QList<std::pair<qint64, qint64>> m_rateSamples;
 };
 
 } // namespace ryvo

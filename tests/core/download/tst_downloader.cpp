@@ -1,6 +1,6 @@
 #include "download/downloader.h"
 #include "download/safefilename.h"
-#include "fakepeer.h"
+#include "support/fakepeer.h"
 #include "offer/byterange.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"

@@ -9,9 +9,9 @@
 
 namespace ryvo::test {
 
-// A misbehaving file offer server for the downloader's tests: answers every request with the
-// bytes it is given, then closes the connection or, with `stall`, keeps it open and sends
-// nothing more. Keeps the heads of the requests it received.
+// A misbehaving file offer server for the downloader's and the pages' tests: answers every
+// request with the bytes it is given, then closes the connection or, with `stall`, keeps it open
+// and sends nothing more. Keeps the heads of the requests it received.
 class FakePeer : public QObject
 {
     Q_OBJECT

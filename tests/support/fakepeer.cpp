@@ -1,4 +1,4 @@
-#include "fakepeer.h"
+#include "support/fakepeer.h"
 
 namespace ryvo::test {
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace ryvo {
+
+class DownloadActions;
+class DownloadTask;
+
+// Beside a peer's file entry: saving the file into the download folder with the program's
+// Downloader. It shows the newest download of this peer's file that the Downloader holds, so the
+// state belongs to the peer and the file, not to this widget: an entry drawn anew (another peer
+// chosen and back) shows a download under way, done or failed as it is. "Save to Downloads" is
+// offered on hover and in the entry's context menu; while a download runs the panel shows its
+// progress (percentage, speed, time left) and a cancel control; a failure shows the Downloader's
+// reason and "Try again", which resumes from the partial file where one was kept; a saved file
+// offers "Open" and "Show in folder".
+class DownloadPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shown { Nothing, Running, Interrupted, Failed, Done };
+
+    // `hoverArea`: the entry whose hover shows the save action and whose context menu this is.
+    DownloadPanel(DownloadActions &actions, QString peerAddress, QString offeredName, int width,
+                  QWidget *hoverArea, QWidget *parent = nullptr);
+
+    // The download shown; 0 when there is none (never started, or cancelled).
+    int downloadId() const;
+    Shown shown() const { return m_shown; }
+
+    // The user's actions, also reached from the context menu.
+    void save();
+    void cancel();
+    void openFile();
+    void showInFolder();
+
+    // The context menu at `globalPosition`; the menu deletes itself when closed.
+    QMenu *showMenu(const QPoint &globalPosition);
+
+    static constexpr std::chrono::milliseconds kTickInterval{1000};
+
+    // "42% · 3.1 MB/s · 12 s left".
+    static QString progressText(qint64 received, qint64 total, double bytesPerSecond);
+    static QString timeLeftText(qint64 seconds);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onDownloadChanged(int id);
+    const DownloadTask *task() const;
+    void refresh();
+    void setHovered(bool hovered);
+    void setStatus(const QString &text, bool error);
+
+    DownloadActions &m_actions;
+    const QString m_peerAddress;
+    const QString m_offeredName;
+    const int m_width;
+    int m_id = 0;
+    Shown m_shown = Shown::Nothing;
+    bool m_hovered = false;
+    // While a download runs: its speed and time left change also when no bytes come.
+    QTimer m_ticker;
+
+    QProgressBar *m_bar = nullptr;
+    QToolButton *m_cancel = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_retry = nullptr;
+    QPushButton *m_open = nullptr;
+    QPushButton *m_showInFolder = nullptr;
+};
+
+} // namespace ryvo
