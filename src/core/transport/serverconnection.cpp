@@ -146,6 +146,11 @@ void ServerConnection::closeConnection(const QString &reason, bool quiet)
     finish();
 }
 
+void ServerConnection::closeForRoom(bool quiet)
+{
+    closeConnection(QStringLiteral("room needed for a new connection"), quiet);
+}
+
 void ServerConnection::onDisconnected()
 {
     if (m_finished)

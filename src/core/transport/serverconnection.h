@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/connectionacceptor.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/tcpserver.h"
 
@@ -19,7 +20,7 @@ namespace ryvo {
 // server's callback and, when the callback takes it, acknowledged; anything else is dropped
 // with a console line and the connection is kept. Closes the connection on its own only when
 // the server says so (idle too long, room needed for a new connection). Owned by the server.
-class ServerConnection : public QObject
+class ServerConnection : public QObject, public AcceptedConnection
 {
     Q_OBJECT
 
@@ -31,7 +32,8 @@ public:
 
     void start();
 
-    std::chrono::steady_clock::time_point lastActivity() const { return m_lastActivity; }
+    std::chrono::steady_clock::time_point lastActivity() const override { return m_lastActivity; }
+    void closeForRoom(bool quiet) override;
     // Bytes held for an unfinished message (allocated, not only used).
     qsizetype heldBytes() const { return m_held; }
     // Drops the unfinished message and gives its memory back.
