@@ -472,6 +472,10 @@ void TestFileOfferServer::keepsServingAtTheDescriptorLimit()
     // The flood's connections send nothing; they are to stay while the limit holds.
     server.setTimeouts(60s, 60s);
     QVERIFY(server.startHttpServer());
+    // A server that has served before: its socket has seen a connection and then none waiting.
+    const std::optional<CurlReply> before = curl(server.serverPort(), "/a%20b.txt");
+    QVERIFY(before);
+    QCOMPARE(before->status, 200);
 
     // Room for the flood's own sockets and a few accepted ones, then none.
     constexpr int kFlood = 120;
