@@ -222,13 +222,20 @@ void CommunicateWidget::getDBMessages()
 
 void CommunicateWidget::sendText(const QString &text)
 {
+    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit, [this, text] { showSentText(text); });
+}
+
+void CommunicateWidget::showSentText(const QString &text)
+{
     const MessageSender::Result result = m_conversation->sendText(text);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         m_messages.append(result.message);
         changed();
         scheduleJump(kJumpAfterNewEntry);
-        m_input->field()->clear();
+        // What was typed while the connection was made again stays.
+        if (m_input->field()->text() == text)
+            m_input->field()->clear();
         return;
     case MessageSender::Outcome::NotConnected:
         showConnectFailedDialog();
@@ -242,6 +249,11 @@ void CommunicateWidget::sendText(const QString &text)
 }
 
 void CommunicateWidget::sendFile(const QString &path)
+{
+    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit, [this, path] { showSentFile(path); });
+}
+
+void CommunicateWidget::showSentFile(const QString &path)
 {
     const MessageSender::Result result = m_conversation->sendFile(path);
     switch (result.outcome) {

@@ -62,6 +62,8 @@ public:
     // A peer's files can be saved into the download folder (null: only the download button).
     void setDownloadActions(DownloadActions *downloads);
 
+    // Send to the open peer. When the peer had ended the connection it is made again first
+    // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later.
     void sendText(const QString &text);
     void sendFile(const QString &path);
     void getDBMessages();
@@ -85,6 +87,8 @@ private:
     void changed();
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
+    void showSentText(const QString &text);
+    void showSentFile(const QString &path);
 
     std::unique_ptr<Conversation> m_conversation;
     bool m_phone;

@@ -81,6 +81,7 @@ private slots:
     void welcomeViewUntilAPeerIsChosen();
     void sendWhileConnected();
     void sendWhileNotConnectedThenReconnect();
+    void sendAfterThePeerClosedAnIdleConnection();
     void emptyFieldSendsNothing();
     void offerFileIsServed();
     void drops_data();
@@ -96,7 +97,7 @@ private slots:
     void downloadsSurviveAPeerSwitch();
 
 private:
-    bool startPeer();
+    bool startPeer(const MessageServerLimits &limits = {});
     std::unique_ptr<CommunicateWidget> openDesktopPage(bool waitConnected = true);
     QDialog *waitForDialog(CommunicateWidget &page, const QString &name);
     void receiveFrom(const QString &sourceAddress, const QByteArray &wire);
@@ -154,9 +155,9 @@ void TestCommunicateWidget::cleanup()
     Tools::setPhoneForTesting(std::nullopt);
 }
 
-bool TestCommunicateWidget::startPeer()
+bool TestCommunicateWidget::startPeer(const MessageServerLimits &limits)
 {
-    m_peer = std::make_unique<TCPServer>(m_peerPort, QHostAddress(QHostAddress::LocalHost));
+    m_peer = std::make_unique<TCPServer>(m_peerPort, QHostAddress(QHostAddress::LocalHost), limits);
     return m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
         if (status == TCPServer::kMessageReceived)
             m_peerReceived.append(text);
@@ -294,6 +295,45 @@ void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
     // Delivered once: nothing else arrives.
     QTest::qWait(300);
     QCOMPARE(m_peerReceived.size(), 1);
+}
+
+void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
+{
+    // The peer's message server closes connections silent for a second.
+    MessageServerLimits limits;
+    limits.idleTimeout = std::chrono::seconds(1);
+    QVERIFY(startPeer(limits));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QLineEdit *field = page->inputRow()->field();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("before"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
+    QTest::keyClicks(field, QStringLiteral("after a silence"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 2);
+    QVERIFY(m_peerReceived.last().contains(QStringLiteral("\"after a silence\"")));
+    QTRY_COMPARE(page->messages().size(), 2);
+    QCOMPARE(page->messages().last().content, QStringLiteral("after a silence"));
+    QCOMPARE(page->conversation().history()->size(), 2);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+
+    // Closed again, and the peer is gone by now: the connection cannot be made again, and the
+    // send says so; nothing is stored or shown, the text stays in the field.
+    QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
+    m_peer.reset();
+    QTest::keyClicks(field, QStringLiteral("unheard"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
+    QVERIFY2(failed, "no connection-failed dialog");
+    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
+    QCOMPARE(field->text(), QStringLiteral("unheard"));
+    QCOMPARE(page->messages().size(), 2);
+    QCOMPARE(page->conversation().history()->size(), 2);
 }
 
 void TestCommunicateWidget::emptyFieldSendsNothing()

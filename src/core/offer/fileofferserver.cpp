@@ -6,9 +6,7 @@
 #include "offer/logging.h"
 #include "offer/offerconnection.h"
 
-#include <QTcpServer>
-
-#include <functional>
+#include <unistd.h>
 
 namespace ryvo {
 
@@ -17,33 +15,6 @@ namespace {
 // The refusals, in the bytes Qt's HTTP server used to write for them.
 constexpr char kForbidden[] = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 constexpr char kNotFound[] = "HTTP/1.1 404 Not Found\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
-
-// Wraps every accepted socket in an OfferConnection, a child of the server that lives until its
-// connection is over. The connections never go through the pending queue, which nobody reads.
-class OfferTcpServer : public QTcpServer
-{
-public:
-    using ConnectionFactory = std::function<OfferConnection *(QObject *parent)>;
-
-    OfferTcpServer(ConnectionFactory factory, QObject *parent)
-        : QTcpServer(parent)
-        , m_factory(std::move(factory))
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        OfferConnection *connection = m_factory(this);
-        if (!connection->adopt(descriptor)) {
-            qCWarning(lcOffer) << "cannot take an accepted connection:" << connection->errorString();
-            delete connection;
-        }
-    }
-
-private:
-    ConnectionFactory m_factory;
-};
 
 } // namespace
 
@@ -59,36 +30,41 @@ FileOfferServer::~FileOfferServer() = default;
 
 bool FileOfferServer::startHttpServer()
 {
-    if (m_tcp)
+    if (m_acceptor)
         return true;
-    auto *tcp = new OfferTcpServer(
-        [this](QObject *parent) {
-            auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, parent);
-            connect(connection, &OfferConnection::requestReceived, this,
-                    [this, connection](const RequestHead &request) { reponsefile(request, connection); });
-            return connection;
-        },
-        this);
-    if (!tcp->listen(m_address, m_port)) {
-        console(QStringLiteral("file offer server cannot listen on port %1: %2")
-                    .arg(m_port)
-                    .arg(tcp->errorString()));
-        delete tcp;
+    m_acceptor = std::make_unique<ConnectionAcceptor>(QStringLiteral("file offer server"), m_limits);
+    const Result<void> listening = m_acceptor->listen(m_address, m_port, [this](int descriptor) { serve(descriptor); });
+    if (!listening) {
+        m_acceptor.reset();
+        console(QStringLiteral("file offer server cannot listen on port %1: %2").arg(m_port).arg(listening.error()));
         return false;
     }
-    m_tcp = tcp;
-    console(QString::number(m_tcp->serverPort()));
+    console(QString::number(m_acceptor->serverPort()));
     return true;
 }
 
 quint16 FileOfferServer::serverPort() const
 {
-    return m_tcp ? m_tcp->serverPort() : 0;
+    return m_acceptor ? m_acceptor->serverPort() : 0;
 }
 
 int FileOfferServer::openConnections() const
 {
-    return m_tcp ? int(m_tcp->findChildren<OfferConnection *>(Qt::FindDirectChildrenOnly).size()) : 0;
+    return m_acceptor ? int(m_acceptor->connections().size()) : 0;
+}
+
+void FileOfferServer::serve(int descriptor)
+{
+    auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, this);
+    if (!connection->adopt(descriptor)) {
+        qCWarning(lcOffer) << "cannot take an accepted connection:" << connection->errorString();
+        delete connection;
+        ::close(descriptor);
+        return;
+    }
+    connect(connection, &OfferConnection::requestReceived, this,
+            [this, connection](const RequestHead &request) { reponsefile(request, connection); });
+    m_acceptor->track(connection);
 }
 
 void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall)

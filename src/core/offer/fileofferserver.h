@@ -1,15 +1,13 @@
 #pragma once
 
+#include "common/connectionacceptor.h"
 #include "offer/offerrequesthandler.h"
 
 #include <QHostAddress>
 #include <QObject>
 
 #include <chrono>
-
-QT_BEGIN_NAMESPACE
-class QTcpServer;
-QT_END_NAMESPACE
+#include <memory>
 
 namespace ryvo {
 
@@ -22,7 +20,8 @@ struct RequestHead;
 // it. Runs on the event loop thread. Every answer closes its connection: 200 streams the file
 // from disk, 206 the bytes of a single range (Range), 416 refuses a range past the end, 403 means "not offered to you" (or gone, replaced, or unreadable), 404 an empty
 // file, 400 a request too large to read. A request that is not HTTP/1.x is closed without an
-// answer. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
+// answer. Connections are bounded by AcceptLimits (kLimits unless set): when full, the one
+// on which no byte has moved, in either direction, for longest is closed. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
 // otherwise end the program.
 class FileOfferServer : public QObject
 {
@@ -34,6 +33,11 @@ public:
     // How long a download may make no progress (the client reads nothing) before it is cut; also
     // how long a finished answer waits for the client to close.
     static constexpr std::chrono::milliseconds kStallTimeout{30'000};
+    // A connection holds up to three descriptors while it streams (the socket, its duplicate and
+    // the file), so the cap takes an eighth of the descriptor limit at most: with the message
+    // server's quarter, well under the whole. 128 downloads at once is far more than the
+    // people a file is offered to can start.
+    static constexpr AcceptLimits kLimits{.maxConnections = 128, .descriptorShare = 8};
 
     explicit FileOfferServer(const ListDownloads &downloads, quint16 port = 2024,
                              QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
@@ -49,8 +53,11 @@ public:
     int openConnections() const;
 
     void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall);
+    // Takes effect at the next startHttpServer().
+    void setLimits(const AcceptLimits &limits) { m_limits = limits; }
 
 private:
+    void serve(int descriptor);
     void reponsefile(const RequestHead &request, OfferConnection *connection);
 
     OfferRequestHandler m_handler;
@@ -58,7 +65,9 @@ private:
     QHostAddress m_address;
     std::chrono::milliseconds m_requestTimeout = kRequestTimeout;
     std::chrono::milliseconds m_stallTimeout = kStallTimeout;
-    QTcpServer *m_tcp = nullptr;
+    AcceptLimits m_limits = kLimits;
+    // Declared last: the connections it still counts are deleted with it, before the rest.
+    std::unique_ptr<ConnectionAcceptor> m_acceptor;
 };
 
 } // namespace ryvo

@@ -145,8 +145,10 @@ void FileStreamer::pump()
             return;
         }
     }
-    if (progressed)
+    if (progressed) {
         m_stall.start();
+        m_connection->noteActivity();
+    }
     m_writable->setEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "offer/offerconnection.h"
 
+#include "common/console.h"
 #include "offer/logging.h"
 #include "offer/requesthead.h"
 
@@ -22,6 +23,7 @@ OfferConnection::OfferConnection(std::chrono::milliseconds requestTimeout, std::
     m_deadline.setInterval(requestTimeout);
     connect(&m_deadline, &QTimer::timeout, this, &OfferConnection::onDeadline);
     connect(this, &QTcpSocket::readyRead, this, &OfferConnection::onReadyRead);
+    connect(this, &QTcpSocket::bytesWritten, this, &OfferConnection::noteActivity);
     connect(this, &QTcpSocket::disconnected, this, &QObject::deleteLater);
 }
 
@@ -30,12 +32,14 @@ bool OfferConnection::adopt(qintptr descriptor)
     if (!setSocketDescriptor(descriptor))
         return false;
     setReadBufferSize(kMaxRequestBytes);
+    noteActivity();
     m_deadline.start();
     return true;
 }
 
 void OfferConnection::onReadyRead()
 {
+    noteActivity();
     if (m_requestTaken) {
         dropInput();
         return;
@@ -104,6 +108,22 @@ void OfferConnection::finish(bool complete)
         ::shutdown(int(socketDescriptor()), SHUT_WR);
     }
     dropInput();
+}
+
+void OfferConnection::closeForRoom(bool quiet)
+{
+    const QString line = QStringLiteral("file offer server closes connection from ") + peerAddress().toString()
+                         + QStringLiteral(": room needed for a new connection");
+    if (quiet)
+        qCDebug(lcOffer).noquote() << line;
+    else
+        console(line);
+    m_requestTaken = true;
+    m_finishing = true;
+    m_deadline.stop();
+    // A file streamer, a child, keeps a duplicate of the descriptor until it is deleted with this.
+    abort();
+    deleteLater();
 }
 
 void OfferConnection::dropInput()

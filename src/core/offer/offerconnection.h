@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/connectionacceptor.h"
 #include "offer/requesthead.h"
 
 #include <QByteArray>
@@ -20,7 +21,10 @@ namespace ryvo {
 // An answer is finished by shutting the write side and reading (and dropping) whatever the
 // client still sends until it closes, within `closeTimeout`: closing a socket with unread input
 // would reset the connection and could destroy the end of the answer before the client read it.
-class OfferConnection : public QTcpSocket
+//
+// Counted by the server's acceptor; any byte moved, in either direction, counts as activity, so
+// a download in progress is never the idle one closed for room.
+class OfferConnection : public QTcpSocket, public AcceptedConnection
 {
     Q_OBJECT
 
@@ -42,6 +46,11 @@ public:
     // connection is reset at once).
     void finish(bool complete);
 
+    // Bytes moved on the connection past this object (the file streamer's own writes).
+    void noteActivity() { m_lastActivity = std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point lastActivity() const override { return m_lastActivity; }
+    void closeForRoom(bool quiet) override;
+
 signals:
     // The head of the request has arrived; its target is exactly as sent (still percent-encoded).
     void requestReceived(const ryvo::RequestHead &head);
@@ -53,6 +62,7 @@ private:
 
     QTimer m_deadline;
     std::chrono::milliseconds m_closeTimeout;
+    std::chrono::steady_clock::time_point m_lastActivity = std::chrono::steady_clock::now();
     QByteArray m_head;
     bool m_requestTaken = false;
     bool m_finishing = false;

@@ -66,6 +66,7 @@ void Conversation::ensureConnected(std::chrono::milliseconds limit, std::functio
         done(false);
         return;
     }
+    m_client.checkForEnd();
     if (m_client.connectState() == TCPClient::kConnected && m_connectedAddress == m_device.ipAddress) {
         done(true);
         return;
@@ -109,6 +110,17 @@ void Conversation::finishWaiting(bool connected)
     const QList<std::function<void(bool)>> waiting = std::exchange(m_waiting, {});
     for (const std::function<void(bool)> &done : waiting)
         done(connected);
+}
+
+void Conversation::reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::function<void()> send)
+{
+    m_client.checkForEnd();
+    // A send while the new attempt is pending finds the peer's end still recorded and joins the wait.
+    if (!m_client.endedByPeer() || m_device.ipAddress.isEmpty() || m_client.peerAddress() != m_device.ipAddress) {
+        send();
+        return;
+    }
+    ensureConnected(limit, [send = std::move(send)](bool) { send(); });
 }
 
 MessageSender::Result Conversation::sendText(const QString &text)

@@ -57,6 +57,17 @@ public:
     // is waiting joins it, and both end together, the limit restarted.
     void ensureConnected(std::chrono::milliseconds limit, std::function<void(bool connected)> done);
 
+    // How long a send waits for the connection to be made again after the peer ended it.
+    static constexpr std::chrono::milliseconds kReconnectLimit{5000};
+
+    // Runs `send` (the sending steps below) once the connection can carry it: at once, unless
+    // the peer ended the connection to the open peer (its message server closes connections
+    // idle too long), in which case the connection is made again first, silently, waiting at
+    // most `limit` as ensureConnected() does; `send` then runs connected or not, and finds out.
+    // After a failed attempt or disconnect() nothing is retried here ("Reconnect" is the
+    // person's to press).
+    void reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::function<void()> send);
+
     // The sending steps to the open peer (MessageSender): the chat message is handed to the
     // client first, then the record is stored only if the client is connected.
     MessageSender::Result sendText(const QString &text);

@@ -6,13 +6,11 @@
 #include "transport/wireformat.h"
 
 #include <QSocketNotifier>
-#include <QTcpSocket>
 
 #include <cerrno>
 #include <cstring>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,24 +62,6 @@ ServerConnection::ServerConnection(int descriptor, TCPServer *server)
     setUp(address, port);
 }
 
-ServerConnection::ServerConnection(QTcpSocket *socket, TCPServer *server)
-    : QObject(server)
-    , m_server(server)
-    , m_lastActivity(std::chrono::steady_clock::now())
-{
-    // The descriptor outlives the socket object: closing the socket's own copy ends nothing on
-    // the connection. Bytes the socket may have read already are handed on first.
-    m_fd = ::fcntl(int(socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-    const int error = errno;
-    setUp(socket->peerAddress(), socket->peerPort());
-    if (m_fd < 0)
-        qCWarning(lcTransport).noquote() << "cannot take over the connection from" << m_peer << "-"
-                                         << systemError(error);
-    m_early = socket->readAll();
-    socket->abort();
-    delete socket;
-}
-
 void ServerConnection::setUp(const QHostAddress &address, quint16 port)
 {
     m_peerAddress = dottedAddress(address);
@@ -105,10 +85,6 @@ void ServerConnection::start()
         finish();
         return;
     }
-    if (!m_early.isEmpty())
-        feed(std::exchange(m_early, QByteArray()));
-    if (m_finished)
-        return;
     m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onReadable);
 }
@@ -280,6 +256,11 @@ void ServerConnection::closeConnection(const QString &reason, bool quiet)
     else
         console(QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
     finish();
+}
+
+void ServerConnection::closeForRoom(bool quiet)
+{
+    closeConnection(QStringLiteral("room needed for a new connection"), quiet);
 }
 
 void ServerConnection::finish()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/connectionacceptor.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/tcpserver.h"
 
@@ -14,7 +15,6 @@
 #include <optional>
 
 class QSocketNotifier;
-class QTcpSocket;
 
 namespace ryvo {
 
@@ -28,7 +28,7 @@ namespace ryvo {
 // The connection is served on its descriptor directly: one read per readable event and one send
 // per acknowledgement, where QTcpSocket asks for the bytes available before each read and
 // switches its write notifier on and off around each write.
-class ServerConnection : public QObject
+class ServerConnection : public QObject, public AcceptedConnection
 {
     Q_OBJECT
 
@@ -36,14 +36,12 @@ public:
     // Takes ownership of the accepted, non-blocking `descriptor`. Nothing is read before
     // start(), so that the server can register the connection first.
     ServerConnection(int descriptor, TCPServer *server);
-    // The same for a connection accepted as a socket object, which is deleted (its descriptor is
-    // duplicated first).
-    ServerConnection(QTcpSocket *socket, TCPServer *server);
     ~ServerConnection() override;
 
     void start();
 
-    std::chrono::steady_clock::time_point lastActivity() const { return m_lastActivity; }
+    std::chrono::steady_clock::time_point lastActivity() const override { return m_lastActivity; }
+    void closeForRoom(bool quiet) override;
     // Bytes held for an unfinished message (allocated, not only used).
     qsizetype heldBytes() const { return m_held; }
     // Drops the unfinished message and gives its memory back.
@@ -71,7 +69,6 @@ private:
     QByteArray m_outgoing;                             // acknowledgements the system did not take yet
     int m_awaitingCommit = 0;                          // messages taken, not yet committed
     bool m_peerEnded = false;
-    QByteArray m_early; // read by the socket before the connection was taken over
     TCPServer *m_server;
     JsonObjectFramer m_framer;
     QString m_peer;        // address:port, for console lines

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace ryvo {
@@ -48,6 +49,9 @@ bool setRawOption(qintptr descriptor, const RawSocketOption &option)
                         sizeof option.value)
            == 0;
 }
+
+// Reading the rest of a connection whose end has arrived takes no network round trip.
+constexpr int kEndReadLimit = 1000;
 
 bool isAcknowledgement(const QByteArray &bytes)
 {
@@ -95,6 +99,7 @@ void TCPClient::connect(const QString &name, const QString &address, ConnectCall
         console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(m_port)
                 + QStringLiteral(" failed: ") + reason);
         attempt->deleteLater();
+        m_endedByPeer = false;
         setConnectState(kClosed);
         if (callback)
             callback(name, address, false);
@@ -142,6 +147,7 @@ void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QStri
     m_socket = socket;
     m_peerAddress = address;
     m_ackFramer = JsonObjectFramer();
+    m_endedByPeer = false;
     setConnectState(kConnected);
 
     enableKeepalive(socket);
@@ -170,9 +176,26 @@ void TCPClient::enableKeepalive(QTcpSocket *socket)
     }
 }
 
+void TCPClient::checkForEnd()
+{
+    if (m_connectState != kConnected || !m_socket)
+        return;
+    pollfd watched{int(m_socket->socketDescriptor()), POLLIN | POLLRDHUP, 0};
+    if (::poll(&watched, 1, 0) <= 0 || (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0)
+        return;
+    // The end is there to read: the socket reads what came before it, then the end itself, at once.
+    if (!m_socket->waitForDisconnected(kEndReadLimit))
+        qCDebug(lcTransport) << "the end of the connection to" << m_peerAddress << "did not arrive in time";
+}
+
 void TCPClient::sendData(const QByteArray &data)
 {
     if (!m_socket)
+        return;
+    // Written after the peer's end, a message would be reported sent and never arrive.
+    const QPointer<TCPClient> self(this);
+    checkForEnd();
+    if (!self)
         return;
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
@@ -214,6 +237,7 @@ void TCPClient::sendData(const QString &text)
 void TCPClient::disconnect()
 {
     abandonAttempt();
+    m_endedByPeer = false;
     if (m_connectState != kConnected)
         return;
     setConnectState(kClosed);
@@ -243,6 +267,7 @@ void TCPClient::dataHandler()
 
 void TCPClient::onDoneAll()
 {
+    m_endedByPeer = true;
     setConnectState(kClosed);
     console(QStringLiteral("ccccc"));
 }

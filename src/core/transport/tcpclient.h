@@ -21,7 +21,8 @@ namespace ryvo {
 // disconnect() abandon the pending one, whose callback then never runs and whose late answer, if
 // one still comes, is closed and ignored. connectState() is kIdle until the first attempt ends,
 // kConnected while a connection is up, kClosed after a failed attempt, after the peer ended the
-// connection and after disconnect(). Only kConnected counts as connected.
+// connection and after disconnect(). Only kConnected counts as connected; endedByPeer() tells
+// the peer's end of a connection apart from the other ways to kClosed.
 //
 // Errors never leave this class: they are printed and reported through connectionError().
 class TCPClient : public QObject
@@ -55,6 +56,14 @@ public:
     void disconnect();
 
     int connectState() const { return m_connectState; }
+    // True while the last connection is closed because the peer ended it (a message server
+    // closes connections it finds idle too long); false after a failed attempt, after
+    // disconnect() and while connected.
+    bool endedByPeer() const { return m_endedByPeer; }
+    // Takes in an end of the held connection that has arrived but that the event loop has not
+    // handled yet (the acknowledgements before it are read first), so that connectState() and
+    // endedByPeer() are current. sendData() does this before it writes.
+    void checkForEnd();
     // The address of the held connection's peer, as given to connect(); empty before the first one.
     QString peerAddress() const { return m_peerAddress; }
 
@@ -80,6 +89,7 @@ private:
     QTcpSocket *m_attempt = nullptr; // the pending attempt, if any
     int m_connectState = kIdle;
     bool m_writing = false;
+    bool m_endedByPeer = false;
     QString m_peerAddress;
     JsonObjectFramer m_ackFramer;
 };

@@ -1,26 +1,16 @@
 #include "transport/tcpserver.h"
 
-#include "common/console.h"
 #include "transport/logging.h"
 #include "transport/serverconnection.h"
 
 #include <QAbstractEventDispatcher>
-#include <QSocketNotifier>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(Q_OS_UNIX)
-#include <cerrno>
-#include <cstring>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
-#endif
 
 namespace ryvo {
 
@@ -38,18 +28,6 @@ void giveMemoryBack()
 // Below this, what a connection held is not worth a walk through the heap.
 constexpr qsizetype kTrimThreshold = 256 * 1024;
 
-// At most a quarter of the descriptors for chat connections: the file offer server, the
-// database and discovery need theirs too.
-int connectionsAllowedBy(int configured)
-{
-#if defined(Q_OS_UNIX)
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return int(std::clamp<rlim_t>(limit.rlim_cur / 4, 1, rlim_t(configured)));
-#endif
-    return configured;
-}
-
 } // namespace
 
 TCPServer::TCPServer(quint16 port, QHostAddress address, QObject *parent)
@@ -62,55 +40,28 @@ TCPServer::TCPServer(quint16 port, QHostAddress address, MessageServerLimits lim
     , m_port(port)
     , m_address(std::move(address))
     , m_limits(limits)
+    , m_acceptor(QStringLiteral("server"), limits)
 {
     m_commitTimer.setSingleShot(true);
     m_commitTimer.setInterval(0);
     connect(&m_commitTimer, &QTimer::timeout, this, &TCPServer::commitTaken);
-    m_acceptRetry.setSingleShot(true);
-    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
-        if (m_acceptNotifier && !m_closed) {
-            m_acceptNotifier->setEnabled(true);
-            acceptPending();
-        } else if (m_session && !m_closed) {
-            m_session->resumeAccepting();
-        }
-    });
 }
 
-TCPServer::~TCPServer()
-{
-    // The connections are children and outlive this destructor's body; none may report back.
-    for (ServerConnection *connection : std::as_const(m_connections))
-        delete connection;
-    m_connections.clear();
-}
+TCPServer::~TCPServer() = default;
 
 bool TCPServer::start(DataCallback callback)
 {
-    auto session = std::make_unique<QTcpServer>();
-    if (!session->listen(m_address, m_port)) {
+    const Result<void> listening = m_acceptor.listen(m_address, m_port, [this](int descriptor) { serve(descriptor); });
+    if (!listening) {
         qCWarning(lcTransport).noquote() << "bind of the message server to" << m_address.toString() << "port"
-                                         << m_port << "failed:" << session->errorString();
+                                         << m_port << "failed:" << listening.error();
         if (callback)
             callback(kBindFailed, QString(), QString());
         return false;
     }
 
-    m_session = std::move(session);
     m_dataCallback = std::move(callback);
-    m_limits.maxConnections = connectionsAllowedBy(m_limits.maxConnections);
-#if defined(Q_OS_UNIX)
-    // QTcpServer keeps the first error its socket engine ever saw, so once one accept has
-    // ended in EAGAIN, a later EMFILE looks temporary too: it retries at once, for as long as
-    // no descriptor is free, at full processor load. Accepting here instead sees errno.
-    m_session->pauseAccepting();
-    m_acceptNotifier = std::make_unique<QSocketNotifier>(m_session->socketDescriptor(), QSocketNotifier::Read);
-    QObject::connect(m_acceptNotifier.get(), &QSocketNotifier::activated, this, &TCPServer::acceptPending);
-#else
-    QObject::connect(m_session.get(), &QTcpServer::newConnection, this, &TCPServer::handleClient);
-    QObject::connect(m_session.get(), &QTcpServer::acceptError, this,
-                     [this] { pauseAfterAcceptFailure(m_session->errorString()); });
-#endif
+    m_limits.maxConnections = m_acceptor.limits().maxConnections;
     if (m_dataCallback)
         m_dataCallback(kListening, QString(), QString());
     return true;
@@ -118,108 +69,25 @@ bool TCPServer::start(DataCallback callback)
 
 void TCPServer::close()
 {
-    m_closed = true;
-    m_acceptRetry.stop();
-    m_acceptNotifier.reset();
-    if (m_session)
-        m_session->close();
+    m_acceptor.close();
 }
 
 bool TCPServer::isListening() const
 {
-    return m_session && m_session->isListening();
+    return m_acceptor.isListening();
 }
 
 quint16 TCPServer::serverPort() const
 {
-    return isListening() ? m_session->serverPort() : 0;
-}
-
-void TCPServer::handleClient()
-{
-    while (QTcpSocket *socket = m_session->nextPendingConnection())
-        serve(socket);
-}
-
-void TCPServer::acceptPending()
-{
-#if defined(Q_OS_UNIX)
-    // A bounded batch per wake-up, so that a flood of connections cannot starve the others.
-    constexpr int kBatch = 32;
-    const int listening = int(m_session->socketDescriptor());
-    for (int i = 0; i < kBatch && m_acceptNotifier && m_acceptNotifier->isEnabled(); ++i) {
-        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            const int error = errno;
-            if (error == EINTR || error == ECONNABORTED)
-                continue;
-            if (error == EAGAIN || error == EWOULDBLOCK)
-                return;
-            pauseAfterAcceptFailure(QString::fromLocal8Bit(std::strerror(error)));
-            return;
-        }
-        m_acceptPause = std::chrono::milliseconds(0);
-        serve(fd);
-    }
-#endif
-}
-
-void TCPServer::serve(QTcpSocket *socket)
-{
-    makeRoom();
-    // Parented to the server object, not to m_session, so that close() leaves it running.
-    adopt(new ServerConnection(socket, this));
+    return m_acceptor.serverPort();
 }
 
 void TCPServer::serve(int descriptor)
 {
-    makeRoom();
-    adopt(new ServerConnection(descriptor, this));
-}
-
-void TCPServer::adopt(ServerConnection *connection)
-{
-    m_connections.append(connection);
+    // Parented to the server object, so that close() leaves it running.
+    auto *connection = new ServerConnection(descriptor, this);
+    m_acceptor.track(connection);
     connection->start();
-}
-
-void TCPServer::makeRoom()
-{
-    while (!m_connections.isEmpty() && m_connections.size() >= m_limits.maxConnections) {
-        const auto idlest = std::min_element(m_connections.cbegin(), m_connections.cend(),
-                                             [](const ServerConnection *a, const ServerConnection *b) {
-                                                 return a->lastActivity() < b->lastActivity();
-                                             });
-        // A flood of connections would print a line for each; one now and then says enough.
-        ++m_closedForRoom;
-        const bool notice = m_fullNoticeDue.hasExpired();
-        if (notice) {
-            console(QStringLiteral("server full with ") + QString::number(m_limits.maxConnections)
-                    + QStringLiteral(" connections, closed the connection idle longest (")
-                    + QString::number(m_closedForRoom) + QStringLiteral(" since the last notice)"));
-            m_closedForRoom = 0;
-            m_fullNoticeDue.setRemainingTime(m_limits.fullNoticeInterval);
-        }
-        // Removes itself from m_connections.
-        (*idlest)->closeConnection(QStringLiteral("room needed for a new connection"), !notice);
-    }
-}
-
-void TCPServer::pauseAfterAcceptFailure(const QString &reason)
-{
-    // Accepting fails when no descriptor is left; the listening socket stays readable, so
-    // retrying at once would spin. Retry after a pause that grows while the failures go on.
-    ++m_acceptFailures;
-    if (m_acceptNotifier)
-        m_acceptNotifier->setEnabled(false);
-    else
-        m_session->pauseAccepting();
-    m_acceptPause = m_acceptPause.count() == 0 ? m_limits.acceptRetryFirst
-                                               : std::min(m_acceptPause * 2, m_limits.acceptRetryMax);
-    console(QStringLiteral("server cannot accept a connection: ") + reason + QStringLiteral(", retrying in ")
-            + QString::number(m_acceptPause.count()) + QStringLiteral(" ms"));
-    if (!m_closed)
-        m_acceptRetry.start(m_acceptPause);
 }
 
 void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after)
@@ -228,12 +96,16 @@ void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, q
     if (after < before && before - after >= kTrimThreshold)
         giveMemoryBack();
     while (m_pendingBytes > m_limits.pendingBudget) {
-        const auto largest = std::max_element(m_connections.cbegin(), m_connections.cend(),
-                                              [](const ServerConnection *a, const ServerConnection *b) {
-                                                  return a->heldBytes() < b->heldBytes();
+        // Every connection this server's acceptor counts is one of its own.
+        const QList<AcceptedConnection *> &connections = m_acceptor.connections();
+        const auto largest = std::max_element(connections.cbegin(), connections.cend(),
+                                              [](const AcceptedConnection *a, const AcceptedConnection *b) {
+                                                  return static_cast<const ServerConnection *>(a)->heldBytes()
+                                                         < static_cast<const ServerConnection *>(b)->heldBytes();
                                               });
-        ServerConnection *victim = largest == m_connections.cend() || (*largest)->heldBytes() == 0 ? connection
-                                                                                                  : *largest;
+        ServerConnection *victim = connection;
+        if (largest != connections.cend() && static_cast<const ServerConnection *>(*largest)->heldBytes() > 0)
+            victim = static_cast<ServerConnection *>(*largest);
         if (victim->heldBytes() == 0)
             break;
         // Re-enters this function with the smaller total.
@@ -243,7 +115,7 @@ void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, q
 
 void TCPServer::connectionEnded(ServerConnection *connection)
 {
-    m_connections.removeOne(connection);
+    m_acceptor.ended(connection);
     m_awaitingCommit.removeOne(connection);
 }
 

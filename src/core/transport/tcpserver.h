@@ -1,45 +1,33 @@
 #pragma once
 
+#include "common/connectionacceptor.h"
 #include "common/result.h"
 
-#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
-#include <memory>
-
-class QSocketNotifier;
-class QTcpServer;
-class QTcpSocket;
 
 namespace ryvo {
 
 class ServerConnection;
 
 // What the message server allows itself. Anything on the network can open connections and
-// leave objects unfinished, so what it holds is bounded in number, in time and in bytes.
-struct MessageServerLimits
+// leave objects unfinished, so what it holds is bounded in number (AcceptLimits: 256
+// connections, at most a quarter of the descriptor limit found at start), in time and in bytes.
+struct MessageServerLimits : AcceptLimits
 {
-    // Connections served at once (at most a quarter of the descriptor limit found at start).
-    // When full, the connection that has been idle longest is closed to make room for a new one.
-    int maxConnections = 256;
     // A connection that sends no byte for this long is closed; a peer's client reconnects when
     // it has something to send.
     std::chrono::milliseconds idleTimeout = std::chrono::minutes(10);
     // Bytes held for unfinished messages across all connections. Past it, the largest
     // unfinished message is dropped first.
     qsizetype pendingBudget = 64 * 1024 * 1024;
-    // While full, the closing of connections for room is told on the console at most this often.
-    std::chrono::milliseconds fullNoticeInterval = std::chrono::minutes(1);
-    // Accepting that fails (no descriptor left) is retried after this pause, doubled on each
-    // failure in a row up to the maximum, instead of at once.
-    std::chrono::milliseconds acceptRetryFirst{100};
-    std::chrono::milliseconds acceptRetryMax{5000};
 };
 
 // Receives chat messages: listens on one TCP port, serves every accepted connection on the
@@ -87,24 +75,18 @@ public:
     quint16 serverPort() const;
 
     const MessageServerLimits &limits() const { return m_limits; }
-    qsizetype connectionCount() const { return m_connections.size(); }
+    qsizetype connectionCount() const { return m_acceptor.connections().size(); }
     // Bytes held for unfinished messages across all connections, at most the pending budget
     // once each read has been handled.
     qsizetype pendingBytes() const { return m_pendingBytes; }
     // Failed accept attempts so far (each is followed by a pause).
-    int acceptFailures() const { return m_acceptFailures; }
+    int acceptFailures() const { return m_acceptor.acceptFailures(); }
 
 private:
     friend class ServerConnection;
 
-    void handleClient();
-    void acceptPending();
-    void serve(QTcpSocket *socket);
     // An accepted descriptor, served without a socket object.
     void serve(int descriptor);
-    void adopt(ServerConnection *connection);
-    void pauseAfterAcceptFailure(const QString &reason);
-    void makeRoom();
     // Called by a connection after each read with the bytes it now holds.
     void pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after);
     void connectionEnded(ServerConnection *connection);
@@ -115,8 +97,6 @@ private:
     quint16 m_port;
     QHostAddress m_address;
     MessageServerLimits m_limits;
-    std::unique_ptr<QTcpServer> m_session;
-    std::unique_ptr<QSocketNotifier> m_acceptNotifier;
     DataCallback m_dataCallback;
     CommitCallback m_commitCallback;
     // Zero interval: fires in the next turn of the event loop, after every connection that was
@@ -125,14 +105,9 @@ private:
     QTimer m_commitTimer;
     QMetaObject::Connection m_blockWatch;
     QList<ServerConnection *> m_awaitingCommit;
-    QList<ServerConnection *> m_connections;
     qsizetype m_pendingBytes = 0;
-    QTimer m_acceptRetry;
-    std::chrono::milliseconds m_acceptPause{0};
-    QDeadlineTimer m_fullNoticeDue{0};
-    int m_closedForRoom = 0; // since the last notice
-    int m_acceptFailures = 0;
-    bool m_closed = false;
+    // Declared last: the connections it still counts are deleted with it, before the rest.
+    ConnectionAcceptor m_acceptor;
 };
 
 } // namespace ryvo

@@ -1,12 +1,16 @@
 #include "offer/byterange.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
+#include "support/descriptorcount.h"
+#include "support/descriptorpressure.h"
 #include "support/freeport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -84,6 +88,8 @@ private slots:
     void stalledClientIsCut();
     void pipelinedBytesDoNotCutTheDownload();
     void clientLeavesMidDownload();
+    void keepsServingAtTheDescriptorLimit();
+    void fullServerClosesTheConnectionIdleLongest();
     void portInUse();
 
 private:
@@ -458,6 +464,132 @@ void TestFileOfferServer::clientLeavesMidDownload()
     const std::optional<CurlReply> after = curl(m_server->serverPort(), "/a%20b.txt");
     QVERIFY(after);
     QCOMPARE(after->status, 200);
+}
+
+void TestFileOfferServer::keepsServingAtTheDescriptorLimit()
+{
+    FileOfferServer server(m_downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    // The flood's connections send nothing; they are to stay while the limit holds.
+    server.setTimeouts(60s, 60s);
+    QVERIFY(server.startHttpServer());
+    // A server that has served before: its socket has seen a connection and then none waiting.
+    const std::optional<CurlReply> before = curl(server.serverPort(), "/a%20b.txt");
+    QVERIFY(before);
+    QCOMPARE(before->status, 200);
+
+    // Room for the flood's own sockets and a few accepted ones, then none.
+    constexpr int kFlood = 120;
+    const int used = test::openDescriptors();
+    QVERIFY(used > 0);
+    test::RawConnections flood;
+    {
+        ConsoleCapture console;
+        test::DescriptorLimit limit(rlim_t(used + kFlood + 10));
+        QVERIFY(limit.ok());
+        QVERIFY(flood.open(server.serverPort(), kFlood));
+        // The server takes what descriptors are left, then finds none (and neither does /proc).
+        QTRY_VERIFY(server.openConnections() > 0 && test::openDescriptors() < 0);
+
+        // Accepting is retried after growing pauses, not in a loop.
+        const double cpuBefore = test::cpuSeconds();
+        QElapsedTimer interval;
+        interval.start();
+        QTest::qWait(1500);
+        const double cpu = test::cpuSeconds() - cpuBefore;
+        QVERIFY2(cpu < 0.25 * double(interval.elapsed()) / 1000.0,
+                 qPrintable(QStringLiteral("%1 s of processor time in %2 ms").arg(cpu).arg(interval.elapsed())));
+        const QStringList failures =
+            console.lines().filter(QRegularExpression(QStringLiteral("^file offer server cannot accept a connection: .+, "
+                                                                     "retrying in \\d+ ms$")));
+        QVERIFY2(!failures.isEmpty() && failures.size() <= 8, qPrintable(console.lines().join(QLatin1Char('\n'))));
+    }
+
+    // Once descriptors are free again, a real download is served in full.
+    flood.closeAll();
+    const std::optional<CurlReply> reply = curl(server.serverPort(), "/large.bin");
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QVERIFY(reply->body == m_large);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 15'000);
+}
+
+void TestFileOfferServer::fullServerClosesTheConnectionIdleLongest()
+{
+    FileOfferServer server(m_downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    server.setTimeouts(60s, 60s);
+    AcceptLimits limits = FileOfferServer::kLimits;
+    limits.maxConnections = 3;
+    server.setLimits(limits);
+    QVERIFY(server.startHttpServer());
+    const auto connectClient = [&](QTcpSocket &socket) {
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        return socket.waitForConnected(5000);
+    };
+
+    // The oldest connection asks for a large file and then takes nothing for a while: the
+    // server fills the buffers on the way and waits.
+    QTcpSocket downloading;
+    downloading.setReadBufferSize(64 * 1024);
+    QVERIFY(connectClient(downloading));
+    downloading.write("GET /large.bin HTTP/1.1\r\n\r\n");
+    QTRY_VERIFY(downloading.bytesAvailable() > 0);
+    QTcpSocket silent;
+    QVERIFY(connectClient(silent));
+    QTRY_COMPARE(server.openConnections(), 2);
+    QTcpSocket later;
+    QVERIFY(connectClient(later));
+    QTRY_COMPARE(server.openConnections(), 3);
+
+    // The download moves on. Far more than the buffers on the way hold has to be read, so the
+    // server has sent bytes after the other two connections arrived; its request is still the
+    // oldest thing that came in.
+    constexpr qsizetype kMoved = 32 * 1024 * 1024;
+    QByteArray received;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 received += downloading.readAll();
+                 return received.size() >= kMoved;
+             }, 30'000),
+             qPrintable(QString::number(received.size())));
+
+    ConsoleCapture console;
+    QTcpSocket newcomer;
+    QVERIFY(connectClient(newcomer));
+    QTRY_COMPARE(silent.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(downloading.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(later.state(), QAbstractSocket::ConnectedState);
+    QTRY_COMPARE(server.openConnections(), 3);
+
+    // A second one in the same minute closes the next idlest without another notice.
+    QTcpSocket another;
+    QVERIFY(connectClient(another));
+    QTRY_COMPARE(later.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(downloading.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(console.lines(),
+             (QStringList{QStringLiteral("file offer server full with 3 connections, closed the connection idle "
+                                         "longest (1 since the last notice)"),
+                          QStringLiteral("file offer server closes connection from 127.0.0.1: room needed for a "
+                                         "new connection")}));
+
+    // The newcomer is served, and the download ends complete.
+    QByteArray answer;
+    connect(&newcomer, &QTcpSocket::readyRead, this, [&] { answer += newcomer.readAll(); });
+    newcomer.write("GET /a%20b.txt HTTP/1.1\r\n\r\n");
+    QTRY_COMPARE(newcomer.state(), QAbstractSocket::UnconnectedState);
+    answer += newcomer.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 200 OK\r\n") && answer.endsWith("\r\n\r\nhello blank"), answer.constData());
+
+    downloading.setReadBufferSize(0);
+    QVERIFY(QTest::qWaitFor([&] {
+        received += downloading.readAll();
+        return downloading.state() == QAbstractSocket::UnconnectedState;
+    }, 60'000));
+    received += downloading.readAll();
+    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+    QVERIFY2(received.startsWith("HTTP/1.1 200 OK\r\n") && headerEnd > 0, received.left(200).constData());
+    QCOMPARE(received.size() - headerEnd - 4, m_large.size());
+    QVERIFY(received.sliced(headerEnd + 4) == m_large);
+    another.abort();
+    QTRY_COMPARE(server.openConnections(), 0);
 }
 
 void TestFileOfferServer::portInUse()

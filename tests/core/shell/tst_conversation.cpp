@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace ryvo;
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 const QString kPeer = QStringLiteral("127.0.0.1");     // a real message server
 const QString kNobody = QStringLiteral("127.0.0.3");   // nothing listens there
 const QString kLatePeer = QStringLiteral("127.0.0.4"); // answers its connections late
+const QString kTerse = QStringLiteral("127.0.0.5");    // a message server that closes idle connections soon
 
 using ryvo::test::contents;
 
@@ -48,6 +51,8 @@ private slots:
     void nothingIsStoredWhileNotConnected();
     void ensureConnectedReusesTheConnection();
     void lateAnswerDoesNotTakeOverTheConnection();
+    void sendReconnectsAfterThePeerEndedTheConnection();
+    void sendDoesNotRetryAfterAFailedAttemptOrADisconnect();
     void deleteHistoryRemovesBothDirections();
     void acceptsIncoming_data();
     void acceptsIncoming();
@@ -257,6 +262,135 @@ void TestConversation::lateAnswerDoesNotTakeOverTheConnection()
     QCOMPARE(stored->size(), 1);
     QCOMPARE(stored->first().destIP, kPeer);
     QCOMPARE(outcomes.size(), 2);
+}
+
+namespace {
+
+// A peer's message server that closes a connection idle for half a second.
+struct TersePeer
+{
+    explicit TersePeer(quint16 port)
+        : server(port, QHostAddress(kTerse), limits())
+    {
+        listening = server.start([this](int status, const QString &, const QString &text) -> Result<void> {
+            if (status == TCPServer::kMessageReceived)
+                got.append(text);
+            return {};
+        });
+    }
+    static MessageServerLimits limits()
+    {
+        MessageServerLimits limits;
+        limits.idleTimeout = std::chrono::milliseconds(500);
+        return limits;
+    }
+
+    TCPServer server;
+    bool listening = false;
+    QList<QString> got;
+};
+
+} // namespace
+
+void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
+{
+    auto peer = std::make_unique<TersePeer>(m_endpoints.peerMessagePort);
+    QVERIFY(peer->listening);
+    DeviceInfo terse;
+    terse.ipAddress = kTerse;
+    Conversation conversation(*m_home);
+    QSignalSpy results(&conversation, &Conversation::connectResult);
+    conversation.open(terse);
+    std::optional<MessageSender::Result> sent;
+    const auto sendText = [&](const QString &text) {
+        sent.reset();
+        conversation.reconnectIfEndedByPeer(std::chrono::seconds(5), [&, text] { sent = conversation.sendText(text); });
+    };
+
+    QList<bool> outcomes;
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, QList<bool>{true});
+    sendText(QStringLiteral("one"));
+    QVERIFY2(sent, "a send on an open connection waits for nothing");
+    QCOMPARE(sent->outcome, MessageSender::Outcome::Sent);
+
+    // The peer closes the connection once it has been silent for long enough.
+    QTRY_COMPARE_WITH_TIMEOUT(conversation.connectState(), TCPClient::kClosed, 10'000);
+    QTRY_COMPARE(peer->server.connectionCount(), qsizetype(0));
+    sendText(QStringLiteral("two"));
+    QTRY_VERIFY(sent);
+    QCOMPARE(sent->outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.connectState(), TCPClient::kConnected);
+    QTRY_COMPARE(peer->got.size(), 2);
+    QCOMPARE(peer->got.last(), QString::fromUtf8(wire::textMessage(QStringLiteral("two"))));
+
+    // Ended again, and the peer is gone meanwhile: the attempt fails, nothing is stored.
+    QTRY_COMPARE_WITH_TIMEOUT(conversation.connectState(), TCPClient::kClosed, 10'000);
+    peer.reset();
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.5:\\d+ failed: .+")));
+    sendText(QStringLiteral("three"));
+    QTRY_VERIFY(sent);
+    QCOMPARE(sent->outcome, MessageSender::Outcome::NotConnected);
+
+    // The headless front's way, ensureConnected() before the sending steps, connects again as well.
+    peer = std::make_unique<TersePeer>(m_endpoints.peerMessagePort);
+    QVERIFY(peer->listening);
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, (QList<bool>{true, true}));
+    QTRY_COMPARE_WITH_TIMEOUT(conversation.connectState(), TCPClient::kClosed, 10'000);
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, (QList<bool>{true, true, true}));
+    QCOMPARE(conversation.sendText(QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(peer->got, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("four")))});
+
+    const Result<QList<Message>> stored = conversation.history();
+    QVERIFY(stored);
+    QStringList contents;
+    for (const Message &message : *stored)
+        contents.append(message.content);
+    QCOMPARE(contents, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("four")}));
+    // The attempts made for sending are silent.
+    QCOMPARE(results.size(), 0);
+}
+
+void TestConversation::sendDoesNotRetryAfterAFailedAttemptOrADisconnect()
+{
+    DeviceInfo terse;
+    terse.ipAddress = kTerse;
+    Conversation conversation(*m_home);
+    conversation.open(terse);
+    bool ran = false;
+    MessageSender::Outcome outcome = MessageSender::Outcome::Sent;
+    const auto send = [&] {
+        ran = false;
+        conversation.reconnectIfEndedByPeer(std::chrono::seconds(5), [&] {
+            ran = true;
+            outcome = conversation.sendText(QStringLiteral("lost")).outcome;
+        });
+    };
+
+    // Nobody there: the first attempt fails, and the send after it makes no other.
+    QList<bool> outcomes;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.5:\\d+ failed: .+")));
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, QList<bool>{false});
+    TersePeer peer(m_endpoints.peerMessagePort);
+    QVERIFY(peer.listening);
+    send();
+    QVERIFY2(ran, "the send waited for a connection attempt");
+    QCOMPARE(outcome, MessageSender::Outcome::NotConnected);
+
+    // Connected, ended by the person's own disconnect: no attempt either.
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
+    QTRY_COMPARE(outcomes, (QList<bool>{false, true}));
+    QTRY_COMPARE(peer.server.connectionCount(), qsizetype(1));
+    conversation.disconnect();
+    send();
+    QVERIFY2(ran, "the send waited for a connection attempt");
+    QCOMPARE(outcome, MessageSender::Outcome::NotConnected);
+    QTRY_COMPARE(peer.server.connectionCount(), qsizetype(0));
+    QVERIFY(peer.got.isEmpty());
+    QCOMPARE(conversation.history()->size(), 0);
 }
 
 void TestConversation::deleteHistoryRemovesBothDirections()

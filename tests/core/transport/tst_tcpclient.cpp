@@ -99,6 +99,7 @@ private slots:
         QCOMPARE(outcomes.first().address, QStringLiteral("127.0.0.1"));
         QVERIFY(!outcomes.first().connected);
         QCOMPARE(client.connectState(), TCPClient::kClosed);
+        QVERIFY(!client.endedByPeer());
 
         // Still nothing held: a send after a failed first attempt writes nothing and reports nothing.
         QSignalSpy errors(&client, &TCPClient::connectionError);
@@ -224,10 +225,12 @@ private slots:
         QTcpSocket *socket = peer.connectClient(client);
         QVERIFY(socket);
 
+        QVERIFY(!client.endedByPeer());
         expectLine(QStringLiteral("ccccc"));
         socket->disconnectFromHost();
         QTRY_COMPARE(client.connectState(), TCPClient::kClosed);
         QVERIFY(errors.isEmpty());
+        QVERIFY(client.endedByPeer());
 
         // The ended connection is still held: the write goes to it and fails on the error path.
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));
@@ -235,13 +238,14 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(client.connectState(), TCPClient::kClosed);
 
-        // disconnect() in state 2 leaves everything as it is.
+        // disconnect() in state 2 leaves everything as it is, but the end is now the client's own.
         QSignalSpy states(&client, &TCPClient::connectStateChanged);
         client.disconnect();
         QVERIFY(states.isEmpty());
+        QVERIFY(!client.endedByPeer());
     }
 
-    void writeRefusedBySystemIsReported()
+    void writeAfterThePeersEndIsRefused()
     {
         RawPeer peer;
         QVERIFY(peer.listening);
@@ -250,15 +254,25 @@ private slots:
         QTcpSocket *socket = peer.connectClient(client);
         QVERIFY(socket);
 
-        // The peer is gone but the client has not yet run its event loop to see it: the first
-        // write reaches a closed socket and is answered with a reset, the next one fails.
+        // The peer is gone but the client has not yet run its event loop to see it. Written now,
+        // the message would be taken by the system and lost with the reset that answers it,
+        // while the client reported it sent: the end is taken in first and nothing is written.
+        QSignalSpy acknowledged(&client, &TCPClient::acknowledged);
+        socket->write(wire::acknowledgement());
+        socket->flush();
         socket->abort();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^bbbb:.+")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^handle Client error:.+")));
         expectLine(QStringLiteral("ccccc"));
         client.sendData(wire::textMessage(QStringLiteral("one")));
+        // At once, without the event loop.
+        QCOMPARE(client.connectState(), TCPClient::kClosed);
+        QVERIFY(client.endedByPeer());
+        // The acknowledgement that came before the end is not lost.
+        QCOMPARE(acknowledged.size(), 1);
         client.sendData(wire::textMessage(QStringLiteral("two")));
-        QTRY_COMPARE(client.connectState(), TCPClient::kClosed);
-        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.size(), 2);
     }
 
     void newAttemptAbandonsThePendingOne()

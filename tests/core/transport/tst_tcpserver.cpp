@@ -2,6 +2,7 @@
 #include "transport/wireformat.h"
 
 #include "support/descriptorcount.h"
+#include "support/descriptorpressure.h"
 #include "support/freeport.h"
 
 #include <QJsonDocument>
@@ -112,15 +113,6 @@ void expectLinePattern(const QString &pattern)
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(pattern));
 }
 
-// Seconds of processor time this process has used so far.
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // The process's resident memory, from /proc.
 qint64 residentBytes()
 {
@@ -133,56 +125,9 @@ qint64 residentBytes()
 
 using ryvo::test::openDescriptors;
 
-// Lowers the soft descriptor limit for the life of the object.
-class DescriptorLimit
-{
-public:
-    explicit DescriptorLimit(rlim_t soft)
-    {
-        m_ok = getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = soft;
-        m_ok = m_ok && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
-    }
-    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_saved{};
-    bool m_ok = false;
-};
-
-// Connections opened with plain non-blocking sockets: they need no event loop and complete in
-// the kernel's backlog whether or not the server accepts them.
-class RawConnections
-{
-public:
-    ~RawConnections() { closeAll(); }
-    bool open(quint16 port, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            if (fd < 0)
-                return false;
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-            m_fds.append(fd);
-        }
-        return true;
-    }
-    void closeAll()
-    {
-        for (const int fd : std::as_const(m_fds))
-            ::close(fd);
-        m_fds.clear();
-    }
-
-private:
-    QList<int> m_fds;
-};
+using ryvo::test::cpuSeconds;
+using ryvo::test::DescriptorLimit;
+using ryvo::test::RawConnections;
 
 QByteArray unfinishedMessage(qsizetype contentSize)
 {
@@ -448,6 +393,8 @@ private slots:
         first->write(wire::textMessage(QStringLiteral("busy")));
         QCOMPARE(readAtLeast(*first, wire::acknowledgement().size()), wire::acknowledgement());
 
+        expectLine(QStringLiteral("server full with 3 connections, closed the connection idle longest (1 since the last notice)"));
+        expectLinePattern(QStringLiteral("^server closes connection from 127\\.0\\.0\\.1:\\d+: room needed for a new connection$"));
         auto fourth = f.connectPeer();
         QVERIFY(fourth);
         QTRY_COMPARE(second->state(), QAbstractSocket::UnconnectedState);
