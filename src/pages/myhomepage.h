@@ -48,6 +48,8 @@ public:
     // A pop-up menu entry, recognised by its text.
     void menuChosen(const QString &text);
     void openSettings();
+    // The "Add by address…" dialog over the window.
+    void openAddressDialog();
     void openSocialPage();
 
 signals:

@@ -40,6 +40,10 @@ inline constexpr int kToolIconSize = 24;
 inline constexpr int kProgressIndicatorSize = 40;
 inline constexpr int kPullRefreshDistance = 64; // how far the list is pulled down to refresh
 
+// The add-by-address dialog
+inline constexpr int kAddressFieldWidth = 200;
+inline constexpr QColor kAddressErrorColour{0xD3, 0x2F, 0x2F};
+
 // Settings page
 inline constexpr int kDeviceNameFieldWidth = 220;
 inline constexpr int kDeviceNameMaxCharacters = 24;
@@ -67,6 +71,10 @@ inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue
 inline constexpr QColor kDownloadColour{0x19, 0x76, 0xD2};
 inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
+// The delivery ticks beside the time of an own entry: grey once stored, blue once delivered.
+inline constexpr QSize kDeliveryTicksSize{18, 12};
+inline constexpr QColor kStoredTickColour{0x9E, 0x9E, 0x9E};
+inline constexpr QColor kDeliveredTickColour{0x19, 0x76, 0xD2};
 
 // Conversation input row
 inline constexpr int kInputRowHeight = 80;

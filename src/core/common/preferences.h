@@ -3,18 +3,21 @@
 #include "common/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace ryvo {
 
-// The one stored preference: the device name under the key "devicename", kept with QSettings
-// (on Linux in ~/.config/RYVO/ryvo.conf, honouring XDG_CONFIG_HOME). Discovery reads it before
-// every announcement refresh; the settings page and the headless `name` command write it.
+// The stored preferences, kept with QSettings (on Linux in ~/.config/RYVO/ryvo.conf, honouring
+// XDG_CONFIG_HOME): the device name under the key "devicename", which discovery reads before
+// every announcement refresh and the settings page and the headless `name` command write; and
+// the peers added by address under "addedaddresses", which discovery searches by unicast.
 class Preferences
 {
 public:
     static constexpr const char *kDeviceNameKey = "devicename";
+    static constexpr const char *kAddedAddressesKey = "addedaddresses";
 
     // The stored name, or nothing when none was ever stored. The empty text counts as stored.
     // Fails with the reason when the store cannot be read.
@@ -22,6 +25,13 @@ public:
 
     // Stores `name` exactly as given and waits until it is on disk.
     static Result<void> setDeviceName(const QString &name);
+
+    // The addresses added by hand, in the order they were added; empty when none. Entries that
+    // are not dotted IPv4 addresses (a hand-edited file) and repeats are left out with a console
+    // line each. Fails with the reason when the store cannot be read.
+    static Result<QStringList> addedAddresses();
+    // Replaces the stored list and waits until it is on disk; an empty list removes the key.
+    static Result<void> setAddedAddresses(const QStringList &addresses);
 };
 
 } // namespace ryvo

@@ -241,7 +241,7 @@ Result<QSqlQuery> chatDB::run(const QString &statement, const QVariantList &valu
     return query;
 }
 
-Result<void> chatDB::insertMessage(const Message &m)
+Result<void> chatDB::insertMessage(const Message &m, qint64 *rowId)
 {
     const QString &statement = insertStatement();
     QSqlDatabase db = getDataBase();
@@ -261,6 +261,8 @@ Result<void> chatDB::insertMessage(const Message &m)
     Result<void> stored;
     if (!insert->exec())
         stored = statementFailed(statement, *insert);
+    else if (rowId)
+        *rowId = insert->lastInsertId().toLongLong();
     insert->finish();
     return stored;
 }
@@ -306,6 +308,14 @@ Result<std::optional<Message>> chatDB::lastMessage(const QString &ip)
 Result<void> chatDB::deleteConversation(const QString &ip)
 {
     Result<QSqlQuery> done = run(QString::fromLatin1(sql::kDeleteConversation), {ip, ip});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<void> chatDB::updateStatus(qint64 rowId, const QString &status)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kUpdateStatus), {status, rowId});
     if (!done)
         return failure(done.error());
     return {};

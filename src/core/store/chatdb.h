@@ -51,14 +51,17 @@ public:
     // The file's path as given to initDB (empty before the first initDB).
     QString filePath() const;
 
-    // Succeeds when the row was handed to SQLite (committed).
-    Result<void> insertMessage(const Message &m);
+    // Succeeds when the row was handed to SQLite (committed); `rowId`, when given, receives the
+    // new row's id.
+    Result<void> insertMessage(const Message &m, qint64 *rowId = nullptr);
     // The newest 100 messages exchanged with the peer at ip, oldest first.
     Result<QList<Message>> history(const QString &ip);
     // The newest message exchanged with the peer at ip; nothing when there is none.
     Result<std::optional<Message>> lastMessage(const QString &ip);
     // Removes the messages of both directions with the peer at ip.
     Result<void> deleteConversation(const QString &ip);
+    // Sets the `status` of the row with this id; a row deleted meanwhile is no failure.
+    Result<void> updateStatus(qint64 rowId, const QString &status);
 
 private:
     Result<QSqlQuery> run(const QString &statement, const QVariantList &values);

@@ -44,4 +44,7 @@ inline constexpr char kLastMessage[] =
 // Both directions of a conversation.
 inline constexpr char kDeleteConversation[] = "DELETE FROM message WHERE destIP =? or ipAddress=?";
 
+// The delivery state of one row, by its id.
+inline constexpr char kUpdateStatus[] = "UPDATE message SET status = ? WHERE id = ?";
+
 } // namespace ryvo::sql

@@ -139,6 +139,7 @@ void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QStri
     m_socket = socket;
     m_peerAddress = address;
     m_ackFramer = JsonObjectFramer();
+    m_awaitingAck.clear();
     setConnectState(kConnected);
 
     enableKeepalive(socket);
@@ -167,13 +168,13 @@ void TCPClient::enableKeepalive(QTcpSocket *socket)
     }
 }
 
-void TCPClient::sendData(const QByteArray &data)
+std::optional<quint64> TCPClient::sendData(const QByteArray &data)
 {
     if (!m_socket)
-        return;
+        return std::nullopt;
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
-        return;
+        return std::nullopt;
     }
     // A write that the system refuses is reported through errorOccurred while flush() runs.
     m_writing = true;
@@ -181,13 +182,17 @@ void TCPClient::sendData(const QByteArray &data)
     if (written == data.size())
         m_socket->flush();
     m_writing = false;
-    if (written != data.size())
+    if (written != data.size()) {
         handleError(m_socket->errorString());
+        return std::nullopt;
+    }
+    m_awaitingAck.push_back(++m_lastTicket);
+    return m_lastTicket;
 }
 
-void TCPClient::sendData(const QString &text)
+std::optional<quint64> TCPClient::sendData(const QString &text)
 {
-    sendData(text.toUtf8());
+    return sendData(text.toUtf8());
 }
 
 void TCPClient::disconnect()
@@ -196,6 +201,7 @@ void TCPClient::disconnect()
     if (m_connectState != kConnected)
         return;
     setConnectState(kClosed);
+    m_awaitingAck.clear();
     // Closing our own side is not the peer ending the connection: no "ccccc".
     QObject::disconnect(m_socket, &QTcpSocket::disconnected, this, &TCPClient::onDoneAll);
     m_socket->close();
@@ -216,12 +222,24 @@ void TCPClient::dataHandler()
         console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
     // A receiver of this signal may destroy the client.
     const QPointer<TCPClient> self(this);
-    for (qsizetype i = 0; i < acknowledgements && self; ++i)
+    for (qsizetype i = 0; i < acknowledgements && self; ++i) {
         emit acknowledged();
+        if (!self)
+            return;
+        if (m_awaitingAck.empty()) {
+            qCWarning(lcTransport) << "acknowledgement from" << m_peerAddress << "with no message waiting for one";
+            continue;
+        }
+        const quint64 ticket = m_awaitingAck.front();
+        m_awaitingAck.pop_front();
+        emit messageAcknowledged(ticket);
+    }
 }
 
 void TCPClient::onDoneAll()
 {
+    // Whatever still waits is never acknowledged now: sent, not known to be delivered.
+    m_awaitingAck.clear();
     setConnectState(kClosed);
     console(QStringLiteral("ccccc"));
 }
