@@ -149,9 +149,11 @@ void AddressDialog::reloadList()
 
 void AddressDialog::showMessage(const QString &text, bool error)
 {
+    const QColor normal = this->palette().color(QPalette::WindowText);
+    const bool darkPalette = this->palette().color(QPalette::Window).lightness() < 128;
     QPalette palette = m_message->palette();
     palette.setColor(QPalette::WindowText,
-                     error ? style::kAddressErrorColour : this->palette().color(QPalette::WindowText));
+                     error ? (darkPalette ? style::kAddressErrorColourOnDark : style::kAddressErrorColour) : normal);
     m_message->setPalette(palette);
     m_message->setText(text);
     m_message->show();

@@ -43,6 +43,7 @@ inline constexpr int kPullRefreshDistance = 64; // how far the list is pulled do
 // The add-by-address dialog
 inline constexpr int kAddressFieldWidth = 200;
 inline constexpr QColor kAddressErrorColour{0xD3, 0x2F, 0x2F};
+inline constexpr QColor kAddressErrorColourOnDark{0xFF, 0x8A, 0x80}; // the same red, readable on a dark palette
 
 // Settings page
 inline constexpr int kDeviceNameFieldWidth = 220;
@@ -74,7 +75,7 @@ inline constexpr int kFileNameWidth = 70;
 // The delivery ticks beside the time of an own entry: grey once stored, blue once delivered.
 inline constexpr QSize kDeliveryTicksSize{18, 12};
 inline constexpr QColor kStoredTickColour{0x9E, 0x9E, 0x9E};
-inline constexpr QColor kDeliveredTickColour{0x19, 0x76, 0xD2};
+inline constexpr QColor kDeliveredTickColour{0x21, 0x96, 0xF3};
 
 // Conversation input row
 inline constexpr int kInputRowHeight = 80;
