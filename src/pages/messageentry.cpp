@@ -177,12 +177,11 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     const Qt::Alignment side = own ? Qt::AlignRight : Qt::AlignLeft;
     if (own) {
         // The ticks take their room from the time label's box, so the entry keeps its width.
-        constexpr int kTicksGap = 4;
         m_ticks = new DeliveryTicks(message.status == QLatin1String(Message::kDeliveredStatus), this);
         auto *timeRow = new QHBoxLayout;
         timeRow->setContentsMargins(0, 0, 0, 0);
-        timeRow->setSpacing(kTicksGap);
-        timeRow->addWidget(timeLabel(message.datetime, geometry.labelWidth - m_ticks->width() - kTicksGap, own, this));
+        timeRow->setSpacing(style::kDeliveryTicksGap);
+        timeRow->addWidget(timeLabel(message.datetime, geometry.labelWidth - m_ticks->width() - style::kDeliveryTicksGap, own, this));
         timeRow->addWidget(m_ticks, 0, Qt::AlignVCenter);
         column->addLayout(timeRow);
     } else {

@@ -74,6 +74,7 @@ inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
 // The delivery ticks beside the time of an own entry: grey once stored, blue once delivered.
 inline constexpr QSize kDeliveryTicksSize{18, 12};
+inline constexpr int kDeliveryTicksGap = 4; // between the time and the ticks
 inline constexpr QColor kStoredTickColour{0x9E, 0x9E, 0x9E};
 inline constexpr QColor kDeliveredTickColour{0x21, 0x96, 0xF3};
 
