@@ -66,6 +66,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     connect(&m_home, &HomeState::peerAdded, this, &HeadlessFront::onPeerAdded);
     connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
     connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
+    connect(&m_conversation, &Conversation::messageDelivered, this, &HeadlessFront::onMessageDelivered);
 }
 
 void HeadlessFront::handleLine(const QByteArray &line)
@@ -93,6 +94,9 @@ void HeadlessFront::runPending()
         {QStringLiteral("disconnect"), &HeadlessFront::disconnectCommand},
         {QStringLiteral("download"), &HeadlessFront::downloadCommand},
         {QStringLiteral("cancel"), &HeadlessFront::cancelCommand},
+        {QStringLiteral("add"), &HeadlessFront::addCommand},
+        {QStringLiteral("forget"), &HeadlessFront::forgetCommand},
+        {QStringLiteral("added"), &HeadlessFront::addedCommand},
     };
 
     while (!m_busy && !m_quitting && !m_pending.isEmpty()) {
@@ -282,6 +286,71 @@ void HeadlessFront::cancelCommand(const QString &arguments)
     finishCommand();
 }
 
+void HeadlessFront::addCommand(const QString &arguments)
+{
+    if (arguments.isEmpty()) {
+        writeError(QStringLiteral("usage: add <IPv4 address>"));
+        return finishCommand();
+    }
+    const bool beforeDiscovery = m_home.isDiscoveryStarting();
+    if (const Result<void> added = m_home.addAddress(arguments); !added) {
+        writeError(added.error());
+        return finishCommand();
+    }
+    if (!beforeDiscovery) {
+        write(OrderedJson().add("ok", true).toJson());
+        return finishCommand();
+    }
+    // Discovery starts a moment after the program: the answer waits until the search went out.
+    auto *once = new QObject(this);
+    connect(&m_home, &HomeState::discoveryStarted, once, [this, once, arguments](bool) {
+        once->deleteLater();
+        if (m_quitting)
+            return;
+        answerAddressSearch(arguments);
+        finishCommand();
+    });
+}
+
+void HeadlessFront::answerAddressSearch(const QString &address)
+{
+    if (const Result<void> searched = m_home.searchAddress(address))
+        write(OrderedJson().add("ok", true).toJson());
+    else
+        writeError(searched.error());
+}
+
+void HeadlessFront::forgetCommand(const QString &arguments)
+{
+    if (arguments.isEmpty()) {
+        writeError(QStringLiteral("usage: forget <IPv4 address>"));
+        return finishCommand();
+    }
+    if (const Result<void> forgotten = m_home.forgetAddress(arguments))
+        write(OrderedJson().add("ok", true).toJson());
+    else
+        writeError(forgotten.error());
+    finishCommand();
+}
+
+void HeadlessFront::addedCommand(const QString &arguments)
+{
+    if (!arguments.isEmpty()) {
+        writeError(QStringLiteral("added takes no arguments"));
+        return finishCommand();
+    }
+    const Result<QStringList> addresses = m_home.addedAddresses();
+    if (!addresses) {
+        writeError(addresses.error());
+        return finishCommand();
+    }
+    QList<QByteArray> items;
+    for (const QString &address : *addresses)
+        items.append(OrderedJson::quote(address));
+    write(OrderedJson().addRaw("addresses", jsonArray(items)).toJson());
+    finishCommand();
+}
+
 void HeadlessFront::withConnection(const QString &address, std::function<void()> then)
 {
     // As the conversation page does when another peer is opened: leave the old one first.
@@ -346,6 +415,15 @@ void HeadlessFront::onMessageReceived(const Message &message)
               .add("content", message.content)
               .add("sourceName", message.sourceName)
               .add("datetime", message.datetime)
+              .toJson());
+}
+
+void HeadlessFront::onMessageDelivered(const Message &message)
+{
+    write(OrderedJson()
+              .add("event", "delivered")
+              .add("ipAddress", message.destIP)
+              .add("content", message.content)
               .toJson());
 }
 

@@ -59,6 +59,10 @@ private:
     void disconnectCommand(const QString &arguments);
     void downloadCommand(const QString &arguments);
     void cancelCommand(const QString &arguments);
+    void addCommand(const QString &arguments);
+    void forgetCommand(const QString &arguments);
+    void addedCommand(const QString &arguments);
+    void answerAddressSearch(const QString &address);
 
     // Opens the peer at `address` in the conversation, waits at most kConnectTimeout for the
     // connection, then runs `then` (connected or not: the sending steps look at the state).
@@ -69,6 +73,7 @@ private:
     void onPeerAdded(const DeviceInfoPtr &device);
     void onPeerRemoved(const QString &ipAddress);
     void onMessageReceived(const Message &message);
+    void onMessageDelivered(const Message &message);
     void onDownloadProgressed(int id, qint64 received, qint64 total);
     void onDownloadFinished(int id, const QString &path);
     void onDownloadFailed(int id, const QString &error);

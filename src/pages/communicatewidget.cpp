@@ -71,6 +71,7 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
 
     if (device)
         m_conversation->upDateConnect(*device);
+    connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateDelivered);
 
     m_stack = new QStackedLayout(this);
     m_welcome = new WelcomeView(S().appName(), this);
@@ -203,6 +204,19 @@ void CommunicateWidget::upDateMessage(const Message &message)
     m_messages.append(message);
     changed();
     scheduleJump(kJumpAfterNewEntry);
+}
+
+void CommunicateWidget::upDateDelivered(const Message &message)
+{
+    // Acknowledgements come in the order the messages went out, so the oldest entry of this
+    // message still waiting is the one delivered.
+    Message waiting = message;
+    waiting.status = QString::fromLatin1(Message::kSentStatus);
+    const qsizetype index = m_messages.indexOf(waiting);
+    if (index < 0)
+        return;
+    m_messages[index].status = message.status;
+    changed();
 }
 
 void CommunicateWidget::getDBMessages()

@@ -50,6 +50,8 @@ public:
     void upDateConnect(const DeviceInfo &peer);
     // Every received message; only the open peer's are shown.
     void upDateMessage(const Message &message);
+    // One of our messages was delivered: its entry shows it at once, without a reload.
+    void upDateDelivered(const Message &message);
 
     const QList<Message> &messages() const { return m_messages; }
     int changeCounter() const { return m_changeCounter; }

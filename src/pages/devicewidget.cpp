@@ -60,6 +60,15 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     m_settingsButton->setToolTip(tr("Settings"));
     m_settingsButton->setAccessibleName(tr("Settings"));
 
+    m_addAddressButton = new QToolButton(this);
+    m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
+    m_addAddressButton->setIcon(materialIcon(QStringLiteral("person_add")));
+    m_addAddressButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
+    m_addAddressButton->setAutoRaise(true);
+    m_addAddressButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
+    m_addAddressButton->setToolTip(tr("Add by address… (Ctrl+N)"));
+    m_addAddressButton->setAccessibleName(tr("Add by address…"));
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -74,6 +83,7 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     auto *settingsRow = new QHBoxLayout;
     settingsRow->setContentsMargins(0, 0, 0, 4);
     settingsRow->addStretch();
+    settingsRow->addWidget(m_addAddressButton);
     settingsRow->addWidget(m_settingsButton);
     settingsRow->addStretch();
     layout->addLayout(settingsRow);
@@ -83,7 +93,14 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     refreshAction->setShortcutContext(Qt::WindowShortcut);
     addAction(refreshAction);
 
+    auto *addAddressAction = new QAction(tr("Add by address…"), this);
+    addAddressAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addAddressAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(addAddressAction);
+
     connect(refreshAction, &QAction::triggered, this, &DeviceWidget::refresh);
+    connect(addAddressAction, &QAction::triggered, this, &DeviceWidget::addAddressRequested);
+    connect(m_addAddressButton, &QToolButton::clicked, this, &DeviceWidget::addAddressRequested);
     connect(m_refreshButton, &QToolButton::clicked, this, &DeviceWidget::refresh);
     connect(m_view, &DeviceListView::pullRefreshRequested, this, &DeviceWidget::refresh);
     connect(m_view, &DeviceListView::rowChosen, this, &DeviceWidget::choose);

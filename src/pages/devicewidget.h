@@ -60,6 +60,8 @@ public:
 signals:
     void changeCounterChanged(int changeCounter);
     void settingsRequested();
+    // "Add by address…" was chosen.
+    void addAddressRequested();
 
 private:
     void addChange();
@@ -80,6 +82,7 @@ private:
     DeviceDelegate *m_delegate = nullptr;
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_settingsButton = nullptr;
+    QToolButton *m_addAddressButton = nullptr;
 };
 
 } // namespace ryvo

@@ -2,6 +2,7 @@
 
 #include "offer/downloadaddress.h"
 #include "pages/downloadpanel.h"
+#include "pages/deliveryticks.h"
 #include "pages/plaintexttooltip.h"
 #include "pages/devicelistmodel.h"
 #include "pages/icons.h"
@@ -181,7 +182,18 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     const Qt::Alignment side = own ? Qt::AlignRight : Qt::AlignLeft;
-    column->addWidget(timeLabel(message.datetime, geometry.labelWidth, own, this), 0, side);
+    if (own) {
+        // The ticks take their room from the time label's box, so the entry keeps its width.
+        m_ticks = new DeliveryTicks(message.status == QLatin1String(Message::kDeliveredStatus), this);
+        auto *timeRow = new QHBoxLayout;
+        timeRow->setContentsMargins(0, 0, 0, 0);
+        timeRow->setSpacing(style::kDeliveryTicksGap);
+        timeRow->addWidget(timeLabel(message.datetime, geometry.labelWidth - m_ticks->width() - style::kDeliveryTicksGap, own, this));
+        timeRow->addWidget(m_ticks, 0, Qt::AlignVCenter);
+        column->addLayout(timeRow);
+    } else {
+        column->addWidget(timeLabel(message.datetime, geometry.labelWidth, own, this), 0, side);
+    }
     QWidget *body = text ? textBody(geometry) : fileBody(peer);
     if (!text && !own && downloads)
         body = withDownloadPanel(body, peer, geometry, *downloads);
@@ -206,6 +218,13 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         row->addLayout(column);
         row->addStretch(1);
     }
+}
+
+void MessageEntry::setStatus(const QString &status)
+{
+    m_message.status = status;
+    if (m_ticks)
+        m_ticks->setDelivered(status == QLatin1String(Message::kDeliveredStatus));
 }
 
 QWidget *MessageEntry::textBody(const EntryGeometry &geometry)

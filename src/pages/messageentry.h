@@ -10,6 +10,7 @@ namespace ryvo {
 
 class DownloadActions;
 class DownloadPanel;
+class DeliveryTicks;
 
 // How the entries of one drawing of the message list are laid out.
 struct EntryGeometry
@@ -37,8 +38,8 @@ private:
 
 // One entry of the message list (MessageItem for a text, shareFileItem for every other type):
 // the time label above either the bubble or the file icon and name; the peer's entries on the
-// left beside the open peer's device icon, our own on the right. Everything from the peer is
-// shown as plain text.
+// left beside the open peer's device icon, our own on the right, with delivery ticks after the
+// time. Everything from the peer is shown as plain text.
 class MessageEntry : public QWidget
 {
     Q_OBJECT
@@ -58,6 +59,10 @@ public:
     bool isOwn() const { return m_message.ipAddress.isEmpty(); }
     // The saving of a peer's file; null for other entries and without DownloadActions.
     DownloadPanel *downloadPanel() const { return m_downloadPanel; }
+    // A new status of the same message (delivered): the ticks change in place.
+    void setStatus(const QString &status);
+    // Our own entries' ticks; nullptr for the peer's.
+    DeliveryTicks *deliveryTicks() const { return m_ticks; }
 
     // The file's base name as shown under its icon: the last path component of the content.
     static QString baseName(const QString &content);
@@ -74,6 +79,7 @@ private:
 
     Message m_message;
     DownloadPanel *m_downloadPanel = nullptr;
+    DeliveryTicks *m_ticks = nullptr;
 };
 
 } // namespace ryvo

@@ -9,6 +9,17 @@
 
 namespace ryvo {
 
+namespace {
+
+// The same message, its delivery state aside.
+bool sameMessage(const Message &a, const Message &b)
+{
+    return a.sourceName == b.sourceName && a.ipAddress == b.ipAddress && a.destIP == b.destIP && a.type == b.type
+        && a.content == b.content && a.datetime == b.datetime;
+}
+
+} // namespace
+
 MessageListView::MessageListView(bool phone, QWidget *parent)
     : QScrollArea(parent)
     , m_phone(phone)
@@ -33,12 +44,17 @@ void MessageListView::setMessages(const QList<Message> &messages, const DeviceIn
     const bool samePeer = peer.ipAddress == m_peer.ipAddress && peer.type == m_peer.type;
     m_peer = peer;
     if (!samePeer || messages.size() < m_messages.size()
-        || !std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin())) {
+        || !std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin(), sameMessage)) {
         m_messages = messages;
         rebuild();
         return;
     }
-    // Only appended: the entries already drawn stay.
+    // Only appended or delivered: the entries already drawn stay, their ticks changed in place.
+    const QList<MessageEntry *> drawn = entries();
+    for (qsizetype i = 0; i < m_messages.size() && i < drawn.size(); ++i) {
+        if (m_messages[i].status != messages[i].status)
+            drawn[i]->setStatus(messages[i].status);
+    }
     for (qsizetype i = m_messages.size(); i < messages.size(); ++i)
         m_layout->insertWidget(m_layout->count() - 1, makeEntry(messages[i]));
     m_messages = messages;

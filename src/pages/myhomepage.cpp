@@ -1,6 +1,7 @@
 #include "pages/myhomepage.h"
 
 #include "common/console.h"
+#include "pages/addressdialog.h"
 #include "pages/appbar.h"
 #include "pages/communicatewidget.h"
 #include "pages/devicewidget.h"
@@ -32,6 +33,7 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     m_deviceKey = new DeviceWidget([this](const DeviceInfoPtr &peer) { selectCallback(peer); },
                                    [this](bool flag) { refreshCallback(flag); }, this);
     connect(m_deviceKey, &DeviceWidget::settingsRequested, this, &MyHomePage::openSettings);
+    connect(m_deviceKey, &DeviceWidget::addAddressRequested, this, &MyHomePage::openAddressDialog);
 
     connect(&m_home, &HomeState::peerAdded, this, [this] {
         if (m_deviceKey)
@@ -203,6 +205,12 @@ void MyHomePage::openSettings()
     auto *settings = new SettingsWidget(m_home);
     connect(settings, &SettingsWidget::backRequested, &m_pages, &PageStack::pop);
     m_pages.push(settings);
+}
+
+void MyHomePage::openAddressDialog()
+{
+    auto *dialog = new AddressDialog(m_home, window());
+    dialog->open();
 }
 
 void MyHomePage::openSocialPage()

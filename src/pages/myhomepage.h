@@ -51,6 +51,8 @@ public:
     // A pop-up menu entry, recognised by its text.
     void menuChosen(const QString &text);
     void openSettings();
+    // The "Add by address…" dialog over the window.
+    void openAddressDialog();
     void openSocialPage();
 
     // The address of the peer whose conversation is on screen now (not covered by another

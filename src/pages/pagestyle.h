@@ -50,6 +50,11 @@ inline constexpr int kUnreadBadgeMaxCount = 99; // more shows as "99+"
 // The tray icon's dot while anything is unread.
 inline constexpr QColor kUnreadDotColor{0xE5, 0x39, 0x35};
 
+// The add-by-address dialog
+inline constexpr int kAddressFieldWidth = 200;
+inline constexpr QColor kAddressErrorColour{0xD3, 0x2F, 0x2F};
+inline constexpr QColor kAddressErrorColourOnDark{0xFF, 0x8A, 0x80}; // the same red, readable on a dark palette
+
 // Settings page
 inline constexpr int kDeviceNameFieldWidth = 220;
 inline constexpr int kDeviceNameMaxCharacters = 24;
@@ -77,6 +82,11 @@ inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue
 inline constexpr QColor kDownloadColour{0x19, 0x76, 0xD2};
 inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
+// The delivery ticks beside the time of an own entry: grey once stored, blue once delivered.
+inline constexpr QSize kDeliveryTicksSize{18, 12};
+inline constexpr int kDeliveryTicksGap = 4; // between the time and the ticks
+inline constexpr QColor kStoredTickColour{0x9E, 0x9E, 0x9E};
+inline constexpr QColor kDeliveredTickColour{0x21, 0x96, 0xF3};
 
 // Saving a peer's file: the panel beside its file icon
 inline constexpr int kDownloadPanelMaxWidth = 236;

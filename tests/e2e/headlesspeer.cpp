@@ -70,6 +70,17 @@ std::pair<int, QByteArray> HeadlessPeer::runIn(const TestNetwork &network, int h
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
 }
 
+std::unique_ptr<JsonLineProcess> startUnicastProbe(const TestNetwork &network, int host)
+{
+    auto probe = std::make_unique<JsonLineProcess>();
+    const QStringList arguments{QStringLiteral("2023"), QStringLiteral("239.101.101.101"), network.hostAddress(host)};
+    if (!probe->start(QStringLiteral("ip"), network.execArguments(host, QStringLiteral(RYVO_UDPPROBE), arguments)))
+        return nullptr;
+    if (!probe->waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("ready")); }))
+        return nullptr;
+    return probe;
+}
+
 std::unique_ptr<JsonLineProcess> startProbe(const TestNetwork &network, int host)
 {
     auto probe = std::make_unique<JsonLineProcess>();

@@ -51,5 +51,7 @@ private:
 
 // Starts the UDP probe in a host namespace and waits until it is listening.
 std::unique_ptr<JsonLineProcess> startProbe(const TestNetwork &network, int host);
+// The same, listening only on the host's own address at port 2023: it hears unicast alone.
+std::unique_ptr<JsonLineProcess> startUnicastProbe(const TestNetwork &network, int host);
 
 } // namespace ryvo::test

@@ -20,6 +20,16 @@ JsonLineProcess::Predicate messageFrom(const QString &address, const QString &co
     };
 }
 
+// The sender's event for a text the peer acknowledged.
+JsonLineProcess::Predicate deliveredTo(const QString &address, const QString &content)
+{
+    return [=](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == QLatin1String("delivered")
+            && line.value(QStringLiteral("ipAddress")).toString() == address
+            && line.value(QStringLiteral("content")).toString() == content;
+    };
+}
+
 JsonLineProcess::Predicate peerAdded(const QString &address)
 {
     return [=](const QJsonObject &line) {
@@ -84,18 +94,25 @@ void TestMessaging::textsBothWaysAndHistory()
     QVERIFY2(received, qPrintable(bob.io().describe()));
     QCOMPARE(received->value(QStringLiteral("type")).toString(), QStringLiteral("1"));
     QCOMPARE(received->value(QStringLiteral("sourceName")).toString(), QString());
+    // Bob's server acknowledged it: Alice is told, with the text as sent.
+    QVERIFY2(alice.io().waitFor(deliveredTo(b, hello), 5000), qPrintable(alice.io().describe()));
+    QCOMPARE(alice.io().lastLine(), R"({"event":"delivered","ipAddress":")" + b.toUtf8()
+                                       + R"(","content":"hello Bob, {braces} and \"quotes\""})");
 
     QCOMPARE(bob.io().answerTo("send " + a.toUtf8() + ' ' + reply.toUtf8()).value(QStringLiteral("sent")),
              QJsonValue(true));
     QVERIFY2(alice.io().waitFor(messageFrom(b, reply), 5000), qPrintable(alice.io().describe()));
+    QVERIFY2(bob.io().waitFor(deliveredTo(a, reply), 5000), qPrintable(bob.io().describe()));
     // A second text on the open connection.
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " again").value(QStringLiteral("sent")), QJsonValue(true));
     QVERIFY2(bob.io().waitFor(messageFrom(a, QStringLiteral("again")), 5000), qPrintable(bob.io().describe()));
+    QVERIFY2(alice.io().waitFor(deliveredTo(b, QStringLiteral("again")), 5000), qPrintable(alice.io().describe()));
 
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
 
-    // Both history files keep the conversation, in stored order, across a restart.
+    // Both history files keep the conversation, in stored order, across a restart; what each sent
+    // is marked delivered ("1"), what each received keeps "0".
     struct Expected { QString ipAddress, destIP, content; };
     const QList<std::pair<HeadlessPeer *, QList<Expected>>> cases = {
         {&alice, {{{}, b, hello}, {b, {}, reply}, {{}, b, QStringLiteral("again")}}},
@@ -114,7 +131,8 @@ void TestMessaging::textsBothWaysAndHistory()
             QCOMPARE(row.value(QStringLiteral("destIP")).toString(), expected.at(i).destIP);
             QCOMPARE(row.value(QStringLiteral("content")).toString(), expected.at(i).content);
             QCOMPARE(row.value(QStringLiteral("type")).toString(), QStringLiteral("1"));
-            QCOMPARE(row.value(QStringLiteral("status")).toString(), QStringLiteral("0"));
+            QCOMPARE(row.value(QStringLiteral("status")).toString(),
+                     expected.at(i).destIP.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
             QVERIFY(!row.value(QStringLiteral("datetime")).toString().isEmpty());
         }
         QVERIFY2(peer->quit(), qPrintable(peer->failure()));

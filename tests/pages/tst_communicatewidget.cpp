@@ -6,8 +6,10 @@
 #include "pages/communicatewidget.h"
 #include "pages/downloadactions.h"
 #include "pages/downloadpanel.h"
+#include "pages/deliveryticks.h"
 #include "pages/messageentry.h"
 #include "pages/messagelistview.h"
+#include "pages/pagestyle.h"
 #include "pagestesting.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
@@ -17,6 +19,7 @@
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
 #include "transport/tcpserver.h"
+#include "transport/wireformat.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +35,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +95,8 @@ private slots:
     void reloadLoadsThePeerOpenWhenItRuns();
     void typedTextSurvivesARedraw();
     void phonePage();
+    void ownEntriesShowDelivery();
+    void noAcknowledgementKeepsOneTick();
     void renders_data();
     void renders();
     void downloadsSurviveAPeerSwitch_data();
@@ -576,6 +582,108 @@ void TestCommunicateWidget::phonePage()
     // Registered for download on phones as well; the device list is not refreshed from here.
     QCOMPARE(m_downloads->entries().size(), 1);
     QCOMPARE(page.messages().size(), 2);
+}
+
+void TestCommunicateWidget::ownEntriesShowDelivery()
+{
+    // The real message server acknowledges each message it stores.
+    QVERIFY(startPeer());
+    store(*m_home, kPeerAddress, QString(), QStringLiteral("Did it arrive?"));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QTRY_COMPARE(page->messageList()->entries().size(), 1);
+    // The peer's entries have no ticks.
+    QCOMPARE(page->messageList()->entries().first()->deliveryTicks(), nullptr);
+
+    QSignalSpy delivered(&page->conversation(), &Conversation::messageDelivered);
+    page->sendText(QStringLiteral("Yes, twice"));
+    const QList<MessageEntry *> entries = page->messageList()->entries();
+    QCOMPARE(entries.size(), 2);
+    MessageEntry *own = entries.last();
+    QVERIFY(own->isOwn());
+    DeliveryTicks *ticks = own->deliveryTicks();
+    QVERIFY(ticks);
+    // Stored: one tick, before any acknowledgement can have been read.
+    QCOMPARE(ticks->tickCount(), 1);
+    QCOMPARE(ticks->accessibleName(), QStringLiteral("Sent"));
+    QTRY_COMPARE(delivered.size(), 1);
+    // Delivered: two ticks on the very same entry, without a reload.
+    QCOMPARE(page->messageList()->entries().last(), own);
+    QCOMPARE(own->deliveryTicks(), ticks);
+    QCOMPARE(ticks->tickCount(), 2);
+    QCOMPARE(ticks->accessibleName(), QStringLiteral("Delivered"));
+    QCOMPARE(page->messages().last().status, QStringLiteral("1"));
+    const Result<QList<Message>> rows = page->conversation().history();
+    QVERIFY(rows);
+    QCOMPARE(rows->last().status, QStringLiteral("1"));
+    // The next reload reads the same from the store and keeps the entries.
+    page->getDBMessages();
+    QCOMPARE(page->messageList()->entries().last(), own);
+    QCOMPARE(own->deliveryTicks()->tickCount(), 2);
+
+    // The two ticks are drawn in the delivered colour, the one tick in the stored colour.
+    page->sendText(QStringLiteral("and once more"));
+    DeliveryTicks *pending = page->messageList()->entries().last()->deliveryTicks();
+    QCOMPARE(pending->tickCount(), 1);
+    const auto hasColour = [](QWidget *widget, const QColor &colour) {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - colour.red()) < 16 && qAbs(pixel.green() - colour.green()) < 16
+                    && qAbs(pixel.blue() - colour.blue()) < 16)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(hasColour(pending, style::kStoredTickColour));
+    QVERIFY(!hasColour(pending, style::kDeliveredTickColour));
+    QVERIFY(hasColour(ticks, style::kDeliveredTickColour));
+    QTRY_VERIFY(pending->isVisible());
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks")));
+    // Close up, and in a dark palette, to be looked at.
+    QWidget *ownPair = page->messageList()->widget();
+    ownPair->grab(QRect(ownPair->width() / 2, 0, ownPair->width() / 2, ownPair->height() / 2))
+        .toImage().scaled(ownPair->width() * 3 / 2, ownPair->height() * 3 / 2)
+        .save(test::screenshotPath(QStringLiteral("conversation-ticks-zoom")));
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks-dark")));
+    QApplication::setPalette(light);
+}
+
+void TestCommunicateWidget::noAcknowledgementKeepsOneTick()
+{
+    // A peer that reads every message and never acknowledges one.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, m_peerPort));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QTRY_VERIFY(silent.hasPendingConnections());
+    QTcpSocket *connection = silent.nextPendingConnection();
+
+    page->sendText(QStringLiteral("anyone there?"));
+    const QByteArray expected = wire::textMessage(QStringLiteral("anyone there?"));
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { got += connection->readAll(); return got.size() >= expected.size(); }, 10'000));
+    QCOMPARE(got, expected);
+    // Everything the peer will ever say has been said: the connection ends without an answer.
+    connection->close();
+    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+    QCOMPARE(page->messageList()->entries().last()->deliveryTicks()->tickCount(), 1);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-tick-sent")));
+    const Result<QList<Message>> rows = page->conversation().history();
+    QVERIFY(rows);
+    QCOMPARE(rows->last().status, QStringLiteral("0"));
 }
 
 void TestCommunicateWidget::renders_data()

@@ -118,7 +118,9 @@ void TestMessageEntry::sidesIconsAndColours()
 
     auto *time = entry->findChild<QLabel *>(QStringLiteral("timeLabel"));
     QVERIFY(time);
-    QCOMPARE(time->width(), style::kEntryLabelWidth);
+    // Our own entries give the delivery ticks their room at the end of the time's box.
+    const int ticksRoom = own ? style::kDeliveryTicksSize.width() + style::kDeliveryTicksGap : 0;
+    QCOMPARE(time->width() + ticksRoom, style::kEntryLabelWidth);
     QCOMPARE(bool(time->alignment() & Qt::AlignRight), own);
 
     // The padding at the bubble's right end shows its colour.

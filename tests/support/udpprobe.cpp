@@ -1,5 +1,6 @@
 // A stand-in peer for discovery tests, run inside a network namespace: it listens on a UDP port
-// (joined to the multicast group on every interface) and prints every datagram it hears as one
+// (joined to the multicast group on every interface; or, given a bind address, on that unicast
+// address alone, so that neither group nor broadcast datagrams reach it) and prints every datagram it hears as one
 // JSON line {"from","to","text"}; the line "send <address> <text>" on standard input sends one
 // datagram from the same socket. It prints {"ready":true} once it is bound and joined.
 
@@ -32,13 +33,18 @@ int main(int argc, char *argv[])
     const quint16 port = arguments.size() > 1 ? arguments.at(1).toUShort() : 2023;
     const QHostAddress group(arguments.size() > 2 ? arguments.at(2) : QStringLiteral("239.101.101.101"));
 
+    const bool unicastOnly = arguments.size() > 3;
+    const QHostAddress bindAddress = unicastOnly ? QHostAddress(arguments.at(3)) : QHostAddress(QHostAddress::AnyIPv4);
+
     QUdpSocket socket;
-    if (!socket.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+    if (!socket.bind(bindAddress, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         printLine({{QStringLiteral("error"), socket.errorString()}});
         return 1;
     }
     socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
     for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        if (unicastOnly)
+            break;
         if (interface.flags().testFlag(QNetworkInterface::CanMulticast)
             && !interface.flags().testFlag(QNetworkInterface::IsLoopBack))
             socket.joinMulticastGroup(group, interface);

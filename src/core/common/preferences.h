@@ -3,6 +3,7 @@
 #include "common/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -10,13 +11,15 @@ namespace ryvo {
 
 // The stored preferences, kept with QSettings (on Linux in ~/.config/RYVO/ryvo.conf, honouring
 // XDG_CONFIG_HOME): the device name under the key "devicename", which discovery reads before
-// every announcement refresh and the settings page and the headless `name` command write; and
+// every announcement refresh and the settings page and the headless `name` command write; the
+// peers added by address under "addedaddresses", which discovery searches by unicast; and
 // whether the desktop front shows notifications, under "notifications" (a boolean, on when
 // absent), which the settings page writes and the window reads at each message.
 class Preferences
 {
 public:
     static constexpr const char *kDeviceNameKey = "devicename";
+    static constexpr const char *kAddedAddressesKey = "addedaddresses";
 
     // The stored name, or nothing when none was ever stored. The empty text counts as stored.
     // Fails with the reason when the store cannot be read.
@@ -29,6 +32,12 @@ public:
     // Fails with the reason when the store cannot be read; true when nothing was ever stored.
     static Result<bool> notificationsEnabled();
     static Result<void> setNotificationsEnabled(bool enabled);
+    // The addresses added by hand, in the order they were added; empty when none. Entries that
+    // are not dotted IPv4 addresses (a hand-edited file) and repeats are left out with a console
+    // line each. Fails with the reason when the store cannot be read.
+    static Result<QStringList> addedAddresses();
+    // Replaces the stored list and waits until it is on disk; an empty list removes the key.
+    static Result<void> setAddedAddresses(const QStringList &addresses);
 };
 
 } // namespace ryvo

@@ -133,6 +133,22 @@ void ssdp::search()
             send(datagram, target);
         }
     }
+    searchAdded();
+}
+
+Result<void> ssdp::searchAddress(const QString &address)
+{
+    if (!m_dataSocket)
+        return failure(QStringLiteral("discovery is not running, no search sent to ") + address);
+    if (const QString reason = send(datagrams::search(), QHostAddress(address)); !reason.isEmpty())
+        return failure(QStringLiteral("cannot send the search to ") + address + QStringLiteral(": ") + reason);
+    return {};
+}
+
+void ssdp::searchAdded()
+{
+    for (const QString &address : std::as_const(m_addedAddresses))
+        searchOne(address);
 }
 
 void ssdp::stop()
@@ -245,6 +261,7 @@ void ssdp::refresh()
     console(QStringLiteral("broadcast ") + m_selfInfo);
     recordLocalIP();
     broadcastSelf();
+    searchAdded();
 }
 
 void ssdp::onReadyRead()
@@ -315,14 +332,17 @@ void ssdp::searchOne(const QString &address)
     send(datagrams::search(), QHostAddress(address));
 }
 
-void ssdp::send(const QByteArray &datagram, const QHostAddress &destination)
+QString ssdp::send(const QByteArray &datagram, const QHostAddress &destination)
 {
     if (!m_dataSocket)
-        return;
+        return QStringLiteral("no socket");
     if (m_dataSocket->writeDatagram(datagram, destination, m_port) < 0) {
+        const QString reason = m_dataSocket->errorString();
         qCWarning(lcDiscovery).noquote() << "cannot send to" << destination.toString() << "port" << m_port << "-"
-                                         << m_dataSocket->errorString();
+                                         << reason;
+        return reason.isEmpty() ? QStringLiteral("the datagram was refused") : reason;
     }
+    return {};
 }
 
 } // namespace ryvo

@@ -63,6 +63,16 @@ public:
     // Sends the search datagram to the group, the broadcast address and the directed broadcast
     // address of every IPv4 interface address. Does nothing while no socket is bound.
     void search();
+    // The peers added by address: each gets the search datagram by unicast with every search
+    // (the first one included) and every periodic refresh, so peers that group and broadcast
+    // datagrams do not reach stay listed.
+    void setAddedAddresses(const QStringList &addresses) { m_addedAddresses = addresses; }
+    QStringList addedAddresses() const { return m_addedAddresses; }
+    // Sends the search datagram to `address` (dotted IPv4) now. Fails with the reason when no
+    // socket is bound or the system refused the datagram.
+    Result<void> searchAddress(const QString &address);
+    // True until start() has run: the socket may still come.
+    bool isStarting() const { return m_state == State::Created; }
     // Cancels the timers, sends the leave datagram to the group, leaves the group and closes the
     // socket. Harmless when repeated or when the service never bound.
     void stop();
@@ -101,11 +111,14 @@ private:
     void processComing(const QByteArray &data, const QHostAddress &sender);
     void addDeviceAddress(const QString &address);
     void searchOne(const QString &address);
-    void send(const QByteArray &datagram, const QHostAddress &destination);
+    void searchAdded();
+    // Empty when the datagram went out, otherwise the reason (already logged).
+    QString send(const QByteArray &datagram, const QHostAddress &destination);
 
     QHostAddress m_multicastAddress;
     QHostAddress m_broadcastAddress;
     QStringList m_deviceAddresses;
+    QStringList m_addedAddresses;
     QSet<QString> m_knownSenders; // the same addresses, for lookups
     QDeadlineTimer m_fullNoticeDue{0};
     QList<QNetworkInterface> m_interfaces; // as last read successfully

@@ -20,6 +20,7 @@ Conversation::Conversation(HomeState &home, QObject *parent)
         ++m_attempt;
         finishWaiting(false);
     });
+    connect(&m_client, &TCPClient::messageAcknowledged, this, &Conversation::onMessageAcknowledged);
 }
 
 Conversation::~Conversation()
@@ -53,6 +54,7 @@ void Conversation::reconnect()
 
 void Conversation::disconnect()
 {
+    m_awaitingAck.clear();
     m_client.disconnect();
     m_connectedAddress.clear();
     m_attemptPending = false;
@@ -125,12 +127,36 @@ void Conversation::reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::
 
 MessageSender::Result Conversation::sendText(const QString &text)
 {
-    return m_sender.sendText(m_device, text);
+    return remember(m_sender.sendText(m_device, text));
 }
 
 MessageSender::Result Conversation::sendFile(const QString &path)
 {
-    return m_sender.sendFile(m_device, path);
+    return remember(m_sender.sendFile(m_device, path));
+}
+
+MessageSender::Result Conversation::remember(MessageSender::Result result)
+{
+    if (result.outcome == MessageSender::Outcome::Sent && result.ticket)
+        m_awaitingAck.insert(*result.ticket, {result.rowId, result.message});
+    return result;
+}
+
+void Conversation::onMessageAcknowledged(quint64 ticket)
+{
+    // Tickets are handed out in order and each connection is acknowledged in order, so anything
+    // older still here was written on a connection that has ended: it will never be acknowledged.
+    m_awaitingAck.erase(m_awaitingAck.begin(), m_awaitingAck.lowerBound(ticket));
+    const auto found = m_awaitingAck.constFind(ticket);
+    // Not here: the message was written but not stored, so there is no row to mark.
+    if (found == m_awaitingAck.cend())
+        return;
+    AwaitingAck delivered = found.value();
+    m_awaitingAck.erase(found);
+    if (const Result<void> marked = m_home.markDelivered(delivered.rowId); !marked)
+        return;
+    delivered.message.status = QString::fromLatin1(Message::kDeliveredStatus);
+    emit messageDelivered(delivered.message);
 }
 
 Result<QList<Message>> Conversation::history() const

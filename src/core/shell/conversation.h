@@ -7,6 +7,7 @@
 #include "transport/tcpclient.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -28,6 +29,10 @@ class HomeState;
 // console line "connect true" or "connect false"; one started by ensureConnected() is silent.
 // Choosing another peer, disconnect() and a time limit running out abandon a pending attempt:
 // its late answer never reaches the conversation.
+//
+// A sent message that the peer's server acknowledges is marked delivered in the store and
+// reported by messageDelivered(); one whose connection ends first stays sent, not known to be
+// delivered.
 class Conversation : public QObject
 {
     Q_OBJECT
@@ -87,8 +92,19 @@ public:
 
 signals:
     void connectResult(const QString &name, const QString &address, bool ok);
+    // A message sent in this conversation was acknowledged and its row marked delivered;
+    // `message` is the record as sent, with the delivered status.
+    void messageDelivered(const ryvo::Message &message);
 
 private:
+    struct AwaitingAck
+    {
+        qint64 rowId;
+        Message message;
+    };
+
+    MessageSender::Result remember(MessageSender::Result result);
+    void onMessageAcknowledged(quint64 ticket);
     void startAttempt(bool report);
     void onAttemptEnded(quint64 attempt, bool report, const QString &name, const QString &address, bool connected);
     void finishWaiting(bool connected);
@@ -102,6 +118,7 @@ private:
     bool m_attemptPending = false;
     QList<std::function<void(bool)>> m_waiting;
     QTimer m_limitTimer;
+    QMap<quint64, AwaitingAck> m_awaitingAck; // by the client's ticket
 };
 
 } // namespace ryvo

@@ -1,6 +1,7 @@
 #include "shell/homestate.h"
 
 #include "common/console.h"
+#include "common/ipv4.h"
 #include "common/preferences.h"
 #include "common/typedobject.h"
 #include "discovery/datagrams.h"
@@ -37,7 +38,13 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
 
     m_discoveryStartTimer.setSingleShot(true);
     m_discoveryStartTimer.setInterval(kDiscoveryStartDelay);
+    connect(m_discovery.get(), &ssdp::bound, this, [this] { emit discoveryStarted(true); });
+    connect(m_discovery.get(), &ssdp::bindFailed, this, [this] { emit discoveryStarted(false); });
     connect(&m_discoveryStartTimer, &QTimer::timeout, this, [this] {
+        if (const Result<QStringList> added = Preferences::addedAddresses())
+            m_discovery->setAddedAddresses(*added);
+        else
+            console(QStringLiteral("cannot read the added addresses: ") + added.error());
         m_discovery->start([this](const TypedObject &datagram, const QString &address) {
             return foundServer(datagram, address);
         });
@@ -154,6 +161,57 @@ void HomeState::refresh()
     m_discovery->search();
 }
 
+Result<void> HomeState::addAddress(const QString &address)
+{
+    if (const Result<void> usable = checkHostIPv4(address); !usable)
+        return usable;
+    Result<QStringList> added = Preferences::addedAddresses();
+    if (!added)
+        return failure(added.error());
+    if (!added->contains(address)) {
+        added->append(address);
+        if (const Result<void> stored = Preferences::setAddedAddresses(*added); !stored)
+            return failure(QStringLiteral("cannot remember ") + address + QStringLiteral(": ") + stored.error());
+    }
+    console(QStringLiteral("add address ") + address);
+    m_discovery->setAddedAddresses(*added);
+    // Before discovery runs, its first search carries the address.
+    if (m_discovery->isStarting())
+        return {};
+    return m_discovery->searchAddress(address);
+}
+
+Result<void> HomeState::forgetAddress(const QString &address)
+{
+    if (!isDottedIPv4(address))
+        return failure(QStringLiteral("not an IPv4 address in the dotted form (such as 192.168.1.20): ") + address);
+    Result<QStringList> added = Preferences::addedAddresses();
+    if (!added)
+        return failure(added.error());
+    if (added->removeAll(address) > 0) {
+        if (const Result<void> stored = Preferences::setAddedAddresses(*added); !stored)
+            return failure(QStringLiteral("cannot forget ") + address + QStringLiteral(": ") + stored.error());
+    }
+    console(QStringLiteral("forget address ") + address);
+    m_discovery->setAddedAddresses(*added);
+    return {};
+}
+
+Result<QStringList> HomeState::addedAddresses() const
+{
+    return Preferences::addedAddresses();
+}
+
+Result<void> HomeState::searchAddress(const QString &address)
+{
+    return m_discovery->searchAddress(address);
+}
+
+bool HomeState::isDiscoveryStarting() const
+{
+    return m_discovery->isStarting();
+}
+
 Result<std::optional<QString>> HomeState::deviceName() const
 {
     return Preferences::deviceName();
@@ -176,12 +234,17 @@ Result<QList<Message>> HomeState::history(const QString &ipAddress)
     return m_historyDb.history(ipAddress);
 }
 
-Result<void> HomeState::storeSent(const Message &message)
+Result<qint64> HomeState::storeSent(const Message &message)
 {
-    Result<void> stored = m_historyDb.insertMessage(message);
+    Result<qint64> stored = m_historyDb.insertMessage(message);
     if (stored)
         m_devices.setPreview(message.destIP, message.preview());
     return stored;
+}
+
+Result<void> HomeState::markDelivered(qint64 rowId)
+{
+    return m_historyDb.updateStatus(rowId, QString::fromLatin1(Message::kDeliveredStatus));
 }
 
 Result<void> HomeState::deleteConversation(const QString &ipAddress)

@@ -78,6 +78,21 @@ public:
     // The refresh of the device list: empties the table (PeerTable::cleared) and searches again.
     void refresh();
 
+    // Peers added by address: searched by unicast at once (when discovery is running), and again
+    // with every search, at discovery's start and with every periodic announcement. The list is
+    // kept in the preferences and survives restarts. addAddress() and forgetAddress() fail for
+    // anything but the dotted address of one host, and when the list cannot be stored.
+    Result<void> addAddress(const QString &address);
+    // Forgets an added address (nothing when it was not added); a peer already listed through it
+    // stays listed until the next refresh.
+    Result<void> forgetAddress(const QString &address);
+    Result<QStringList> addedAddresses() const;
+    // Sends the search datagram to `address` now; fails while discovery is not running.
+    Result<void> searchAddress(const QString &address);
+    // True while discovery has not started yet (its start is kDiscoveryStartDelay after
+    // initState()); discoveryStarted() then tells whether it bound.
+    bool isDiscoveryStarting() const;
+
     // The stored device name; nothing when none was ever stored.
     Result<std::optional<QString>> deviceName() const;
     // Prints the name as a console line, then stores it exactly as given. Discovery announces
@@ -91,8 +106,11 @@ public:
     quint16 peerMessagePort() const { return m_endpoints.peerMessagePort; }
     // The newest 100 messages exchanged with the peer at `ipAddress`, oldest first.
     Result<QList<Message>> history(const QString &ipAddress);
-    // Stores a sent message; once stored, it is the preview of the peer it went to.
-    Result<void> storeSent(const Message &message);
+    // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
+    // peer it went to.
+    Result<qint64> storeSent(const Message &message);
+    // Records that the peer's server acknowledged the sent message stored as `rowId`.
+    Result<void> markDelivered(qint64 rowId);
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);
@@ -105,6 +123,8 @@ signals:
     void messageReceived(const ryvo::Message &message);
     // The stops of closeHandler() have all been issued.
     void stopped();
+    // Discovery tried to bind its socket: true when it is running.
+    void discoveryStarted(bool running);
 
 private:
     void stopServices();

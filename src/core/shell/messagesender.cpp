@@ -19,29 +19,32 @@ MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, const QStr
 {
     if (text.isEmpty())
         return {Outcome::Empty, Message()};
-    m_client.sendData(wire::textMessage(text));
-    return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kTextType), text), QString());
+    const std::optional<quint64> ticket = m_client.sendData(wire::textMessage(text));
+    return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kTextType), text), QString(),
+                          ticket);
 }
 
 MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, const QString &path)
 {
     const QString baseName = QFileInfo(path).fileName();
-    m_client.sendData(wire::fileOffer(baseName));
+    const std::optional<quint64> ticket = m_client.sendData(wire::fileOffer(baseName));
     return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), baseName),
-                          path);
+                          path, ticket);
 }
 
-MessageSender::Result MessageSender::storeAndReport(const Message &message, const QString &offeredPath)
+MessageSender::Result MessageSender::storeAndReport(const Message &message, const QString &offeredPath,
+                                                    std::optional<quint64> ticket)
 {
     if (m_client.connectState() != TCPClient::kConnected)
         return {Outcome::NotConnected, message};
-    if (!m_home.storeSent(message))
-        return {Outcome::StoreFailed, message};
+    const ryvo::Result<qint64> rowId = m_home.storeSent(message);
+    if (!rowId)
+        return {Outcome::StoreFailed, message, 0, ticket};
     if (!Tools::isPhone())
         m_home.pageCallback(QStringLiteral("newMessage"), QString(), message.destIP);
     if (!offeredPath.isEmpty())
         m_home.pageCallback(QStringLiteral("addDownload"), offeredPath, message.destIP);
-    return {Outcome::Sent, message};
+    return {Outcome::Sent, message, *rowId, ticket};
 }
 
 } // namespace ryvo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace ryvo {
 
 class HomeState;
@@ -28,6 +30,8 @@ public:
     {
         Outcome outcome;
         Message message; // the record built for the send (stored only when Sent)
+        qint64 rowId = 0; // the stored row, when Sent
+        std::optional<quint64> ticket = {}; // the client's ticket, when the message was written
     };
 
     MessageSender(TCPClient &client, HomeState &home);
@@ -36,7 +40,7 @@ public:
     Result sendFile(const DeviceInfo &peer, const QString &path);
 
 private:
-    Result storeAndReport(const Message &message, const QString &offeredPath);
+    Result storeAndReport(const Message &message, const QString &offeredPath, std::optional<quint64> ticket);
 
     TCPClient &m_client;
     HomeState &m_home;

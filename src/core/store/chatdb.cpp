@@ -277,7 +277,7 @@ Result<NativeStatements *> chatDB::native(const char *statement)
     return found->second.get();
 }
 
-Result<void> chatDB::insertMessage(const Message &m)
+Result<qint64> chatDB::insertMessage(const Message &m)
 {
     const Result<NativeStatements *> statements = native("INSERT INTO message");
     if (!statements)
@@ -312,6 +312,14 @@ Result<std::optional<Message>> chatDB::lastMessage(const QString &ip)
 Result<void> chatDB::deleteConversation(const QString &ip)
 {
     Result<QSqlQuery> done = run(QString::fromLatin1(sql::kDeleteConversation), {ip, ip});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<void> chatDB::updateStatus(qint64 rowId, const QString &status)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kUpdateStatus), {status, rowId});
     if (!done)
         return failure(done.error());
     return {};

@@ -54,8 +54,8 @@ public:
     // The file's path as given to initDB (empty before the first initDB).
     QString filePath() const;
 
-    // Succeeds when the row was handed to SQLite (committed).
-    Result<void> insertMessage(const Message &m);
+    // Succeeds with the new row's id when the row was handed to SQLite (committed).
+    Result<qint64> insertMessage(const Message &m);
     // The rows in one transaction, in order: succeeds when all were committed; on failure none
     // was stored.
     Result<void> insertMessages(const QList<Message> &messages);
@@ -65,6 +65,8 @@ public:
     Result<std::optional<Message>> lastMessage(const QString &ip);
     // Removes the messages of both directions with the peer at ip.
     Result<void> deleteConversation(const QString &ip);
+    // Sets the `status` of the row with this id; a row deleted meanwhile is no failure.
+    Result<void> updateStatus(qint64 rowId, const QString &status);
 
 private:
     // The statements of the message path on this store's connection, prepared on first use.

@@ -19,11 +19,14 @@ using ColumnValues = QList<std::pair<QString, QString>>;
 // One chat message as stored and shown. A non-empty ipAddress marks a message received from
 // that peer, a non-empty destIP one this device sent to that peer. type "1" is a text, any other
 // value a file offer (content and, for a received offer, sourceName hold the file's base name).
-// Records are never changed once stored.
+// Records are never changed once stored, except the status of a sent one once it is delivered.
 struct Message
 {
     static constexpr auto kTextType = "1";
     static constexpr auto kFileOfferType = "2";
+    // status of a sent message: stored and sent, or acknowledged by the peer's server.
+    static constexpr auto kSentStatus = "0";
+    static constexpr auto kDeliveredStatus = "1";
 
     QString sourceName;
     QString ipAddress;

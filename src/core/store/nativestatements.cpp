@@ -125,7 +125,7 @@ Result<void> NativeStatements::run(Kind kind)
     return result;
 }
 
-Result<void> NativeStatements::insert(const Message &message)
+Result<qint64> NativeStatements::insert(const Message &message)
 {
     const Result<sqlite3_stmt *> statement = prepared(Insert);
     if (!statement)
@@ -133,9 +133,8 @@ Result<void> NativeStatements::insert(const Message &message)
     const ColumnValues columns = message.toMapForInsert();
     for (qsizetype i = 0; i < columns.size(); ++i)
         bindText(*statement, int(i) + 1, columns.at(i).second);
-    Result<void> stored;
-    if (sqlite3_step(*statement) != SQLITE_DONE)
-        stored = failed(Insert);
+    Result<qint64> stored = sqlite3_step(*statement) == SQLITE_DONE ? Result<qint64>(sqlite3_last_insert_rowid(m_db))
+                                                                      : Result<qint64>(failed(Insert));
     sqlite3_reset(*statement);
     sqlite3_clear_bindings(*statement);
     return stored;
@@ -143,15 +142,21 @@ Result<void> NativeStatements::insert(const Message &message)
 
 Result<void> NativeStatements::insertAll(const QList<Message> &messages)
 {
-    if (messages.size() <= 1)
-        return messages.isEmpty() ? Result<void>() : insert(messages.front());
+    if (messages.isEmpty())
+        return {};
+    if (messages.size() == 1) {
+        if (const Result<qint64> stored = insert(messages.front()); !stored)
+            return failure(stored.error());
+        return {};
+    }
     if (Result<void> begun = run(Begin); !begun)
         return begun;
     Result<void> stored;
     for (const Message &message : messages) {
-        stored = insert(message);
-        if (!stored)
+        if (const Result<qint64> inserted = insert(message); !inserted) {
+            stored = failure(inserted.error());
             break;
+        }
     }
     if (stored)
         stored = run(Commit);

@@ -35,7 +35,8 @@ public:
     NativeStatements(const NativeStatements &) = delete;
     NativeStatements &operator=(const NativeStatements &) = delete;
 
-    Result<void> insert(const Message &message);
+    // Succeeds with the new row's id.
+    Result<qint64> insert(const Message &message);
     // All rows in one transaction: every one is stored, or none.
     Result<void> insertAll(const QList<Message> &messages);
     Result<QList<Message>> history(const QString &ip);

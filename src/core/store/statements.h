@@ -57,4 +57,7 @@ inline constexpr char kDeleteConversation[] =
     "UNION ALL "
     "SELECT id FROM message WHERE ipAddress = ? AND ipAddress <> '')";
 
+// The delivery state of one row, by its id.
+inline constexpr char kUpdateStatus[] = "UPDATE message SET status = ? WHERE id = ?";
+
 } // namespace ryvo::sql

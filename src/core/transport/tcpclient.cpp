@@ -148,6 +148,7 @@ void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QStri
     m_peerAddress = address;
     m_ackFramer = JsonObjectFramer();
     m_endedByPeer = false;
+    m_awaitingAck.clear();
     setConnectState(kConnected);
 
     enableKeepalive(socket);
@@ -188,18 +189,18 @@ void TCPClient::checkForEnd()
         qCDebug(lcTransport) << "the end of the connection to" << m_peerAddress << "did not arrive in time";
 }
 
-void TCPClient::sendData(const QByteArray &data)
+std::optional<quint64> TCPClient::sendData(const QByteArray &data)
 {
     if (!m_socket)
-        return;
+        return std::nullopt;
     // Written after the peer's end, a message would be reported sent and never arrive.
     const QPointer<TCPClient> self(this);
     checkForEnd();
     if (!self)
-        return;
+        return std::nullopt;
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
-        return;
+        return std::nullopt;
     }
     qsizetype sent = 0;
     if (m_socket->bytesToWrite() == 0) {
@@ -211,27 +212,31 @@ void TCPClient::sendData(const QByteArray &data)
         if (direct < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
             // The connection's end, if that is what this is, still reaches onDoneAll.
             handleError(QString::fromLocal8Bit(std::strerror(errno)));
-            return;
+            return std::nullopt;
         }
         sent = direct < 0 ? 0 : qsizetype(direct);
     }
-    if (sent == data.size())
-        return;
-    // What the system did not take now is queued behind what is already waiting. A write that
-    // the system refuses is reported through errorOccurred while flush() runs.
-    const QByteArray rest = sent == 0 ? data : data.sliced(sent);
-    m_writing = true;
-    const qint64 written = m_socket->write(rest);
-    if (written == rest.size())
-        m_socket->flush();
-    m_writing = false;
-    if (written != rest.size())
-        handleError(m_socket->errorString());
+    if (sent != data.size()) {
+        // What the system did not take now is queued behind what is already waiting. A write
+        // that the system refuses is reported through errorOccurred while flush() runs.
+        const QByteArray rest = sent == 0 ? data : data.sliced(sent);
+        m_writing = true;
+        const qint64 written = m_socket->write(rest);
+        if (written == rest.size())
+            m_socket->flush();
+        m_writing = false;
+        if (written != rest.size()) {
+            handleError(m_socket->errorString());
+            return std::nullopt;
+        }
+    }
+    m_awaitingAck.push_back(++m_lastTicket);
+    return m_lastTicket;
 }
 
-void TCPClient::sendData(const QString &text)
+std::optional<quint64> TCPClient::sendData(const QString &text)
 {
-    sendData(text.toUtf8());
+    return sendData(text.toUtf8());
 }
 
 void TCPClient::disconnect()
@@ -241,6 +246,7 @@ void TCPClient::disconnect()
     if (m_connectState != kConnected)
         return;
     setConnectState(kClosed);
+    m_awaitingAck.clear();
     // Closing our own side is not the peer ending the connection: no "ccccc".
     QObject::disconnect(m_socket, &QTcpSocket::disconnected, this, &TCPClient::onDoneAll);
     m_socket->close();
@@ -261,13 +267,25 @@ void TCPClient::dataHandler()
         console(QStringLiteral("received bytes that are not valid UTF-8 from ") + m_peerAddress);
     // A receiver of this signal may destroy the client.
     const QPointer<TCPClient> self(this);
-    for (qsizetype i = 0; i < acknowledgements && self; ++i)
+    for (qsizetype i = 0; i < acknowledgements && self; ++i) {
         emit acknowledged();
+        if (!self)
+            return;
+        if (m_awaitingAck.empty()) {
+            qCWarning(lcTransport) << "acknowledgement from" << m_peerAddress << "with no message waiting for one";
+            continue;
+        }
+        const quint64 ticket = m_awaitingAck.front();
+        m_awaitingAck.pop_front();
+        emit messageAcknowledged(ticket);
+    }
 }
 
 void TCPClient::onDoneAll()
 {
     m_endedByPeer = true;
+    // Whatever still waits is never acknowledged now: sent, not known to be delivered.
+    m_awaitingAck.clear();
     setConnectState(kClosed);
     console(QStringLiteral("ccccc"));
 }

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 
@@ -23,6 +25,11 @@ namespace ryvo {
 // kConnected while a connection is up, kClosed after a failed attempt, after the peer ended the
 // connection and after disconnect(). Only kConnected counts as connected; endedByPeer() tells
 // the peer's end of a connection apart from the other ways to kClosed.
+//
+// Every message written on a connection gets a ticket, and the peer's server acknowledges the
+// messages of a connection in the order they came: each acknowledgement belongs to the oldest
+// ticket of that connection still waiting for one (messageAcknowledged). A connection that ends,
+// is closed or replaced drops its waiting tickets; they are never acknowledged.
 //
 // Errors never leave this class: they are printed and reported through connectionError().
 class TCPClient : public QObject
@@ -48,9 +55,9 @@ public:
 
     // Writes one message and flushes, if a connection is held. Writing on a connection that has
     // ended is reported through connectionError(), never to the caller, so the caller goes on to
-    // read connectState().
-    void sendData(const QByteArray &data);
-    void sendData(const QString &text);
+    // read connectState(). The message's ticket when it was written; nothing otherwise.
+    std::optional<quint64> sendData(const QByteArray &data);
+    std::optional<quint64> sendData(const QString &text);
 
     // Abandons a pending attempt, and closes the connection when connected.
     void disconnect();
@@ -71,6 +78,8 @@ signals:
     void connectStateChanged(int state);
     // One per acknowledgement read on the held connection.
     void acknowledged();
+    // The acknowledgement read belongs to the message written with this ticket.
+    void messageAcknowledged(quint64 ticket);
     // An error on the held connection, including a write on a connection that has ended.
     void connectionError(const QString &text);
 
@@ -92,6 +101,8 @@ private:
     bool m_endedByPeer = false;
     QString m_peerAddress;
     JsonObjectFramer m_ackFramer;
+    quint64 m_lastTicket = 0;
+    std::deque<quint64> m_awaitingAck; // tickets written on the held connection, oldest first
 };
 
 } // namespace ryvo

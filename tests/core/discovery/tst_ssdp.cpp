@@ -430,6 +430,37 @@ private slots:
         QCOMPARE(h.peer.received.at(2), announcement("New", ""));
     }
 
+    void searchesAddedAddressesByUnicast()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        // Not bound yet: nothing can go out, and the caller is told.
+        QVERIFY(!h.service.searchAddress(kPeerText));
+        h.service.setAddedAddresses({kPeerText});
+        h.service.setRefreshInterval(std::chrono::milliseconds(1500));
+        h.start();
+        // With the first search.
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 2, 5000);
+        QTRY_COMPARE(h.peer.received, QList<QByteArray>{kSearch});
+        // With every search.
+        h.service.search();
+        QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, kSearch}));
+        // With every periodic announcement.
+        QTRY_COMPARE_WITH_TIMEOUT(h.group.received.size(), 3, 10000);
+        QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, kSearch, kSearch}));
+        // At once, when asked.
+        QVERIFY(h.service.searchAddress(kPeerText));
+        QTRY_COMPARE(h.peer.received.size(), 4);
+        QCOMPARE(h.peer.received.last(), kSearch);
+        // A forgotten address is no longer searched.
+        h.service.setAddedAddresses({});
+        h.service.search();
+        h.sendFromPeer(kSearch);
+        QTRY_COMPARE(h.peer.received.size(), 6);
+        QCOMPARE(h.peer.received.at(4), kSearch); // the unicast search to a newly heard sender
+        QCOMPARE(h.peer.received.at(5), h.service.selfInfo().toUtf8());
+    }
+
     void stopSendsLeaveToGroupOnlyOnce()
     {
         Harness h;

@@ -31,6 +31,17 @@ const QString kTerse = QStringLiteral("127.0.0.5");    // a message server that 
 
 using ryvo::test::contents;
 
+// The status of each stored message of a history, oldest first.
+QStringList statuses(const Result<QList<Message>> &messages)
+{
+    if (!messages)
+        return {QStringLiteral("<failed: ") + messages.error() + QLatin1Char('>')};
+    QStringList result;
+    for (const Message &m : *messages)
+        result << m.status;
+    return result;
+}
+
 void expectLine(const QString &line)
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(line) + QLatin1Char('$')));
@@ -57,8 +68,13 @@ private slots:
     void acceptsIncoming_data();
     void acceptsIncoming();
     void destroyedWhileWaiting();
+    void deliveredWhenTheServerAcknowledges();
+    void acknowledgementsMatchTheOldestWaiting();
+    void closedConnectionLeavesMessagesSent();
 
 private:
+    // Opens `peer` in `conversation` and waits until it is connected.
+    bool connectTo(Conversation &conversation, const QString &address);
     void listPeer(const QString &name, const QString &address);
 
     std::unique_ptr<test::TestEnvironment> m_environment;
@@ -469,6 +485,115 @@ void TestConversation::destroyedWhileWaiting()
     }
     QCOMPARE(late.pendingAttempts(), 0);
     QCOMPARE(calls, 0);
+}
+
+bool TestConversation::connectTo(Conversation &conversation, const QString &address)
+{
+    DeviceInfo peer;
+    peer.ipAddress = address;
+    conversation.open(peer);
+    std::optional<bool> outcome;
+    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcome = ok; });
+    return QTest::qWaitFor([&] { return outcome.has_value(); }, 10000) && *outcome;
+}
+
+void TestConversation::deliveredWhenTheServerAcknowledges()
+{
+    // The real message server at kPeer acknowledges every message it stores.
+    Conversation conversation(*m_home);
+    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
+    QVERIFY(connectTo(conversation, kPeer));
+
+    const QString path = m_data->filePath(QStringLiteral("notes.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^processDownload addDownload ")));
+    // Back to back, before any acknowledgement can have been read.
+    QCOMPARE(conversation.sendText(QStringLiteral("first")).message.status, QStringLiteral("0"));
+    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("third")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+
+    QTRY_COMPARE(delivered.size(), 3);
+    QStringList order;
+    for (const QList<QVariant> &event : std::as_const(delivered)) {
+        const Message message = event.at(0).value<Message>();
+        QCOMPARE(message.status, QStringLiteral("1"));
+        QCOMPARE(message.destIP, kPeer);
+        order << message.content;
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("first"), QStringLiteral("notes.txt"), QStringLiteral("third")}));
+    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+    QCOMPARE(contents(conversation.history()), order);
+}
+
+void TestConversation::acknowledgementsMatchTheOldestWaiting()
+{
+    // A server of the test's own, so each acknowledgement is written when the test says.
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
+    Conversation conversation(*m_home);
+    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
+    QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
+    QTRY_VERIFY(raw.hasPendingConnections());
+    QTcpSocket *server = raw.nextPendingConnection();
+
+    QByteArray expected;
+    for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+        QCOMPARE(conversation.sendText(text).outcome, MessageSender::Outcome::Sent);
+        expected += wire::textMessage(text);
+    }
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { got += server->readAll(); return got.size() >= expected.size(); }, 10000));
+    QCOMPARE(got, expected);
+
+    const QString zero = QStringLiteral("0");
+    const QString one = QStringLiteral("1");
+    server->write(wire::acknowledgement());
+    QTRY_COMPARE(delivered.size(), 1);
+    QCOMPARE(delivered.at(0).at(0).value<Message>().content, QStringLiteral("one"));
+    QCOMPARE(statuses(conversation.history()), (QStringList{one, zero, zero}));
+
+    // The last two arrive in one read.
+    server->write(wire::acknowledgement().repeated(2));
+    QTRY_COMPARE(delivered.size(), 3);
+    QCOMPARE(delivered.at(1).at(0).value<Message>().content, QStringLiteral("two"));
+    QCOMPARE(delivered.at(2).at(0).value<Message>().content, QStringLiteral("three"));
+    QCOMPARE(statuses(conversation.history()), (QStringList{one, one, one}));
+}
+
+void TestConversation::closedConnectionLeavesMessagesSent()
+{
+    // A server that reads everything and never acknowledges, then ends the connection.
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
+    Conversation conversation(*m_home);
+    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
+    QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
+    QTRY_VERIFY(raw.hasPendingConnections());
+    QTcpSocket *first = raw.nextPendingConnection();
+
+    QCOMPARE(conversation.sendText(QStringLiteral("unanswered")).outcome, MessageSender::Outcome::Sent);
+    const QByteArray sent = wire::textMessage(QStringLiteral("unanswered"));
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { got += first->readAll(); return got.size() >= sent.size(); }, 10000));
+    expectLine(QStringLiteral("ccccc"));
+    first->close();
+    QTRY_COMPARE(conversation.connectState(), TCPClient::kClosed);
+    QCOMPARE(statuses(conversation.history()), QStringList{QStringLiteral("0")});
+
+    // On the next connection, its own message takes the first acknowledgement, not the one left
+    // over from the connection that ended.
+    QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
+    QTRY_VERIFY(raw.hasPendingConnections());
+    QTcpSocket *second = raw.nextPendingConnection();
+    QCOMPARE(conversation.sendText(QStringLiteral("answered")).outcome, MessageSender::Outcome::Sent);
+    QTRY_VERIFY(second->bytesAvailable() > 0);
+    second->write(wire::acknowledgement());
+    QTRY_COMPARE(delivered.size(), 1);
+    QCOMPARE(delivered.at(0).at(0).value<Message>().content, QStringLiteral("answered"));
+    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
 }
 
 QTEST_GUILESS_MAIN(TestConversation)
