@@ -1,12 +1,12 @@
 #include "pages/messageentry.h"
 
 #include "offer/downloadaddress.h"
-#include "pages/downloadpanel.h"
 #include "pages/deliveryticks.h"
-#include "pages/plaintexttooltip.h"
 #include "pages/devicelistmodel.h"
+#include "pages/downloadpanel.h"
 #include "pages/icons.h"
 #include "pages/pagestyle.h"
+#include "pages/plaintexttooltip.h"
 #include "pages/showtime.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -8,9 +8,9 @@
 
 namespace ryvo {
 
+class DeliveryTicks;
 class DownloadActions;
 class DownloadPanel;
-class DeliveryTicks;
 
 // How the entries of one drawing of the message list are laid out.
 struct EntryGeometry
