@@ -848,12 +848,19 @@ void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
     panel(0)->findChild<QAbstractButton *>(QStringLiteral("openButton"))->click();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(QFileInfo(opened.first().toLocalFile()).fileName(), saved);
-    // Every entry within the list, and each panel within its entry.
-    for (MessageEntry *entry : page->messageList()->entries()) {
-        QVERIFY2(entry->geometry().right() <= page->messageList()->viewport()->width(), "an entry wider than the list");
-        if (DownloadPanel *shown = entry->downloadPanel())
-            QVERIFY(shown->mapTo(entry, QPoint(shown->width(), 0)).x() <= entry->width());
-    }
+    // Every entry within the list, and each panel within its entry, once the layouts the redrawn
+    // entries and the running download's changing text asked for are done.
+    const auto allWithin = [&] {
+        for (MessageEntry *entry : page->messageList()->entries()) {
+            if (entry->geometry().right() > page->messageList()->viewport()->width())
+                return false;
+            if (DownloadPanel *shown = entry->downloadPanel();
+                shown && shown->mapTo(entry, QPoint(shown->width(), 0)).x() > entry->width())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2(allWithin(), "an entry wider than the list, or a download panel wider than its entry");
     page->messageList()->jumpToEnd();
     QVERIFY(test::saveRender(*page, dark ? QStringLiteral("conversation-downloads-dark")
                                          : QStringLiteral("conversation-downloads")));
