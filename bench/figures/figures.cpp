@@ -18,6 +18,7 @@
 //                   read (history, last message) for a busy, a quiet and an absent peer.
 
 #include "offer/listdownloads.h"
+#include "quietconsole.h"
 #include "shell/homestate.h"
 #include "store/chatdb.h"
 #include "store/statements.h"
@@ -617,14 +618,6 @@ int historyFigure()
     return 0;
 }
 
-void dropInfoLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    // The console lines are built as in the program; printing them would measure the terminal.
-    if (type == QtInfoMsg)
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -632,7 +625,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ryvo-figures"));
-    qInstallMessageHandler(dropInfoLines);
+    ryvo::bench::quietConsole();
     QLoggingCategory::setFilterRules(QStringLiteral("ryvo.*.debug=false"));
     const std::string name = argc > 1 ? argv[1] : "";
     if (name == "messages")

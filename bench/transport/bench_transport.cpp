@@ -15,6 +15,7 @@
 // console lines are still built and passed to Qt's message handler, which drops them here so
 // that the terminal's speed is not measured.
 
+#include "quietconsole.h"
 #include "store/chatdb.h"
 #include "store/message.h"
 #include "transport/tcpclient.h"
@@ -364,19 +365,12 @@ private:
     std::map<std::string, double> m_rates;
 };
 
-void dropInfoLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtInfoMsg)
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(dropInfoLines);
+    ryvo::bench::quietConsole();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
