@@ -1,5 +1,6 @@
 #include "pages/messageentry.h"
 
+#include "common/graphemes.h"
 #include "offer/downloadaddress.h"
 #include "pages/deliveryticks.h"
 #include "pages/devicelistmodel.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -327,11 +327,7 @@ QString MessageEntry::shownText(const QString &content)
 {
     if (content.size() <= kShownTextLength)
         return content;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, content);
-    characters.setPosition(kShownTextLength);
-    if (!characters.isAtBoundary())
-        characters.toPreviousBoundary();
-    return content.left(characters.position()) + QChar(0x2026);
+    return content.left(graphemes::boundaryWithin(content, kShownTextLength)) + QChar(0x2026);
 }
 
 void MessageEntry::showWholeText()

@@ -1,8 +1,7 @@
 #include "pages/notificationsink.h"
 
+#include "common/graphemes.h"
 #include "store/message.h"
-
-#include <QTextBoundaryFinder>
 
 namespace ryvo {
 
@@ -36,18 +35,9 @@ QString Notification::shortened(const QString &text, qsizetype maxCharacters)
     if (maxCharacters < 1)
         return {};
     // Cut between characters as a reader sees them, never inside an emoji or an accented letter.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    qsizetype keep = 0;
-    qsizetype boundary = 0;
-    while ((boundary = finder.toNextBoundary()) > 0) {
-        ++count;
-        if (count == maxCharacters - 1)
-            keep = boundary;
-        if (count > maxCharacters)
-            return text.left(keep) + QChar(0x2026);
-    }
-    return text;
+    if (graphemes::boundaryAfter(text, maxCharacters) == text.size())
+        return text;
+    return text.left(graphemes::boundaryAfter(text, maxCharacters - 1)) + QChar(0x2026);
 }
 
 Notification Notification::forMessage(const Message &message, const QString &peerName)

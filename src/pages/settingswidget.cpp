@@ -1,6 +1,7 @@
 #include "pages/settingswidget.h"
 
 #include "common/console.h"
+#include "common/graphemes.h"
 #include "common/preferences.h"
 #include "pages/appbar.h"
 #include "pages/pagestyle.h"
@@ -36,17 +37,10 @@ qsizetype CharacterLimitValidator::characterCount(const QString &text)
 
 QValidator::State CharacterLimitValidator::validate(QString &input, int &position) const
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, input);
-    int count = 0;
-    qsizetype boundary = 0;
-    while ((boundary = finder.toNextBoundary()) > 0) {
-        if (++count == m_limit) {
-            if (boundary < input.size()) {
-                input.truncate(boundary);
-                position = qMin(position, int(boundary));
-            }
-            break;
-        }
+    const qsizetype boundary = m_limit > 0 ? graphemes::boundaryAfter(input, m_limit) : input.size();
+    if (boundary < input.size()) {
+        input.truncate(boundary);
+        position = qMin(position, int(boundary));
     }
     return Acceptable;
 }

@@ -1,9 +1,8 @@
 #include "shell/peertable.h"
 
 #include "common/console.h"
+#include "common/graphemes.h"
 #include "discovery/datagrams.h"
-
-#include <QTextBoundaryFinder>
 
 namespace ryvo {
 
@@ -12,13 +11,7 @@ namespace {
 // A name or type code as the table keeps it: at most kMaxNameLength units, never half a character.
 QString kept(const QString &name)
 {
-    if (name.size() <= PeerTable::kMaxNameLength)
-        return name;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    graphemes.setPosition(PeerTable::kMaxNameLength);
-    if (!graphemes.isAtBoundary())
-        graphemes.toPreviousBoundary();
-    return name.left(qMax<qsizetype>(graphemes.position(), 0));
+    return name.left(graphemes::boundaryWithin(name, PeerTable::kMaxNameLength));
 }
 
 } // namespace
