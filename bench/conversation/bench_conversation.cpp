@@ -6,8 +6,8 @@
 //   cmake --build build --target bench_conversation
 //   QT_QPA_PLATFORM=offscreen build/bench/conversation/bench_conversation
 
-#include "pages/messagelistview.h"
-#include "pages/pagestyle.h"
+#include "pages/conversation/messagelistview.h"
+#include "pages/style/pagestyle.h"
 
 #include <QApplication>
 #include <QPixmap>

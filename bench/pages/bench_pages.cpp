@@ -13,9 +13,9 @@
 
 #include "l10n/l10n.h"
 #include "offer/listdownloads.h"
-#include "pages/devicewidget.h"
-#include "pages/mainwindow.h"
-#include "pages/myhomepage.h"
+#include "pages/devicelist/devicewidget.h"
+#include "pages/window/mainwindow.h"
+#include "pages/window/myhomepage.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/desktopidentity.h"
 #include "app/stdio.h"
-#include "pages/mainwindow.h"
+#include "pages/window/mainwindow.h"
 #include "shell/homestate.h"
 
 #include <QApplication>

@@ -1,0 +1,147 @@
+#include "pages/alerts/messagealerts.h"
+
+#include "common/preferences.h"
+#include "pages/devicelist/devicewidget.h"
+#include "pages/window/myhomepage.h"
+#include "pages/alerts/notificationsink.h"
+#include "pages/window/pagestack.h"
+#include "pages/window/trayicon.h"
+#include "shell/homestate.h"
+#include "store/message.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcAlerts, "ryvo.pages.alerts")
+
+namespace ryvo {
+
+MessageAlerts::MessageAlerts(HomeState &home, MyHomePage &homePage, PageStack &pages, QWidget &window,
+                             std::unique_ptr<NotificationSink> sink, QObject *parent)
+    : QObject(parent)
+    , m_home(home)
+    , m_homePage(homePage)
+    , m_window(window)
+{
+    setNotificationSink(std::move(sink));
+    connect(&m_home, &HomeState::messageReceived, this, &MessageAlerts::onMessageReceived);
+    connect(&m_counts, &UnreadCounts::countChanged, this, [this](const QString &peer, int count) {
+        if (DeviceWidget *list = m_homePage.deviceKey())
+            list->setUnreadCount(peer, count);
+    });
+    connect(&m_homePage, &MyHomePage::peerSelected, this,
+            [this](const DeviceInfoPtr &peer) { markSeen(peer->ipAddress); });
+    // A page closed over a conversation shows it again.
+    connect(&pages, &PageStack::pagePopped, this, &MessageAlerts::clearShownConversation);
+    connect(&pages, &PageStack::pagePushed, this, &MessageAlerts::clearShownConversation);
+    m_window.installEventFilter(this);
+
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        createTrayIcon();
+}
+
+MessageAlerts::~MessageAlerts()
+{
+    delete m_tray;
+}
+
+void MessageAlerts::setNotificationSink(std::unique_ptr<NotificationSink> sink)
+{
+    m_sink = std::move(sink);
+    if (m_sink)
+        connect(m_sink.get(), &NotificationSink::activated, this, &MessageAlerts::raiseOn);
+}
+
+TrayIcon *MessageAlerts::trayIcon() const
+{
+    return m_tray;
+}
+
+TrayIcon *MessageAlerts::createTrayIcon()
+{
+    if (m_tray)
+        return m_tray;
+    auto *tray = new TrayIcon(m_window.windowTitle(), QApplication::windowIcon(), this);
+    m_tray = tray;
+    tray->setUnreadTotal(m_counts.total());
+    connect(&m_counts, &UnreadCounts::totalChanged, tray, &TrayIcon::setUnreadTotal);
+    connect(tray, &TrayIcon::showRequested, this, &MessageAlerts::raiseWindow);
+    connect(tray, &TrayIcon::quitRequested, this, &MessageAlerts::quitRequested);
+    return tray;
+}
+
+bool MessageAlerts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::ActivationChange)
+        clearShownConversation();
+    return QObject::eventFilter(watched, event);
+}
+
+void MessageAlerts::onMessageReceived(const Message &message)
+{
+    const QString sender = message.ipAddress;
+    if (sender.isEmpty())
+        return;
+    const bool active = m_window.isActiveWindow();
+    if (active && m_homePage.openConversationAddress() == sender)
+        return;
+    m_counts.add(sender);
+    if (active || !m_sink || !notificationsWanted())
+        return;
+    m_sink->show(Notification::forMessage(message, peerName(sender)));
+}
+
+void MessageAlerts::clearShownConversation()
+{
+    if (!m_window.isActiveWindow())
+        return;
+    if (const QString shown = m_homePage.openConversationAddress(); !shown.isEmpty())
+        markSeen(shown);
+}
+
+void MessageAlerts::markSeen(const QString &peerAddress)
+{
+    if (m_counts.count(peerAddress) == 0)
+        return;
+    m_counts.clear(peerAddress);
+    if (m_sink)
+        m_sink->withdraw(peerAddress);
+}
+
+bool MessageAlerts::notificationsWanted() const
+{
+    const auto enabled = Preferences::notificationsEnabled();
+    if (!enabled) {
+        qCWarning(lcAlerts).noquote() << "the notification setting could not be read, notifying:" << enabled.error();
+        return true;
+    }
+    return *enabled;
+}
+
+QString MessageAlerts::peerName(const QString &peerAddress) const
+{
+    const DeviceInfoPtr peer = m_home.devices().find(peerAddress);
+    return peer ? peer->deviceName : peerAddress;
+}
+
+void MessageAlerts::raiseOn(const QString &peerAddress)
+{
+    raiseWindow();
+    if (!m_homePage.openConversation(peerAddress))
+        qCInfo(lcAlerts).noquote() << "the peer of the notification is no longer listed:" << peerAddress;
+    clearShownConversation();
+}
+
+void MessageAlerts::raiseWindow()
+{
+    if (m_window.isMinimized())
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+} // namespace ryvo

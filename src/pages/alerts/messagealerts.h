@@ -1,0 +1,77 @@
+#pragma once
+
+#include "pages/alerts/unreadcounts.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QWidget;
+
+namespace ryvo {
+
+class HomeState;
+class MyHomePage;
+class NotificationSink;
+class PageStack;
+class TrayIcon;
+struct Message;
+
+// Keeps the user aware of received messages they have not seen, for the window that owns it.
+// A message counts as unread for its sender unless the window is active with the sender's
+// conversation on screen; opening that conversation, or the window becoming active on it,
+// clears the count. The device list shows the counts as badges and the tray icon (where the
+// desktop has a tray) their total. While the window is not active, each message also goes to
+// the notification sink, unless the "notifications" preference is off (read at each message);
+// activating a notification raises the window on that conversation.
+//
+// Counting is a matter of the window alone (what is on screen, whether it is active), so it
+// lives here and not in the core: the headless front prints every message as it comes.
+class MessageAlerts : public QObject
+{
+    Q_OBJECT
+
+public:
+    MessageAlerts(HomeState &home, MyHomePage &homePage, PageStack &pages, QWidget &window,
+                  std::unique_ptr<NotificationSink> sink, QObject *parent = nullptr);
+    ~MessageAlerts() override;
+
+    const UnreadCounts &counts() const { return m_counts; }
+    NotificationSink *notificationSink() const { return m_sink.get(); }
+    void setNotificationSink(std::unique_ptr<NotificationSink> sink);
+
+    // Made at construction where the desktop has a tray; null elsewhere.
+    TrayIcon *trayIcon() const;
+    // Makes the tray icon whether or not the desktop shows it (tests).
+    TrayIcon *createTrayIcon();
+
+    // Shows the window in front, active, on the conversation with the peer at `peerAddress`
+    // (as it is when that peer is no longer listed).
+    void raiseOn(const QString &peerAddress);
+    void raiseWindow();
+
+signals:
+    // The tray menu's Quit.
+    void quitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onMessageReceived(const Message &message);
+    // The window is active on a conversation: its messages are seen.
+    void clearShownConversation();
+    void markSeen(const QString &peerAddress);
+    bool notificationsWanted() const;
+    QString peerName(const QString &peerAddress) const;
+
+    HomeState &m_home;
+    MyHomePage &m_homePage;
+    QWidget &m_window;
+    UnreadCounts m_counts;
+    std::unique_ptr<NotificationSink> m_sink;
+    QPointer<TrayIcon> m_tray;
+};
+
+} // namespace ryvo

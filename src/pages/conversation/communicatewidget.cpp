@@ -1,0 +1,358 @@
+#include "pages/conversation/communicatewidget.h"
+
+#include "common/console.h"
+#include "l10n/l10n.h"
+#include "pages/window/appbar.h"
+#include "pages/conversation/conversationdialogs.h"
+#include "pages/style/plaintexttooltip.h"
+#include "pages/style/icons.h"
+#include "pages/conversation/messagelistview.h"
+#include "pages/style/pagestyle.h"
+#include "pages/window/welcomeview.h"
+#include "shell/conversation.h"
+#include "shell/homestate.h"
+#include "shell/tools.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcConversationPage, "ryvo.pages.conversation")
+
+namespace ryvo {
+
+namespace {
+
+QFrame *line(QWidget *parent, int width)
+{
+    auto *frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setFixedHeight(1);
+    if (width > 0)
+        frame->setFixedWidth(width);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, style::kTalkLineColor);
+    frame->setPalette(palette);
+    return frame;
+}
+
+QToolButton *iconButton(const QString &icon, const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(materialIcon(icon));
+    button->setIconSize(QSize(26, 26));
+    button->setFixedSize(44, 44);
+    button->setAutoRaise(true);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    return button;
+}
+
+} // namespace
+
+CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> device, QWidget *parent)
+    : QWidget(parent)
+    , m_conversation(std::make_unique<Conversation>(home))
+    , m_phone(Tools::isPhone())
+{
+    setObjectName(QStringLiteral("communicatePage"));
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(kReloadDelay);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &CommunicateWidget::getDBMessages);
+
+    if (device)
+        m_conversation->upDateConnect(*device);
+    connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateDelivered);
+
+    m_stack = new QStackedLayout(this);
+    m_welcome = new WelcomeView(S().appName(), this);
+    m_talk = buildTalkWidget(m_phone);
+    m_stack->addWidget(m_welcome);
+    m_stack->addWidget(m_talk);
+
+    // The version arrives later, as it would from the platform's package information.
+    QMetaObject::invokeMethod(this, &CommunicateWidget::getVersion, Qt::QueuedConnection);
+    build();
+}
+
+CommunicateWidget::~CommunicateWidget()
+{
+    m_conversation->disconnect();
+}
+
+QWidget *CommunicateWidget::buildTalkWidget(bool phone)
+{
+    auto *talk = new QWidget(this);
+    talk->setObjectName(QStringLiteral("talkWidget"));
+    auto *column = new QVBoxLayout(talk);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_peerName = new QLabel(talk);
+    m_peerName->setObjectName(QStringLiteral("peerName"));
+    m_peerName->setTextFormat(Qt::PlainText);
+    QFont bold = m_peerName->font();
+    bold.setBold(true);
+    m_peerName->setFont(bold);
+    QToolButton *bin = iconButton(QStringLiteral("delete"), QStringLiteral("deleteButton"),
+                                  QStringLiteral("Delete all chat history"), talk);
+    connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
+
+    m_list = new MessageListView(phone, talk);
+    connect(m_list, &MessageListView::fileDropped, this, &CommunicateWidget::sendFile);
+    connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
+    m_input = new InputRow(phone, talk);
+    connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
+    connect(m_input, &InputRow::fileChosen, this, &CommunicateWidget::sendFile);
+
+    if (phone) {
+        auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
+        bar->setObjectName(QStringLiteral("topBar"));
+        bar->addBackButton(tr("Back to the device list (Esc)"));
+        connect(bar, &AppBar::backRequested, this, &CommunicateWidget::backRequested);
+        QToolButton *barBin = bar->addAction(QStringLiteral("delete"), tr("Delete all chat history"));
+        barBin->setObjectName(QStringLiteral("deleteButton"));
+        connect(barBin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
+        delete bin;
+        m_peerName->hide();
+        column->addWidget(bar);
+        column->addWidget(m_list, 1);
+        column->addWidget(line(talk, 0));
+        column->addWidget(m_input);
+        return talk;
+    }
+
+    auto *header = new QWidget(talk);
+    header->setObjectName(QStringLiteral("talkHeader"));
+    header->setFixedSize(style::kTalkBlockWidth, style::kTalkHeaderHeight);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 4, 0);
+    headerRow->setSpacing(0);
+    headerRow->addStretch(1);
+    m_peerName->setFixedWidth(style::kTalkNameWidth);
+    m_peerName->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(m_peerName);
+    headerRow->addWidget(bin);
+
+    m_list->setFixedSize(style::kTalkBlockWidth, style::kTalkListHeight);
+    column->addWidget(header);
+    column->addWidget(line(talk, style::kTalkUpperLineWidth));
+    column->addWidget(m_list);
+    column->addWidget(line(talk, style::kTalkLowerLineWidth));
+    column->addWidget(m_input);
+    column->addStretch(1);
+    m_input->setFixedWidth(style::kTalkLowerLineWidth);
+    return talk;
+}
+
+// The whole page drawn again: welcome view without a chosen peer, the conversation otherwise.
+void CommunicateWidget::build()
+{
+    const DeviceInfo peer = m_conversation->device();
+    if (peer.deviceName.isEmpty() && !m_phone) {
+        m_stack->setCurrentWidget(m_welcome);
+        return;
+    }
+    // One line, cut with an ellipsis to the name's box.
+    QString name = peer.deviceName;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_peerName->setText(m_peerName->fontMetrics().elidedText(name, Qt::ElideRight, style::kTalkNameWidth));
+    m_peerName->setToolTip(plainTextToolTip(peer.deviceName));
+    m_stack->setCurrentWidget(m_talk);
+    m_list->setMessages(m_messages, peer);
+    scheduleReload();
+}
+
+DeviceInfo CommunicateWidget::device() const
+{
+    return m_conversation->device();
+}
+
+void CommunicateWidget::setFileChooser(InputRow::FileChooser chooser)
+{
+    m_input->setFileChooser(std::move(chooser));
+}
+
+void CommunicateWidget::setDownloadActions(DownloadActions *downloads)
+{
+    m_list->setDownloadActions(downloads);
+}
+
+void CommunicateWidget::upDateConnect(const DeviceInfo &peer)
+{
+    m_conversation->upDateConnect(peer);
+    if (!peer.ipAddress.isEmpty()) {
+        m_messages.clear();
+        changed();
+    }
+    build();
+}
+
+void CommunicateWidget::upDateMessage(const Message &message)
+{
+    if (!m_conversation->acceptsIncoming(message))
+        return;
+    m_messages.append(message);
+    changed();
+    scheduleJump(kJumpAfterNewEntry);
+}
+
+void CommunicateWidget::upDateDelivered(const Message &message)
+{
+    // Acknowledgements come in the order the messages went out, so the oldest entry of this
+    // message still waiting is the one delivered.
+    Message waiting = message;
+    waiting.status = QString::fromLatin1(Message::kSentStatus);
+    const qsizetype index = m_messages.indexOf(waiting);
+    if (index < 0)
+        return;
+    m_messages[index].status = message.status;
+    changed();
+}
+
+void CommunicateWidget::getDBMessages()
+{
+    // Whichever peer is open now, not the one open when the reload was scheduled.
+    if (m_conversation->device().ipAddress.isEmpty())
+        return;
+    Result<QList<Message>> history = m_conversation->history();
+    if (!history) {
+        qCWarning(lcConversationPage).noquote() << "history reload failed:" << history.error();
+        return;
+    }
+    m_messages = std::move(*history);
+    scheduleJump(kJumpAfterReload);
+    changed();
+}
+
+void CommunicateWidget::sendText(const QString &text)
+{
+    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit, [this, text] { showSentText(text); });
+}
+
+void CommunicateWidget::showSentText(const QString &text)
+{
+    const MessageSender::Result result = m_conversation->sendText(text);
+    switch (result.outcome) {
+    case MessageSender::Outcome::Sent:
+        m_messages.append(result.message);
+        changed();
+        scheduleJump(kJumpAfterNewEntry);
+        // What was typed while the connection was made again stays.
+        if (m_input->field()->text() == text)
+            m_input->field()->clear();
+        return;
+    case MessageSender::Outcome::NotConnected:
+        showConnectFailedDialog();
+        return;
+    case MessageSender::Outcome::StoreFailed:
+        qCWarning(lcConversationPage).noquote() << "the sent text could not be stored; it is kept in the field";
+        return;
+    case MessageSender::Outcome::Empty:
+        return;
+    }
+}
+
+void CommunicateWidget::sendFile(const QString &path)
+{
+    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit, [this, path] { showSentFile(path); });
+}
+
+void CommunicateWidget::showSentFile(const QString &path)
+{
+    const MessageSender::Result result = m_conversation->sendFile(path);
+    switch (result.outcome) {
+    case MessageSender::Outcome::Sent:
+        m_messages.append(result.message);
+        changed();
+        scheduleJump(kJumpAfterNewEntry);
+        return;
+    case MessageSender::Outcome::NotConnected:
+        showConnectFailedDialog();
+        return;
+    case MessageSender::Outcome::StoreFailed:
+        qCWarning(lcConversationPage).noquote() << "the file offer could not be stored:" << path;
+        return;
+    case MessageSender::Outcome::Empty:
+        return;
+    }
+}
+
+void CommunicateWidget::showConnectFailedDialog()
+{
+    auto *dialog = new ConversationDialog(
+        QStringLiteral("connectFailedDialog"), QString(), Conversation::connectionFailedText(),
+        {{QStringLiteral("Cancel"), {}}, {QStringLiteral("Reconnect"), [this] { m_conversation->reconnect(); }}}, this);
+    dialog->open();
+}
+
+void CommunicateWidget::showDeleteDialog()
+{
+    auto *dialog = new ConversationDialog(QStringLiteral("deleteDialog"), QStringLiteral("Notice"),
+                                          QStringLiteral("Delete all chat history?"),
+                                          {{QStringLiteral("Cancel"), {}},
+                                           {QStringLiteral("Delete"),
+                                            [this] {
+                                                m_conversation->deleteHistory();
+                                                m_messages.clear();
+                                                changed();
+                                            }}},
+                                          this);
+    dialog->open();
+}
+
+void CommunicateWidget::showDragErrorDialog()
+{
+    auto *dialog = new ConversationDialog(QStringLiteral("dragErrorDialog"), QString(),
+                                          QStringLiteral("Only support single file"), {{QStringLiteral("OK"), {}}}, this);
+    dialog->open();
+}
+
+void CommunicateWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stack->currentWidget() == m_talk)
+        scheduleReload();
+}
+
+void CommunicateWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_input->setScreenWidth(width());
+    scheduleReload();
+}
+
+void CommunicateWidget::getVersion()
+{
+    m_version = QCoreApplication::applicationVersion();
+    console(QStringLiteral("version = ") + m_version);
+    m_welcome->setVersion(m_version);
+}
+
+void CommunicateWidget::changed()
+{
+    ++m_changeCounter;
+    m_list->setMessages(m_messages, m_conversation->device());
+}
+
+void CommunicateWidget::scheduleJump(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, m_list, &MessageListView::jumpToEnd);
+}
+
+void CommunicateWidget::scheduleReload()
+{
+    if (m_stack->currentWidget() == m_talk)
+        m_reloadTimer.start();
+}
+
+} // namespace ryvo

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "pages/conversation/inputrow.h"
+#include "shell/deviceinfo.h"
+#include "store/message.h"
+
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+
+namespace ryvo {
+
+class Conversation;
+class DownloadActions;
+class HomeState;
+class InputRow;
+class MessageListView;
+class WelcomeView;
+
+// The conversation page (CommunicateWidget with the state of CommunicateState). On desktops it
+// is one long-lived pane that shows the welcome view until a peer is chosen (upDateConnect); on
+// phones it is a page of its own for the peer it was created with. It owns one Conversation of
+// the core, whose client serves every peer the page shows in turn and whose sending steps the
+// page calls; the page adds only what is its own: the list, the field and the dialogs.
+//
+// messages is what the list shows; every change adds 1 to changeCounter, which redraws the list
+// alone. The history is reloaded kReloadDelay after every layout of the message area (a peer
+// chosen, a resize, the page shown), for whichever peer is open when the reload runs.
+class CommunicateWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kReloadDelay{400};
+    static constexpr std::chrono::milliseconds kJumpAfterReload{400};
+    static constexpr std::chrono::milliseconds kJumpAfterNewEntry{500};
+
+    // device: the peer on phones; std::nullopt on desktops.
+    CommunicateWidget(HomeState &home, std::optional<DeviceInfo> device, QWidget *parent = nullptr);
+    ~CommunicateWidget() override;
+
+    // Desktops: the user chose a peer (also the one already open).
+    void upDateConnect(const DeviceInfo &peer);
+    // Every received message; only the open peer's are shown.
+    void upDateMessage(const Message &message);
+    // One of our messages was delivered: its entry shows it at once, without a reload.
+    void upDateDelivered(const Message &message);
+
+    const QList<Message> &messages() const { return m_messages; }
+    int changeCounter() const { return m_changeCounter; }
+    DeviceInfo device() const;
+    QString version() const { return m_version; }
+    Conversation &conversation() { return *m_conversation; }
+    MessageListView *messageList() const { return m_list; }
+    InputRow *inputRow() const { return m_input; }
+    void setFileChooser(InputRow::FileChooser chooser);
+    // A peer's files can be saved into the download folder (null: only the download button).
+    void setDownloadActions(DownloadActions *downloads);
+
+    // Send to the open peer. When the peer had ended the connection it is made again first
+    // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later.
+    void sendText(const QString &text);
+    void sendFile(const QString &path);
+    void getDBMessages();
+
+    void showConnectFailedDialog();
+    void showDeleteDialog();
+    void showDragErrorDialog();
+
+signals:
+    // Phones: the top bar's back button was pressed; the home page closes the page.
+    void backRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildTalkWidget(bool phone);
+    void build();
+    void getVersion();
+    void changed();
+    void scheduleJump(std::chrono::milliseconds delay);
+    void scheduleReload();
+    void showSentText(const QString &text);
+    void showSentFile(const QString &path);
+
+    std::unique_ptr<Conversation> m_conversation;
+    bool m_phone;
+    int m_changeCounter = 0;
+    QList<Message> m_messages;
+    QString m_version;
+
+    QStackedLayout *m_stack = nullptr;
+    WelcomeView *m_welcome = nullptr;
+    QWidget *m_talk = nullptr;
+    QLabel *m_peerName = nullptr;
+    MessageListView *m_list = nullptr;
+    InputRow *m_input = nullptr;
+    QTimer m_reloadTimer;
+};
+
+} // namespace ryvo

@@ -1,0 +1,58 @@
+#include "pages/conversation/conversationdialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ryvo {
+
+ConversationDialog::ConversationDialog(const QString &objectName, const QString &title, const QString &text,
+                                       std::initializer_list<Button> buttons, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(title);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(20);
+    if (!title.isEmpty()) {
+        auto *heading = new QLabel(title, this);
+        heading->setTextFormat(Qt::PlainText);
+        QFont font = heading->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+        heading->setFont(font);
+        layout->addWidget(heading);
+    }
+    auto *body = new QLabel(text, this);
+    body->setObjectName(QStringLiteral("dialogText"));
+    body->setTextFormat(Qt::PlainText);
+    layout->addWidget(body);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton *last = nullptr;
+    for (const Button &button : buttons) {
+        auto *push = new QPushButton(button.text, this);
+        push->setAutoDefault(false);
+        connect(push, &QPushButton::clicked, this, [this, action = button.action] {
+            if (action)
+                action();
+            close();
+        });
+        row->addWidget(push);
+        last = push;
+    }
+    if (last) {
+        last->setDefault(true);
+        last->setFocus();
+    }
+    layout->addLayout(row);
+    setMinimumWidth(300);
+}
+
+} // namespace ryvo

@@ -1,0 +1,162 @@
+#include "pages/devicelist/devicedelegate.h"
+
+#include "pages/devicelist/devicelistmodel.h"
+#include "pages/style/icons.h"
+#include "pages/style/pagestyle.h"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace ryvo {
+
+namespace {
+
+// A preview shows one line: line breaks and tabs of a message become blanks.
+QString oneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+QFont previewFont(const QFont &base)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.92);
+    return font;
+}
+
+} // namespace
+
+QFont DeviceDelegate::nameFont(const QFont &base)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.08);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QString DeviceDelegate::badgeText(int unread)
+{
+    if (unread <= 0)
+        return {};
+    if (unread > style::kUnreadBadgeMaxCount)
+        return QString::number(style::kUnreadBadgeMaxCount) + QLatin1Char('+');
+    return QString::number(unread);
+}
+
+QFont DeviceDelegate::badgeFont(const QFont &base)
+{
+    QFont font = base;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QRect DeviceDelegate::badgeRect(const QRect &content, const QString &text, const QFont &base)
+{
+    if (text.isEmpty())
+        return {};
+    const int height = style::kUnreadBadgeHeight;
+    const int width = qMax(height, QFontMetrics(badgeFont(base)).horizontalAdvance(text) + 2 * style::kUnreadBadgePadding);
+    return {content.right() + 1 - width, content.top() + (content.height() - height) / 2, width, height};
+}
+
+QString DeviceDelegate::nameLine(const QString &name, const QFontMetrics &metrics, int width)
+{
+    return metrics.elidedText(oneLine(name), Qt::ElideRight, width);
+}
+
+QString DeviceDelegate::previewLine(const QString &preview, const QFontMetrics &metrics, int width)
+{
+    return metrics.elidedText(oneLine(preview), Qt::ElideRight, width);
+}
+
+QSize DeviceDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const int texts = QFontMetrics(nameFont(option.font)).height() + 4
+                      + QFontMetrics(previewFont(option.font)).height();
+    return {option.rect.width(), qMax(m_iconSize, texts) + 2 * style::kDeviceRowPadding};
+}
+
+void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    const bool highlighted = index.data(DeviceListModel::HighlightedRole).toBool();
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    if (highlighted) {
+        painter->fillRect(opt.rect, style::kSelectedRowColor);
+    } else if (opt.state & QStyle::State_MouseOver) {
+        QColor hover = opt.palette.color(QPalette::Highlight);
+        hover.setAlpha(28);
+        painter->fillRect(opt.rect, hover);
+    }
+
+    const QRect content = opt.rect.adjusted(style::kDeviceRowPadding, style::kDeviceRowPadding,
+                                            -style::kDeviceRowPadding, -style::kDeviceRowPadding);
+    const QRect iconRect(content.left(), content.top() + (content.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
+    const QString type = index.data(DeviceListModel::TypeRole).toString();
+    const QIcon icon = highlighted ? DeviceListModel::deviceIcon(type, style::kSelectedRowText)
+                                    : DeviceListModel::deviceIcon(type);
+    icon.paint(painter, iconRect, Qt::AlignCenter,
+               (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
+
+    const QString badge = badgeText(index.data(DeviceListModel::UnreadRole).toInt());
+    const QRect badgeArea = badgeRect(content, badge, opt.font);
+    const int textLeft = iconRect.right() + 1 + style::kDeviceRowSpacing;
+    const int textRight = badge.isEmpty() ? content.right() + 1 : badgeArea.left() - style::kUnreadBadgeSpacing;
+    const int textWidth = qMax(0, textRight - textLeft);
+    const QFont titleFont = nameFont(opt.font);
+    const QFont subtitleFont = previewFont(opt.font);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics subtitleMetrics(subtitleFont);
+    const int textHeight = titleMetrics.height() + 4 + subtitleMetrics.height();
+    const int top = content.top() + (content.height() - textHeight) / 2;
+
+    QColor titleColor = highlighted ? style::kSelectedRowText : opt.palette.color(QPalette::Text);
+    QColor subtitleColor = titleColor;
+    subtitleColor.setAlphaF(0.7f);
+
+    painter->setFont(titleFont);
+    painter->setPen(titleColor);
+    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      nameLine(index.data(Qt::DisplayRole).toString(), titleMetrics, textWidth));
+    painter->setFont(subtitleFont);
+    painter->setPen(subtitleColor);
+    painter->drawText(QRect(textLeft, top + titleMetrics.height() + 4, textWidth, subtitleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      previewLine(index.data(DeviceListModel::PreviewRole).toString(), subtitleMetrics, textWidth));
+
+    if (!badge.isEmpty()) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(style::kUnreadBadgeColor);
+        const qreal radius = badgeArea.height() / 2.0;
+        painter->drawRoundedRect(QRectF(badgeArea), radius, radius);
+        painter->setFont(badgeFont(opt.font));
+        painter->setPen(style::kUnreadBadgeText);
+        painter->drawText(badgeArea, Qt::AlignCenter | Qt::TextSingleLine, badge);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    // The keyboard's current row: a frame in the highlight colour, inside the row.
+    if ((opt.state & QStyle::State_HasFocus) && widget && widget->hasFocus()) {
+        painter->setPen(QPen(opt.palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}
+
+} // namespace ryvo

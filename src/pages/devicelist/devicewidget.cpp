@@ -1,0 +1,204 @@
+#include "pages/devicelist/devicewidget.h"
+
+#include "pages/devicelist/devicedelegate.h"
+#include "pages/devicelist/devicelistmodel.h"
+#include "pages/devicelist/devicelistview.h"
+#include "pages/style/icons.h"
+#include "pages/style/pagestyle.h"
+#include "pages/devicelist/progressindicator.h"
+#include "shell/tools.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcDeviceList, "ryvo.pages.devicelist")
+
+namespace ryvo {
+
+DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refreshCallback, QWidget *parent)
+    : QWidget(parent)
+    , m_selectCallback(std::move(selectCallback))
+    , m_refreshCallback(std::move(refreshCallback))
+{
+    setObjectName(QStringLiteral("devicePage"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+
+    m_listArea = new QStackedWidget(this);
+    m_progress = new ProgressIndicator(m_listArea);
+    m_progress->setObjectName(QStringLiteral("progressIndicator"));
+    m_view = new DeviceListView(m_listArea);
+    m_view->setObjectName(QStringLiteral("deviceList"));
+    m_view->setAccessibleName(tr("Devices"));
+    m_model = new DeviceListModel(this);
+    m_delegate = new DeviceDelegate(this);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_listArea->addWidget(m_progress);
+    m_listArea->addWidget(m_view);
+
+    m_refreshButton = new QToolButton(this);
+    m_refreshButton->setObjectName(QStringLiteral("refreshStrip"));
+    m_refreshButton->setIcon(materialIcon(QStringLiteral("refresh")));
+    m_refreshButton->setIconSize({style::kToolIconSize, style::kToolIconSize});
+    m_refreshButton->setAutoRaise(true);
+    m_refreshButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_refreshButton->setFixedHeight(style::kRefreshStripHeight);
+    m_refreshButton->setToolTip(tr("Search the network again (F5)"));
+    m_refreshButton->setAccessibleName(tr("Refresh"));
+
+    m_settingsButton = new QToolButton(this);
+    m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    m_settingsButton->setIcon(materialIcon(QStringLiteral("settings")));
+    m_settingsButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
+    m_settingsButton->setAutoRaise(true);
+    m_settingsButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
+    m_settingsButton->setToolTip(tr("Settings"));
+    m_settingsButton->setAccessibleName(tr("Settings"));
+
+    m_addAddressButton = new QToolButton(this);
+    m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
+    m_addAddressButton->setIcon(materialIcon(QStringLiteral("person_add")));
+    m_addAddressButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
+    m_addAddressButton->setAutoRaise(true);
+    m_addAddressButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
+    m_addAddressButton->setToolTip(tr("Add by address… (Ctrl+N)"));
+    m_addAddressButton->setAccessibleName(tr("Add by address…"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_listArea, 1);
+    // A hairline in the palette's own colour sets the strip apart from the list.
+    auto *line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setBackgroundRole(QPalette::Midlight);
+    line->setAutoFillBackground(true);
+    layout->addWidget(line);
+    layout->addWidget(m_refreshButton);
+    auto *settingsRow = new QHBoxLayout;
+    settingsRow->setContentsMargins(0, 0, 0, 4);
+    settingsRow->addStretch();
+    settingsRow->addWidget(m_addAddressButton);
+    settingsRow->addWidget(m_settingsButton);
+    settingsRow->addStretch();
+    layout->addLayout(settingsRow);
+
+    auto *refreshAction = new QAction(tr("Refresh"), this);
+    refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    refreshAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(refreshAction);
+
+    auto *addAddressAction = new QAction(tr("Add by address…"), this);
+    addAddressAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addAddressAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(addAddressAction);
+
+    connect(refreshAction, &QAction::triggered, this, &DeviceWidget::refresh);
+    connect(addAddressAction, &QAction::triggered, this, &DeviceWidget::addAddressRequested);
+    connect(m_addAddressButton, &QToolButton::clicked, this, &DeviceWidget::addAddressRequested);
+    connect(m_refreshButton, &QToolButton::clicked, this, &DeviceWidget::refresh);
+    connect(m_view, &DeviceListView::pullRefreshRequested, this, &DeviceWidget::refresh);
+    connect(m_view, &DeviceListView::rowChosen, this, &DeviceWidget::choose);
+    connect(m_settingsButton, &QToolButton::clicked, this, &DeviceWidget::settingsRequested);
+    connect(this, &DeviceWidget::changeCounterChanged, this, &DeviceWidget::redrawListArea);
+
+    build();
+}
+
+DeviceWidget::~DeviceWidget() = default;
+
+void DeviceWidget::build()
+{
+    m_phone = Tools::isPhone();
+    m_selectedIP.clear();
+    m_delegate->setIconSize(m_phone ? style::kDeviceIconPhone : style::kDeviceIconDesktop);
+    m_settingsButton->setVisible(!m_phone);
+    m_model->setHighlightedAddress({});
+    // A new row height must be measured again.
+    m_view->reset();
+    redrawListArea();
+}
+
+void DeviceWidget::addChange()
+{
+    ++m_changeCounter;
+    emit changeCounterChanged(m_changeCounter);
+}
+
+void DeviceWidget::redrawListArea()
+{
+    if (m_changeCounter < 1) {
+        m_listArea->setCurrentWidget(m_progress);
+        return;
+    }
+    m_model->sync(*m_deviceList);
+    m_model->setHighlightedAddress(m_phone ? QString() : m_selectedIP);
+    m_listArea->setCurrentWidget(m_view);
+    if (lcDeviceList().isDebugEnabled()) {
+        QStringList rows;
+        for (qsizetype i = 0; i < m_deviceList->size() && i < 10; ++i)
+            rows.append(QStringLiteral("\"%1\" %2").arg(m_deviceList->at(i)->deviceName, m_deviceList->at(i)->ipAddress));
+        qCDebug(lcDeviceList).noquote() << QStringLiteral("rows: %1:").arg(m_model->rowCount()) << rows.join(QStringLiteral(", "));
+    }
+}
+
+void DeviceWidget::updateDevices(const DeviceList &list)
+{
+    m_deviceList = &list;
+    addChange();
+}
+
+void DeviceWidget::previewChanged(const DeviceInfoPtr &device)
+{
+    if (device && m_deviceList->contains(device))
+        addChange();
+}
+
+void DeviceWidget::updateLastMessage()
+{
+    addChange();
+}
+
+void DeviceWidget::refresh()
+{
+    // The home state empties the peer table (the list shown here) before it searches again.
+    if (m_refreshCallback)
+        m_refreshCallback(true);
+    if (m_deviceList == &m_ownList)
+        m_ownList.clear();
+    addChange();
+}
+
+void DeviceWidget::choose(int row)
+{
+    const DeviceInfoPtr device = m_model->device(row);
+    if (!device)
+        return;
+    m_selectedIP = device->ipAddress;
+    addChange();
+    if (m_selectCallback)
+        m_selectCallback(device);
+}
+
+bool DeviceWidget::chooseAddress(const QString &address)
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->device(row)->ipAddress == address) {
+            choose(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeviceWidget::setUnreadCount(const QString &address, int count)
+{
+    m_model->setUnreadCount(address, count);
+}
+
+} // namespace ryvo

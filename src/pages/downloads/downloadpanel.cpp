@@ -1,0 +1,386 @@
+#include "pages/downloads/downloadpanel.h"
+
+#include "download/downloader.h"
+#include "download/downloadtask.h"
+#include "pages/downloads/downloadactions.h"
+#include "pages/style/icons.h"
+#include "pages/style/pagestyle.h"
+#include "pages/style/plaintexttooltip.h"
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ryvo {
+
+namespace {
+
+// The bar counts in tenths of a percent, so that a large file moves it visibly.
+constexpr int kBarSteps = 1000;
+constexpr int kStatusLines = 2;
+
+QFont smallFont(const QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+// `text` wrapped into at most `lines` lines of `width`, the last cut with an ellipsis.
+QString elidedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList shown;
+    int start = 0;
+    for (int i = 0; i < lines - 1; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        shown.append(flat.mid(line.textStart(), line.textLength()).trimmed());
+        start = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (start < flat.size())
+        shown.append(QFontMetrics(font).elidedText(flat.mid(start).trimmed(), Qt::ElideRight, width));
+    shown.removeAll(QString());
+    return shown.join(QLatin1Char('\n'));
+}
+
+QPushButton *textButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAccessibleName(text);
+    button->setFlat(true);
+    button->setFont(smallFont(parent));
+    button->setCursor(Qt::PointingHandCursor);
+    // Drawn as links, flush with the status line above them; hover and keyboard focus underline.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; margin: 0; padding: 2px 12px 2px 0; text-align: left; color: %1; }"
+                                         "QPushButton:hover, QPushButton:focus { text-decoration: underline; }")
+                              .arg(style::kDownloadColour.name()));
+    return button;
+}
+
+} // namespace
+
+DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QString offeredName, int width,
+                             QWidget *hoverArea, QWidget *parent)
+    : QWidget(parent)
+    , m_actions(actions)
+    , m_peerAddress(std::move(peerAddress))
+    , m_offeredName(std::move(offeredName))
+    , m_width(width)
+{
+    setObjectName(QStringLiteral("downloadPanel"));
+    setFixedWidth(m_width);
+    setMinimumHeight(style::kFileIconSize);
+
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("downloadProgress"));
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(style::kDownloadBarHeight);
+    m_bar->setRange(0, kBarSteps);
+    m_bar->setAccessibleName(QStringLiteral("Download progress"));
+
+    m_cancel = new QToolButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancelDownloadButton"));
+    m_cancel->setIcon(materialIcon(QStringLiteral("close")));
+    m_cancel->setIconSize(QSize(16, 16));
+    m_cancel->setFixedSize(style::kDownloadCancelSize, style::kDownloadCancelSize);
+    m_cancel->setAutoRaise(true);
+    m_cancel->setToolTip(QStringLiteral("Cancel download"));
+    m_cancel->setAccessibleName(QStringLiteral("Cancel download"));
+    connect(m_cancel, &QToolButton::clicked, this, &DownloadPanel::cancel);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("downloadStatus"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setFont(smallFont(this));
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_save = textButton(QStringLiteral("saveButton"), QStringLiteral("Save to Downloads"), this);
+    m_save->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
+    m_save->setIconSize(QSize(16, 16));
+    m_save->setToolTip(QStringLiteral("Save the file into the download folder, with progress and resume"));
+    connect(m_save, &QPushButton::clicked, this, &DownloadPanel::save);
+    m_retry = textButton(QStringLiteral("retryButton"), QStringLiteral("Try again"), this);
+    connect(m_retry, &QPushButton::clicked, this, &DownloadPanel::save);
+    m_open = textButton(QStringLiteral("openButton"), QStringLiteral("Open"), this);
+    connect(m_open, &QPushButton::clicked, this, &DownloadPanel::openFile);
+    m_showInFolder = textButton(QStringLiteral("showInFolderButton"), QStringLiteral("Show in folder"), this);
+    connect(m_showInFolder, &QPushButton::clicked, this, &DownloadPanel::showInFolder);
+
+    auto *barRow = new QHBoxLayout;
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barRow->setSpacing(4);
+    barRow->addWidget(m_bar, 1, Qt::AlignVCenter);
+    barRow->addWidget(m_cancel, 0, Qt::AlignVCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_retry);
+    buttons->addWidget(m_open);
+    buttons->addWidget(m_showInFolder);
+    buttons->addStretch(1);
+    // Centred on the file icon beside it.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addStretch(1);
+    column->addLayout(barRow);
+    column->addWidget(m_status);
+    column->addLayout(buttons);
+    column->addStretch(1);
+
+    m_ticker.setInterval(kTickInterval);
+    connect(&m_ticker, &QTimer::timeout, this, &DownloadPanel::refresh);
+
+    Downloader &downloader = m_actions.downloader();
+    connect(&downloader, &Downloader::started, this, &DownloadPanel::onDownloadChanged);
+    connect(&downloader, &Downloader::progressed, this, [this](int id) { onDownloadChanged(id); });
+    connect(&downloader, &Downloader::finished, this, [this](int id) { onDownloadChanged(id); });
+    connect(&downloader, &Downloader::failed, this, [this](int id) { onDownloadChanged(id); });
+    for (const DownloadTask *existing : downloader.tasks()) {
+        if (existing->peerAddress() == m_peerAddress && existing->offeredName() == m_offeredName)
+            m_id = existing->id();
+    }
+    if (hoverArea) {
+        hoverArea->installEventFilter(this);
+        m_hovered = hoverArea->underMouse();
+    }
+    refresh();
+}
+
+int DownloadPanel::downloadId() const
+{
+    return m_shown == Shown::Nothing ? 0 : m_id;
+}
+
+const DownloadTask *DownloadPanel::task() const
+{
+    return m_id > 0 ? m_actions.downloader().task(m_id) : nullptr;
+}
+
+void DownloadPanel::onDownloadChanged(int id)
+{
+    if (id != m_id) {
+        // A newer download of the same file, started here, from another entry of the same offer
+        // or from the other front, takes over what this panel shows.
+        const DownloadTask *other = m_actions.downloader().task(id);
+        if (!other || id < m_id || other->peerAddress() != m_peerAddress || other->offeredName() != m_offeredName)
+            return;
+        m_id = id;
+    }
+    refresh();
+}
+
+void DownloadPanel::save()
+{
+    m_id = m_actions.downloader().download(m_peerAddress, m_offeredName);
+    refresh();
+}
+
+void DownloadPanel::cancel()
+{
+    if (m_id > 0)
+        m_actions.downloader().cancel(m_id);
+    refresh();
+}
+
+void DownloadPanel::openFile()
+{
+    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done)
+        m_actions.open(saved->path());
+}
+
+void DownloadPanel::showInFolder()
+{
+    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done)
+        m_actions.showInFolder(saved->path());
+}
+
+QMenu *DownloadPanel::showMenu(const QPoint &globalPosition)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("downloadMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    switch (m_shown) {
+    case Shown::Running:
+        menu->addAction(QStringLiteral("Cancel download"), this, &DownloadPanel::cancel);
+        break;
+    case Shown::Interrupted:
+        menu->addAction(QStringLiteral("Try again"), this, &DownloadPanel::save);
+        menu->addAction(QStringLiteral("Cancel download"), this, &DownloadPanel::cancel);
+        break;
+    case Shown::Failed:
+        menu->addAction(QStringLiteral("Try again"), this, &DownloadPanel::save);
+        break;
+    case Shown::Done:
+        menu->addAction(QStringLiteral("Open"), this, &DownloadPanel::openFile);
+        menu->addAction(QStringLiteral("Show in folder"), this, &DownloadPanel::showInFolder);
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Save to Downloads"), this, &DownloadPanel::save);
+        break;
+    case Shown::Nothing:
+        menu->addAction(QStringLiteral("Save to Downloads"), this, &DownloadPanel::save);
+        break;
+    }
+    menu->popup(globalPosition);
+    return menu;
+}
+
+bool DownloadPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        setHovered(true);
+        break;
+    case QEvent::Leave:
+        setHovered(false);
+        break;
+    case QEvent::ContextMenu:
+        showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DownloadPanel::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    m_save->setVisible(m_shown == Shown::Nothing && m_hovered);
+}
+
+void DownloadPanel::setStatus(const QString &text, bool error)
+{
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, error ? style::kDownloadErrorColour : QWidget::palette().color(QPalette::WindowText));
+    m_status->setPalette(palette);
+    m_status->setText(elidedLines(text, m_status->font(), m_width, kStatusLines));
+    m_status->setToolTip(text.isEmpty() ? QString() : plainTextToolTip(text));
+    m_status->setVisible(!text.isEmpty());
+}
+
+void DownloadPanel::refresh()
+{
+    const DownloadTask *shownTask = task();
+    using State = DownloadTask::State;
+    const State state = shownTask ? shownTask->state() : State::Cancelled;
+    // A new download is Interrupted with nothing said until its first transfer begins, just
+    // after it was asked for.
+    const bool starting = shownTask && state == State::Interrupted && shownTask->error().isEmpty();
+    if (!shownTask || state == State::Cancelled)
+        m_shown = Shown::Nothing;
+    else if (state == State::Running || starting)
+        m_shown = Shown::Running;
+    else if (state == State::Interrupted)
+        m_shown = Shown::Interrupted;
+    else if (state == State::Failed)
+        m_shown = Shown::Failed;
+    else
+        m_shown = Shown::Done;
+
+    if (m_shown == Shown::Running && !m_ticker.isActive())
+        m_ticker.start();
+    else if (m_shown != Shown::Running)
+        m_ticker.stop();
+    // The save action keeps its place while it waits for the mouse, so the entry does not move
+    // under it; in every other state its place goes to the buttons of that state.
+    QSizePolicy keep = m_save->sizePolicy();
+    keep.setRetainSizeWhenHidden(m_shown == Shown::Nothing);
+    m_save->setSizePolicy(keep);
+
+    const bool withBar = m_shown == Shown::Running || m_shown == Shown::Interrupted;
+    m_bar->setVisible(withBar);
+    m_cancel->setVisible(withBar);
+    m_retry->setVisible(m_shown == Shown::Interrupted || m_shown == Shown::Failed);
+    m_open->setVisible(m_shown == Shown::Done);
+    m_showInFolder->setVisible(m_shown == Shown::Done);
+    setHovered(m_hovered);
+    m_cancel->setToolTip(m_shown == Shown::Interrupted ? QStringLiteral("Cancel download and delete the partial file")
+                                                       : QStringLiteral("Cancel download"));
+
+    switch (m_shown) {
+    case Shown::Nothing:
+        setStatus(QString(), false);
+        break;
+    case Shown::Running:
+    case Shown::Interrupted: {
+        const qint64 total = shownTask->total();
+        const qint64 received = shownTask->received();
+        if (total > 0) {
+            m_bar->setRange(0, kBarSteps);
+            m_bar->setValue(int(double(received) * kBarSteps / double(total)));
+        } else if (m_shown == Shown::Running) {
+            // Size not known yet: the bar moves without a value.
+            m_bar->setRange(0, 0);
+        } else {
+            m_bar->setRange(0, kBarSteps);
+            m_bar->setValue(0);
+        }
+        if (m_shown == Shown::Running) {
+            setStatus(total < 0 ? QStringLiteral("Starting…")
+                                : progressText(received, total, shownTask->bytesPerSecond()),
+                      false);
+            m_bar->setToolTip(total < 0 ? QString()
+                                        : QStringLiteral("%1 of %2").arg(QLocale().formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
+                                                                         QLocale().formattedDataSize(total, 1, QLocale::DataSizeSIFormat)));
+        } else {
+            setStatus(QStringLiteral("Interrupted: %1").arg(shownTask->error()), true);
+        }
+        break;
+    }
+    case Shown::Failed:
+        setStatus(QStringLiteral("Failed: %1").arg(shownTask->error()), true);
+        break;
+    case Shown::Done:
+        setStatus(QStringLiteral("Saved as %1").arg(QFileInfo(shownTask->path()).fileName()), false);
+        break;
+    }
+}
+
+QString DownloadPanel::progressText(qint64 received, qint64 total, double bytesPerSecond)
+{
+    const int percent = total > 0 ? int(received * 100 / total) : 0;
+    QString text = QStringLiteral("%1%").arg(percent);
+    if (bytesPerSecond >= 1) {
+        text += QStringLiteral(" · %1/s").arg(QLocale().formattedDataSize(qint64(bytesPerSecond), 1, QLocale::DataSizeSIFormat));
+        const auto seconds = qint64(std::ceil(double(total - received) / bytesPerSecond));
+        text += QStringLiteral(" · ") + timeLeftText(seconds);
+    }
+    return text;
+}
+
+QString DownloadPanel::timeLeftText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1 s left").arg(seconds);
+    const qint64 minutes = (seconds + 59) / 60;
+    if (minutes < 60)
+        return QStringLiteral("%1 min left").arg(minutes);
+    return QStringLiteral("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+}
+
+} // namespace ryvo

@@ -1,0 +1,140 @@
+#include "pages/settings/settingswidget.h"
+
+#include "common/console.h"
+#include "common/graphemes.h"
+#include "common/preferences.h"
+#include "pages/window/appbar.h"
+#include "pages/style/pagestyle.h"
+#include "shell/homestate.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcSettings, "ryvo.pages.settings")
+
+namespace ryvo {
+
+CharacterLimitValidator::CharacterLimitValidator(int limit, QObject *parent)
+    : QValidator(parent)
+    , m_limit(limit)
+{
+}
+
+qsizetype CharacterLimitValidator::characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+QValidator::State CharacterLimitValidator::validate(QString &input, int &position) const
+{
+    const qsizetype boundary = m_limit > 0 ? graphemes::boundaryAfter(input, m_limit) : input.size();
+    if (boundary < input.size()) {
+        input.truncate(boundary);
+        position = qMin(position, int(boundary));
+    }
+    return Acceptable;
+}
+
+SettingsWidget::SettingsWidget(HomeState &home, QWidget *parent)
+    : QWidget(parent)
+    , m_home(home)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    setAutoFillBackground(true);
+    build();
+    getHostName();
+}
+
+void SettingsWidget::build()
+{
+    console(QStringLiteral("settings build"));
+
+    m_appBar = new AppBar(tr("Settings"), style::kSettingsBarBackground, style::kSettingsBarForeground, this);
+    m_appBar->setTitleCentered(true);
+    m_appBar->addBackButton(tr("Back to the device list (Esc)"));
+    connect(m_appBar, &AppBar::backRequested, this, &SettingsWidget::backRequested);
+
+    auto *label = new QLabel(QStringLiteral("Device name:     "), this);
+    label->setTextFormat(Qt::PlainText);
+
+    m_nameField = new QLineEdit(this);
+    m_nameField->setObjectName(QStringLiteral("deviceNameField"));
+    m_nameField->setFixedWidth(style::kDeviceNameFieldWidth);
+    m_nameField->setValidator(new CharacterLimitValidator(style::kDeviceNameMaxCharacters, m_nameField));
+    m_nameField->setAccessibleName(tr("Device name"));
+    m_nameField->setToolTip(tr("The name other devices see; press Enter to save it"));
+    m_nameField->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    // An outlined field: a thin border that turns the highlight colour while the field has focus.
+    m_nameField->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid palette(mid); border-radius: 4px; padding: 7px 10px;"
+        " background: palette(base); }"
+        "QLineEdit:focus { border: 2px solid palette(highlight); padding: 6px 9px; }"));
+    label->setBuddy(m_nameField);
+    connect(m_nameField, &QLineEdit::returnPressed, this, [this] { submit(m_nameField->text()); });
+
+    m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), this);
+    m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
+    if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
+        m_notificationsBox->setChecked(*enabled);
+    } else {
+        qCWarning(lcSettings).noquote() << "the notification setting could not be read:" << enabled.error();
+        m_notificationsBox->setChecked(true);
+    }
+    m_notificationsBox->setToolTip(tr("Shown while the window is in the background"));
+    connect(m_notificationsBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (auto saved = Preferences::setNotificationsEnabled(enabled); !saved) {
+            qCWarning(lcSettings).noquote() << "the notification setting could not be saved:" << saved.error();
+            // The box shows what is stored, never what failed to be.
+            const QSignalBlocker blocker(m_notificationsBox);
+            m_notificationsBox->setChecked(!enabled);
+        }
+    });
+    // The box lines up under the name's label, the two rows centred as one block.
+    auto *form = new QGridLayout;
+    form->setVerticalSpacing(16);
+    form->addWidget(label, 0, 0);
+    form->addWidget(m_nameField, 0, 1);
+    form->addWidget(m_notificationsBox, 1, 0, 1, 2);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(form);
+    row->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addSpacing(32);
+    layout->addLayout(row);
+    layout->addStretch();
+    setFocusProxy(m_nameField);
+}
+
+void SettingsWidget::getHostName()
+{
+    auto stored = m_home.deviceName();
+    if (!stored) {
+        qCWarning(lcSettings).noquote() << "the device name could not be read:" << stored.error();
+        return;
+    }
+    if (stored->has_value())
+        m_nameField->setText(**stored);
+}
+
+void SettingsWidget::submit(const QString &text)
+{
+    if (auto saved = m_home.saveDeviceName(text); !saved)
+        qCWarning(lcSettings).noquote() << "the device name could not be saved:" << saved.error();
+}
+
+} // namespace ryvo

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pages/style/pagestyle.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+
+namespace ryvo {
+
+class DownloadActions;
+class Downloader;
+class HomeState;
+class MessageAlerts;
+class MyHomePage;
+class PageStack;
+class S;
+
+// The program's window: the page stack with the home page at its bottom. On desktops it is fixed
+// at 759 x 600 logical pixels; the phone layout previewed on a desktop gets a fixed portrait size.
+// A close request stops the home state's services and is answered at once; kPageCloseDelay later
+// the home page is closed (pageClosed), which ends the program. Its MessageAlerts keep the unread
+// counts, the desktop notifications and the tray icon, whose Quit closes the window.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize kSize = style::kDesktopWindowSize;
+    static constexpr std::chrono::milliseconds kPageCloseDelay{200};
+
+    // `downloader`: the program's one Downloader, with which conversations save a peer's files;
+    // without it they offer only the download button.
+    MainWindow(HomeState &home, const S &texts, Downloader *downloader = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    MyHomePage &homePage() const { return *m_homePage; }
+    PageStack &pages() const { return *m_pages; }
+    MessageAlerts &alerts() const { return *m_alerts; }
+    DownloadActions *downloadActions() const { return m_downloads.get(); }
+
+signals:
+    void pageClosed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    HomeState &m_home;
+    std::unique_ptr<DownloadActions> m_downloads;
+    PageStack *m_pages = nullptr;
+    MyHomePage *m_homePage = nullptr;
+    MessageAlerts *m_alerts = nullptr;
+    bool m_closing = false;
+};
+
+} // namespace ryvo

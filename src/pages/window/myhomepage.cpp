@@ -1,0 +1,223 @@
+#include "pages/window/myhomepage.h"
+
+#include "common/console.h"
+#include "pages/devicelist/addressdialog.h"
+#include "pages/window/appbar.h"
+#include "pages/conversation/communicatewidget.h"
+#include "pages/devicelist/devicewidget.h"
+#include "pages/window/pagestack.h"
+#include "pages/style/pagestyle.h"
+#include "pages/window/panedivider.h"
+#include "pages/settings/settingswidget.h"
+#include "shell/homestate.h"
+#include "shell/tools.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ryvo {
+
+MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, DownloadActions *downloads,
+                       QWidget *parent)
+    : QWidget(parent)
+    , m_home(home)
+    , m_texts(texts)
+    , m_pages(pages)
+    , m_downloads(downloads)
+{
+    setObjectName(QStringLiteral("homePage"));
+    m_deviceKey = new DeviceWidget([this](const DeviceInfoPtr &peer) { selectCallback(peer); },
+                                   [this](bool flag) { refreshCallback(flag); }, this);
+    connect(m_deviceKey, &DeviceWidget::settingsRequested, this, &MyHomePage::openSettings);
+    connect(m_deviceKey, &DeviceWidget::addAddressRequested, this, &MyHomePage::openAddressDialog);
+
+    connect(&m_home, &HomeState::peerAdded, this, [this] {
+        if (m_deviceKey)
+            m_deviceKey->updateDevices(m_home.devices().devices());
+    });
+    // The table already carries a received message's preview (previewChanged below).
+    connect(&m_home, &HomeState::messageReceived, this, [this](const Message &message) {
+        if (m_communicateKey)
+            m_communicateKey->upDateMessage(message);
+    });
+    connect(&m_home.devices(), &PeerTable::previewChanged, this, [this](const DeviceInfoPtr &device) {
+        if (m_deviceKey)
+            m_deviceKey->previewChanged(device);
+    });
+
+    build();
+}
+
+MyHomePage::~MyHomePage() = default;
+
+void MyHomePage::clearLayout()
+{
+    delete layout();
+    delete m_appBar;
+    m_appBar = nullptr;
+    m_menu = nullptr;
+    delete m_divider;
+    m_divider = nullptr;
+}
+
+void MyHomePage::build()
+{
+    clearLayout();
+    if (Tools::isPhone())
+        buildPhone();
+    else
+        buildDesktop();
+    m_deviceKey->build();
+}
+
+void MyHomePage::buildDesktop()
+{
+    if (!m_desktopPane) {
+        m_desktopPane = new CommunicateWidget(m_home, std::nullopt, this);
+        m_desktopPane->setDownloadActions(m_downloads);
+        m_communicateKey = m_desktopPane;
+    }
+    m_deviceKey->setFixedWidth(style::kDeviceListWidth);
+    m_divider = new PaneDivider(this);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_deviceKey);
+    layout->addWidget(m_divider);
+    layout->addWidget(m_desktopPane, 1);
+    m_desktopPane->show();
+}
+
+void MyHomePage::buildPhone()
+{
+    // A phone has no conversation pane: a conversation is a page of its own.
+    delete m_desktopPane;
+    m_desktopPane = nullptr;
+
+    m_deviceKey->setMinimumWidth(0);
+    m_deviceKey->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_appBar = new AppBar(m_texts.appName(), style::kPrimaryColor, style::kOnPrimaryColor, this);
+    m_appBar->setObjectName(QStringLiteral("homeAppBar"));
+    QToolButton *social = m_appBar->addAction(QStringLiteral("groups"), tr("RYVO on social media"));
+    social->setObjectName(QStringLiteral("socialButton"));
+    connect(social, &QToolButton::clicked, this, &MyHomePage::openSocialPage);
+    QToolButton *help = m_appBar->addAction(QStringLiteral("help_outline"), tr("Help"));
+    help->setObjectName(QStringLiteral("helpButton"));
+    QToolButton *more = m_appBar->addAction(QStringLiteral("more_vert"), tr("More options"));
+    more->setObjectName(QStringLiteral("menuButton"));
+    m_menu = new QMenu(m_appBar);
+    for (const QString &entry : {m_texts.rate(), m_texts.share(), m_texts.about()}) {
+        QAction *action = m_menu->addAction(entry);
+        // Menu texts take '&' as a shortcut marker; the entries are shown and compared literally.
+        action->setText(QString(entry).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setData(entry);
+    }
+    connect(m_menu, &QMenu::triggered, this, [this](QAction *action) { menuChosen(action->data().toString()); });
+    more->setMenu(m_menu);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addWidget(m_deviceKey, 1);
+}
+
+void MyHomePage::selectCallback(const DeviceInfoPtr &peer)
+{
+    if (!peer)
+        return;
+    emit peerSelected(peer);
+    if (!Tools::isPhone()) {
+        // Also for the peer already open: the connection is dropped and made anew.
+        if (m_communicateKey)
+            m_communicateKey->upDateConnect(*peer);
+        return;
+    }
+    auto *page = new CommunicateWidget(m_home, *peer);
+    page->setDownloadActions(m_downloads);
+    m_communicateKey = page;
+    connect(page, &CommunicateWidget::backRequested, &m_pages, &PageStack::pop);
+    m_pages.push(page, [this] {
+        if (m_deviceKey)
+            m_deviceKey->updateLastMessage();
+    });
+}
+
+QString MyHomePage::openConversationAddress() const
+{
+    if (!m_communicateKey)
+        return {};
+    // Desktops: the pane of the home page; phones: the conversation page on top.
+    const QWidget *shown = Tools::isPhone() ? static_cast<const QWidget *>(m_communicateKey.data()) : this;
+    if (m_pages.top() != shown)
+        return {};
+    return m_communicateKey->device().ipAddress;
+}
+
+bool MyHomePage::openConversation(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    if (openConversationAddress() == address)
+        return true;
+    const DeviceInfoPtr peer = m_home.devices().find(address);
+    if (!peer)
+        return false;
+    while (m_pages.depth() > 1)
+        m_pages.pop();
+    if (!m_deviceKey || !m_deviceKey->chooseAddress(address))
+        selectCallback(peer);
+    return true;
+}
+
+void MyHomePage::refreshCallback(bool)
+{
+    m_home.refresh();
+}
+
+void MyHomePage::menuChosen(const QString &text)
+{
+    if (text == m_texts.rate()) {
+        // Only the phone platforms have a store page to rate the program on.
+        console(QStringLiteral("rate: no store page on this platform"));
+    } else if (text == m_texts.share()) {
+        console(QStringLiteral("share: no share sheet on this platform: ") + m_texts.sharereason());
+    } else {
+        auto *box = new QMessageBox(QMessageBox::NoIcon, m_texts.about(),
+                                    m_texts.appName() + QLatin1Char(' ') + QStringLiteral(RYVO_VERSION),
+                                    QMessageBox::Ok, window());
+        box->setObjectName(QStringLiteral("aboutBox"));
+        box->setTextFormat(Qt::PlainText);
+        box->setInformativeText(tr("A messenger for the local network."));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+}
+
+void MyHomePage::openSettings()
+{
+    auto *settings = new SettingsWidget(m_home);
+    connect(settings, &SettingsWidget::backRequested, &m_pages, &PageStack::pop);
+    m_pages.push(settings);
+}
+
+void MyHomePage::openAddressDialog()
+{
+    auto *dialog = new AddressDialog(m_home, window());
+    dialog->open();
+}
+
+void MyHomePage::openSocialPage()
+{
+    const QUrl url = socialPageUrl();
+    if (!QDesktopServices::openUrl(url))
+        console(QStringLiteral("could not open ") + url.toString());
+}
+
+} // namespace ryvo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "l10n/l10n.h"
+#include "pages/conversation/communicatewidget.h"
+#include "pages/devicelist/devicewidget.h"
+#include "shell/deviceinfo.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QMenu;
+
+namespace ryvo {
+
+class AppBar;
+class DownloadActions;
+class HomeState;
+class PageStack;
+class PaneDivider;
+
+// The home page: the GUI front over the home state. It lays itself out by the form factor at each
+// build (desktop: device list | divider | conversation pane; phone: app bar over the device list,
+// a conversation opened as a page of its own), wires the pages to the home state and reaches them
+// through its two keys, which are null while their page is not shown: every call through a null
+// key is skipped. The page stack it opens pages on belongs to the window.
+class MyHomePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `downloads`: how conversations save a peer's files; null leaves only the download button.
+    MyHomePage(HomeState &home, const S &texts, PageStack &pages, DownloadActions *downloads = nullptr,
+               QWidget *parent = nullptr);
+    ~MyHomePage() override;
+
+    // The maker's page on a social network; ours to choose, under the project's own name.
+    static QUrl socialPageUrl() { return QUrl(QStringLiteral("https://ryvo.example.org/social")); }
+
+    // Lays the page out for Tools::isPhone(); the device list keeps its state but is built anew.
+    void build();
+
+    DeviceWidget *deviceKey() const { return m_deviceKey; }
+    CommunicateWidget *communicateKey() const { return m_communicateKey; }
+    AppBar *appBar() const { return m_appBar; }
+    QMenu *menu() const { return m_menu; }
+
+    // The device list's callbacks.
+    void selectCallback(const DeviceInfoPtr &peer);
+    void refreshCallback(bool);
+    // A pop-up menu entry, recognised by its text.
+    void menuChosen(const QString &text);
+    void openSettings();
+    // The "Add by address…" dialog over the window.
+    void openAddressDialog();
+    void openSocialPage();
+
+    // The address of the peer whose conversation is on screen now (not covered by another
+    // page); "" for none.
+    QString openConversationAddress() const;
+    // Brings the conversation with the listed peer at `address` on screen, closing the pages
+    // above the home page; an open one is left as it is. False when the peer is not listed.
+    bool openConversation(const QString &address);
+
+signals:
+    // A peer was chosen in the device list (also the one already open).
+    void peerSelected(const ryvo::DeviceInfoPtr &peer);
+
+private:
+    void buildDesktop();
+    void buildPhone();
+    void clearLayout();
+
+    HomeState &m_home;
+    S m_texts;
+    PageStack &m_pages;
+    DownloadActions *m_downloads;
+    QPointer<DeviceWidget> m_deviceKey;
+    QPointer<CommunicateWidget> m_communicateKey;
+    CommunicateWidget *m_desktopPane = nullptr;
+    PaneDivider *m_divider = nullptr;
+    AppBar *m_appBar = nullptr;
+    QMenu *m_menu = nullptr;
+};
+
+} // namespace ryvo

@@ -1,0 +1,85 @@
+#include "pages/window/welcomeview.h"
+
+#include "pages/window/linkdetection.h"
+#include "pages/style/pagestyle.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ryvo {
+
+WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
+    : QWidget(parent)
+    , m_appName(appName)
+{
+    setObjectName(QStringLiteral("welcomeView"));
+
+    auto *title = new QLabel(this);
+    title->setObjectName(QStringLiteral("welcomeTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setText(QStringLiteral("Welcome to ") + appName);
+    title->setAlignment(Qt::AlignCenter);
+    // At most the fixed box; narrower screens (phones) get what they have.
+    title->setFixedHeight(style::kWelcomeTitleSize.height());
+    title->setMaximumWidth(style::kWelcomeTitleSize.width());
+    title->setMinimumWidth(0);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    title->setFont(titleFont);
+
+    auto *help = new QLabel(this);
+    help->setObjectName(QStringLiteral("welcomeText"));
+    help->setTextFormat(Qt::RichText);
+    help->setText(linksToHtml(detectLinks(helpText(appName))));
+    help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    help->setWordWrap(true);
+    help->setMaximumWidth(style::kWelcomeTextWidth);
+    help->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    help->setOpenExternalLinks(false);
+    help->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    connect(help, &QLabel::linkActivated, this, &WelcomeView::onOpen);
+
+    m_footer = new QLabel(this);
+    m_footer->setObjectName(QStringLiteral("welcomeFooter"));
+    m_footer->setTextFormat(Qt::PlainText);
+    m_footer->setAlignment(Qt::AlignCenter);
+    setVersion(QString());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(help, 1, Qt::AlignHCenter);
+    layout->addWidget(m_footer, 0, Qt::AlignBottom);
+}
+
+QString WelcomeView::helpText(const QString &appName)
+{
+    return appName
+        + QStringLiteral(" allows Mac, Windows, Linux, Android/iPhone to communicate with each other, send messages or files. To use this application:\n\n")
+        + QStringLiteral("1, Please download applications from ") + QLatin1String(kDownloadSite) + QStringLiteral(".\n")
+        + QStringLiteral("2, Install them on computer or phone.\n")
+        + QStringLiteral("3, Run the app and it will discover all supported devices.\n")
+        + QStringLiteral("4, Tap a device to connect and you can send text or files to that device.\n")
+        + QStringLiteral("5, App supports drag and drop of a file to send it to other devices.\n\n")
+        + QStringLiteral("Notes:\n")
+        + QStringLiteral("1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.\n")
+        + QStringLiteral("2), Drag and drop functionality supports only one file at once.\n\n")
+        + QStringLiteral("Any question please contact us: ") + QLatin1String(kSupportAddress) + QStringLiteral(".");
+}
+
+void WelcomeView::setVersion(const QString &version)
+{
+    m_footer->setText(m_appName + QLatin1Char(' ') + version);
+}
+
+void WelcomeView::onOpen(const QString &link)
+{
+    // What the opener answers is not looked at: with no application for the link, nothing happens.
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+} // namespace ryvo

@@ -1,0 +1,871 @@
+#include "common/typedobject.h"
+#include "download/downloader.h"
+#include "offer/byterange.h"
+#include "offer/fileofferserver.h"
+#include "offer/listdownloads.h"
+#include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/deliveryticks.h"
+#include "pages/downloads/downloadactions.h"
+#include "pages/downloads/downloadpanel.h"
+#include "pages/conversation/messageentry.h"
+#include "pages/conversation/messagelistview.h"
+#include "pages/style/pagestyle.h"
+#include "pagestesting.h"
+#include "shell/conversation.h"
+#include "shell/homestate.h"
+#include "shell/tools.h"
+#include "support/fakepeer.h"
+#include "support/freeport.h"
+#include "support/testenvironment.h"
+#include "transport/tcpclient.h"
+#include "transport/tcpserver.h"
+#include "transport/wireformat.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ryvo;
+
+namespace {
+
+const QString kPeerAddress = QStringLiteral("127.0.0.1");
+const QString kOtherAddress = QStringLiteral("127.0.0.2");
+
+QPushButton *dialogButton(QDialog *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+// Stores a message as received from `from`, or, with `from` empty, as sent to `to`.
+bool store(HomeState &home, const QString &from, const QString &to, const QString &content,
+           const QString &type = QStringLiteral("1"))
+{
+    if (!from.isEmpty()) {
+        const QJsonObject wire{{QStringLiteral("content"), content}, {QStringLiteral("type"), type}};
+        return bool(home.tcpServerResult(TCPServer::kMessageReceived, from,
+                                         QString::fromUtf8(QJsonDocument(wire).toJson(QJsonDocument::Compact))));
+    }
+    return bool(home.storeSent(Message::sent(to, type, content)));
+}
+
+} // namespace
+
+// The conversation page against the real core: a home state with its store in a temporary
+// folder, and a peer made of a real message server on loopback.
+class TestCommunicateWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void welcomeViewUntilAPeerIsChosen();
+    void sendWhileConnected();
+    void sendWhileNotConnectedThenReconnect();
+    void sendAfterThePeerClosedAnIdleConnection();
+    void emptyFieldSendsNothing();
+    void offerFileIsServed();
+    void drops_data();
+    void drops();
+    void deleteEmptiesThatPeerOnly();
+    void incomingFromOpenPeerOnly();
+    void reloadLoadsThePeerOpenWhenItRuns();
+    void typedTextSurvivesARedraw();
+    void phonePage();
+    void ownEntriesShowDelivery();
+    void noAcknowledgementKeepsOneTick();
+    void renders_data();
+    void renders();
+    void downloadsSurviveAPeerSwitch_data();
+    void downloadsSurviveAPeerSwitch();
+
+private:
+    bool startPeer(const MessageServerLimits &limits = {});
+    std::unique_ptr<CommunicateWidget> openDesktopPage(bool waitConnected = true);
+    QDialog *waitForDialog(CommunicateWidget &page, const QString &name);
+    void receiveFrom(const QString &sourceAddress, const QByteArray &wire);
+    QString peerPreview() const;
+
+    std::unique_ptr<test::TestEnvironment> m_environment;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<ListDownloads> m_downloads;
+    HomeState::Endpoints m_endpoints;
+    std::unique_ptr<HomeState> m_home;
+    quint16 m_peerPort = 0;
+    std::unique_ptr<TCPServer> m_peer;
+    QStringList m_peerReceived;
+    DeviceInfo m_peerInfo;
+};
+
+void TestCommunicateWidget::initTestCase()
+{
+    // The program sets its version from the build; the page shows whatever the application holds.
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+}
+
+void TestCommunicateWidget::init()
+{
+    Tools::setPhoneForTesting(false);
+    m_environment = std::make_unique<test::TestEnvironment>();
+    m_data = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_data->isValid());
+    m_downloads = std::make_unique<ListDownloads>();
+    m_peerPort = test::freeTcpPort();
+    m_endpoints = HomeState::Endpoints();
+    m_endpoints.messagePort = test::freeTcpPort();
+    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.discoveryPort = test::freeUdpPort();
+    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.dataFolder = m_data->path();
+    m_endpoints.peerMessagePort = m_peerPort;
+    m_home = std::make_unique<HomeState>(*m_downloads, m_endpoints);
+    m_home->initState();
+    // The peer as the device list knows it, so its preview can be followed.
+    const Result<TypedObject> announcement = readTypedObject(QStringLiteral(R"({"deviceName":"Peer","type":"01","version":"1.0"})"));
+    QVERIFY(announcement);
+    QVERIFY(m_home->foundServer(*announcement, kPeerAddress));
+    m_peerInfo = DeviceInfo{QStringLiteral("Peer"), kPeerAddress, QStringLiteral("01"), QString()};
+    m_peerReceived.clear();
+}
+
+void TestCommunicateWidget::cleanup()
+{
+    m_peer.reset();
+    m_home.reset();
+    m_downloads.reset();
+    m_data.reset();
+    m_environment.reset();
+    Tools::setPhoneForTesting(std::nullopt);
+}
+
+bool TestCommunicateWidget::startPeer(const MessageServerLimits &limits)
+{
+    m_peer = std::make_unique<TCPServer>(m_peerPort, QHostAddress(QHostAddress::LocalHost), limits);
+    return m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
+        if (status == TCPServer::kMessageReceived)
+            m_peerReceived.append(text);
+        return {};
+    });
+}
+
+std::unique_ptr<CommunicateWidget> TestCommunicateWidget::openDesktopPage(bool waitConnected)
+{
+    auto page = std::make_unique<CommunicateWidget>(*m_home, std::nullopt);
+    page->resize(500, 600);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return nullptr;
+    page->upDateConnect(m_peerInfo);
+    if (waitConnected && !QTest::qWaitFor([&] { return page->conversation().connectState() == TCPClient::kConnected; }, 10'000))
+        return nullptr;
+    return page;
+}
+
+QDialog *TestCommunicateWidget::waitForDialog(CommunicateWidget &page, const QString &name)
+{
+    QDialog *found = nullptr;
+    QTest::qWaitFor([&] {
+        found = page.findChild<QDialog *>(name);
+        return found && found->isVisible();
+    }, 5000);
+    return found && found->isVisible() ? found : nullptr;
+}
+
+void TestCommunicateWidget::receiveFrom(const QString &sourceAddress, const QByteArray &wire)
+{
+    QTcpSocket socket;
+    QVERIFY(socket.bind(QHostAddress(sourceAddress)));
+    socket.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(wire);
+    QTRY_VERIFY(socket.bytesAvailable() > 0 || socket.waitForReadyRead(10));
+}
+
+QString TestCommunicateWidget::peerPreview() const
+{
+    for (const DeviceInfoPtr &device : m_home->devices().devices()) {
+        if (device->ipAddress == kPeerAddress)
+            return device->lastMessage;
+    }
+    return QStringLiteral("(not listed)");
+}
+
+void TestCommunicateWidget::welcomeViewUntilAPeerIsChosen()
+{
+    CommunicateWidget page(*m_home, std::nullopt);
+    connect(m_home.get(), &HomeState::messageReceived, &page, &CommunicateWidget::upDateMessage);
+    page.resize(500, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QWidget *welcome = page.findChild<QWidget *>(QStringLiteral("welcomeView"));
+    QVERIFY(welcome);
+    QVERIFY(welcome->isVisible());
+    auto *footer = page.findChild<QLabel *>(QStringLiteral("welcomeFooter"));
+    QVERIFY(footer);
+    QTRY_COMPARE(footer->text(), QStringLiteral("RYVO 9.8.7"));
+    QCOMPARE(page.version(), QStringLiteral("9.8.7"));
+
+    // No peer is open: a received message is not added.
+    receiveFrom(kPeerAddress, R"({"content":"hi","name":"","type":"1"})");
+    QCOMPARE(page.messages().size(), 0);
+    QVERIFY(welcome->isVisible());
+}
+
+void TestCommunicateWidget::sendWhileConnected()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QLineEdit *field = page->inputRow()->field();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral(" hello "));
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived.first().toUtf8()).object();
+    QCOMPARE(wire.value(QStringLiteral("content")).toString(), QStringLiteral(" hello "));
+    QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("1"));
+    QCOMPARE(field->text(), QString());
+
+    const Result<QList<Message>> rows = page->conversation().history();
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 1);
+    QCOMPARE(rows->first().content, QStringLiteral(" hello "));
+    QCOMPARE(rows->first().destIP, kPeerAddress);
+    QCOMPARE(rows->first().ipAddress, QString());
+
+    const QList<MessageEntry *> entries = page->messageList()->entries();
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first()->isOwn());
+    QWidget *bubble = entries.first()->findChild<QWidget *>(QStringLiteral("bubble"));
+    QVERIFY(bubble->mapTo(page->messageList(), QPoint(0, 0)).x() > page->messageList()->width() / 2);
+    // The device list's preview of that peer follows.
+    QTRY_COMPARE(peerPreview(), QStringLiteral(" hello "));
+}
+
+void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
+{
+    auto page = openDesktopPage(false);
+    QVERIFY(page);
+    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+    QLineEdit *field = page->inputRow()->field();
+    QTest::keyClicks(field, QStringLiteral("later"));
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
+    QVERIFY2(failed, "no connection-failed dialog");
+    QVERIFY(failed->isModal() || failed->windowModality() != Qt::NonModal);
+    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
+    QVERIFY(dialogButton(failed, QStringLiteral("Cancel")));
+    QCOMPARE(field->text(), QStringLiteral("later"));
+    QVERIFY(page->messages().isEmpty());
+    QCOMPARE(page->conversation().history()->size(), 0);
+
+    QVERIFY(startPeer());
+    QPushButton *reconnect = dialogButton(failed, QStringLiteral("Reconnect"));
+    QVERIFY(reconnect);
+    QPointer<QDialog> guard(failed);
+    reconnect->click();
+    QTRY_VERIFY(!guard || !guard->isVisible());
+    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kConnected);
+    QVERIFY(m_peerReceived.isEmpty());
+
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"later\"")));
+    QCOMPARE(page->conversation().history()->size(), 1);
+    QCOMPARE(field->text(), QString());
+    // Delivered once: nothing else arrives.
+    QTest::qWait(300);
+    QCOMPARE(m_peerReceived.size(), 1);
+}
+
+void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
+{
+    // The peer's message server closes connections silent for a second.
+    MessageServerLimits limits;
+    limits.idleTimeout = std::chrono::seconds(1);
+    QVERIFY(startPeer(limits));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QLineEdit *field = page->inputRow()->field();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("before"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
+    QTest::keyClicks(field, QStringLiteral("after a silence"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 2);
+    QVERIFY(m_peerReceived.last().contains(QStringLiteral("\"after a silence\"")));
+    QTRY_COMPARE(page->messages().size(), 2);
+    QCOMPARE(page->messages().last().content, QStringLiteral("after a silence"));
+    QCOMPARE(page->conversation().history()->size(), 2);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+
+    // Closed again, and the peer is gone by now: the connection cannot be made again, and the
+    // send says so; nothing is stored or shown, the text stays in the field.
+    QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
+    m_peer.reset();
+    QTest::keyClicks(field, QStringLiteral("unheard"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
+    QVERIFY2(failed, "no connection-failed dialog");
+    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
+    QCOMPARE(field->text(), QStringLiteral("unheard"));
+    QCOMPARE(page->messages().size(), 2);
+    QCOMPARE(page->conversation().history()->size(), 2);
+}
+
+void TestCommunicateWidget::emptyFieldSendsNothing()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    QTest::keyClick(page->inputRow()->field(), Qt::Key_Return);
+    QTest::qWait(200);
+    QVERIFY(m_peerReceived.isEmpty());
+    QVERIFY(!page->findChild<QDialog *>());
+    QCOMPARE(page->conversation().history()->size(), 0);
+}
+
+void TestCommunicateWidget::offerFileIsServed()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QString path = m_data->filePath(QStringLiteral("my report #1.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = QByteArray("%PDF-1.4 ").repeated(1000);
+    file.write(bytes);
+    file.close();
+
+    int asked = 0;
+    page->setFileChooser([&](QWidget *) {
+        ++asked;
+        return asked == 1 ? QString() : path; // the first time the user cancels
+    });
+    auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(asked, 1);
+    QTest::qWait(100);
+    QVERIFY(m_peerReceived.isEmpty());
+    button->click();
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived.first().toUtf8()).object();
+    QCOMPARE(wire.value(QStringLiteral("content")).toString(), QStringLiteral("my report #1.pdf"));
+    QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+    QCOMPARE(m_downloads->entries().size(), 1);
+    QCOMPARE(m_downloads->entries().first().path, path);
+    const QList<MessageEntry *> entries = page->messageList()->entries();
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.first()->findChild<QLabel *>(QStringLiteral("shareSymbol")));
+
+    // The peer downloads it from our offer server by the name it was told.
+    FileOfferServer server(*m_downloads, 0, QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    const QString target = m_data->filePath(QStringLiteral("fetched"));
+    QProcess curl;
+    QSignalSpy finished(&curl, &QProcess::finished);
+    curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), target, QStringLiteral("-w"), QStringLiteral("%{http_code}"),
+                                        QStringLiteral("http://127.0.0.1:%1/my%20report%20%231.pdf").arg(server.serverPort())});
+    QVERIFY2(finished.wait(60'000), "curl did not finish");
+    QCOMPARE(curl.readAllStandardOutput(), QByteArray("200"));
+    QFile fetched(target);
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), bytes);
+}
+
+void TestCommunicateWidget::drops_data()
+{
+    QTest::addColumn<QStringList>("items"); // relative to the data folder; "http:" items are web addresses
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("one file") << QStringList{QStringLiteral("a.txt")} << true;
+    QTest::newRow("a link to a file") << QStringList{QStringLiteral("link-to-a.txt")} << true;
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << false;
+    QTest::newRow("a folder") << QStringList{QStringLiteral("folder")} << false;
+    QTest::newRow("nothing") << QStringList{} << false;
+    QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.org/a.txt")} << false;
+}
+
+void TestCommunicateWidget::drops()
+{
+    QFETCH(QStringList, items);
+    QFETCH(bool, offered);
+
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    QDir dir(m_data->path());
+    QVERIFY(dir.mkpath(QStringLiteral("folder")));
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.txt")), dir.filePath(QStringLiteral("link-to-a.txt"))));
+
+    QList<QUrl> urls;
+    for (const QString &item : items)
+        urls.append(item.startsWith(QLatin1String("http:")) ? QUrl(item) : QUrl::fromLocalFile(dir.filePath(item)));
+    QMimeData mime;
+    mime.setUrls(urls);
+    if (urls.isEmpty())
+        mime.setText(QStringLiteral("just text"));
+    QWidget *target = page->messageList()->viewport();
+    const QPointF where(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+
+    if (offered) {
+        QTRY_COMPARE(m_peerReceived.size(), 1);
+        QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"") + items.first() + QStringLiteral("\"")));
+        QCOMPARE(m_downloads->entries().size(), 1);
+        QVERIFY(!page->findChild<QDialog *>(QStringLiteral("dragErrorDialog")));
+        return;
+    }
+    QDialog *refused = waitForDialog(*page, QStringLiteral("dragErrorDialog"));
+    QVERIFY2(refused, "no drop-refused dialog");
+    QCOMPARE(refused->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Only support single file"));
+    QCOMPARE(refused->windowTitle(), QString());
+    QPushButton *ok = dialogButton(refused, QStringLiteral("OK"));
+    QVERIFY(ok);
+    QPointer<QDialog> guard(refused);
+    ok->click();
+    QTRY_VERIFY(!guard || !guard->isVisible());
+    QVERIFY(m_peerReceived.isEmpty());
+    QVERIFY(m_downloads->entries().isEmpty());
+}
+
+void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
+{
+    QVERIFY(startPeer());
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("from peer")));
+    QVERIFY(store(*m_home, QString(), kPeerAddress, QStringLiteral("to peer")));
+    QVERIFY(store(*m_home, kOtherAddress, QString(), QStringLiteral("from other")));
+    QVERIFY(store(*m_home, QString(), kOtherAddress, QStringLiteral("to other")));
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    QTRY_COMPARE(page->messages().size(), 2);
+    QCOMPARE(page->messageList()->entries().size(), 2);
+
+    auto *bin = page->findChild<QToolButton *>(QStringLiteral("deleteButton"));
+    QVERIFY(bin);
+    QVERIFY(!bin->toolTip().isEmpty());
+    // Cancel leaves everything as it was.
+    bin->click();
+    QDialog *dialog = waitForDialog(*page, QStringLiteral("deleteDialog"));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Notice"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Delete all chat history?"));
+    QPointer<QDialog> guard(dialog);
+    dialogButton(dialog, QStringLiteral("Cancel"))->click();
+    QTRY_VERIFY(!guard || !guard->isVisible());
+    QCOMPARE(m_home->history(kPeerAddress)->size(), 2);
+
+    bin->click();
+    dialog = waitForDialog(*page, QStringLiteral("deleteDialog"));
+    QVERIFY(dialog);
+    QPushButton *remove = dialogButton(dialog, QStringLiteral("Delete"));
+    QVERIFY(remove);
+    remove->click();
+    QCOMPARE(page->messages().size(), 0);
+    QTRY_COMPARE(page->messageList()->entries().size(), 0);
+    QTRY_COMPARE(m_home->history(kPeerAddress)->size(), 0);
+    QCOMPARE(m_home->history(kOtherAddress)->size(), 2);
+    QTRY_COMPARE(peerPreview(), QString());
+}
+
+void TestCommunicateWidget::incomingFromOpenPeerOnly()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    connect(m_home.get(), &HomeState::messageReceived, page.get(), &CommunicateWidget::upDateMessage);
+    receiveFrom(kOtherAddress, R"({"content":"not for this page","type":"1"})");
+    receiveFrom(kPeerAddress, R"({"content":"<b>literally</b> &amp;","type":"1"})");
+    QTRY_COMPARE(page->messageList()->entries().size(), 1);
+    const MessageEntry *entry = page->messageList()->entries().first();
+    QVERIFY(!entry->isOwn());
+    QCOMPARE(entry->findChild<BubbleText *>()->toPlainText(), QStringLiteral("<b>literally</b> &amp;"));
+    QVERIFY(entry->findChild<QLabel *>(QStringLiteral("deviceIcon")));
+    QCOMPARE(page->messages().size(), 1);
+}
+
+void TestCommunicateWidget::reloadLoadsThePeerOpenWhenItRuns()
+{
+    for (int i = 0; i < 130; ++i)
+        QVERIFY(store(*m_home, kOtherAddress, QString(), QStringLiteral("other %1").arg(i)));
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("peer's only")));
+    auto page = openDesktopPage(false);
+    QVERIFY(page);
+    page->upDateConnect(DeviceInfo{QStringLiteral("Other"), kOtherAddress, QStringLiteral("04"), QString()});
+    // Emptied at once; the reload scheduled while the first peer was open loads the second.
+    QCOMPARE(page->messages().size(), 0);
+    QTRY_COMPARE(page->messages().size(), 100);
+    // The newest 100, oldest first.
+    QCOMPARE(page->messages().first().content, QStringLiteral("other 30"));
+    QCOMPARE(page->messages().last().content, QStringLiteral("other 129"));
+    QTRY_COMPARE(page->messageList()->entries().size(), 100);
+
+    // A resize of the area reloads again.
+    const int counter = page->changeCounter();
+    page->upDateConnect(m_peerInfo);
+    QTRY_COMPARE(page->messages().size(), 1);
+    QVERIFY(page->changeCounter() > counter);
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("arrived unseen")));
+    page->resize(520, 620);
+    QTRY_COMPARE(page->messages().size(), 2);
+}
+
+void TestCommunicateWidget::typedTextSurvivesARedraw()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    QTest::keyClicks(page->inputRow()->field(), QStringLiteral("draft"));
+    page->resize(540, 640);
+    page->upDateConnect(m_peerInfo);
+    QCOMPARE(page->inputRow()->field()->text(), QStringLiteral("draft"));
+}
+
+void TestCommunicateWidget::phonePage()
+{
+    Tools::setPhoneForTesting(true);
+    QVERIFY(startPeer());
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("hello phone")));
+    CommunicateWidget page(*m_home, m_peerInfo);
+    page.resize(390, 760);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_COMPARE(page.conversation().connectState(), TCPClient::kConnected);
+    QVERIFY(page.findChild<QWidget *>(QStringLiteral("topBar")));
+    QTRY_COMPARE(page.messages().size(), 1);
+
+    const QString path = m_data->filePath(QStringLiteral("photo.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("jpeg");
+    file.close();
+    page.sendFile(path);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    // Registered for download on phones as well; the device list is not refreshed from here.
+    QCOMPARE(m_downloads->entries().size(), 1);
+    QCOMPARE(page.messages().size(), 2);
+}
+
+void TestCommunicateWidget::ownEntriesShowDelivery()
+{
+    // The real message server acknowledges each message it stores.
+    QVERIFY(startPeer());
+    store(*m_home, kPeerAddress, QString(), QStringLiteral("Did it arrive?"));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QTRY_COMPARE(page->messageList()->entries().size(), 1);
+    // The peer's entries have no ticks.
+    QCOMPARE(page->messageList()->entries().first()->deliveryTicks(), nullptr);
+
+    QSignalSpy delivered(&page->conversation(), &Conversation::messageDelivered);
+    page->sendText(QStringLiteral("Yes, twice"));
+    const QList<MessageEntry *> entries = page->messageList()->entries();
+    QCOMPARE(entries.size(), 2);
+    MessageEntry *own = entries.last();
+    QVERIFY(own->isOwn());
+    DeliveryTicks *ticks = own->deliveryTicks();
+    QVERIFY(ticks);
+    // Stored: one tick, before any acknowledgement can have been read.
+    QCOMPARE(ticks->tickCount(), 1);
+    QCOMPARE(ticks->accessibleName(), QStringLiteral("Sent"));
+    QTRY_COMPARE(delivered.size(), 1);
+    // Delivered: two ticks on the very same entry, without a reload.
+    QCOMPARE(page->messageList()->entries().last(), own);
+    QCOMPARE(own->deliveryTicks(), ticks);
+    QCOMPARE(ticks->tickCount(), 2);
+    QCOMPARE(ticks->accessibleName(), QStringLiteral("Delivered"));
+    QCOMPARE(page->messages().last().status, QStringLiteral("1"));
+    const Result<QList<Message>> rows = page->conversation().history();
+    QVERIFY(rows);
+    QCOMPARE(rows->last().status, QStringLiteral("1"));
+    // The next reload reads the same from the store and keeps the entries.
+    page->getDBMessages();
+    QCOMPARE(page->messageList()->entries().last(), own);
+    QCOMPARE(own->deliveryTicks()->tickCount(), 2);
+
+    // The two ticks are drawn in the delivered colour, the one tick in the stored colour.
+    page->sendText(QStringLiteral("and once more"));
+    DeliveryTicks *pending = page->messageList()->entries().last()->deliveryTicks();
+    QCOMPARE(pending->tickCount(), 1);
+    const auto hasColour = [](QWidget *widget, const QColor &colour) {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - colour.red()) < 16 && qAbs(pixel.green() - colour.green()) < 16
+                    && qAbs(pixel.blue() - colour.blue()) < 16)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(hasColour(pending, style::kStoredTickColour));
+    QVERIFY(!hasColour(pending, style::kDeliveredTickColour));
+    QVERIFY(hasColour(ticks, style::kDeliveredTickColour));
+    QTRY_VERIFY(pending->isVisible());
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks")));
+    // Close up, and in a dark palette, to be looked at.
+    QWidget *ownPair = page->messageList()->widget();
+    ownPair->grab(QRect(ownPair->width() / 2, 0, ownPair->width() / 2, ownPair->height() / 2))
+        .toImage().scaled(ownPair->width() * 3 / 2, ownPair->height() * 3 / 2)
+        .save(test::screenshotPath(QStringLiteral("conversation-ticks-zoom")));
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks-dark")));
+    QApplication::setPalette(light);
+}
+
+void TestCommunicateWidget::noAcknowledgementKeepsOneTick()
+{
+    // A peer that reads every message and never acknowledges one.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, m_peerPort));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QTRY_VERIFY(silent.hasPendingConnections());
+    QTcpSocket *connection = silent.nextPendingConnection();
+
+    page->sendText(QStringLiteral("anyone there?"));
+    const QByteArray expected = wire::textMessage(QStringLiteral("anyone there?"));
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { got += connection->readAll(); return got.size() >= expected.size(); }, 10'000));
+    QCOMPARE(got, expected);
+    // Everything the peer will ever say has been said: the connection ends without an answer.
+    connection->close();
+    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+    QCOMPARE(page->messageList()->entries().last()->deliveryTicks()->tickCount(), 1);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-tick-sent")));
+    const Result<QList<Message>> rows = page->conversation().history();
+    QVERIFY(rows);
+    QCOMPARE(rows->last().status, QStringLiteral("0"));
+}
+
+void TestCommunicateWidget::renders_data()
+{
+    QTest::addColumn<bool>("phone");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("desktop") << false << QSize(518, 600);
+    QTest::newRow("phone") << true << QSize(400, 760);
+}
+
+// The welcome view and a busy conversation, rendered to PNG files under <build>/screenshots to be
+// looked at.
+void TestCommunicateWidget::renders()
+{
+    QFETCH(bool, phone);
+    QFETCH(QSize, size);
+    Tools::setPhoneForTesting(phone);
+    const QString suffix = phone ? QStringLiteral("-phone") : QStringLiteral("-desktop");
+
+    if (!phone) {
+        CommunicateWidget welcome(*m_home, std::nullopt);
+        welcome.resize(size);
+        welcome.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&welcome));
+        QTRY_VERIFY(!welcome.version().isEmpty());
+        auto *text = welcome.findChild<QLabel *>(QStringLiteral("welcomeText"));
+        QVERIFY(text);
+        QVERIFY(text->text().contains(QStringLiteral("<a href=\"https://ryvo.example.org/download\">")));
+        QVERIFY(text->text().contains(QStringLiteral("<a href=\"mailto:support@ryvo.example.org\">")));
+        QVERIFY(test::saveRender(welcome, QStringLiteral("conversation-welcome") + suffix));
+    }
+
+    const auto add = [&](bool own, const QString &type, const QString &content) {
+        QVERIFY(store(*m_home, own ? QString() : kPeerAddress, own ? kPeerAddress : QString(), content, type));
+    };
+    add(false, QStringLiteral("1"), QStringLiteral("Hi! Are you at your desk?"));
+    add(true, QStringLiteral("1"), QStringLiteral("Yes"));
+    add(false, QStringLiteral("1"), QStringLiteral("Grüße aus Köln — 你好，世界！ Ça va? ") + QString(QChar(0x1F600)));
+    add(true, QStringLiteral("1"), QStringLiteral("Here is a longer message that has to wrap inside its bubble because it is much wider than the bubble may be."));
+    add(false, QStringLiteral("1"), QStringLiteral("<b>not bold</b> https://example.org/" ) + QString(80, QLatin1Char('x')));
+    add(false, QStringLiteral("2"), QStringLiteral("quarterly report with a very long name 2024.pdf"));
+    add(true, QStringLiteral("2"), QStringLiteral("photo.jpg"));
+    add(false, QStringLiteral("1"), QStringLiteral("Thanks, got it. ").repeated(200));
+
+    QVERIFY(startPeer());
+    m_peerInfo.deviceName = QStringLiteral("A peer with a rather long device name that does not fit");
+    std::unique_ptr<CommunicateWidget> page;
+    if (phone) {
+        page = std::make_unique<CommunicateWidget>(*m_home, m_peerInfo);
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    } else {
+        page = std::make_unique<CommunicateWidget>(*m_home, std::nullopt);
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        page->upDateConnect(m_peerInfo);
+    }
+    QTRY_COMPARE(page->messageList()->entries().size(), 8);
+    page->inputRow()->field()->insert(QStringLiteral("Grüße, still typing…"));
+    // Jumped to the end after the reload.
+    QScrollBar *bar = page->messageList()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    for (MessageEntry *entry : page->messageList()->entries())
+        QVERIFY2(entry->geometry().right() <= page->messageList()->viewport()->width(), "an entry wider than the list");
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-end") + suffix));
+    bar->setValue(0);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-top") + suffix));
+}
+
+void TestCommunicateWidget::downloadsSurviveAPeerSwitch_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Three of the peer's files saved from the page: one saved, one refused, one under way. The
+// states are the downloads', not the entries': another peer chosen and this one again, the new
+// entries show them as they are. Rendered to PNG in a light and a dark palette.
+void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
+{
+    QFETCH(bool, dark);
+    const QPalette lightPalette = QApplication::palette();
+    if (dark) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+        palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        palette.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+        palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        palette.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+        palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(palette);
+    }
+    const auto restorePalette = qScopeGuard([&] { QApplication::setPalette(lightPalette); });
+
+    const QString served = m_data->filePath(QStringLiteral("served"));
+    QVERIFY(QDir().mkpath(served));
+    const auto offer = [&](const QString &name, const QByteArray &bytes, const QString &to) {
+        QFile file(served + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        m_downloads->append(file.fileName(), to);
+    };
+    const QString saved = QStringLiteral("holiday photos from the summer of 2024, all of them.zip");
+    offer(saved, QByteArray(300'000, 'z'), kPeerAddress);
+    offer(QStringLiteral("secret.txt"), QByteArray("not for you"), kOtherAddress);
+    for (const QString &name : {saved, QStringLiteral("secret.txt"), QStringLiteral("movie.mkv")})
+        QVERIFY(store(*m_home, kPeerAddress, QString(), name, QStringLiteral("2")));
+    QVERIFY(store(*m_home, QString(), kPeerAddress, QStringLiteral("Here are the files")));
+
+    const quint16 offerPort = test::freeTcpPort();
+    Downloader downloader(m_data->filePath(QStringLiteral("Downloads")), offerPort);
+    DownloadActions actions(downloader);
+    QList<QUrl> opened;
+    actions.setOpener([&](const QUrl &url) { opened.append(url); });
+    actions.setRevealer([](const QString &) {});
+
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    page->setDownloadActions(&actions);
+    QTRY_COMPARE(page->messageList()->entries().size(), 4);
+    const auto panel = [&](int index) { return page->messageList()->entries().at(index)->downloadPanel(); };
+    QVERIFY(panel(0) && panel(1) && panel(2));
+    QVERIFY(!page->messageList()->entries().at(3)->downloadPanel());
+
+    {
+        FileOfferServer server(*m_downloads, offerPort, QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(server.startHttpServer());
+        panel(0)->save();
+        panel(1)->save();
+        QTRY_COMPARE_WITH_TIMEOUT(panel(0)->shown(), DownloadPanel::Shown::Done, 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel(1)->shown(), DownloadPanel::Shown::Failed, 30'000);
+    }
+    // The third comes from a peer that sends 40 % of it and then nothing.
+    const qint64 size = 25'000'000;
+    test::FakePeer stalling("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(size)
+                                + "\r\nLast-Modified: Wed, 16 Dec 2026 08:00:00 GMT\r\n\r\n" + QByteArray(size * 2 / 5, 'm'),
+                            true);
+    QVERIFY(stalling.listen(offerPort));
+    panel(2)->save();
+    const int running = panel(2)->downloadId();
+    QTRY_VERIFY_WITH_TIMEOUT(panel(2)->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() >= 390, 30'000);
+    const QStringList ids{QString::number(panel(0)->downloadId()), QString::number(panel(1)->downloadId()),
+                          QString::number(running)};
+
+    // Another peer, then this one again: new entries, the same downloads.
+    page->upDateConnect(DeviceInfo{QStringLiteral("Other"), kOtherAddress, QStringLiteral("04"), QString()});
+    QTRY_VERIFY(page->messageList()->entries().isEmpty());
+    page->upDateConnect(m_peerInfo);
+    QTRY_COMPARE(page->messageList()->entries().size(), 4);
+    QCOMPARE(panel(0)->shown(), DownloadPanel::Shown::Done);
+    QCOMPARE(panel(1)->shown(), DownloadPanel::Shown::Failed);
+    QCOMPARE(panel(2)->shown(), DownloadPanel::Shown::Running);
+    QCOMPARE((QStringList{QString::number(panel(0)->downloadId()), QString::number(panel(1)->downloadId()),
+                          QString::number(panel(2)->downloadId())}),
+             ids);
+    QVERIFY(panel(2)->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() >= 390);
+    panel(0)->findChild<QAbstractButton *>(QStringLiteral("openButton"))->click();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(QFileInfo(opened.first().toLocalFile()).fileName(), saved);
+    // Every entry within the list, and each panel within its entry, once the layouts the redrawn
+    // entries and the running download's changing text asked for are done.
+    const auto allWithin = [&] {
+        for (MessageEntry *entry : page->messageList()->entries()) {
+            if (entry->geometry().right() > page->messageList()->viewport()->width())
+                return false;
+            if (DownloadPanel *shown = entry->downloadPanel();
+                shown && shown->mapTo(entry, QPoint(shown->width(), 0)).x() > entry->width())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2(allWithin(), "an entry wider than the list, or a download panel wider than its entry");
+    page->messageList()->jumpToEnd();
+    QVERIFY(test::saveRender(*page, dark ? QStringLiteral("conversation-downloads-dark")
+                                         : QStringLiteral("conversation-downloads")));
+    QVERIFY(downloader.cancel(running));
+}
+
+QTEST_MAIN(TestCommunicateWidget)
+#include "tst_communicatewidget.moc"

@@ -1,0 +1,233 @@
+#include "offer/downloadaddress.h"
+#include "pages/conversation/messageentry.h"
+#include "pages/style/pagestyle.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace ryvo;
+
+// Stands in for the system's URL opener.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl &url) { opened.append(url); }
+};
+
+class TestMessageEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sidesIconsAndColours_data();
+    void sidesIconsAndColours();
+    void peerTextIsPlain();
+    void longTextWrapsInsideItsBubble();
+    void megabyteTextIsCutWithAWayToAll();
+    void fileEntries_data();
+    void fileEntries();
+
+private:
+    // An entry in a list 500 wide, as on a desktop, shown so its layout has run.
+    MessageEntry *show(const Message &message);
+
+    DeviceInfo m_peer{QStringLiteral("Peer"), QStringLiteral("192.168.1.20"), QStringLiteral("01"), QString()};
+    std::unique_ptr<QWidget> m_list;
+};
+
+namespace {
+
+Message received(const QString &type, const QString &content)
+{
+    Message message;
+    message.ipAddress = QStringLiteral("192.168.1.20");
+    message.type = type;
+    message.content = content;
+    message.status = QStringLiteral("0");
+    message.datetime = QStringLiteral("2024-3-7 09:05:02");
+    message.sourceName = type == QLatin1String("2") ? content : QString();
+    return message;
+}
+
+Message sent(const QString &type, const QString &content)
+{
+    Message message;
+    message.destIP = QStringLiteral("192.168.1.20");
+    message.type = type;
+    message.content = content;
+    message.status = QStringLiteral("0");
+    message.datetime = QStringLiteral("2024-3-7 09:05:03");
+    return message;
+}
+
+} // namespace
+
+void TestMessageEntry::initTestCase()
+{
+    m_list = std::make_unique<QWidget>();
+    m_list->setFixedWidth(style::kTalkBlockWidth);
+    new QVBoxLayout(m_list.get());
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+}
+
+MessageEntry *TestMessageEntry::show(const Message &message)
+{
+    auto *entry = new MessageEntry(message, m_peer, entryGeometry(false, style::kTalkBlockWidth), m_list.get());
+    m_list->layout()->addWidget(entry);
+    m_list->adjustSize();
+    QCoreApplication::processEvents();
+    return entry;
+}
+
+void TestMessageEntry::sidesIconsAndColours_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::newRow("peer's") << false;
+    QTest::newRow("own") << true;
+}
+
+void TestMessageEntry::sidesIconsAndColours()
+{
+    QFETCH(bool, own);
+    MessageEntry *entry = show(own ? sent(QStringLiteral("1"), QStringLiteral("hello")) : received(QStringLiteral("1"), QStringLiteral("hello")));
+    QCOMPARE(entry->objectName(), QStringLiteral("textEntry"));
+    QWidget *bubble = entry->findChild<QWidget *>(QStringLiteral("bubble"));
+    QVERIFY(bubble);
+    const QRect inEntry(bubble->mapTo(entry, QPoint(0, 0)), bubble->size());
+    if (own)
+        QVERIFY2(inEntry.left() > entry->width() / 2, "own message on the right");
+    else
+        QVERIFY2(inEntry.right() < entry->width() / 2, "peer's message on the left");
+    QCOMPARE(entry->findChild<QLabel *>(QStringLiteral("deviceIcon")) != nullptr, !own);
+    QCOMPARE(entry->findChild<QLabel *>(QStringLiteral("iconPlaceholder")) != nullptr, own);
+    QVERIFY(bubble->width() >= style::kBubbleMinWidth && bubble->width() <= style::kEntryLabelWidth);
+
+    auto *time = entry->findChild<QLabel *>(QStringLiteral("timeLabel"));
+    QVERIFY(time);
+    // Our own entries give the delivery ticks their room at the end of the time's box.
+    const int ticksRoom = own ? style::kDeliveryTicksSize.width() + style::kDeliveryTicksGap : 0;
+    QCOMPARE(time->width() + ticksRoom, style::kEntryLabelWidth);
+    QCOMPARE(bool(time->alignment() & Qt::AlignRight), own);
+
+    // The padding at the bubble's right end shows its colour.
+    const QImage image = bubble->grab().toImage();
+    const QColor colour = image.pixelColor(image.width() - 3, image.height() / 2);
+    QCOMPARE(colour.rgb(), (own ? style::kOwnBubbleColour : style::kPeerBubbleColour).rgb());
+}
+
+void TestMessageEntry::peerTextIsPlain()
+{
+    const QString html = QStringLiteral("<b>bold</b> <a href=\"http://x\">x</a> &amp; <img src=x>");
+    MessageEntry *entry = show(received(QStringLiteral("1"), html));
+    auto *text = entry->findChild<BubbleText *>();
+    QVERIFY(text);
+    QCOMPARE(text->toPlainText(), html);
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    text->selectAll();
+    text->copy();
+    QCOMPARE(QApplication::clipboard()->text(), html);
+}
+
+void TestMessageEntry::longTextWrapsInsideItsBubble()
+{
+    const QString words = QStringLiteral("many words in a row ").repeated(40);
+    const QString oneWord = QString(600, QLatin1Char('x'));
+    for (const QString &content : {words, oneWord}) {
+        MessageEntry *entry = show(received(QStringLiteral("1"), content));
+        auto *text = entry->findChild<BubbleText *>();
+        QVERIFY(text);
+        QCOMPARE(text->width(), style::kEntryLabelWidth);
+        // The bubble is exactly as high as its wrapped text.
+        QCOMPARE(text->height(), int(std::ceil(text->document()->size().height())));
+        QVERIFY2(text->document()->lineCount() > 3 || text->document()->size().height() > 4 * text->fontMetrics().height(),
+                 "the text wraps into several lines");
+        QCOMPARE(int(std::ceil(text->document()->size().width())), text->width());
+        QVERIFY(entry->width() <= style::kTalkBlockWidth);
+    }
+}
+
+void TestMessageEntry::megabyteTextIsCutWithAWayToAll()
+{
+    QString big;
+    big.reserve(1 << 20);
+    while (big.size() < (1 << 20))
+        big += QStringLiteral("Grüße 😀 and some more words ");
+    MessageEntry *entry = show(received(QStringLiteral("1"), big));
+    auto *text = entry->findChild<BubbleText *>();
+    QVERIFY(text);
+    QVERIFY(text->toPlainText().size() <= MessageEntry::kShownTextLength + 1);
+    QVERIFY(big.startsWith(text->toPlainText().chopped(1)));
+    QVERIFY(!text->toPlainText().chopped(1).back().isHighSurrogate());
+
+    auto *copyAll = entry->findChild<QPushButton *>(QStringLiteral("copyAllButton"));
+    QVERIFY(copyAll);
+    copyAll->click();
+    QCOMPARE(QApplication::clipboard()->text(), big);
+    auto *showAll = entry->findChild<QPushButton *>(QStringLiteral("showAllButton"));
+    QVERIFY(showAll);
+    showAll->click();
+    auto *dialog = entry->findChild<QDialog *>(QStringLiteral("wholeTextDialog"));
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    dialog->close();
+}
+
+void TestMessageEntry::fileEntries_data()
+{
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("peer's offer") << received(QStringLiteral("2"), QStringLiteral("report.pdf"))
+                                  << QStringLiteral("http://192.168.1.20:2024/report.pdf");
+    QTest::newRow("peer's offer, name needing escapes")
+        << received(QStringLiteral("2"), QStringLiteral("why? #1 100%.txt"))
+        << QStringLiteral("http://192.168.1.20:2024/why%3F%20%231%20100%25.txt");
+    QTest::newRow("peer's entry of another type") << received(QStringLiteral("7"), QStringLiteral("odd"))
+                                                  << QStringLiteral("http://192.168.1.20:2024/odd");
+    QTest::newRow("own offer") << sent(QStringLiteral("2"), QStringLiteral("report.pdf")) << QString();
+}
+
+void TestMessageEntry::fileEntries()
+{
+    QFETCH(Message, message);
+    QFETCH(QString, address);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "openUrl");
+    MessageEntry *entry = show(message);
+    QCOMPARE(entry->objectName(), QStringLiteral("fileEntry"));
+    auto *name = entry->findChild<QLabel *>(QStringLiteral("fileName"));
+    QVERIFY(name);
+    QCOMPARE(name->textFormat(), Qt::PlainText);
+    QVERIFY(name->toolTip().contains(message.content.toHtmlEscaped()));
+    auto *download = entry->findChild<QToolButton *>(QStringLiteral("downloadButton"));
+    if (address.isEmpty()) {
+        QVERIFY(!download);
+        QVERIFY(entry->findChild<QLabel *>(QStringLiteral("shareSymbol")));
+    } else {
+        QVERIFY(download);
+        QVERIFY(!download->toolTip().isEmpty());
+        download->click();
+        QCOMPARE(catcher.opened.size(), 1);
+        QCOMPARE(QString::fromLatin1(catcher.opened.first().toEncoded()), address);
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+QTEST_MAIN(TestMessageEntry)
+#include "tst_messageentry.moc"

@@ -1,0 +1,387 @@
+#include "download/downloader.h"
+#include "download/downloadtask.h"
+#include "offer/byterange.h"
+#include "offer/fileofferserver.h"
+#include "offer/listdownloads.h"
+#include "pages/downloads/downloadactions.h"
+#include "pages/downloads/downloadpanel.h"
+#include "pages/conversation/messageentry.h"
+#include "pages/style/pagestyle.h"
+#include "pagestesting.h"
+#include "support/fakepeer.h"
+#include "support/freeport.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <csignal>
+
+using namespace ryvo;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kPeer = QStringLiteral("127.0.0.1");
+
+QByteArray randomBytes(qint64 size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+Message fileOffer(const QString &name)
+{
+    Message message;
+    message.ipAddress = kPeer;
+    message.type = QStringLiteral("2");
+    message.content = name;
+    message.status = QStringLiteral("0");
+    message.datetime = QStringLiteral("2024-3-7 09:05:02");
+    message.sourceName = name;
+    return message;
+}
+
+// The head of a 200 answer for `size` bytes, followed by `sent` bytes of 'X'.
+QByteArray answerHead(qint64 size, const QByteArray &lastModified, qint64 sent)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(size)
+        + "\r\nAccept-Ranges: bytes\r\nLast-Modified: " + lastModified + "\r\nConnection: close\r\n\r\n"
+        + QByteArray(sent, 'X');
+}
+
+} // namespace
+
+// The saving of a peer's file from its entry, with the program's Downloader against the real file
+// offer server on loopback, or stand-in peers that stall or break off; the desktop calls are
+// caught instead of launching anything.
+class TestDownloadPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void hoverShowsTheSaveAction();
+    void saveFromTheMenuShowsProgressAndCancelResets();
+    void failureThenTryAgainResumes();
+    void refusalIsShownAndTriedAgain();
+    void aNewEntryShowsTheDownloadAsItIs();
+    void progressText_data();
+    void progressText();
+
+private:
+    QString served(const QString &name) const { return m_root->filePath(QStringLiteral("served/") + name); }
+    QString downloads() const { return m_root->filePath(QStringLiteral("Downloads")); }
+    QStringList downloadFolderEntries() const
+    {
+        return QDir(downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    void serve(const QString &name, const QByteArray &content);
+    bool startServer();
+    MessageEntry *show(const QString &name);
+    static QMenu *openMenu(MessageEntry *entry);
+    static void choose(QMenu *menu, const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    ListDownloads m_offers;
+    std::unique_ptr<FileOfferServer> m_server;
+    std::unique_ptr<Downloader> m_downloader;
+    std::unique_ptr<DownloadActions> m_actions;
+    std::unique_ptr<QWidget> m_list;
+    quint16 m_port = 0;
+    QList<QUrl> m_opened;
+    QStringList m_revealed;
+};
+
+void TestDownloadPanel::initTestCase()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void TestDownloadPanel::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("served")));
+    m_offers = ListDownloads();
+    m_port = test::freeTcpPort();
+    m_downloader = std::make_unique<Downloader>(downloads(), m_port);
+    m_actions = std::make_unique<DownloadActions>(*m_downloader);
+    m_opened.clear();
+    m_revealed.clear();
+    m_actions->setOpener([this](const QUrl &url) { m_opened.append(url); });
+    m_actions->setRevealer([this](const QString &path) { m_revealed.append(path); });
+    m_list = std::make_unique<QWidget>();
+    m_list->setFixedWidth(style::kTalkBlockWidth);
+    new QVBoxLayout(m_list.get());
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+}
+
+void TestDownloadPanel::cleanup()
+{
+    m_list.reset();
+    m_actions.reset();
+    m_downloader.reset();
+    m_server.reset();
+    m_root.reset();
+}
+
+void TestDownloadPanel::serve(const QString &name, const QByteArray &content)
+{
+    QFile file(served(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    m_offers.append(served(name), kPeer);
+}
+
+bool TestDownloadPanel::startServer()
+{
+    m_server = std::make_unique<FileOfferServer>(m_offers, m_port, QHostAddress(QHostAddress::LocalHost));
+    return m_server->startHttpServer();
+}
+
+MessageEntry *TestDownloadPanel::show(const QString &name)
+{
+    const DeviceInfo peer{QStringLiteral("Peer"), kPeer, QStringLiteral("01"), QString()};
+    auto *entry = new MessageEntry(fileOffer(name), peer, entryGeometry(false, style::kTalkBlockWidth),
+                                   m_actions.get(), m_list.get());
+    m_list->layout()->addWidget(entry);
+    m_list->adjustSize();
+    QCoreApplication::processEvents();
+    return entry;
+}
+
+QMenu *TestDownloadPanel::openMenu(MessageEntry *entry)
+{
+    // As the mouse's right button or the keyboard's menu key asks for it, over the file icon.
+    auto *icon = entry->findChild<QToolButton *>(QStringLiteral("downloadButton"));
+    if (!icon)
+        return nullptr;
+    const QPoint at = icon->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, icon->mapToGlobal(at));
+    QApplication::sendEvent(icon, &event);
+    return entry->findChild<QMenu *>(QStringLiteral("downloadMenu"));
+}
+
+void TestDownloadPanel::choose(QMenu *menu, const QString &text)
+{
+    QVERIFY(menu);
+    QStringList offered;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            menu->close();
+            return;
+        }
+        offered.append(action->text());
+    }
+    QFAIL(qPrintable(QStringLiteral("no \"%1\" in the menu, only %2").arg(text, offered.join(QStringLiteral(", ")))));
+}
+
+void TestDownloadPanel::hoverShowsTheSaveAction()
+{
+    MessageEntry *entry = show(QStringLiteral("report.pdf"));
+    DownloadPanel *panel = entry->downloadPanel();
+    QVERIFY(panel);
+    auto *save = panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
+    QVERIFY(save);
+    QVERIFY(!save->isVisible());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(entry, &enter);
+    QVERIFY(save->isVisible());
+    QCOMPARE(save->text(), QStringLiteral("Save to Downloads"));
+    QVERIFY(test::saveRender(*m_list, QStringLiteral("download-save-on-hover")));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(entry, &leave);
+    QVERIFY(!save->isVisible());
+    // The download button itself keeps opening the address with the desktop's opener: the
+    // panel is beside it, not in its place.
+    QVERIFY(entry->findChild<QToolButton *>(QStringLiteral("downloadButton"))->isVisible());
+    // Own entries and text entries have no panel.
+    Message own = fileOffer(QStringLiteral("mine.pdf"));
+    own.ipAddress.clear();
+    own.destIP = kPeer;
+    MessageEntry ownEntry(own, DeviceInfo{}, entryGeometry(false, style::kTalkBlockWidth), m_actions.get());
+    QVERIFY(!ownEntry.downloadPanel());
+}
+
+void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
+{
+    // A peer that sends the first half of its file, then nothing more.
+    const qint64 size = 8 * 1024 * 1024;
+    test::FakePeer stalling(answerHead(size, "Wed, 16 Dec 2026 08:00:00 GMT", size / 2), true);
+    QVERIFY(stalling.listen(m_port));
+    MessageEntry *entry = show(QStringLiteral("movie.bin"));
+    DownloadPanel *panel = entry->downloadPanel();
+    QVERIFY(panel);
+    choose(openMenu(entry), QStringLiteral("Save to Downloads"));
+    QVERIFY(panel->downloadId() > 0);
+    QCOMPARE(panel->shown(), DownloadPanel::Shown::Running);
+
+    auto *bar = panel->findChild<QProgressBar *>(QStringLiteral("downloadProgress"));
+    auto *status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"));
+    auto *cancel = panel->findChild<QToolButton *>(QStringLiteral("cancelDownloadButton"));
+    QVERIFY(bar && status && cancel);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 30'000);
+    QVERIFY(bar->isVisible() && cancel->isVisible());
+    QVERIFY(bar->value() <= bar->maximum() / 2);
+    const QRegularExpressionMatch percent = QRegularExpression(QStringLiteral("^(\\d+)%")).match(status->text());
+    QVERIFY2(percent.hasMatch(), qPrintable(status->text()));
+    QCOMPARE(percent.captured(1).toInt(), bar->value() / 10);
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("movie.bin.part")});
+
+    // While it runs, the menu offers to cancel; the cancel control does the same.
+    QMenu *menu = openMenu(entry);
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Cancel download"));
+    menu->close();
+    cancel->click();
+    QCOMPARE(panel->shown(), DownloadPanel::Shown::Nothing);
+    QCOMPARE(panel->downloadId(), 0);
+    QVERIFY(!bar->isVisible() && !cancel->isVisible() && !status->isVisible());
+    QCOMPARE(downloadFolderEntries(), QStringList());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(entry, &enter);
+    QVERIFY(panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->isVisible());
+}
+
+void TestDownloadPanel::failureThenTryAgainResumes()
+{
+    const QByteArray content = randomBytes(6 * 1024 * 1024, 7);
+    serve(QStringLiteral("photos.tar"), content);
+    const QByteArray lastModified = httpDate(QFileInfo(served(QStringLiteral("photos.tar"))).lastModified());
+    // The serving copy goes away after 2 MiB.
+    const qint64 sent = 2 * 1024 * 1024;
+    test::FakePeer broken(answerHead(content.size(), lastModified, sent), false);
+    QVERIFY(broken.listen(m_port));
+    MessageEntry *entry = show(QStringLiteral("photos.tar"));
+    DownloadPanel *panel = entry->downloadPanel();
+    choose(openMenu(entry), QStringLiteral("Save to Downloads"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Interrupted, 30'000);
+    const int id = panel->downloadId();
+    const DownloadTask *task = m_downloader->task(id);
+    const qint64 kept = task->received();
+    QVERIFY(kept > 0 && kept <= sent);
+    auto *status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"));
+    auto *retry = panel->findChild<QAbstractButton *>(QStringLiteral("retryButton"));
+    QVERIFY(status->isVisible() && retry->isVisible());
+    QCOMPARE(status->toolTip().isEmpty(), false);
+    QVERIFY2(status->text().startsWith(QStringLiteral("Interrupted: ")), qPrintable(status->text()));
+    QVERIFY2(status->toolTip().contains(task->error()), qPrintable(status->toolTip()));
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("photos.tar.part")});
+    broken.close();
+
+    // The serving copy is back; "Try again" fetches only the rest.
+    QVERIFY(startServer());
+    retry->click();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Done, 30'000);
+    QCOMPARE(panel->downloadId(), id);
+    QCOMPARE(task->resumedFrom(), kept);
+    QFile saved(QDir(downloads()).filePath(QStringLiteral("photos.tar")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll() == QByteArray(kept, 'X') + content.sliced(kept));
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("photos.tar")});
+    QCOMPARE(status->text(), QStringLiteral("Saved as photos.tar"));
+
+    auto *open = panel->findChild<QAbstractButton *>(QStringLiteral("openButton"));
+    auto *reveal = panel->findChild<QAbstractButton *>(QStringLiteral("showInFolderButton"));
+    QVERIFY(open->isVisible() && reveal->isVisible() && !retry->isVisible());
+    open->click();
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(saved.fileName())});
+    reveal->click();
+    QCOMPARE(m_revealed, QStringList{saved.fileName()});
+    choose(openMenu(entry), QStringLiteral("Show in folder"));
+    QCOMPARE(m_revealed.size(), 2);
+}
+
+void TestDownloadPanel::refusalIsShownAndTriedAgain()
+{
+    // Offered to another device only: the real server refuses it to us.
+    QFile file(served(QStringLiteral("secret.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not for you");
+    file.close();
+    m_offers.append(file.fileName(), QStringLiteral("127.0.0.2"));
+    QVERIFY(startServer());
+    MessageEntry *entry = show(QStringLiteral("secret.txt"));
+    DownloadPanel *panel = entry->downloadPanel();
+    choose(openMenu(entry), QStringLiteral("Save to Downloads"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Failed, 30'000);
+    const int first = panel->downloadId();
+    auto *status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"));
+    QVERIFY2(status->toolTip().contains(QStringLiteral("HTTP 403")), qPrintable(status->toolTip()));
+    QCOMPARE(downloadFolderEntries(), QStringList());
+
+    // Now offered to us: trying again succeeds, as a new download.
+    m_offers.append(file.fileName(), kPeer);
+    panel->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Done, 30'000);
+    QVERIFY(panel->downloadId() > first);
+    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("secret.txt")});
+}
+
+void TestDownloadPanel::aNewEntryShowsTheDownloadAsItIs()
+{
+    const qint64 size = 4 * 1024 * 1024;
+    test::FakePeer stalling(answerHead(size, "Wed, 16 Dec 2026 08:00:00 GMT", size / 4), true);
+    QVERIFY(stalling.listen(m_port));
+    MessageEntry *first = show(QStringLiteral("disk.img"));
+    first->downloadPanel()->save();
+    const int id = first->downloadPanel()->downloadId();
+    QTRY_VERIFY_WITH_TIMEOUT(first->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() > 0, 30'000);
+    delete first;
+
+    // The entry drawn anew (another peer chosen and back) finds the download under way.
+    MessageEntry *again = show(QStringLiteral("disk.img"));
+    QCOMPARE(again->downloadPanel()->downloadId(), id);
+    QCOMPARE(again->downloadPanel()->shown(), DownloadPanel::Shown::Running);
+    QVERIFY(again->findChild<QProgressBar *>(QStringLiteral("downloadProgress"))->value() > 0);
+    // Another file of the same peer is not that download.
+    QCOMPARE(show(QStringLiteral("other.img"))->downloadPanel()->downloadId(), 0);
+    // Cancelled from elsewhere (the other front), the entry follows.
+    QVERIFY(m_downloader->cancel(id));
+    QCOMPARE(again->downloadPanel()->shown(), DownloadPanel::Shown::Nothing);
+}
+
+void TestDownloadPanel::progressText_data()
+{
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no speed yet") << qint64(0) << qint64(1000) << 0.0 << QStringLiteral("0%");
+    QTest::newRow("seconds") << qint64(420'000'000) << qint64(1'000'000'000) << 50e6 << QStringLiteral("42% · 50.0 MB/s · 12 s left");
+    QTest::newRow("minutes round up") << qint64(0) << qint64(1'000'000'000) << 10e6 << QStringLiteral("0% · 10.0 MB/s · 2 min left");
+    QTest::newRow("hours") << qint64(0) << qint64(10'000'000'000) << 1e6 << QStringLiteral("0% · 1.0 MB/s · 2 h 47 min left");
+    QTest::newRow("last byte") << qint64(999) << qint64(1000) << 2000.0 << QStringLiteral("99% · 2.0 kB/s · 1 s left");
+}
+
+void TestDownloadPanel::progressText()
+{
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(double, rate);
+    QFETCH(QString, expected);
+    QCOMPARE(DownloadPanel::progressText(received, total, rate), expected);
+}
+
+QTEST_MAIN(TestDownloadPanel)
+#include "tst_downloadpanel.moc"

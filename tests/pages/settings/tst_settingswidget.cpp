@@ -1,0 +1,214 @@
+#include "l10n/l10n.h"
+#include "pages/devicelist/devicewidget.h"
+#include "pages/window/mainwindow.h"
+#include "pages/window/myhomepage.h"
+#include "pages/window/pagestack.h"
+#include "pages/style/pagestyle.h"
+#include "pages/settings/settingswidget.h"
+#include "pagesfixture.h"
+#include "pagestesting.h"
+#include "shell/tools.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ryvo;
+
+// The settings page over the real core: the name goes to the real preference store (a settings
+// folder of the test's own) that discovery reads.
+class TestSettingsWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
+    void init();
+    void cleanup();
+
+    void opensFromTheGearAndGoesBackToTheHomePageAsItWas();
+    void loadsTheStoredName_data();
+    void loadsTheStoredName();
+    void savesOnSubmitExactlyAsTyped_data();
+    void savesOnSubmitExactlyAsTyped();
+    void takesNoTwentyFifthCharacter_data();
+    void takesNoTwentyFifthCharacter();
+    void closingWithoutSubmitStoresNothing();
+
+private:
+    SettingsWidget *openSettings();
+
+    std::unique_ptr<test::PagesEnvironment> m_environment;
+    std::unique_ptr<test::PagesFixture> m_fixture;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestSettingsWidget::init()
+{
+    Tools::setPhoneForTesting(false);
+    m_fixture = std::make_unique<test::PagesFixture>();
+    m_window = std::make_unique<MainWindow>(m_fixture->home(),
+                                            S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestSettingsWidget::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+}
+
+SettingsWidget *TestSettingsWidget::openSettings()
+{
+    auto *gear = m_window->homePage().deviceKey()->findChild<QToolButton *>(QStringLiteral("settingsButton"));
+    if (!gear || !gear->isVisible())
+        return nullptr;
+    QTest::ignoreMessage(QtInfoMsg, "settings build");
+    QTest::mouseClick(gear, Qt::LeftButton);
+    return qobject_cast<SettingsWidget *>(m_window->pages().top());
+}
+
+void TestSettingsWidget::opensFromTheGearAndGoesBackToTheHomePageAsItWas()
+{
+    auto *gear = m_window->homePage().deviceKey()->findChild<QToolButton *>(QStringLiteral("settingsButton"));
+    QVERIFY(gear);
+    QCOMPARE(gear->toolTip(), QStringLiteral("Settings"));
+    QVERIFY(!gear->accessibleName().isEmpty());
+    test::LoopbackPeer peer(10, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(peer, QStringLiteral("Ann"), QStringLiteral("01")));
+    const int counter = m_window->homePage().deviceKey()->changeCounter();
+
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QVERIFY(settings->isVisible());
+    QVERIFY(!m_window->homePage().isVisible());
+    auto *title = settings->findChild<QLabel *>(QStringLiteral("appBarTitle"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Settings"));
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    QCOMPARE(title->palette().color(QPalette::WindowText), style::kSettingsBarForeground);
+    const auto labels = settings->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                        [](QLabel *label) { return label->text() == QStringLiteral("Device name:     "); }));
+    QCOMPARE(settings->nameField()->width(), style::kDeviceNameFieldWidth);
+    QTRY_VERIFY(settings->nameField()->hasFocus());
+    test::saveRender(*m_window, QStringLiteral("settings"));
+
+    QPointer<SettingsWidget> guard(settings);
+    auto *back = settings->findChild<QToolButton *>(QStringLiteral("backButton"));
+    QVERIFY(back);
+    QVERIFY(!back->toolTip().isEmpty());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(m_window->pages().top(), &m_window->homePage());
+    QTRY_VERIFY(!guard);
+    QCOMPARE(m_window->homePage().deviceKey()->changeCounter(), counter);
+
+    // Esc is the keyboard's way back.
+    settings = openSettings();
+    QVERIFY(settings);
+    QTest::keyClick(settings->nameField(), Qt::Key_Escape);
+    QTRY_COMPARE(m_window->pages().top(), &m_window->homePage());
+}
+
+void TestSettingsWidget::loadsTheStoredName_data()
+{
+    QTest::addColumn<bool>("storedAny");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("nothing stored") << false << QString();
+    QTest::newRow("a name") << true << QStringLiteral("Kitchen laptop");
+    QTest::newRow("the empty name") << true << QString();
+}
+
+void TestSettingsWidget::loadsTheStoredName()
+{
+    QFETCH(bool, storedAny);
+    QFETCH(QString, stored);
+    if (storedAny) {
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(stored));
+        QVERIFY(m_fixture->home().saveDeviceName(stored));
+    }
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QCOMPARE(settings->nameField()->text(), stored);
+}
+
+void TestSettingsWidget::savesOnSubmitExactlyAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("plain") << QStringLiteral("Study PC");
+    QTest::newRow("blanks kept") << QStringLiteral("  spaced  ");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("markup") << QStringLiteral("<b>me</b>");
+}
+
+void TestSettingsWidget::savesOnSubmitExactlyAsTyped()
+{
+    QFETCH(QString, typed);
+    QTest::ignoreMessage(QtInfoMsg, "Old");
+    QVERIFY(m_fixture->home().saveDeviceName(QStringLiteral("Old")));
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    settings->nameField()->clear();
+    QTest::keyClicks(settings->nameField(), typed);
+    QCOMPARE(settings->nameField()->text(), typed);
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(typed));
+    QTest::keyClick(settings->nameField(), Qt::Key_Return);
+    const auto name = m_fixture->home().deviceName();
+    QVERIFY(name);
+    QVERIFY(name->has_value());
+    QCOMPARE(**name, typed);
+    // The page stays open; submitting again stores (and prints) again.
+    QCOMPARE(m_window->pages().top(), settings);
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(typed));
+    QTest::keyClick(settings->nameField(), Qt::Key_Enter, Qt::KeypadModifier);
+}
+
+void TestSettingsWidget::takesNoTwentyFifthCharacter_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::newRow("latin") << QStringLiteral("a");
+    QTest::newRow("accented") << QStringLiteral("\u00e9");
+    QTest::newRow("emoji") << QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("letter and combining accent") << QStringLiteral("e\u0301");
+}
+
+void TestSettingsWidget::takesNoTwentyFifthCharacter()
+{
+    QFETCH(QString, character);
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QLineEdit *field = settings->nameField();
+    for (int i = 0; i < style::kDeviceNameMaxCharacters; ++i)
+        field->insert(character);
+    QCOMPARE(field->text(), character.repeated(style::kDeviceNameMaxCharacters));
+    field->insert(character);
+    QTest::keyClicks(field, QStringLiteral("z"));
+    QCOMPARE(field->text(), character.repeated(style::kDeviceNameMaxCharacters));
+    QCOMPARE(CharacterLimitValidator::characterCount(field->text()), style::kDeviceNameMaxCharacters);
+
+    // A longer paste is cut to the limit.
+    field->clear();
+    field->insert(character.repeated(30));
+    QCOMPARE(field->text(), character.repeated(style::kDeviceNameMaxCharacters));
+}
+
+void TestSettingsWidget::closingWithoutSubmitStoresNothing()
+{
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QTest::keyClicks(settings->nameField(), QStringLiteral("Not saved"));
+    m_window->pages().pop();
+    const auto name = m_fixture->home().deviceName();
+    QVERIFY(name);
+    QVERIFY(!name->has_value());
+    // A new opening starts from the store again.
+    settings = openSettings();
+    QVERIFY(settings);
+    QCOMPARE(settings->nameField()->text(), QString());
+}
+
+QTEST_MAIN(TestSettingsWidget)
+#include "tst_settingswidget.moc"

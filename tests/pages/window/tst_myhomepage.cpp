@@ -1,0 +1,303 @@
+#include "l10n/l10n.h"
+#include "pages/window/appbar.h"
+#include "pages/devicelist/devicelistmodel.h"
+#include "pages/devicelist/devicelistview.h"
+#include "pages/devicelist/devicewidget.h"
+#include "pages/window/mainwindow.h"
+#include "pages/window/myhomepage.h"
+#include "pages/window/pagestack.h"
+#include "pages/style/pagestyle.h"
+#include "pages/window/panedivider.h"
+#include "pagesfixture.h"
+#include "pagestesting.h"
+#include "shell/tools.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ryvo;
+
+namespace {
+
+// Takes the URLs that the program hands to the system's URL opener.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2C));
+    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
+    palette.setColor(QPalette::Highlight, QColor(0x42, 0x8B, 0xCA));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    return palette;
+}
+
+} // namespace
+
+// The home page in both layouts, over the real core.
+class TestMyHomePage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
+    void init();
+    void cleanup();
+
+    void desktopLayout();
+    void phoneLayoutAndItsActions();
+    void menuEntriesAreRecognisedByTheirTexts_data();
+    void menuEntriesAreRecognisedByTheirTexts();
+    void phoneConversationShowsAPeerNameLiterally();
+    void followsTheApplicationPalette();
+    void rendersWithPeers();
+
+private:
+    void listPeers();
+    S texts() const { return S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))); }
+
+    std::unique_ptr<test::PagesEnvironment> m_environment;
+    std::unique_ptr<test::PagesFixture> m_fixture;
+    std::unique_ptr<MainWindow> m_window;
+    QList<std::shared_ptr<test::LoopbackPeer>> m_peers;
+};
+
+void TestMyHomePage::init()
+{
+    Tools::setPhoneForTesting(false);
+    m_fixture = std::make_unique<test::PagesFixture>();
+}
+
+void TestMyHomePage::cleanup()
+{
+    m_window.reset();
+    m_peers.clear();
+    m_fixture.reset();
+    Tools::setPhoneForTesting(false);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+void TestMyHomePage::listPeers()
+{
+    const struct
+    {
+        const char *name;
+        const char *type;
+    } peers[] = {
+        {"Anna's Pixel 8", "01"},
+        {"Studio iMac", "02"},
+        {"Ben's iPhone", "03"},
+        {"Reception desk PC with a very long name indeed", "04"},
+        {"build-server", "05"},
+        {"Raspberry Pi", ""},
+    };
+    int n = 50;
+    for (const auto &peer : peers) {
+        auto loopback = std::make_shared<test::LoopbackPeer>(n++, m_fixture->discoveryPort());
+        m_peers.append(loopback);
+        QVERIFY(m_fixture->list(*loopback, QString::fromUtf8(peer.name), QString::fromLatin1(peer.type)));
+    }
+    QVERIFY(m_fixture->receive(m_peers.at(0)->address(), QStringLiteral("1"),
+                               QStringLiteral("See you at the station at 5, I will bring the tickets")));
+    QVERIFY(m_fixture->receive(m_peers.at(2)->address(), QStringLiteral("2"),
+                               QStringLiteral("/home/ben/Pictures/holiday-2026.jpg")));
+    QVERIFY(m_fixture->receive(m_peers.at(4)->address(), QStringLiteral("1"), QStringLiteral("build 1432 passed")));
+}
+
+void TestMyHomePage::desktopLayout()
+{
+    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MyHomePage &home = m_window->homePage();
+    QVERIFY(!home.appBar());
+    QVERIFY(!home.findChild<AppBar *>());
+    QVERIFY(home.communicateKey());
+    QCOMPARE(home.deviceKey()->width(), style::kDeviceListWidth);
+    auto *divider = home.findChild<PaneDivider *>();
+    QVERIFY(divider);
+    QCOMPARE(divider->size(), QSize(style::kDividerWidth, style::kDividerHeight));
+    QCOMPARE(divider->x(), style::kDeviceListWidth);
+    QCOMPARE(home.communicateKey()->x(), style::kDeviceListWidth + style::kDividerWidth);
+    QCOMPARE(home.communicateKey()->width(), style::kDesktopWindowSize.width() - style::kDeviceListWidth - 1);
+    auto *shadow = home.findChild<QWidget *>(QStringLiteral("paneDividerShadow"));
+    QVERIFY(shadow && shadow->isVisible());
+    QCOMPARE(shadow->geometry().right(), style::kDeviceListWidth - 1);
+    QVERIFY(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The shadow darkens the list's right edge and fades towards its middle.
+    const QImage image = m_window->grab().toImage();
+    const int y = 300;
+    QVERIFY(qGray(image.pixel(style::kDeviceListWidth - 1, y)) < qGray(image.pixel(style::kDeviceListWidth - 5, y)));
+    QVERIFY(home.deviceKey()->findChild<QToolButton *>(QStringLiteral("settingsButton"))->isVisible());
+}
+
+void TestMyHomePage::phoneLayoutAndItsActions()
+{
+    Tools::setPhoneForTesting(true);
+    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->size(), style::kPhoneWindowSize);
+    MyHomePage &home = m_window->homePage();
+    QVERIFY(home.appBar());
+    QCOMPARE(home.appBar()->title(), QStringLiteral("RYVO"));
+    QVERIFY(!home.communicateKey());
+    QVERIFY(!home.findChild<PaneDivider *>());
+    QCOMPARE(home.deviceKey()->width(), style::kPhoneWindowSize.width());
+    QVERIFY(home.deviceKey()->findChild<QToolButton *>(QStringLiteral("settingsButton"))->isHidden());
+
+    // Every action is an icon with a tool tip and a name for assistive technology.
+    for (const char *name : {"socialButton", "helpButton", "menuButton"}) {
+        auto *button = home.appBar()->findChild<QToolButton *>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QVERIFY2(!button->icon().isNull(), name);
+        QVERIFY2(!button->toolTip().isEmpty(), name);
+        QVERIFY2(!button->accessibleName().isEmpty(), name);
+    }
+    const QList<QToolButton *> order = home.appBar()->findChildren<QToolButton *>();
+    QVERIFY(order.size() == 3);
+    QVERIFY(order.at(0)->x() < order.at(1)->x() && order.at(1)->x() < order.at(2)->x());
+    QCOMPARE(order.at(0)->objectName(), QStringLiteral("socialButton"));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QTest::mouseClick(home.appBar()->findChild<QToolButton *>(QStringLiteral("socialButton")), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.urls, QList<QUrl>{MyHomePage::socialPageUrl()});
+    QCOMPARE(MyHomePage::socialPageUrl().host(), QStringLiteral("ryvo.example.org"));
+
+    QVERIFY(home.menu());
+    QStringList entries;
+    for (QAction *action : home.menu()->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{QStringLiteral("Rate App"), QStringLiteral("Share App"), QStringLiteral("About")}));
+
+    test::LoopbackPeer peer(60, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(peer, QStringLiteral("Ann"), QStringLiteral("01")));
+    test::saveRender(*m_window, QStringLiteral("phone-home"));
+
+    // Back to the desktop layout: the pane comes back and the highlight is forgotten.
+    Tools::setPhoneForTesting(false);
+    home.build();
+    QVERIFY(!home.appBar());
+    QVERIFY(home.communicateKey());
+    QCOMPARE(home.deviceKey()->selectedIP(), QString());
+}
+
+void TestMyHomePage::menuEntriesAreRecognisedByTheirTexts_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("consoleLine");
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("rate") << 0 << QStringLiteral("rate: no store page on this platform") << false;
+    QTest::newRow("share") << 1
+                           << QStringLiteral("share: no share sheet on this platform: Devices could communicate with "
+                                             "each other, includes computer, phones")
+                           << false;
+    QTest::newRow("about") << 2 << QString() << true;
+}
+
+void TestMyHomePage::menuEntriesAreRecognisedByTheirTexts()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, consoleLine);
+    QFETCH(bool, dialog);
+    Tools::setPhoneForTesting(true);
+    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    if (!consoleLine.isEmpty())
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(consoleLine));
+    m_window->homePage().menu()->actions().at(entry)->trigger();
+    QWidget *about = m_window->findChild<QWidget *>(QStringLiteral("aboutBox"));
+    QCOMPARE(about != nullptr, dialog);
+    if (about) {
+        QTRY_VERIFY(about->isVisible());
+        about->close();
+    }
+    QCOMPARE(m_window->pages().depth(), 1);
+}
+
+void TestMyHomePage::phoneConversationShowsAPeerNameLiterally()
+{
+    Tools::setPhoneForTesting(true);
+    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QString name = QStringLiteral("<i>Eve</i> <img src=x>");
+    test::LoopbackPeer peer(61, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(peer, name, QStringLiteral("03")));
+    m_window->homePage().deviceKey()->choose(0);
+    QCOMPARE(m_window->pages().depth(), 2);
+    // Wherever the page shows the name, a label takes it as plain text.
+    int shown = 0;
+    for (QLabel *label : m_window->pages().top()->findChildren<QLabel *>()) {
+        if (label->text().contains(QStringLiteral("Eve"))) {
+            ++shown;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QVERIFY(label->text().contains(QStringLiteral("<i>Eve</i>")));
+        }
+    }
+    QVERIFY(shown > 0);
+    test::saveRender(*m_window, QStringLiteral("phone-conversation"));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(m_window->pages().depth(), 1);
+}
+
+void TestMyHomePage::followsTheApplicationPalette()
+{
+    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    listPeers();
+    m_window->homePage().deviceKey()->choose(1);
+
+    QApplication::setPalette(darkPalette());
+    QApplication::processEvents();
+    DeviceWidget &page = *m_window->homePage().deviceKey();
+    auto *view = page.findChild<DeviceListView *>(QStringLiteral("deviceList"));
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect unselected = view->visualRect(view->model()->index(3, 0));
+    const QRect selected = view->visualRect(view->model()->index(1, 0));
+    QCOMPARE(image.pixelColor(unselected.right() - 8, unselected.top() + 5), darkPalette().color(QPalette::Base));
+    // The colour the highlight is given stays what it is in a dark palette.
+    QCOMPARE(image.pixelColor(selected.right() - 8, selected.top() + 5), style::kSelectedRowColor);
+    test::saveRender(*m_window, QStringLiteral("desktop-dark"));
+}
+
+void TestMyHomePage::rendersWithPeers()
+{
+    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    test::saveRender(*m_window, QStringLiteral("desktop-searching"));
+    listPeers();
+    m_window->homePage().deviceKey()->choose(2);
+    QVERIFY(test::saveRender(*m_window, QStringLiteral("desktop")));
+}
+
+QTEST_MAIN(TestMyHomePage)
+#include "tst_myhomepage.moc"
