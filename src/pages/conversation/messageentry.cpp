@@ -3,7 +3,6 @@
 #include "common/graphemes.h"
 #include "offer/downloadaddress.h"
 #include "pages/conversation/deliveryticks.h"
-#include "pages/devicelist/devicelistmodel.h"
 #include "pages/downloads/downloadpanel.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
@@ -204,7 +203,7 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     icon->setObjectName(own ? QStringLiteral("iconPlaceholder") : QStringLiteral("deviceIcon"));
     icon->setFixedSize(geometry.deviceIconSize, geometry.deviceIconSize);
     if (!own)
-        icon->setPixmap(DeviceListModel::deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
+        icon->setPixmap(deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);

@@ -106,8 +106,7 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                                             -style::kDeviceRowPadding, -style::kDeviceRowPadding);
     const QRect iconRect(content.left(), content.top() + (content.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
     const QString type = index.data(DeviceListModel::TypeRole).toString();
-    const QIcon icon = highlighted ? DeviceListModel::deviceIcon(type, style::kSelectedRowText)
-                                    : DeviceListModel::deviceIcon(type);
+    const QIcon icon = highlighted ? deviceIcon(type, style::kSelectedRowText) : deviceIcon(type);
     icon.paint(painter, iconRect, Qt::AlignCenter,
                (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
 

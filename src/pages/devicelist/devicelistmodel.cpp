@@ -8,23 +8,6 @@
 
 namespace ryvo {
 
-QString DeviceListModel::deviceIconName(const QString &type)
-{
-    static const QHash<QString, QString> icons{
-        {QStringLiteral("01"), QStringLiteral("android")},
-        {QStringLiteral("02"), QStringLiteral("computer")},
-        {QStringLiteral("03"), QStringLiteral("phone_iphone")},
-        {QStringLiteral("04"), QStringLiteral("desktop_windows")},
-        {QStringLiteral("05"), QStringLiteral("computer_sharp")},
-    };
-    return icons.value(type, QStringLiteral("computer"));
-}
-
-QIcon DeviceListModel::deviceIcon(const QString &type, const QColor &color)
-{
-    return materialIcon(deviceIconName(type), color);
-}
-
 int DeviceListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

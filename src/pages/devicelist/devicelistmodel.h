@@ -3,9 +3,7 @@
 #include "shell/deviceinfo.h"
 
 #include <QAbstractListModel>
-#include <QColor>
 #include <QHash>
-#include <QIcon>
 
 namespace ryvo {
 
@@ -29,12 +27,6 @@ public:
     };
 
     using QAbstractListModel::QAbstractListModel;
-
-    // The icon of a row for its peer's device type code (an exact comparison of the texts):
-    // "01" android, "02" computer, "03" phone_iphone, "04" desktop_windows, "05" the sharp-style
-    // computer, anything else the computer. The conversation page has a table of its own.
-    static QString deviceIconName(const QString &type);
-    static QIcon deviceIcon(const QString &type, const QColor &color = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -165,7 +165,7 @@ void TestDeviceWidget::rowsShowTheIconOfTheirType()
     const QModelIndex index = rowOf(peer.address());
     QVERIFY(index.isValid());
     QCOMPARE(index.data(Qt::DisplayRole).toString(), QStringLiteral("Peer ") + type);
-    QCOMPARE(DeviceListModel::deviceIconName(type), icon);
+    QCOMPARE(deviceIconName(type), icon);
     const QImage shown = iconImage(index.data(Qt::DecorationRole).value<QIcon>(), style::kDeviceIconDesktop);
     QCOMPARE(shown, iconImage(materialIcon(icon), style::kDeviceIconDesktop));
     QVERIFY(shown != iconImage(materialIcon(icon == QStringLiteral("android") ? QStringLiteral("computer")
@@ -175,7 +175,7 @@ void TestDeviceWidget::rowsShowTheIconOfTheirType()
 
 void TestDeviceWidget::iconsAreDrawnAtDeviceResolution()
 {
-    const QIcon icon = DeviceListModel::deviceIcon(QStringLiteral("05"));
+    const QIcon icon = deviceIcon(QStringLiteral("05"));
     QVERIFY(!icon.isNull());
     for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
         const QPixmap pixmap = icon.pixmap(QSize(42, 42), ratio);
