@@ -136,26 +136,26 @@ void DeviceWidget::redrawListArea()
         m_listArea->setCurrentWidget(m_progress);
         return;
     }
-    m_model->sync(*m_deviceList);
     m_model->setHighlightedAddress(m_phone ? QString() : m_selectedIP);
     m_listArea->setCurrentWidget(m_view);
     if (lcDeviceList().isDebugEnabled()) {
         QStringList rows;
-        for (qsizetype i = 0; i < m_deviceList->size() && i < 10; ++i)
-            rows.append(QStringLiteral("\"%1\" %2").arg(m_deviceList->at(i)->deviceName, m_deviceList->at(i)->ipAddress));
+        for (int row = 0; row < m_model->rowCount() && row < 10; ++row)
+            rows.append(QStringLiteral("\"%1\" %2").arg(m_model->device(row)->deviceName, m_model->device(row)->ipAddress));
         qCDebug(lcDeviceList).noquote() << QStringLiteral("rows: %1:").arg(m_model->rowCount()) << rows.join(QStringLiteral(", "));
     }
 }
 
-void DeviceWidget::updateDevices(const DeviceList &list)
+void DeviceWidget::updateDevices(const PeerTable &table)
 {
-    m_deviceList = &list;
+    if (m_model->table() != &table)
+        m_model->setTable(&table);
     addChange();
 }
 
 void DeviceWidget::previewChanged(const DeviceInfoPtr &device)
 {
-    if (device && m_deviceList->contains(device))
+    if (m_model->rowOf(device) >= 0)
         addChange();
 }
 
@@ -166,11 +166,9 @@ void DeviceWidget::updateLastMessage()
 
 void DeviceWidget::refresh()
 {
-    // The home state empties the peer table (the list shown here) before it searches again.
+    // The home state empties the peer table before it searches again; the rows follow it.
     if (m_refreshCallback)
         m_refreshCallback(true);
-    if (m_deviceList == &m_ownList)
-        m_ownList.clear();
     addChange();
 }
 

@@ -37,7 +37,7 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
 
     connect(&m_home, &HomeState::peerAdded, this, [this] {
         if (m_deviceKey)
-            m_deviceKey->updateDevices(m_home.devices().devices());
+            m_deviceKey->updateDevices(m_home.devices());
     });
     // The table already carries a received message's preview (previewChanged below).
     connect(&m_home, &HomeState::messageReceived, this, [this](const Message &message) {

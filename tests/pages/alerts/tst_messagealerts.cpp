@@ -1,4 +1,5 @@
 #include "common/preferences.h"
+#include "common/typedobject.h"
 #include "l10n/l10n.h"
 #include "pages/devicelist/devicedelegate.h"
 #include "pages/devicelist/devicelistmodel.h"
@@ -13,6 +14,7 @@
 #include "pages/window/trayicon.h"
 #include "pagesfixture.h"
 #include "pagestesting.h"
+#include "shell/peertable.h"
 #include "shell/tools.h"
 #include "store/message.h"
 
@@ -391,22 +393,23 @@ void TestMessageAlerts::badgesRender()
     QCOMPARE(DeviceDelegate::badgeText(100), QStringLiteral("99+"));
 
     // A crowded list: long names and previews, the selected row among the badged ones.
-    DeviceList devices;
+    PeerTable table;
     const QList<int> counts{1, 12, 0, 150, 3, 0, 1, 12, 100, 0, 0, 7};
     for (int i = 0; i < counts.size(); ++i) {
-        auto device = std::make_shared<DeviceInfo>();
-        device->ipAddress = QStringLiteral("10.0.0.%1").arg(i + 1);
-        device->deviceName = i % 3 == 0 ? QStringLiteral("Reception desk PC with a very long name indeed %1").arg(i)
-                                        : QStringLiteral("Peer %1").arg(i);
-        device->type = QStringLiteral("0%1").arg(i % 5 + 1);
-        device->lastMessage = QStringLiteral("See you at the station at 5, I will bring the tickets");
-        devices.append(device);
+        const QString address = QStringLiteral("10.0.0.%1").arg(i + 1);
+        const QString type = QStringLiteral("0%1").arg(i % 5 + 1);
+        const QJsonObject announcement{
+            {QStringLiteral("deviceName"), i % 3 == 0 ? QStringLiteral("Reception desk PC with a very long name indeed %1").arg(i)
+                                                      : QStringLiteral("Peer %1").arg(i)},
+            {QStringLiteral("type"), type}};
+        QVERIFY(table.foundServer(TypedObject{announcement, type}, address));
+        table.setPreview(address, QStringLiteral("See you at the station at 5, I will bring the tickets"));
     }
     DeviceWidget list({}, {});
-    list.updateDevices(devices);
+    list.updateDevices(table);
     list.chooseAddress(QStringLiteral("10.0.0.2"));
     for (int i = 0; i < counts.size(); ++i)
-        list.setUnreadCount(devices.at(i)->ipAddress, counts.at(i));
+        list.setUnreadCount(table.devices().at(i)->ipAddress, counts.at(i));
     list.resize(style::kDeviceListWidth, 600);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));

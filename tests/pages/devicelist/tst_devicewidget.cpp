@@ -60,7 +60,7 @@ private slots:
     void desktopHighlightsTheChosenRow();
     void phoneHighlightsNothingAndOpensTheConversation();
     void refreshEmptiesTheTableAndSearchesAgain();
-    void leaveNoticeRemovesTheRowAtTheNextRedraw();
+    void leaveNoticeRemovesItsRow();
     void keyboardMovesChoosesAndRefreshes();
     void pullingTheListDownRefreshes();
     void htmlInANameIsShownLiterally();
@@ -328,21 +328,24 @@ void TestDeviceWidget::refreshEmptiesTheTableAndSearchesAgain()
     QCOMPARE(model().index(1, 0).data(DeviceListModel::AddressRole).toString(), ann.address());
 }
 
-void TestDeviceWidget::leaveNoticeRemovesTheRowAtTheNextRedraw()
+void TestDeviceWidget::leaveNoticeRemovesItsRow()
 {
     test::LoopbackPeer ann(20, m_fixture->discoveryPort());
     test::LoopbackPeer ben(21, m_fixture->discoveryPort());
     test::LoopbackPeer cid(22, m_fixture->discoveryPort());
     QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
     QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
+    const int counter = page().changeCounter();
 
+    // The row goes with the record, without waiting for the list area to be drawn again: a row
+    // left standing would offer a peer that is gone.
     QVERIFY(ann.leave());
     QTRY_VERIFY(!m_fixture->home().devices().find(ann.address()));
-    // The page is not told: the row stays until the list area is drawn again.
-    QCOMPARE(model().rowCount(), 2);
+    QCOMPARE(model().rowCount(), 1);
+    QVERIFY(!rowOf(ann.address()).isValid());
+    QCOMPARE(page().changeCounter(), counter);
     QVERIFY(m_fixture->list(cid, QStringLiteral("Cid"), QStringLiteral("03")));
     QCOMPARE(model().rowCount(), 2);
-    QVERIFY(!rowOf(ann.address()).isValid());
     QCOMPARE(model().index(0, 0).data(DeviceListModel::AddressRole).toString(), ben.address());
     QCOMPARE(model().index(1, 0).data(DeviceListModel::AddressRole).toString(), cid.address());
 }
