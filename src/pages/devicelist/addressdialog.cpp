@@ -1,5 +1,6 @@
 #include "pages/devicelist/addressdialog.h"
 
+#include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
 #include "shell/homestate.h"
 
@@ -14,18 +15,6 @@
 #include <QVBoxLayout>
 
 namespace ryvo {
-
-namespace {
-
-// The core's reasons start in lower case, as console lines do; a dialog shows a sentence.
-QString sentence(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
-} // namespace
 
 AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     : QDialog(parent)
@@ -57,11 +46,7 @@ AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     fieldRow->addWidget(m_addButton);
     fieldRow->addStretch(1);
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("addressMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
-    m_message->hide();
+    m_message = formMessageLabel(QStringLiteral("addressMessage"), this);
 
     auto *listTitle = new QLabel(tr("Added addresses:"), this);
     listTitle->setTextFormat(Qt::PlainText);
@@ -149,14 +134,7 @@ void AddressDialog::reloadList()
 
 void AddressDialog::showMessage(const QString &text, bool error)
 {
-    const QColor normal = this->palette().color(QPalette::WindowText);
-    const bool darkPalette = this->palette().color(QPalette::Window).lightness() < 128;
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText,
-                     error ? (darkPalette ? style::kAddressErrorColourOnDark : style::kAddressErrorColour) : normal);
-    m_message->setPalette(palette);
-    m_message->setText(text);
-    m_message->show();
+    showFormMessage(*m_message, text, error);
 }
 
 } // namespace ryvo

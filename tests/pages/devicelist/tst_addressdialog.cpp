@@ -142,7 +142,7 @@ void TestAddressDialog::refusesAnythingButAnAddress()
     QCOMPARE(dialog->messageLabel()->text(), message);
     // Shown literally, in the error colour.
     QCOMPARE(dialog->messageLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), style::kAddressErrorColour);
+    QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), style::kErrorTextColour);
     QCOMPARE(dialog->addedList()->count(), 0);
     QCOMPARE(*Preferences::addedAddresses(), QStringList());
     // Kept in the field to be mended.
@@ -172,7 +172,7 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
     QCOMPARE(listed(dialog->addedList()), QStringList{kFarAddress});
     QCOMPARE(*Preferences::addedAddresses(), QStringList{kFarAddress});
     QVERIFY(dialog->messageLabel()->text().contains(kFarAddress));
-    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kAddressErrorColour);
+    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour);
 
     // A refresh searches it again.
     m_fixture->home().refresh();
