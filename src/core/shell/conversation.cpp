@@ -59,6 +59,7 @@ void Conversation::disconnect()
     m_connectedAddress.clear();
     m_attemptPending = false;
     ++m_attempt;
+    ++m_disconnects;
     finishWaiting(false);
 }
 
@@ -122,7 +123,10 @@ void Conversation::reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::
         send();
         return;
     }
-    ensureConnected(limit, [send = std::move(send)](bool) { send(); });
+    ensureConnected(limit, [this, disconnects = m_disconnects, send = std::move(send)](bool) {
+        if (disconnects == m_disconnects)
+            send();
+    });
 }
 
 MessageSender::Result Conversation::sendText(const QString &text)
