@@ -155,11 +155,16 @@ BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget 
 
 void BubbleText::showMenu(const QPoint &position)
 {
-    QMenu menu(this);
-    QAction *copyAction = menu.addAction(QStringLiteral("Copy"), this, &QTextEdit::copy);
+    // Opened without an event loop of its own: the list may draw its entries anew while the menu
+    // is open, and the menu then goes with its bubble.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("bubbleMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copyAction = menu->addAction(tr("Copy"), this, &QTextEdit::copy);
     copyAction->setEnabled(textCursor().hasSelection());
-    menu.addAction(QStringLiteral("Select All"), this, &QTextEdit::selectAll);
-    menu.exec(mapToGlobal(position));
+    menu->addAction(tr("Select All"), this, &QTextEdit::selectAll);
+    // A scroll area's menu position is the viewport's.
+    menu->popup(viewport()->mapToGlobal(position));
 }
 
 MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
