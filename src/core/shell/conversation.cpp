@@ -188,7 +188,7 @@ bool Conversation::acceptsIncoming(const Message &message) const
 
 QString Conversation::connectionFailedText()
 {
-    return QStringLiteral("Connection established failed!");
+    return tr("Connection established failed!");
 }
 
 } // namespace ryvo

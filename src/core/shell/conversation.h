@@ -88,7 +88,8 @@ public:
     // True when `message` was received from the open peer: the filter of what the page shows.
     bool acceptsIncoming(const Message &message) const;
 
-    // The text shown when a send finds the client not connected.
+    // The text shown when a send finds the client not connected, translated where a translation
+    // is loaded (the window shows it; the headless front prints it as is, having none).
     static QString connectionFailedText();
 
 signals:

@@ -104,7 +104,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     bold.setBold(true);
     m_peerName->setFont(bold);
     QToolButton *bin = iconButton(QStringLiteral("delete"), QStringLiteral("deleteButton"),
-                                  QStringLiteral("Delete all chat history"), talk);
+                                  tr("Delete all chat history"), talk);
     connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
 
     m_list = new MessageListView(phone, talk);
@@ -291,16 +291,16 @@ void CommunicateWidget::showConnectFailedDialog()
 {
     auto *dialog = new ConversationDialog(
         QStringLiteral("connectFailedDialog"), QString(), Conversation::connectionFailedText(),
-        {{QStringLiteral("Cancel"), {}}, {QStringLiteral("Reconnect"), [this] { m_conversation->reconnect(); }}}, this);
+        {{tr("Cancel"), {}}, {tr("Reconnect"), [this] { m_conversation->reconnect(); }}}, this);
     dialog->open();
 }
 
 void CommunicateWidget::showDeleteDialog()
 {
-    auto *dialog = new ConversationDialog(QStringLiteral("deleteDialog"), QStringLiteral("Notice"),
-                                          QStringLiteral("Delete all chat history?"),
-                                          {{QStringLiteral("Cancel"), {}},
-                                           {QStringLiteral("Delete"),
+    auto *dialog = new ConversationDialog(QStringLiteral("deleteDialog"), tr("Notice"),
+                                          tr("Delete all chat history?"),
+                                          {{tr("Cancel"), {}},
+                                           {tr("Delete"),
                                             [this] {
                                                 m_conversation->deleteHistory();
                                                 m_messages.clear();
@@ -313,7 +313,7 @@ void CommunicateWidget::showDeleteDialog()
 void CommunicateWidget::showDragErrorDialog()
 {
     auto *dialog = new ConversationDialog(QStringLiteral("dragErrorDialog"), QString(),
-                                          QStringLiteral("Only support single file"), {{QStringLiteral("OK"), {}}}, this);
+                                          tr("Only support single file"), {{tr("OK"), {}}}, this);
     dialog->open();
 }
 

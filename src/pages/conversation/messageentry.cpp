@@ -245,11 +245,11 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
 
     auto *more = new QHBoxLayout;
     more->setContentsMargins(kBubblePadding, 0, kBubblePadding, kBubblePadding / 2);
-    auto *showAll = new QPushButton(QStringLiteral("Show all (%1 characters)").arg(m_message.content.size()), bubble);
+    auto *showAll = new QPushButton(tr("Show all (%1 characters)").arg(m_message.content.size()), bubble);
     showAll->setObjectName(QStringLiteral("showAllButton"));
     showAll->setFlat(true);
     connect(showAll, &QPushButton::clicked, this, &MessageEntry::showWholeText);
-    auto *copyAll = new QPushButton(QStringLiteral("Copy all"), bubble);
+    auto *copyAll = new QPushButton(tr("Copy all"), bubble);
     copyAll->setObjectName(QStringLiteral("copyAllButton"));
     copyAll->setFlat(true);
     connect(copyAll, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_message.content); });
@@ -273,7 +273,7 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
         share->setObjectName(QStringLiteral("shareSymbol"));
         share->setPixmap(materialIcon(QStringLiteral("share"), style::kShareSymbolColour).pixmap(iconSize));
         share->setFixedSize(iconSize);
-        share->setAccessibleName(QStringLiteral("Offered file ") + name);
+        share->setAccessibleName(tr("Offered file %1").arg(name));
         column->addWidget(share, 0, Qt::AlignHCenter);
     } else {
         auto *download = new QToolButton(box);
@@ -282,8 +282,8 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
         download->setIconSize(iconSize);
         download->setFixedSize(iconSize);
         download->setAutoRaise(true);
-        download->setToolTip(plainTextToolTip(QStringLiteral("Download ") + name));
-        download->setAccessibleName(QStringLiteral("Download ") + name);
+        download->setToolTip(plainTextToolTip(tr("Download %1").arg(name)));
+        download->setAccessibleName(tr("Download %1").arg(name));
         const QUrl address = downloadAddress(peer.ipAddress, m_message.content);
         connect(download, &QToolButton::clicked, this, [address] {
             // The opener's answer is not looked at: with no application for the address, nothing happens.

@@ -1,5 +1,6 @@
 #include "pages/devicelist/addressdialog.h"
 
+#include "l10n/l10n.h"
 #include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
 #include "shell/homestate.h"
@@ -16,6 +17,13 @@
 
 namespace ryvo {
 
+namespace {
+
+// The address the field and its hint show as an example.
+constexpr auto kExampleAddress = "192.168.1.20";
+
+} // namespace
+
 AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     : QDialog(parent)
     , m_home(home)
@@ -26,14 +34,15 @@ AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     setWindowModality(Qt::WindowModal);
 
     auto *intro = new QLabel(tr("The IPv4 address of a device that the search does not find, for example "
-                                "on another subnet. It is searched now and whenever RYVO searches."),
+                                "on another subnet. It is searched now and whenever %1 searches.")
+                                 .arg(S().appName()),
                              this);
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("addressField"));
-    m_field->setPlaceholderText(QStringLiteral("192.168.1.20"));
+    m_field->setPlaceholderText(QLatin1String(kExampleAddress));
     m_field->setMaxLength(15);
     m_field->setFixedWidth(style::kAddressFieldWidth);
     m_field->setAccessibleName(tr("IPv4 address"));
@@ -93,7 +102,7 @@ void AddressDialog::add()
 {
     const QString address = m_field->text().trimmed();
     if (address.isEmpty()) {
-        showMessage(tr("Enter an IPv4 address such as 192.168.1.20."), true);
+        showMessage(tr("Enter an IPv4 address such as %1.").arg(QLatin1String(kExampleAddress)), true);
         return;
     }
     if (const Result<void> added = m_home.addAddress(address); !added) {

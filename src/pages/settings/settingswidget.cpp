@@ -65,7 +65,7 @@ void SettingsWidget::build()
     m_appBar->addBackButton(tr("Back to the device list (Esc)"));
     connect(m_appBar, &AppBar::backRequested, this, &SettingsWidget::backRequested);
 
-    auto *label = new QLabel(QStringLiteral("Device name:     "), this);
+    auto *label = new QLabel(tr("Device name:     "), this);
     label->setTextFormat(Qt::PlainText);
 
     m_nameField = new QLineEdit(this);

@@ -102,7 +102,7 @@ void MyHomePage::buildPhone()
     m_deviceKey->setMaximumWidth(QWIDGETSIZE_MAX);
     m_appBar = new AppBar(m_texts.appName(), style::kPrimaryColor, style::kOnPrimaryColor, this);
     m_appBar->setObjectName(QStringLiteral("homeAppBar"));
-    QToolButton *social = m_appBar->addAction(QStringLiteral("groups"), tr("RYVO on social media"));
+    QToolButton *social = m_appBar->addAction(QStringLiteral("groups"), tr("%1 on social media").arg(m_texts.appName()));
     social->setObjectName(QStringLiteral("socialButton"));
     connect(social, &QToolButton::clicked, this, &MyHomePage::openSocialPage);
     QToolButton *help = m_appBar->addAction(QStringLiteral("help_outline"), tr("Help"));
