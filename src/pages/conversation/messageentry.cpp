@@ -4,6 +4,7 @@
 #include "offer/downloadaddress.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/downloads/downloadpanel.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/plaintexttooltip.h"
@@ -30,6 +31,8 @@ namespace ryvo {
 namespace {
 
 constexpr int kBubblePadding = 8;
+// The time label and a file's name are in small type.
+constexpr qreal kSmallTextScale = 0.8;
 
 // Paints the rounded, coloured background of a bubble behind its text.
 class Bubble : public QWidget
@@ -60,9 +63,7 @@ QLabel *timeLabel(const QString &datetime, int width, bool own, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("timeLabel"));
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    label->setFont(font);
+    label->setFont(scaledFont(label->font(), kSmallTextScale));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, style::kTimeLabelColour);
     label->setPalette(palette);
@@ -276,14 +277,11 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
         share->setAccessibleName(tr("Offered file %1").arg(name));
         column->addWidget(share, 0, Qt::AlignHCenter);
     } else {
-        auto *download = new QToolButton(box);
+        const QString label = tr("Download %1").arg(name);
+        QToolButton *download = iconButton(materialIcon(QStringLiteral("file_download"), style::kDownloadColour),
+                                           style::kFileIconSize, plainTextToolTip(label), box, label);
         download->setObjectName(QStringLiteral("downloadButton"));
-        download->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
-        download->setIconSize(iconSize);
         download->setFixedSize(iconSize);
-        download->setAutoRaise(true);
-        download->setToolTip(plainTextToolTip(tr("Download %1").arg(name)));
-        download->setAccessibleName(tr("Download %1").arg(name));
         const QUrl address = downloadAddress(peer.ipAddress, m_message.content);
         connect(download, &QToolButton::clicked, this, [address] {
             // The opener's answer is not looked at: with no application for the address, nothing happens.
@@ -294,9 +292,7 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
     auto *label = new QLabel(box);
     label->setObjectName(QStringLiteral("fileName"));
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    label->setFont(font);
+    label->setFont(scaledFont(label->font(), kSmallTextScale));
     label->setText(twoLines(name, label->font(), style::kFileNameWidth));
     label->setToolTip(plainTextToolTip(name));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

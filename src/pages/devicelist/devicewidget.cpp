@@ -3,6 +3,7 @@
 #include "pages/devicelist/devicedelegate.h"
 #include "pages/devicelist/devicelistmodel.h"
 #include "pages/devicelist/devicelistview.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/devicelist/progressindicator.h"
@@ -41,33 +42,20 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     m_listArea->addWidget(m_progress);
     m_listArea->addWidget(m_view);
 
-    m_refreshButton = new QToolButton(this);
+    m_refreshButton = iconButton(materialIcon(QStringLiteral("refresh")), style::kToolIconSize,
+                                 tr("Search the network again (F5)"), this, tr("Refresh"));
     m_refreshButton->setObjectName(QStringLiteral("refreshStrip"));
-    m_refreshButton->setIcon(materialIcon(QStringLiteral("refresh")));
-    m_refreshButton->setIconSize({style::kToolIconSize, style::kToolIconSize});
-    m_refreshButton->setAutoRaise(true);
     m_refreshButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_refreshButton->setFixedHeight(style::kRefreshStripHeight);
-    m_refreshButton->setToolTip(tr("Search the network again (F5)"));
-    m_refreshButton->setAccessibleName(tr("Refresh"));
 
-    m_settingsButton = new QToolButton(this);
+    m_settingsButton = iconButton(materialIcon(QStringLiteral("settings")), style::kToolIconSize - 4, tr("Settings"), this);
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
-    m_settingsButton->setIcon(materialIcon(QStringLiteral("settings")));
-    m_settingsButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
-    m_settingsButton->setAutoRaise(true);
     m_settingsButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
-    m_settingsButton->setToolTip(tr("Settings"));
-    m_settingsButton->setAccessibleName(tr("Settings"));
 
-    m_addAddressButton = new QToolButton(this);
+    m_addAddressButton = iconButton(materialIcon(QStringLiteral("person_add")), style::kToolIconSize - 4,
+                                    tr("Add by address… (Ctrl+N)"), this, tr("Add by address…"));
     m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
-    m_addAddressButton->setIcon(materialIcon(QStringLiteral("person_add")));
-    m_addAddressButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
-    m_addAddressButton->setAutoRaise(true);
     m_addAddressButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
-    m_addAddressButton->setToolTip(tr("Add by address… (Ctrl+N)"));
-    m_addAddressButton->setAccessibleName(tr("Add by address…"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "download/downloader.h"
 #include "download/downloadtask.h"
 #include "pages/downloads/downloadactions.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/plaintexttooltip.h"
@@ -32,9 +33,7 @@ constexpr int kStatusLines = 2;
 
 QFont smallFont(const QWidget *widget)
 {
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
+    return scaledFont(widget->font(), 0.85);
 }
 
 // `text` wrapped into at most `lines` lines of `width`, the last cut with an ellipsis.
@@ -101,14 +100,9 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     m_bar->setRange(0, kBarSteps);
     m_bar->setAccessibleName(tr("Download progress"));
 
-    m_cancel = new QToolButton(this);
+    m_cancel = iconButton(materialIcon(QStringLiteral("close")), 16, tr("Cancel download"), this);
     m_cancel->setObjectName(QStringLiteral("cancelDownloadButton"));
-    m_cancel->setIcon(materialIcon(QStringLiteral("close")));
-    m_cancel->setIconSize(QSize(16, 16));
     m_cancel->setFixedSize(style::kDownloadCancelSize, style::kDownloadCancelSize);
-    m_cancel->setAutoRaise(true);
-    m_cancel->setToolTip(tr("Cancel download"));
-    m_cancel->setAccessibleName(tr("Cancel download"));
     connect(m_cancel, &QToolButton::clicked, this, &DownloadPanel::cancel);
 
     m_status = new QLabel(this);

@@ -1,7 +1,8 @@
 #include "pages/window/welcomeview.h"
 
-#include "pages/window/linkdetection.h"
+#include "pages/style/controls.h"
 #include "pages/style/pagestyle.h"
+#include "pages/window/linkdetection.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -27,9 +28,8 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont titleFont = title->font();
+    QFont titleFont = scaledFont(title->font(), 1.5);
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     title->setFont(titleFont);
 
     auto *help = new QLabel(this);
