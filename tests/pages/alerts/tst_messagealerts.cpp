@@ -44,20 +44,6 @@ public:
     void withdraw(const QString &peerAddress) override { withdrawn.append(peerAddress); }
 };
 
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Highlight, QColor(0x42, 0x8B, 0xCA));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    return palette;
-}
-
 QString repeated(const QString &piece, int times)
 {
     QString text;
@@ -97,7 +83,6 @@ private:
     void sendWindowToBackground();
     int badge(const QString &address) const;
     QString address(int peer) const { return m_peers.at(peer)->address(); }
-    S texts() const { return S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))); }
 
     std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
@@ -127,12 +112,11 @@ void TestMessageAlerts::cleanup()
 
 void TestMessageAlerts::openWindow(bool phone)
 {
-    Tools::setPhoneForTesting(phone);
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window = m_fixture->openWindow(phone);
+    QVERIFY(m_window);
     auto sink = std::make_unique<RecordingSink>();
     m_sink = sink.get();
     m_window->alerts().setNotificationSink(std::move(sink));
-    m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -387,7 +371,7 @@ void TestMessageAlerts::badgesRender()
 {
     QFETCH(bool, dark);
     if (dark)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(test::darkPalette());
     QCOMPARE(DeviceDelegate::badgeText(0), QString());
     QCOMPARE(DeviceDelegate::badgeText(99), QStringLiteral("99"));
     QCOMPARE(DeviceDelegate::badgeText(100), QStringLiteral("99+"));

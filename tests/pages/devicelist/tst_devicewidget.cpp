@@ -24,12 +24,6 @@ using namespace ryvo;
 
 namespace {
 
-const S &texts()
-{
-    static const S s = S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US"))));
-    return s;
-}
-
 QImage iconImage(const QIcon &icon, int side)
 {
     return icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -82,9 +76,8 @@ void TestDeviceWidget::init()
 {
     Tools::setPhoneForTesting(false);
     m_fixture = std::make_unique<test::PagesFixture>();
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
 }
 
 void TestDeviceWidget::cleanup()

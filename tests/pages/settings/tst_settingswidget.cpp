@@ -50,10 +50,8 @@ void TestSettingsWidget::init()
 {
     Tools::setPhoneForTesting(false);
     m_fixture = std::make_unique<test::PagesFixture>();
-    m_window = std::make_unique<MainWindow>(m_fixture->home(),
-                                            S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
 }
 
 void TestSettingsWidget::cleanup()
