@@ -722,14 +722,7 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
         .toImage().scaled(ownPair->width() * 3 / 2, ownPair->height() * 3 / 2)
         .save(test::screenshotPath(QStringLiteral("conversation-ticks-zoom")));
     const QPalette light = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    QApplication::setPalette(dark);
+    QApplication::setPalette(test::darkPalette());
     QApplication::processEvents();
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks-dark")));
     QApplication::setPalette(light);

@@ -18,6 +18,16 @@ bool announce(PeerTable &table, const QString &name, const QString &address, con
     return datagram && table.foundServer(*datagram, address);
 }
 
+// "Peer 1" at 10.0.0.1 to "Peer <count>" at 10.0.0.<count>, in that order.
+bool announcePeers(PeerTable &table, int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        if (!announce(table, QStringLiteral("Peer %1").arg(n), QStringLiteral("10.0.0.%1").arg(n)))
+            return false;
+    }
+    return true;
+}
+
 bool leave(PeerTable &table, const QString &address)
 {
     const Result<TypedObject> datagram = readTypedObject(QStringLiteral(R"({"action":"leave","type":"100"})"));
@@ -96,8 +106,7 @@ void TestDeviceListModel::rowsFollowTheTableOneByOne()
     QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
     QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
 
-    for (int n = 1; n <= 5; ++n)
-        QVERIFY(announce(*m_table, QStringLiteral("Peer %1").arg(n), QStringLiteral("10.0.0.%1").arg(n)));
+    QVERIFY(announcePeers(*m_table, 5));
     QCOMPARE(ranges(inserted), (QList<QPair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
     QCOMPARE(addresses(*m_model), addresses(m_table->devices()));
     QCOMPARE(m_model->index(2, 0).data().toString(), QStringLiteral("Peer 3"));
@@ -126,8 +135,7 @@ void TestDeviceListModel::rowsFollowTheTableOneByOne()
 void TestDeviceListModel::previewChangesOneRow()
 {
     m_model->setTable(m_table.get());
-    for (int n = 1; n <= 3; ++n)
-        QVERIFY(announce(*m_table, QStringLiteral("Peer %1").arg(n), QStringLiteral("10.0.0.%1").arg(n)));
+    QVERIFY(announcePeers(*m_table, 3));
     QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
 
     m_table->setPreview(QStringLiteral("10.0.0.2"), QStringLiteral("see you at 5"));
@@ -148,8 +156,7 @@ void TestDeviceListModel::previewChangesOneRow()
 void TestDeviceListModel::refreshResetsAndTheTableFillsAgain()
 {
     m_model->setTable(m_table.get());
-    for (int n = 1; n <= 3; ++n)
-        QVERIFY(announce(*m_table, QStringLiteral("Peer %1").arg(n), QStringLiteral("10.0.0.%1").arg(n)));
+    QVERIFY(announcePeers(*m_table, 3));
     QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
     QSignalSpy inserted(m_model.get(), &QAbstractItemModel::rowsInserted);
 
