@@ -1,14 +1,15 @@
 #include "pagesfixture.h"
 
 #include "common/preferences.h"
+#include "shell/tools.h"
 #include "support/freeport.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkDatagram>
+#include <QSettings>
 #include <QTest>
 
 namespace ryvo::test {
@@ -110,6 +111,21 @@ bool PagesFixture::receive(const QString &address, const QString &type, const QS
     if (!taken)
         qWarning().noquote() << "message not taken:" << taken.error();
     return bool(taken);
+}
+
+S PagesFixture::texts()
+{
+    return S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US"))));
+}
+
+std::unique_ptr<MainWindow> PagesFixture::openWindow(bool phone)
+{
+    Tools::setPhoneForTesting(phone);
+    auto window = std::make_unique<MainWindow>(*m_home, texts());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
 }
 
 } // namespace ryvo::test

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "l10n/l10n.h"
 #include "offer/listdownloads.h"
+#include "pages/window/mainwindow.h"
 #include "shell/homestate.h"
 #include "support/testenvironment.h"
 
@@ -65,6 +67,12 @@ public:
     bool list(LoopbackPeer &peer, const QString &deviceName, const QString &type);
     // Stores a received chat message from `address` through the message routing.
     bool receive(const QString &address, const QString &type, const QString &content);
+
+    // The texts as the program loads them for an English locale.
+    static S texts();
+    // The window over home() in the phone or the desktop layout (the form factor stays set),
+    // shown and exposed; null when the platform did not expose it.
+    std::unique_ptr<MainWindow> openWindow(bool phone = false);
 
 private:
     QTemporaryDir m_data;

@@ -1,6 +1,7 @@
 #include "discovery/ssdp.h"
 
 #include "common/console.h"
+#include "common/devicetype.h"
 #include "common/preferences.h"
 #include "discovery/datagrams.h"
 
@@ -28,18 +29,18 @@ struct PlatformIdentity
 
 // Android gives the model name; the desktops and iOS have no Qt access to the computer or
 // owner-set name, so they announce the host name, as every platform without a name of its own
-// does. (The program builds on POSIX systems only, so Windows and its type "04" have no branch.)
+// does. (The program builds on POSIX systems only, so Windows has no branch.)
 Result<PlatformIdentity> platformIdentity()
 {
 #if defined(Q_OS_ANDROID)
     const QJniObject model = QJniObject::getStaticObjectField("android/os/Build", "MODEL", "Ljava/lang/String;");
     if (!model.isValid())
         return failure(QStringLiteral("cannot read android.os.Build.MODEL"));
-    return PlatformIdentity{model.toString(), QStringLiteral("01")};
+    return PlatformIdentity{model.toString(), QString(deviceTypeCode(DeviceType::Android))};
 #elif defined(Q_OS_MACOS)
-    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("02")};
+    return PlatformIdentity{QSysInfo::machineHostName(), QString(deviceTypeCode(DeviceType::MacOS))};
 #elif defined(Q_OS_IOS)
-    return PlatformIdentity{QSysInfo::machineHostName(), QStringLiteral("03")};
+    return PlatformIdentity{QSysInfo::machineHostName(), QString(deviceTypeCode(DeviceType::IOS))};
 #else
     return PlatformIdentity{QSysInfo::machineHostName(), std::nullopt};
 #endif

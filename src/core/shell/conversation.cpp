@@ -59,6 +59,7 @@ void Conversation::disconnect()
     m_connectedAddress.clear();
     m_attemptPending = false;
     ++m_attempt;
+    ++m_disconnects;
     finishWaiting(false);
 }
 
@@ -122,7 +123,10 @@ void Conversation::reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::
         send();
         return;
     }
-    ensureConnected(limit, [send = std::move(send)](bool) { send(); });
+    ensureConnected(limit, [this, disconnects = m_disconnects, send = std::move(send)](bool) {
+        if (disconnects == m_disconnects)
+            send();
+    });
 }
 
 MessageSender::Result Conversation::sendText(const QString &text)
@@ -184,7 +188,7 @@ bool Conversation::acceptsIncoming(const Message &message) const
 
 QString Conversation::connectionFailedText()
 {
-    return QStringLiteral("Connection established failed!");
+    return tr("Connection established failed!");
 }
 
 } // namespace ryvo

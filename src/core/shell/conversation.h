@@ -69,8 +69,9 @@ public:
     // the peer ended the connection to the open peer (its message server closes connections
     // idle too long), in which case the connection is made again first, silently, waiting at
     // most `limit` as ensureConnected() does; `send` then runs connected or not, and finds out.
-    // After a failed attempt or disconnect() nothing is retried here ("Reconnect" is the
-    // person's to press).
+    // A send still waiting when another peer is opened, disconnect() is called or the
+    // conversation ends is superseded and dropped: it never runs. After a failed attempt or
+    // disconnect() nothing is retried here ("Reconnect" is the person's to press).
     void reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::function<void()> send);
 
     // The sending steps to the open peer (MessageSender): the chat message is handed to the
@@ -87,7 +88,8 @@ public:
     // True when `message` was received from the open peer: the filter of what the page shows.
     bool acceptsIncoming(const Message &message) const;
 
-    // The text shown when a send finds the client not connected.
+    // The text shown when a send finds the client not connected, translated where a translation
+    // is loaded (the window shows it; the headless front prints it as is, having none).
     static QString connectionFailedText();
 
 signals:
@@ -115,6 +117,7 @@ private:
     DeviceInfo m_device;
     QString m_connectedAddress; // the peer the last successful attempt reached
     quint64 m_attempt = 0;      // number of the latest attempt; answers of earlier ones are ignored
+    quint64 m_disconnects = 0;  // how often disconnect() ran; a waiting send from before is dropped
     bool m_attemptPending = false;
     QList<std::function<void(bool)>> m_waiting;
     QTimer m_limitTimer;

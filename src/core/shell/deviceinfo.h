@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/devicetype.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,12 +10,12 @@
 namespace ryvo {
 
 // One known peer. Records are shared by reference between the peer table and the pages, so a
-// preview written by the device list is seen wherever the record is held.
+// preview the peer table sets is seen wherever the record is held.
 struct DeviceInfo
 {
     QString deviceName;
     QString ipAddress; // dotted IPv4 text; the peer's identity, compared as text
-    QString type;      // device type code ("01" Android, "02" macOS, "03" iOS, "04" Windows, "")
+    QString type;      // device type code as announced; deviceTypeFromCode() names the known ones
     QString lastMessage;
 };
 

@@ -1,6 +1,7 @@
 #include "shell/homestate.h"
 
 #include "common/console.h"
+#include "common/devicetype.h"
 #include "common/ipv4.h"
 #include "common/preferences.h"
 #include "common/typedobject.h"
@@ -219,8 +220,9 @@ Result<std::optional<QString>> HomeState::deviceName() const
 
 Result<void> HomeState::saveDeviceName(const QString &name)
 {
-    // Measured with the longest device type code, so the name fits whichever platform announces it.
-    const qsizetype size = datagrams::announcement(name, QStringLiteral("01")).size();
+    // Measured with a device type code (all are equally long), so the name fits whichever
+    // platform announces it.
+    const qsizetype size = datagrams::announcement(name, QString(deviceTypeCode(DeviceType::Android))).size();
     if (size > kMaxAnnouncementSize)
         return failure(QStringLiteral("the name does not fit in one announcement datagram (%1 bytes, at most %2)")
                            .arg(size)

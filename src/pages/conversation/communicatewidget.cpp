@@ -4,8 +4,9 @@
 #include "l10n/l10n.h"
 #include "pages/window/appbar.h"
 #include "pages/conversation/conversationdialogs.h"
-#include "pages/style/plaintexttooltip.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
+#include "pages/style/plaintexttooltip.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
 #include "pages/window/welcomeview.h"
@@ -42,19 +43,6 @@ QFrame *line(QWidget *parent, int width)
     palette.setColor(QPalette::WindowText, style::kTalkLineColor);
     frame->setPalette(palette);
     return frame;
-}
-
-QToolButton *iconButton(const QString &icon, const QString &name, const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(materialIcon(icon));
-    button->setIconSize(QSize(26, 26));
-    button->setFixedSize(44, 44);
-    button->setAutoRaise(true);
-    button->setToolTip(text);
-    button->setAccessibleName(text);
-    return button;
 }
 
 } // namespace
@@ -103,8 +91,9 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     QFont bold = m_peerName->font();
     bold.setBold(true);
     m_peerName->setFont(bold);
-    QToolButton *bin = iconButton(QStringLiteral("delete"), QStringLiteral("deleteButton"),
-                                  QStringLiteral("Delete all chat history"), talk);
+    QToolButton *bin = iconButton(materialIcon(QStringLiteral("delete")), 26, tr("Delete all chat history"), talk);
+    bin->setObjectName(QStringLiteral("deleteButton"));
+    bin->setFixedSize(44, 44);
     connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
 
     m_list = new MessageListView(phone, talk);
@@ -291,16 +280,16 @@ void CommunicateWidget::showConnectFailedDialog()
 {
     auto *dialog = new ConversationDialog(
         QStringLiteral("connectFailedDialog"), QString(), Conversation::connectionFailedText(),
-        {{QStringLiteral("Cancel"), {}}, {QStringLiteral("Reconnect"), [this] { m_conversation->reconnect(); }}}, this);
+        {{tr("Cancel"), {}}, {tr("Reconnect"), [this] { m_conversation->reconnect(); }}}, this);
     dialog->open();
 }
 
 void CommunicateWidget::showDeleteDialog()
 {
-    auto *dialog = new ConversationDialog(QStringLiteral("deleteDialog"), QStringLiteral("Notice"),
-                                          QStringLiteral("Delete all chat history?"),
-                                          {{QStringLiteral("Cancel"), {}},
-                                           {QStringLiteral("Delete"),
+    auto *dialog = new ConversationDialog(QStringLiteral("deleteDialog"), tr("Notice"),
+                                          tr("Delete all chat history?"),
+                                          {{tr("Cancel"), {}},
+                                           {tr("Delete"),
                                             [this] {
                                                 m_conversation->deleteHistory();
                                                 m_messages.clear();
@@ -313,7 +302,7 @@ void CommunicateWidget::showDeleteDialog()
 void CommunicateWidget::showDragErrorDialog()
 {
     auto *dialog = new ConversationDialog(QStringLiteral("dragErrorDialog"), QString(),
-                                          QStringLiteral("Only support single file"), {{QStringLiteral("OK"), {}}}, this);
+                                          tr("Only support single file"), {{tr("OK"), {}}}, this);
     dialog->open();
 }
 

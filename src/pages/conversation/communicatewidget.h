@@ -65,7 +65,8 @@ public:
     void setDownloadActions(DownloadActions *downloads);
 
     // Send to the open peer. When the peer had ended the connection it is made again first
-    // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later.
+    // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later;
+    // a send superseded meanwhile (another peer chosen, the page closed) shows nothing.
     void sendText(const QString &text);
     void sendFile(const QString &path);
     void getDBMessages();

@@ -1,5 +1,7 @@
 #include "pages/conversation/conversationdialogs.h"
 
+#include "pages/style/controls.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,9 +24,8 @@ ConversationDialog::ConversationDialog(const QString &objectName, const QString 
     if (!title.isEmpty()) {
         auto *heading = new QLabel(title, this);
         heading->setTextFormat(Qt::PlainText);
-        QFont font = heading->font();
+        QFont font = scaledFont(heading->font(), 1.2);
         font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.2);
         heading->setFont(font);
         layout->addWidget(heading);
     }

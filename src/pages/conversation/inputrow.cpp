@@ -16,7 +16,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     , m_field(new QLineEdit(this))
     , m_fileButton(new QToolButton(this))
     , m_chooser([](QWidget *chooserParent) {
-        return QFileDialog::getOpenFileName(chooserParent, QString(), QString(), QStringLiteral("All files (*)"));
+        return QFileDialog::getOpenFileName(chooserParent, QString(), QString(), InputRow::tr("All files (*)"));
     })
 {
     setObjectName(QStringLiteral("inputRow"));
@@ -28,7 +28,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     m_field->setMaximumWidth(style::kInputFieldMaxWidth);
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    m_field->setAccessibleName(QStringLiteral("Message"));
+    m_field->setAccessibleName(tr("Message"));
     m_field->setStyleSheet(QStringLiteral(
         "QLineEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 0 10px; background: white; }"
         "QLineEdit:focus { border: 2px solid #1976D2; }"));
@@ -42,8 +42,8 @@ InputRow::InputRow(bool phone, QWidget *parent)
     m_fileButton->setIconSize(QSize(36, 36));
     m_fileButton->setFixedSize(style::kFileButtonSize);
     m_fileButton->setAutoRaise(true);
-    m_fileButton->setToolTip(QStringLiteral("Send a file"));
-    m_fileButton->setAccessibleName(QStringLiteral("Send a file"));
+    m_fileButton->setToolTip(tr("Send a file"));
+    m_fileButton->setAccessibleName(tr("Send a file"));
     connect(m_fileButton, &QToolButton::clicked, this, &InputRow::chooseFile);
 
     auto *layout = new QHBoxLayout(this);

@@ -3,8 +3,8 @@
 #include "common/graphemes.h"
 #include "offer/downloadaddress.h"
 #include "pages/conversation/deliveryticks.h"
-#include "pages/devicelist/devicelistmodel.h"
 #include "pages/downloads/downloadpanel.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/plaintexttooltip.h"
@@ -31,6 +31,8 @@ namespace ryvo {
 namespace {
 
 constexpr int kBubblePadding = 8;
+// The time label and a file's name are in small type.
+constexpr qreal kSmallTextScale = 0.8;
 
 // Paints the rounded, coloured background of a bubble behind its text.
 class Bubble : public QWidget
@@ -61,9 +63,7 @@ QLabel *timeLabel(const QString &datetime, int width, bool own, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("timeLabel"));
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    label->setFont(font);
+    label->setFont(scaledFont(label->font(), kSmallTextScale));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, style::kTimeLabelColour);
     label->setPalette(palette);
@@ -156,11 +156,16 @@ BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget 
 
 void BubbleText::showMenu(const QPoint &position)
 {
-    QMenu menu(this);
-    QAction *copyAction = menu.addAction(QStringLiteral("Copy"), this, &QTextEdit::copy);
+    // Opened without an event loop of its own: the list may draw its entries anew while the menu
+    // is open, and the menu then goes with its bubble.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("bubbleMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *copyAction = menu->addAction(tr("Copy"), this, &QTextEdit::copy);
     copyAction->setEnabled(textCursor().hasSelection());
-    menu.addAction(QStringLiteral("Select All"), this, &QTextEdit::selectAll);
-    menu.exec(mapToGlobal(position));
+    menu->addAction(tr("Select All"), this, &QTextEdit::selectAll);
+    // A scroll area's menu position is the viewport's.
+    menu->popup(viewport()->mapToGlobal(position));
 }
 
 MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
@@ -204,7 +209,7 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     icon->setObjectName(own ? QStringLiteral("iconPlaceholder") : QStringLiteral("deviceIcon"));
     icon->setFixedSize(geometry.deviceIconSize, geometry.deviceIconSize);
     if (!own)
-        icon->setPixmap(DeviceListModel::deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
+        icon->setPixmap(deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
@@ -241,11 +246,11 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
 
     auto *more = new QHBoxLayout;
     more->setContentsMargins(kBubblePadding, 0, kBubblePadding, kBubblePadding / 2);
-    auto *showAll = new QPushButton(QStringLiteral("Show all (%1 characters)").arg(m_message.content.size()), bubble);
+    auto *showAll = new QPushButton(tr("Show all (%1 characters)").arg(m_message.content.size()), bubble);
     showAll->setObjectName(QStringLiteral("showAllButton"));
     showAll->setFlat(true);
     connect(showAll, &QPushButton::clicked, this, &MessageEntry::showWholeText);
-    auto *copyAll = new QPushButton(QStringLiteral("Copy all"), bubble);
+    auto *copyAll = new QPushButton(tr("Copy all"), bubble);
     copyAll->setObjectName(QStringLiteral("copyAllButton"));
     copyAll->setFlat(true);
     connect(copyAll, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_message.content); });
@@ -269,17 +274,14 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
         share->setObjectName(QStringLiteral("shareSymbol"));
         share->setPixmap(materialIcon(QStringLiteral("share"), style::kShareSymbolColour).pixmap(iconSize));
         share->setFixedSize(iconSize);
-        share->setAccessibleName(QStringLiteral("Offered file ") + name);
+        share->setAccessibleName(tr("Offered file %1").arg(name));
         column->addWidget(share, 0, Qt::AlignHCenter);
     } else {
-        auto *download = new QToolButton(box);
+        const QString label = tr("Download %1").arg(name);
+        QToolButton *download = iconButton(materialIcon(QStringLiteral("file_download"), style::kDownloadColour),
+                                           style::kFileIconSize, plainTextToolTip(label), box, label);
         download->setObjectName(QStringLiteral("downloadButton"));
-        download->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
-        download->setIconSize(iconSize);
         download->setFixedSize(iconSize);
-        download->setAutoRaise(true);
-        download->setToolTip(plainTextToolTip(QStringLiteral("Download ") + name));
-        download->setAccessibleName(QStringLiteral("Download ") + name);
         const QUrl address = downloadAddress(peer.ipAddress, m_message.content);
         connect(download, &QToolButton::clicked, this, [address] {
             // The opener's answer is not looked at: with no application for the address, nothing happens.
@@ -290,9 +292,7 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
     auto *label = new QLabel(box);
     label->setObjectName(QStringLiteral("fileName"));
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    label->setFont(font);
+    label->setFont(scaledFont(label->font(), kSmallTextScale));
     label->setText(twoLines(name, label->font(), style::kFileNameWidth));
     label->setToolTip(plainTextToolTip(name));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

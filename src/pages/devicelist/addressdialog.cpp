@@ -1,5 +1,7 @@
 #include "pages/devicelist/addressdialog.h"
 
+#include "l10n/l10n.h"
+#include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
 #include "shell/homestate.h"
 
@@ -17,13 +19,8 @@ namespace ryvo {
 
 namespace {
 
-// The core's reasons start in lower case, as console lines do; a dialog shows a sentence.
-QString sentence(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
+// The address the field and its hint show as an example.
+constexpr auto kExampleAddress = "192.168.1.20";
 
 } // namespace
 
@@ -37,14 +34,15 @@ AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     setWindowModality(Qt::WindowModal);
 
     auto *intro = new QLabel(tr("The IPv4 address of a device that the search does not find, for example "
-                                "on another subnet. It is searched now and whenever RYVO searches."),
+                                "on another subnet. It is searched now and whenever %1 searches.")
+                                 .arg(S().appName()),
                              this);
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("addressField"));
-    m_field->setPlaceholderText(QStringLiteral("192.168.1.20"));
+    m_field->setPlaceholderText(QLatin1String(kExampleAddress));
     m_field->setMaxLength(15);
     m_field->setFixedWidth(style::kAddressFieldWidth);
     m_field->setAccessibleName(tr("IPv4 address"));
@@ -57,11 +55,7 @@ AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     fieldRow->addWidget(m_addButton);
     fieldRow->addStretch(1);
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("addressMessage"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
-    m_message->hide();
+    m_message = formMessageLabel(QStringLiteral("addressMessage"), this);
 
     auto *listTitle = new QLabel(tr("Added addresses:"), this);
     listTitle->setTextFormat(Qt::PlainText);
@@ -108,7 +102,7 @@ void AddressDialog::add()
 {
     const QString address = m_field->text().trimmed();
     if (address.isEmpty()) {
-        showMessage(tr("Enter an IPv4 address such as 192.168.1.20."), true);
+        showMessage(tr("Enter an IPv4 address such as %1.").arg(QLatin1String(kExampleAddress)), true);
         return;
     }
     if (const Result<void> added = m_home.addAddress(address); !added) {
@@ -149,14 +143,7 @@ void AddressDialog::reloadList()
 
 void AddressDialog::showMessage(const QString &text, bool error)
 {
-    const QColor normal = this->palette().color(QPalette::WindowText);
-    const bool darkPalette = this->palette().color(QPalette::Window).lightness() < 128;
-    QPalette palette = m_message->palette();
-    palette.setColor(QPalette::WindowText,
-                     error ? (darkPalette ? style::kAddressErrorColourOnDark : style::kAddressErrorColour) : normal);
-    m_message->setPalette(palette);
-    m_message->setText(text);
-    m_message->show();
+    showFormMessage(*m_message, text, error);
 }
 
 } // namespace ryvo

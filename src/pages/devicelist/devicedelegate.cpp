@@ -1,6 +1,7 @@
 #include "pages/devicelist/devicedelegate.h"
 
 #include "pages/devicelist/devicelistmodel.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 
@@ -24,19 +25,14 @@ QString oneLine(QString text)
 
 QFont previewFont(const QFont &base)
 {
-    QFont font = base;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 0.92);
-    return font;
+    return scaledFont(base, 0.92);
 }
 
 } // namespace
 
 QFont DeviceDelegate::nameFont(const QFont &base)
 {
-    QFont font = base;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 1.08);
+    QFont font = scaledFont(base, 1.08);
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -52,9 +48,7 @@ QString DeviceDelegate::badgeText(int unread)
 
 QFont DeviceDelegate::badgeFont(const QFont &base)
 {
-    QFont font = base;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 0.85);
+    QFont font = scaledFont(base, 0.85);
     font.setWeight(QFont::Bold);
     return font;
 }
@@ -106,8 +100,7 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                                             -style::kDeviceRowPadding, -style::kDeviceRowPadding);
     const QRect iconRect(content.left(), content.top() + (content.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
     const QString type = index.data(DeviceListModel::TypeRole).toString();
-    const QIcon icon = highlighted ? DeviceListModel::deviceIcon(type, style::kSelectedRowText)
-                                    : DeviceListModel::deviceIcon(type);
+    const QIcon icon = highlighted ? deviceIcon(type, style::kSelectedRowText) : deviceIcon(type);
     icon.paint(painter, iconRect, Qt::AlignCenter,
                (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
 

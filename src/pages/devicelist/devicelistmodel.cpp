@@ -2,28 +2,9 @@
 
 #include "pages/style/icons.h"
 
-#include <QHash>
-#include <QSet>
 #include <QTextDocument>
 
 namespace ryvo {
-
-QString DeviceListModel::deviceIconName(const QString &type)
-{
-    static const QHash<QString, QString> icons{
-        {QStringLiteral("01"), QStringLiteral("android")},
-        {QStringLiteral("02"), QStringLiteral("computer")},
-        {QStringLiteral("03"), QStringLiteral("phone_iphone")},
-        {QStringLiteral("04"), QStringLiteral("desktop_windows")},
-        {QStringLiteral("05"), QStringLiteral("computer_sharp")},
-    };
-    return icons.value(type, QStringLiteral("computer"));
-}
-
-QIcon DeviceListModel::deviceIcon(const QString &type, const QColor &color)
-{
-    return materialIcon(deviceIconName(type), color);
-}
 
 int DeviceListModel::rowCount(const QModelIndex &parent) const
 {
@@ -63,62 +44,70 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void DeviceListModel::sync(const DeviceList &devices)
+void DeviceListModel::setTable(const PeerTable *table)
 {
-    // The table only appends, removes single records and empties itself, so after the removals
-    // below the remaining rows are in the table's order and only insertions are left.
-    if (!(m_rows.size() <= devices.size()
-          && std::equal(m_rows.cbegin(), m_rows.cend(), devices.cbegin()))) {
-        QSet<const DeviceInfo *> wanted;
-        wanted.reserve(devices.size());
-        for (const DeviceInfoPtr &device : devices)
-            wanted.insert(device.get());
-        for (qsizetype last = m_rows.size() - 1; last >= 0;) {
-            if (wanted.contains(m_rows.at(last).get())) {
-                --last;
-                continue;
-            }
-            qsizetype first = last;
-            while (first > 0 && !wanted.contains(m_rows.at(first - 1).get()))
-                --first;
-            beginRemoveRows({}, int(first), int(last));
-            m_rows.remove(first, last - first + 1);
-            endRemoveRows();
-            last = first - 1;
-        }
-    }
-
-    qsizetype row = 0;
-    for (qsizetype i = 0; i < devices.size(); ++i) {
-        if (row < m_rows.size() && m_rows.at(row) == devices.at(i)) {
-            ++row;
-            continue;
-        }
-        if (row < m_rows.size() && devices.indexOf(m_rows.at(row), i) < 0) {
-            // Not an order the table makes; show it all the same.
-            beginResetModel();
-            m_rows = devices;
-            endResetModel();
-            return;
-        }
-        qsizetype end = i + 1;
-        while (end < devices.size() && (row >= m_rows.size() || devices.at(end) != m_rows.at(row)))
-            ++end;
-        beginInsertRows({}, int(row), int(row + end - i - 1));
-        for (qsizetype k = i; k < end; ++k)
-            m_rows.insert(row + (k - i), devices.at(k));
-        endInsertRows();
-        row += end - i;
-        i = end - 1;
-    }
-    if (m_rows != devices) {
-        beginResetModel();
-        m_rows = devices;
-        endResetModel();
+    if (m_table)
+        disconnect(m_table, nullptr, this, nullptr);
+    beginResetModel();
+    m_table = table;
+    m_rows = table ? table->devices() : DeviceList();
+    endResetModel();
+    if (!table)
         return;
+    connect(table, &PeerTable::peerAdded, this, &DeviceListModel::onPeerAdded);
+    connect(table, &PeerTable::peerRemoved, this, &DeviceListModel::onPeerRemoved);
+    connect(table, &PeerTable::cleared, this, &DeviceListModel::onCleared);
+    connect(table, &PeerTable::previewChanged, this, &DeviceListModel::onPreviewChanged);
+}
+
+void DeviceListModel::onPeerAdded(const DeviceInfoPtr &device)
+{
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append(device);
+    endInsertRows();
+}
+
+void DeviceListModel::onPeerRemoved(const QString &ipAddress)
+{
+    const int row = rowOfAddress(ipAddress);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
+void DeviceListModel::onCleared()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void DeviceListModel::onPreviewChanged(const DeviceInfoPtr &device)
+{
+    if (const int row = rowOf(device); row >= 0)
+        emitRowChanged(row, {PreviewRole, Qt::AccessibleDescriptionRole});
+}
+
+int DeviceListModel::rowOf(const DeviceInfoPtr &device) const
+{
+    return device ? int(m_rows.indexOf(device)) : -1;
+}
+
+int DeviceListModel::rowOfAddress(const QString &address) const
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row)->ipAddress == address)
+            return int(row);
     }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    return -1;
+}
+
+void DeviceListModel::emitRowChanged(int row, const QList<int> &roles)
+{
+    emit dataChanged(index(row), index(row), roles);
 }
 
 void DeviceListModel::setHighlightedAddress(const QString &address)
@@ -136,10 +125,8 @@ void DeviceListModel::setUnreadCount(const QString &address, int count)
         m_unread.insert(address, count);
     else if (!m_unread.remove(address))
         return;
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row)->ipAddress == address)
-            emit dataChanged(index(int(row)), index(int(row)), {UnreadRole, Qt::AccessibleTextRole});
-    }
+    if (const int row = rowOfAddress(address); row >= 0)
+        emitRowChanged(row, {UnreadRole, Qt::AccessibleTextRole});
 }
 
 DeviceInfoPtr DeviceListModel::device(int row) const

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "shell/deviceinfo.h"
+#include "shell/peertable.h"
 
 #include <QAbstractListModel>
-#include <QColor>
 #include <QHash>
-#include <QIcon>
+#include <QPointer>
 
 namespace ryvo {
 
-// The rows of the device list: a snapshot of the peer table taken at each redraw of the list area
-// (sync()). Between two redraws the view reads only the snapshot, so a record that the table
-// drops (a leave notice, a refresh) stays on screen, safely, until the next redraw; the records
-// themselves are shared with the table, so names and previews are always read as they are now.
-// sync() turns the difference into row removals and insertions, which keeps the keyboard's
-// current row and the scroll position while peers come and go.
+// The rows of the device list: one per peer of the peer table, in the table's order, kept in step
+// with the table's own signals. A peer added is a row inserted at the end, a peer removed (its
+// leave notice) that row removed, the table emptied (a refresh) a reset, a preview changed that
+// row's data changed; the keyboard's current row and the scroll position stay where they are.
+// The records are shared with the table, so names and previews are read as they are now; the
+// model keeps its own list of them because the table tells of a removal after it has made it.
+// Lives on the event loop thread, like the table.
 class DeviceListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -30,23 +31,31 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    // The icon of a row for its peer's device type code (an exact comparison of the texts):
-    // "01" android, "02" computer, "03" phone_iphone, "04" desktop_windows, "05" the sharp-style
-    // computer, anything else the computer. The conversation page has a table of its own.
-    static QString deviceIconName(const QString &type);
-    static QIcon deviceIcon(const QString &type, const QColor &color = {});
-
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    void sync(const DeviceList &devices);
+    // Shows the peers of `table` from now on and follows its changes; null shows no rows.
+    void setTable(const PeerTable *table);
+    const PeerTable *table() const { return m_table; }
+
     // The address of the row drawn selected; "" for none.
     void setHighlightedAddress(const QString &address);
     DeviceInfoPtr device(int row) const;
+    // The row of the record `device`; -1 when it is not shown.
+    int rowOf(const DeviceInfoPtr &device) const;
     // The unread count shown on the row of the peer at `address`, also while it is not listed.
     void setUnreadCount(const QString &address, int count);
 
 private:
+    void onPeerAdded(const DeviceInfoPtr &device);
+    void onPeerRemoved(const QString &ipAddress);
+    void onCleared();
+    void onPreviewChanged(const DeviceInfoPtr &device);
+    // The row of the peer at `address`; -1 when it is not shown.
+    int rowOfAddress(const QString &address) const;
+    void emitRowChanged(int row, const QList<int> &roles = {});
+
+    QPointer<const PeerTable> m_table;
     DeviceList m_rows;
     QString m_highlighted;
     QHash<QString, int> m_unread;

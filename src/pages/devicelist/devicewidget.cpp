@@ -3,6 +3,7 @@
 #include "pages/devicelist/devicedelegate.h"
 #include "pages/devicelist/devicelistmodel.h"
 #include "pages/devicelist/devicelistview.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/devicelist/progressindicator.h"
@@ -41,33 +42,20 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     m_listArea->addWidget(m_progress);
     m_listArea->addWidget(m_view);
 
-    m_refreshButton = new QToolButton(this);
+    m_refreshButton = iconButton(materialIcon(QStringLiteral("refresh")), style::kToolIconSize,
+                                 tr("Search the network again (F5)"), this, tr("Refresh"));
     m_refreshButton->setObjectName(QStringLiteral("refreshStrip"));
-    m_refreshButton->setIcon(materialIcon(QStringLiteral("refresh")));
-    m_refreshButton->setIconSize({style::kToolIconSize, style::kToolIconSize});
-    m_refreshButton->setAutoRaise(true);
     m_refreshButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_refreshButton->setFixedHeight(style::kRefreshStripHeight);
-    m_refreshButton->setToolTip(tr("Search the network again (F5)"));
-    m_refreshButton->setAccessibleName(tr("Refresh"));
 
-    m_settingsButton = new QToolButton(this);
+    m_settingsButton = iconButton(materialIcon(QStringLiteral("settings")), style::kToolIconSize - 4, tr("Settings"), this);
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
-    m_settingsButton->setIcon(materialIcon(QStringLiteral("settings")));
-    m_settingsButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
-    m_settingsButton->setAutoRaise(true);
     m_settingsButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
-    m_settingsButton->setToolTip(tr("Settings"));
-    m_settingsButton->setAccessibleName(tr("Settings"));
 
-    m_addAddressButton = new QToolButton(this);
+    m_addAddressButton = iconButton(materialIcon(QStringLiteral("person_add")), style::kToolIconSize - 4,
+                                    tr("Add by address… (Ctrl+N)"), this, tr("Add by address…"));
     m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
-    m_addAddressButton->setIcon(materialIcon(QStringLiteral("person_add")));
-    m_addAddressButton->setIconSize({style::kToolIconSize - 4, style::kToolIconSize - 4});
-    m_addAddressButton->setAutoRaise(true);
     m_addAddressButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
-    m_addAddressButton->setToolTip(tr("Add by address… (Ctrl+N)"));
-    m_addAddressButton->setAccessibleName(tr("Add by address…"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,26 +124,26 @@ void DeviceWidget::redrawListArea()
         m_listArea->setCurrentWidget(m_progress);
         return;
     }
-    m_model->sync(*m_deviceList);
     m_model->setHighlightedAddress(m_phone ? QString() : m_selectedIP);
     m_listArea->setCurrentWidget(m_view);
     if (lcDeviceList().isDebugEnabled()) {
         QStringList rows;
-        for (qsizetype i = 0; i < m_deviceList->size() && i < 10; ++i)
-            rows.append(QStringLiteral("\"%1\" %2").arg(m_deviceList->at(i)->deviceName, m_deviceList->at(i)->ipAddress));
+        for (int row = 0; row < m_model->rowCount() && row < 10; ++row)
+            rows.append(QStringLiteral("\"%1\" %2").arg(m_model->device(row)->deviceName, m_model->device(row)->ipAddress));
         qCDebug(lcDeviceList).noquote() << QStringLiteral("rows: %1:").arg(m_model->rowCount()) << rows.join(QStringLiteral(", "));
     }
 }
 
-void DeviceWidget::updateDevices(const DeviceList &list)
+void DeviceWidget::updateDevices(const PeerTable &table)
 {
-    m_deviceList = &list;
+    if (m_model->table() != &table)
+        m_model->setTable(&table);
     addChange();
 }
 
 void DeviceWidget::previewChanged(const DeviceInfoPtr &device)
 {
-    if (device && m_deviceList->contains(device))
+    if (m_model->rowOf(device) >= 0)
         addChange();
 }
 
@@ -166,11 +154,9 @@ void DeviceWidget::updateLastMessage()
 
 void DeviceWidget::refresh()
 {
-    // The home state empties the peer table (the list shown here) before it searches again.
+    // The home state empties the peer table before it searches again; the rows follow it.
     if (m_refreshCallback)
         m_refreshCallback(true);
-    if (m_deviceList == &m_ownList)
-        m_ownList.clear();
     addChange();
 }
 

@@ -14,14 +14,16 @@ namespace ryvo {
 class DeviceDelegate;
 class DeviceListModel;
 class DeviceListView;
+class PeerTable;
 class ProgressIndicator;
 
 // The device list page: one row per known peer (icon of its type, name, preview of the last
-// message), the refresh strip, and on desktops the button to the settings page. Long-lived: the
-// home page builds it once and reaches it through its key; build() lays it out again for the
-// form factor. The peers and their previews are the core's (the peer table keeps each listed
-// peer's preview current); the page only shows them. `changeCounter` counts the changes the rows
-// must show: every change redraws the list area, and nothing else.
+// message), the refresh strip, and on desktops the buttons to the add-by-address dialog and the
+// settings page. Long-lived: the home page builds it once and reaches it through its key; build()
+// lays it out again for the form factor. The peers and their previews are the core's: from the
+// first updateDevices() on, the rows follow the peer table's own signals (DeviceListModel), and
+// the page only shows them. `changeCounter` counts the changes the page is told of; until the
+// first one the list area shows the progress indicator, and each one redraws the list area.
 class DeviceWidget : public QWidget
 {
     Q_OBJECT
@@ -36,11 +38,12 @@ public:
     // A full build: layout for the current form factor, no row highlighted (selectedIP "").
     void build();
 
-    // The peer table after a peer was added: from now on the rows are this very list, which must
-    // outlive the page (the home state's table does).
-    void updateDevices(const DeviceList &list);
+    // The peer table after a peer was added: from now on the rows are its peers, following its
+    // changes. The table must outlive the page (the home state's does).
+    void updateDevices(const PeerTable &table);
     // A listed peer's preview changed in the table (a message received, sent or deleted): the
-    // core sets it from the message itself, without reading the store; the page redraws.
+    // core sets it from the message itself, without reading the store. The row shows it already
+    // (the model follows the table); the page counts the change.
     void previewChanged(const DeviceInfoPtr &device);
     // Back from a conversation: show the previews as the table holds them now.
     void updateLastMessage();
@@ -55,7 +58,6 @@ public:
 
     int changeCounter() const { return m_changeCounter; }
     QString selectedIP() const { return m_selectedIP; }
-    const DeviceList &deviceList() const { return *m_deviceList; }
 
 signals:
     void changeCounterChanged(int changeCounter);
@@ -70,8 +72,6 @@ private:
     SelectCallback m_selectCallback;
     RefreshCallback m_refreshCallback;
     int m_changeCounter = 0;
-    DeviceList m_ownList;                   // the rows until the first updateDevices
-    const DeviceList *m_deviceList = &m_ownList;
     QString m_selectedIP;
     bool m_phone = false;
 

@@ -3,6 +3,7 @@
 #include "download/downloader.h"
 #include "download/downloadtask.h"
 #include "pages/downloads/downloadactions.h"
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/plaintexttooltip.h"
@@ -32,9 +33,7 @@ constexpr int kStatusLines = 2;
 
 QFont smallFont(const QWidget *widget)
 {
-    QFont font = widget->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
+    return scaledFont(widget->font(), 0.85);
 }
 
 // `text` wrapped into at most `lines` lines of `width`, the last cut with an ellipsis.
@@ -99,16 +98,11 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(style::kDownloadBarHeight);
     m_bar->setRange(0, kBarSteps);
-    m_bar->setAccessibleName(QStringLiteral("Download progress"));
+    m_bar->setAccessibleName(tr("Download progress"));
 
-    m_cancel = new QToolButton(this);
+    m_cancel = iconButton(materialIcon(QStringLiteral("close")), 16, tr("Cancel download"), this);
     m_cancel->setObjectName(QStringLiteral("cancelDownloadButton"));
-    m_cancel->setIcon(materialIcon(QStringLiteral("close")));
-    m_cancel->setIconSize(QSize(16, 16));
     m_cancel->setFixedSize(style::kDownloadCancelSize, style::kDownloadCancelSize);
-    m_cancel->setAutoRaise(true);
-    m_cancel->setToolTip(QStringLiteral("Cancel download"));
-    m_cancel->setAccessibleName(QStringLiteral("Cancel download"));
     connect(m_cancel, &QToolButton::clicked, this, &DownloadPanel::cancel);
 
     m_status = new QLabel(this);
@@ -117,16 +111,16 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     m_status->setFont(smallFont(this));
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_save = textButton(QStringLiteral("saveButton"), QStringLiteral("Save to Downloads"), this);
+    m_save = textButton(QStringLiteral("saveButton"), tr("Save to Downloads"), this);
     m_save->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
     m_save->setIconSize(QSize(16, 16));
-    m_save->setToolTip(QStringLiteral("Save the file into the download folder, with progress and resume"));
+    m_save->setToolTip(tr("Save the file into the download folder, with progress and resume"));
     connect(m_save, &QPushButton::clicked, this, &DownloadPanel::save);
-    m_retry = textButton(QStringLiteral("retryButton"), QStringLiteral("Try again"), this);
+    m_retry = textButton(QStringLiteral("retryButton"), tr("Try again"), this);
     connect(m_retry, &QPushButton::clicked, this, &DownloadPanel::save);
-    m_open = textButton(QStringLiteral("openButton"), QStringLiteral("Open"), this);
+    m_open = textButton(QStringLiteral("openButton"), tr("Open"), this);
     connect(m_open, &QPushButton::clicked, this, &DownloadPanel::openFile);
-    m_showInFolder = textButton(QStringLiteral("showInFolderButton"), QStringLiteral("Show in folder"), this);
+    m_showInFolder = textButton(QStringLiteral("showInFolderButton"), tr("Show in folder"), this);
     connect(m_showInFolder, &QPushButton::clicked, this, &DownloadPanel::showInFolder);
 
     auto *barRow = new QHBoxLayout;
@@ -184,8 +178,8 @@ const DownloadTask *DownloadPanel::task() const
 void DownloadPanel::onDownloadChanged(int id)
 {
     if (id != m_id) {
-        // A newer download of the same file, started here, from another entry of the same offer
-        // or from the other front, takes over what this panel shows.
+        // A newer download of the same file, started here or from another entry of the same
+        // offer, takes over what this panel shows.
         const DownloadTask *other = m_actions.downloader().task(id);
         if (!other || id < m_id || other->peerAddress() != m_peerAddress || other->offeredName() != m_offeredName)
             return;
@@ -226,23 +220,23 @@ QMenu *DownloadPanel::showMenu(const QPoint &globalPosition)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     switch (m_shown) {
     case Shown::Running:
-        menu->addAction(QStringLiteral("Cancel download"), this, &DownloadPanel::cancel);
+        menu->addAction(tr("Cancel download"), this, &DownloadPanel::cancel);
         break;
     case Shown::Interrupted:
-        menu->addAction(QStringLiteral("Try again"), this, &DownloadPanel::save);
-        menu->addAction(QStringLiteral("Cancel download"), this, &DownloadPanel::cancel);
+        menu->addAction(tr("Try again"), this, &DownloadPanel::save);
+        menu->addAction(tr("Cancel download"), this, &DownloadPanel::cancel);
         break;
     case Shown::Failed:
-        menu->addAction(QStringLiteral("Try again"), this, &DownloadPanel::save);
+        menu->addAction(tr("Try again"), this, &DownloadPanel::save);
         break;
     case Shown::Done:
-        menu->addAction(QStringLiteral("Open"), this, &DownloadPanel::openFile);
-        menu->addAction(QStringLiteral("Show in folder"), this, &DownloadPanel::showInFolder);
+        menu->addAction(tr("Open"), this, &DownloadPanel::openFile);
+        menu->addAction(tr("Show in folder"), this, &DownloadPanel::showInFolder);
         menu->addSeparator();
-        menu->addAction(QStringLiteral("Save to Downloads"), this, &DownloadPanel::save);
+        menu->addAction(tr("Save to Downloads"), this, &DownloadPanel::save);
         break;
     case Shown::Nothing:
-        menu->addAction(QStringLiteral("Save to Downloads"), this, &DownloadPanel::save);
+        menu->addAction(tr("Save to Downloads"), this, &DownloadPanel::save);
         break;
     }
     menu->popup(globalPosition);
@@ -319,8 +313,8 @@ void DownloadPanel::refresh()
     m_open->setVisible(m_shown == Shown::Done);
     m_showInFolder->setVisible(m_shown == Shown::Done);
     setHovered(m_hovered);
-    m_cancel->setToolTip(m_shown == Shown::Interrupted ? QStringLiteral("Cancel download and delete the partial file")
-                                                       : QStringLiteral("Cancel download"));
+    m_cancel->setToolTip(m_shown == Shown::Interrupted ? tr("Cancel download and delete the partial file")
+                                                       : tr("Cancel download"));
 
     switch (m_shown) {
     case Shown::Nothing:
@@ -341,22 +335,22 @@ void DownloadPanel::refresh()
             m_bar->setValue(0);
         }
         if (m_shown == Shown::Running) {
-            setStatus(total < 0 ? QStringLiteral("Starting…")
+            setStatus(total < 0 ? tr("Starting…")
                                 : progressText(received, total, shownTask->bytesPerSecond()),
                       false);
             m_bar->setToolTip(total < 0 ? QString()
-                                        : QStringLiteral("%1 of %2").arg(QLocale().formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
+                                        : tr("%1 of %2").arg(QLocale().formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
                                                                          QLocale().formattedDataSize(total, 1, QLocale::DataSizeSIFormat)));
         } else {
-            setStatus(QStringLiteral("Interrupted: %1").arg(shownTask->error()), true);
+            setStatus(tr("Interrupted: %1").arg(shownTask->error()), true);
         }
         break;
     }
     case Shown::Failed:
-        setStatus(QStringLiteral("Failed: %1").arg(shownTask->error()), true);
+        setStatus(tr("Failed: %1").arg(shownTask->error()), true);
         break;
     case Shown::Done:
-        setStatus(QStringLiteral("Saved as %1").arg(QFileInfo(shownTask->path()).fileName()), false);
+        setStatus(tr("Saved as %1").arg(QFileInfo(shownTask->path()).fileName()), false);
         break;
     }
 }
@@ -364,23 +358,22 @@ void DownloadPanel::refresh()
 QString DownloadPanel::progressText(qint64 received, qint64 total, double bytesPerSecond)
 {
     const int percent = total > 0 ? int(received * 100 / total) : 0;
-    QString text = QStringLiteral("%1%").arg(percent);
+    QStringList parts{tr("%1%").arg(percent)};
     if (bytesPerSecond >= 1) {
-        text += QStringLiteral(" · %1/s").arg(QLocale().formattedDataSize(qint64(bytesPerSecond), 1, QLocale::DataSizeSIFormat));
-        const auto seconds = qint64(std::ceil(double(total - received) / bytesPerSecond));
-        text += QStringLiteral(" · ") + timeLeftText(seconds);
+        parts.append(tr("%1/s").arg(QLocale().formattedDataSize(qint64(bytesPerSecond), 1, QLocale::DataSizeSIFormat)));
+        parts.append(timeLeftText(qint64(std::ceil(double(total - received) / bytesPerSecond))));
     }
-    return text;
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString DownloadPanel::timeLeftText(qint64 seconds)
 {
     if (seconds < 60)
-        return QStringLiteral("%1 s left").arg(seconds);
+        return tr("%1 s left").arg(seconds);
     const qint64 minutes = (seconds + 59) / 60;
     if (minutes < 60)
-        return QStringLiteral("%1 min left").arg(minutes);
-    return QStringLiteral("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
+        return tr("%1 min left").arg(minutes);
+    return tr("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
 }
 
 } // namespace ryvo

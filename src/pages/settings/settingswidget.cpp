@@ -3,8 +3,9 @@
 #include "common/console.h"
 #include "common/graphemes.h"
 #include "common/preferences.h"
-#include "pages/window/appbar.h"
+#include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
+#include "pages/window/appbar.h"
 #include "shell/homestate.h"
 
 #include <QCheckBox>
@@ -64,7 +65,7 @@ void SettingsWidget::build()
     m_appBar->addBackButton(tr("Back to the device list (Esc)"));
     connect(m_appBar, &AppBar::backRequested, this, &SettingsWidget::backRequested);
 
-    auto *label = new QLabel(QStringLiteral("Device name:     "), this);
+    auto *label = new QLabel(tr("Device name:     "), this);
     label->setTextFormat(Qt::PlainText);
 
     m_nameField = new QLineEdit(this);
@@ -99,12 +100,15 @@ void SettingsWidget::build()
             m_notificationsBox->setChecked(!enabled);
         }
     });
-    // The box lines up under the name's label, the two rows centred as one block.
+    m_message = formMessageLabel(QStringLiteral("saveMessage"), this);
+    // The box lines up under the name's label, the rows centred as one block; the message takes
+    // the block's width and wraps within it.
     auto *form = new QGridLayout;
     form->setVerticalSpacing(16);
     form->addWidget(label, 0, 0);
     form->addWidget(m_nameField, 0, 1);
     form->addWidget(m_notificationsBox, 1, 0, 1, 2);
+    form->addWidget(m_message, 2, 0, 1, 2);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addLayout(form);
@@ -127,14 +131,25 @@ void SettingsWidget::getHostName()
         qCWarning(lcSettings).noquote() << "the device name could not be read:" << stored.error();
         return;
     }
-    if (stored->has_value())
-        m_nameField->setText(**stored);
+    if (stored->has_value()) {
+        m_storedName = **stored;
+        m_nameField->setText(m_storedName);
+    }
 }
 
 void SettingsWidget::submit(const QString &text)
 {
-    if (auto saved = m_home.saveDeviceName(text); !saved)
+    if (auto saved = m_home.saveDeviceName(text); !saved) {
         qCWarning(lcSettings).noquote() << "the device name could not be saved:" << saved.error();
+        // Other devices go on seeing the stored name: the field shows it again.
+        m_nameField->setText(m_storedName);
+        showFormMessage(*m_message,
+                        tr("The name was not saved: %1. Other devices keep seeing the previous name.").arg(saved.error()),
+                        true);
+        return;
+    }
+    m_storedName = text;
+    m_message->hide();
 }
 
 } // namespace ryvo

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace ryvo {
@@ -30,8 +31,10 @@ private:
 // The settings page: the name under which this device announces itself. Made anew at each
 // opening (the stored name is loaded at once) and dropped when the page closes; the name is saved
 // only when the field is submitted (Enter), exactly as typed. Discovery reads the stored name
-// before each periodic announcement, so peers see it with the next one. Below it, a box turns
-// the desktop notifications of received messages on and off; it is stored as soon as it changes.
+// before each periodic announcement, so peers see it with the next one. A name that cannot be
+// saved is said so under the form, and the field shows the stored name again. Below the name, a
+// box turns the desktop notifications of received messages on and off; it is stored as soon as
+// it changes.
 class SettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -48,6 +51,8 @@ public:
 
     QLineEdit *nameField() const { return m_nameField; }
     QCheckBox *notificationsBox() const { return m_notificationsBox; }
+    // The line under the form: why the name was not saved; hidden otherwise.
+    QLabel *messageLabel() const { return m_message; }
 
 signals:
     void backRequested();
@@ -57,6 +62,8 @@ private:
     AppBar *m_appBar = nullptr;
     QLineEdit *m_nameField = nullptr;
     QCheckBox *m_notificationsBox = nullptr;
+    QLabel *m_message = nullptr;
+    QString m_storedName; // as loaded or last saved; "" while none is stored
 };
 
 } // namespace ryvo

@@ -1,5 +1,7 @@
 #include "pages/style/icons.h"
 
+#include "common/devicetype.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -127,6 +129,24 @@ QIcon materialIcon(const QString &name, const QColor &color)
     if (!renderer->isValid())
         return {};
     return QIcon(new MaterialIconEngine(std::move(renderer), color));
+}
+
+QString deviceIconName(const QString &typeCode)
+{
+    switch (deviceTypeFromCode(typeCode)) {
+    case DeviceType::Android: return QStringLiteral("android");
+    case DeviceType::MacOS: return QStringLiteral("computer");
+    case DeviceType::IOS: return QStringLiteral("phone_iphone");
+    case DeviceType::Windows: return QStringLiteral("desktop_windows");
+    case DeviceType::OtherComputer: return QStringLiteral("computer_sharp");
+    case DeviceType::Unknown: break;
+    }
+    return QStringLiteral("computer");
+}
+
+QIcon deviceIcon(const QString &typeCode, const QColor &color)
+{
+    return materialIcon(deviceIconName(typeCode), color);
 }
 
 } // namespace ryvo

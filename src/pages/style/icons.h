@@ -13,4 +13,11 @@ namespace ryvo {
 // An unknown name gives a null icon and a warning.
 QIcon materialIcon(const QString &name, const QColor &color = {});
 
+// The icon of a peer's device type code (DeviceInfo::type, compared exactly), the same in the
+// device list and beside the peer's messages: android, computer (macOS), phone_iphone,
+// desktop_windows, the sharp-style computer for the other computers' code, and the computer for
+// an unknown or empty code.
+QString deviceIconName(const QString &typeCode);
+QIcon deviceIcon(const QString &typeCode, const QColor &color = {});
+
 } // namespace ryvo

@@ -50,10 +50,12 @@ inline constexpr int kUnreadBadgeMaxCount = 99; // more shows as "99+"
 // The tray icon's dot while anything is unread.
 inline constexpr QColor kUnreadDotColor{0xE5, 0x39, 0x35};
 
+// Feedback under a form's field: an error's red, and the same red readable on a dark palette
+inline constexpr QColor kErrorTextColour{0xD3, 0x2F, 0x2F};
+inline constexpr QColor kErrorTextColourOnDark{0xFF, 0x8A, 0x80};
+
 // The add-by-address dialog
 inline constexpr int kAddressFieldWidth = 200;
-inline constexpr QColor kAddressErrorColour{0xD3, 0x2F, 0x2F};
-inline constexpr QColor kAddressErrorColourOnDark{0xFF, 0x8A, 0x80}; // the same red, readable on a dark palette
 
 // Settings page
 inline constexpr int kDeviceNameFieldWidth = 220;

@@ -1,5 +1,6 @@
 #include "pages/window/appbar.h"
 
+#include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 
@@ -50,13 +51,9 @@ void AppBar::setTitleCentered(bool centered)
 
 QToolButton *AppBar::addBackButton(const QString &toolTip)
 {
-    auto *button = new QToolButton(this);
+    QToolButton *button = iconButton(materialIcon(QStringLiteral("arrow_back"), m_foreground), style::kToolIconSize,
+                                     toolTip, this, tr("Back"));
     button->setObjectName(QStringLiteral("backButton"));
-    button->setIcon(materialIcon(QStringLiteral("arrow_back"), m_foreground));
-    button->setIconSize({style::kToolIconSize, style::kToolIconSize});
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setAccessibleName(tr("Back"));
     button->setShortcut(QKeySequence(Qt::Key_Escape));
     m_layout->insertWidget(0, button);
     ++m_actionsIndex;
@@ -69,12 +66,7 @@ QToolButton *AppBar::addBackButton(const QString &toolTip)
 
 QToolButton *AppBar::addAction(const QString &iconName, const QString &toolTip)
 {
-    auto *button = new QToolButton(this);
-    button->setIcon(materialIcon(iconName, m_foreground));
-    button->setIconSize({style::kToolIconSize, style::kToolIconSize});
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
+    QToolButton *button = iconButton(materialIcon(iconName, m_foreground), style::kToolIconSize, toolTip, this);
     m_layout->addWidget(button);
     return button;
 }

@@ -37,7 +37,7 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
 
     connect(&m_home, &HomeState::peerAdded, this, [this] {
         if (m_deviceKey)
-            m_deviceKey->updateDevices(m_home.devices().devices());
+            m_deviceKey->updateDevices(m_home.devices());
     });
     // The table already carries a received message's preview (previewChanged below).
     connect(&m_home, &HomeState::messageReceived, this, [this](const Message &message) {
@@ -102,7 +102,7 @@ void MyHomePage::buildPhone()
     m_deviceKey->setMaximumWidth(QWIDGETSIZE_MAX);
     m_appBar = new AppBar(m_texts.appName(), style::kPrimaryColor, style::kOnPrimaryColor, this);
     m_appBar->setObjectName(QStringLiteral("homeAppBar"));
-    QToolButton *social = m_appBar->addAction(QStringLiteral("groups"), tr("RYVO on social media"));
+    QToolButton *social = m_appBar->addAction(QStringLiteral("groups"), tr("%1 on social media").arg(m_texts.appName()));
     social->setObjectName(QStringLiteral("socialButton"));
     connect(social, &QToolButton::clicked, this, &MyHomePage::openSocialPage);
     QToolButton *help = m_appBar->addAction(QStringLiteral("help_outline"), tr("Help"));

@@ -1,7 +1,8 @@
 #include "pages/window/welcomeview.h"
 
-#include "pages/window/linkdetection.h"
+#include "pages/style/controls.h"
 #include "pages/style/pagestyle.h"
+#include "pages/window/linkdetection.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -19,7 +20,7 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     auto *title = new QLabel(this);
     title->setObjectName(QStringLiteral("welcomeTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setText(QStringLiteral("Welcome to ") + appName);
+    title->setText(tr("Welcome to %1").arg(appName));
     title->setAlignment(Qt::AlignCenter);
     // At most the fixed box; narrower screens (phones) get what they have.
     title->setFixedHeight(style::kWelcomeTitleSize.height());
@@ -27,9 +28,8 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     title->setMinimumWidth(0);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont titleFont = title->font();
+    QFont titleFont = scaledFont(title->font(), 1.5);
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     title->setFont(titleFont);
 
     auto *help = new QLabel(this);
@@ -58,17 +58,18 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
 
 QString WelcomeView::helpText(const QString &appName)
 {
-    return appName
-        + QStringLiteral(" allows Mac, Windows, Linux, Android/iPhone to communicate with each other, send messages or files. To use this application:\n\n")
-        + QStringLiteral("1, Please download applications from ") + QLatin1String(kDownloadSite) + QStringLiteral(".\n")
-        + QStringLiteral("2, Install them on computer or phone.\n")
-        + QStringLiteral("3, Run the app and it will discover all supported devices.\n")
-        + QStringLiteral("4, Tap a device to connect and you can send text or files to that device.\n")
-        + QStringLiteral("5, App supports drag and drop of a file to send it to other devices.\n\n")
-        + QStringLiteral("Notes:\n")
-        + QStringLiteral("1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.\n")
-        + QStringLiteral("2), Drag and drop functionality supports only one file at once.\n\n")
-        + QStringLiteral("Any question please contact us: ") + QLatin1String(kSupportAddress) + QStringLiteral(".");
+    return tr("%1 allows Mac, Windows, Linux, Android/iPhone to communicate with each other, send messages or files. "
+              "To use this application:\n\n"
+              "1, Please download applications from %2.\n"
+              "2, Install them on computer or phone.\n"
+              "3, Run the app and it will discover all supported devices.\n"
+              "4, Tap a device to connect and you can send text or files to that device.\n"
+              "5, App supports drag and drop of a file to send it to other devices.\n\n"
+              "Notes:\n"
+              "1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.\n"
+              "2), Drag and drop functionality supports only one file at once.\n\n"
+              "Any question please contact us: %3.")
+        .arg(appName, QLatin1String(kDownloadSite), QLatin1String(kSupportAddress));
 }
 
 void WelcomeView::setVersion(const QString &version)

@@ -158,7 +158,7 @@ void TestDBusNotifications::notificationReachesTheServiceAndActivationRaises()
 
     test::PagesFixture fixture;
     Tools::setPhoneForTesting(false);
-    MainWindow window(fixture.home(), S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
+    MainWindow window(fixture.home(), test::PagesFixture::texts());
     QDBusConnection clientBus = QDBusConnection::connectToBus(m_address, clientName);
     QVERIFY2(clientBus.isConnected(), qPrintable(clientBus.lastError().message()));
     auto sink = std::make_unique<DBusNotificationSink>(clientBus, QStringLiteral("RYVO"));

@@ -1,4 +1,5 @@
 #include "common/preferences.h"
+#include "common/typedobject.h"
 #include "l10n/l10n.h"
 #include "pages/devicelist/devicedelegate.h"
 #include "pages/devicelist/devicelistmodel.h"
@@ -13,6 +14,7 @@
 #include "pages/window/trayicon.h"
 #include "pagesfixture.h"
 #include "pagestesting.h"
+#include "shell/peertable.h"
 #include "shell/tools.h"
 #include "store/message.h"
 
@@ -41,20 +43,6 @@ public:
     void show(const Notification &notification) override { shown.append(notification); }
     void withdraw(const QString &peerAddress) override { withdrawn.append(peerAddress); }
 };
-
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Highlight, QColor(0x42, 0x8B, 0xCA));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    return palette;
-}
 
 QString repeated(const QString &piece, int times)
 {
@@ -95,7 +83,6 @@ private:
     void sendWindowToBackground();
     int badge(const QString &address) const;
     QString address(int peer) const { return m_peers.at(peer)->address(); }
-    S texts() const { return S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))); }
 
     std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
@@ -125,12 +112,11 @@ void TestMessageAlerts::cleanup()
 
 void TestMessageAlerts::openWindow(bool phone)
 {
-    Tools::setPhoneForTesting(phone);
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
+    m_window = m_fixture->openWindow(phone);
+    QVERIFY(m_window);
     auto sink = std::make_unique<RecordingSink>();
     m_sink = sink.get();
     m_window->alerts().setNotificationSink(std::move(sink));
-    m_window->show();
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -385,28 +371,29 @@ void TestMessageAlerts::badgesRender()
 {
     QFETCH(bool, dark);
     if (dark)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(test::darkPalette());
     QCOMPARE(DeviceDelegate::badgeText(0), QString());
     QCOMPARE(DeviceDelegate::badgeText(99), QStringLiteral("99"));
     QCOMPARE(DeviceDelegate::badgeText(100), QStringLiteral("99+"));
 
     // A crowded list: long names and previews, the selected row among the badged ones.
-    DeviceList devices;
+    PeerTable table;
     const QList<int> counts{1, 12, 0, 150, 3, 0, 1, 12, 100, 0, 0, 7};
     for (int i = 0; i < counts.size(); ++i) {
-        auto device = std::make_shared<DeviceInfo>();
-        device->ipAddress = QStringLiteral("10.0.0.%1").arg(i + 1);
-        device->deviceName = i % 3 == 0 ? QStringLiteral("Reception desk PC with a very long name indeed %1").arg(i)
-                                        : QStringLiteral("Peer %1").arg(i);
-        device->type = QStringLiteral("0%1").arg(i % 5 + 1);
-        device->lastMessage = QStringLiteral("See you at the station at 5, I will bring the tickets");
-        devices.append(device);
+        const QString address = QStringLiteral("10.0.0.%1").arg(i + 1);
+        const QString type = QStringLiteral("0%1").arg(i % 5 + 1);
+        const QJsonObject announcement{
+            {QStringLiteral("deviceName"), i % 3 == 0 ? QStringLiteral("Reception desk PC with a very long name indeed %1").arg(i)
+                                                      : QStringLiteral("Peer %1").arg(i)},
+            {QStringLiteral("type"), type}};
+        QVERIFY(table.foundServer(TypedObject{announcement, type}, address));
+        table.setPreview(address, QStringLiteral("See you at the station at 5, I will bring the tickets"));
     }
     DeviceWidget list({}, {});
-    list.updateDevices(devices);
+    list.updateDevices(table);
     list.chooseAddress(QStringLiteral("10.0.0.2"));
     for (int i = 0; i < counts.size(); ++i)
-        list.setUnreadCount(devices.at(i)->ipAddress, counts.at(i));
+        list.setUnreadCount(table.devices().at(i)->ipAddress, counts.at(i));
     list.resize(style::kDeviceListWidth, 600);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));

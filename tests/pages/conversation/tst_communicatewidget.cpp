@@ -1,4 +1,5 @@
 #include "common/typedobject.h"
+#include "core/transport/latelistener.h"
 #include "download/downloader.h"
 #include "offer/byterange.h"
 #include "offer/fileofferserver.h"
@@ -69,6 +70,31 @@ bool store(HomeState &home, const QString &from, const QString &to, const QStrin
     return bool(home.storeSent(Message::sent(to, type, content)));
 }
 
+// Counts how often a widget named `name` is shown anywhere in the application.
+class ShownCounter : public QObject
+{
+public:
+    explicit ShownCounter(QString name)
+        : m_name(std::move(name))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == m_name)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QString m_name;
+    int m_count = 0;
+};
+
 } // namespace
 
 // The conversation page against the real core: a home state with its store in a temporary
@@ -86,6 +112,8 @@ private slots:
     void sendWhileConnected();
     void sendWhileNotConnectedThenReconnect();
     void sendAfterThePeerClosedAnIdleConnection();
+    void sendWaitingForTheConnectionIsDroppedWhenSuperseded_data();
+    void sendWaitingForTheConnectionIsDroppedWhenSuperseded();
     void emptyFieldSendsNothing();
     void offerFileIsServed();
     void drops_data();
@@ -340,6 +368,52 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QCOMPARE(field->text(), QStringLiteral("unheard"));
     QCOMPARE(page->messages().size(), 2);
     QCOMPARE(page->conversation().history()->size(), 2);
+}
+
+void TestCommunicateWidget::sendWaitingForTheConnectionIsDroppedWhenSuperseded_data()
+{
+    QTest::addColumn<bool>("destroyPage"); // otherwise another peer is chosen
+    QTest::newRow("another peer chosen") << false;
+    QTest::newRow("page destroyed") << true;
+}
+
+void TestCommunicateWidget::sendWaitingForTheConnectionIsDroppedWhenSuperseded()
+{
+    QFETCH(bool, destroyPage);
+    MessageServerLimits limits;
+    limits.idleTimeout = std::chrono::seconds(1);
+    QVERIFY(startPeer(limits));
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
+
+    // The peer ended the connection; now it answers connection attempts late, so the send below
+    // waits for the connection to be made again.
+    m_peer.reset();
+    test::LateListener late(QHostAddress(kPeerAddress), m_peerPort);
+    QVERIFY(late.isReady());
+    ShownCounter failedDialogs(QStringLiteral("connectFailedDialog"));
+    QLineEdit *field = page->inputRow()->field();
+    QTest::keyClicks(field, QStringLiteral("meant for Peer"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(late.pendingAttempts(), 1);
+
+    if (destroyPage) {
+        page.reset();
+        QCoreApplication::processEvents();
+    } else {
+        QSignalSpy results(&page->conversation(), &Conversation::connectResult);
+        page->upDateConnect(DeviceInfo{QStringLiteral("Other"), kOtherAddress, QStringLiteral("04"), QString()});
+        // Nobody listens at the other address: that attempt fails at once, on its own account.
+        QTRY_COMPARE(results.size(), 1);
+        QVERIFY(page->messages().isEmpty());
+    }
+    // The send was meant for Peer's connection, which is gone: it is dropped, and neither says
+    // that the connection failed nor offers to reconnect to whoever is open now.
+    QCOMPARE(failedDialogs.count(), 0);
+    QCOMPARE(late.pendingAttempts(), 0);
+    QCOMPARE(m_home->history(kPeerAddress)->size(), 0);
+    QCOMPARE(m_home->history(kOtherAddress)->size(), 0);
 }
 
 void TestCommunicateWidget::emptyFieldSendsNothing()
@@ -648,14 +722,7 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
         .toImage().scaled(ownPair->width() * 3 / 2, ownPair->height() * 3 / 2)
         .save(test::screenshotPath(QStringLiteral("conversation-ticks-zoom")));
     const QPalette light = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    QApplication::setPalette(dark);
+    QApplication::setPalette(test::darkPalette());
     QApplication::processEvents();
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks-dark")));
     QApplication::setPalette(light);

@@ -1,14 +1,19 @@
 #include "offer/downloadaddress.h"
 #include "pages/conversation/messageentry.h"
+#include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +42,7 @@ private slots:
     void peerTextIsPlain();
     void longTextWrapsInsideItsBubble();
     void megabyteTextIsCutWithAWayToAll();
+    void bubbleMenuDoesNotBlockAndGoesWithItsEntry();
     void fileEntries_data();
     void fileEntries();
 
@@ -185,6 +191,49 @@ void TestMessageEntry::megabyteTextIsCutWithAWayToAll()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     dialog->close();
+}
+
+void TestMessageEntry::bubbleMenuDoesNotBlockAndGoesWithItsEntry()
+{
+    MessageListView list(false);
+    list.resize(style::kTalkBlockWidth, style::kTalkListHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setMessages({received(QStringLiteral("1"), QStringLiteral("hello"))}, m_peer);
+    QCOMPARE(list.entries().size(), 1);
+    auto *text = list.entries().first()->findChild<BubbleText *>();
+    QVERIFY(text);
+
+    // Should the menu run an event loop of its own, this runs inside it and closes the menu.
+    bool ranInsideTheMenu = false;
+    QTimer::singleShot(0, &list, [&] {
+        ranInsideTheMenu = true;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    // As the mouse's right button asks for it, over the text.
+    const QPoint at = text->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, text->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(text->viewport(), &event);
+    QVERIFY2(!ranInsideTheMenu, "the menu held the caller in an event loop of its own");
+    QPointer<QMenu> menu = text->findChild<QMenu *>(QStringLiteral("bubbleMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{QStringLiteral("Copy"), QStringLiteral("Select All")}));
+    QVERIFY(!menu->actions().first()->isEnabled()); // nothing selected: nothing to copy
+
+    // The list is drawn anew (another peer, a reload) while the menu is open: the menu goes with
+    // its entry, and nothing is left to act on the entry that is gone.
+    QPointer<BubbleText> gone(text);
+    list.setMessages({received(QStringLiteral("1"), QStringLiteral("another"))},
+                     DeviceInfo{QStringLiteral("Other"), QStringLiteral("192.168.1.21"), QStringLiteral("02"), QString()});
+    QVERIFY(!gone);
+    QVERIFY(!menu);
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(list.entries().size(), 1);
 }
 
 void TestMessageEntry::fileEntries_data()

@@ -29,21 +29,6 @@ namespace {
 const QByteArray kSearch = R"({"action":"search","type":"0"})";
 const QString kFarAddress = QStringLiteral("127.0.0.77");
 
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Highlight, QColor(0x42, 0x8B, 0xCA));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
-    return palette;
-}
-
 QStringList listed(QListWidget *list)
 {
     QStringList texts;
@@ -92,9 +77,9 @@ void TestAddressDialog::cleanup()
 
 void TestAddressDialog::openedFromTheDeviceList()
 {
-    MainWindow window(m_fixture->home(), S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<MainWindow> opened = m_fixture->openWindow();
+    QVERIFY(opened);
+    MainWindow &window = *opened;
     auto *button = window.findChild<QToolButton *>(QStringLiteral("addAddressButton"));
     QVERIFY(button);
     QVERIFY(button->isVisible());
@@ -142,7 +127,7 @@ void TestAddressDialog::refusesAnythingButAnAddress()
     QCOMPARE(dialog->messageLabel()->text(), message);
     // Shown literally, in the error colour.
     QCOMPARE(dialog->messageLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), style::kAddressErrorColour);
+    QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), style::kErrorTextColour);
     QCOMPARE(dialog->addedList()->count(), 0);
     QCOMPARE(*Preferences::addedAddresses(), QStringList());
     // Kept in the field to be mended.
@@ -172,7 +157,7 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
     QCOMPARE(listed(dialog->addedList()), QStringList{kFarAddress});
     QCOMPARE(*Preferences::addedAddresses(), QStringList{kFarAddress});
     QVERIFY(dialog->messageLabel()->text().contains(kFarAddress));
-    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kAddressErrorColour);
+    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour);
 
     // A refresh searches it again.
     m_fixture->home().refresh();
@@ -204,11 +189,11 @@ void TestAddressDialog::renders()
 {
     QFETCH(bool, dark);
     if (dark)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(test::darkPalette());
     const QString suffix = dark ? QStringLiteral("-dark") : QString();
-    MainWindow window(m_fixture->home(), S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const std::unique_ptr<MainWindow> opened = m_fixture->openWindow();
+    QVERIFY(opened);
+    MainWindow &window = *opened;
     QVERIFY(m_fixture->waitForDiscovery());
     QVERIFY(test::saveRender(*window.homePage().deviceKey(), QStringLiteral("devicelist-add") + suffix));
 

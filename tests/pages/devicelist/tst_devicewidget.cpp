@@ -24,12 +24,6 @@ using namespace ryvo;
 
 namespace {
 
-const S &texts()
-{
-    static const S s = S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US"))));
-    return s;
-}
-
 QImage iconImage(const QIcon &icon, int side)
 {
     return icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -60,7 +54,7 @@ private slots:
     void desktopHighlightsTheChosenRow();
     void phoneHighlightsNothingAndOpensTheConversation();
     void refreshEmptiesTheTableAndSearchesAgain();
-    void leaveNoticeRemovesTheRowAtTheNextRedraw();
+    void leaveNoticeRemovesItsRow();
     void keyboardMovesChoosesAndRefreshes();
     void pullingTheListDownRefreshes();
     void htmlInANameIsShownLiterally();
@@ -82,9 +76,8 @@ void TestDeviceWidget::init()
 {
     Tools::setPhoneForTesting(false);
     m_fixture = std::make_unique<test::PagesFixture>();
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
 }
 
 void TestDeviceWidget::cleanup()
@@ -165,7 +158,7 @@ void TestDeviceWidget::rowsShowTheIconOfTheirType()
     const QModelIndex index = rowOf(peer.address());
     QVERIFY(index.isValid());
     QCOMPARE(index.data(Qt::DisplayRole).toString(), QStringLiteral("Peer ") + type);
-    QCOMPARE(DeviceListModel::deviceIconName(type), icon);
+    QCOMPARE(deviceIconName(type), icon);
     const QImage shown = iconImage(index.data(Qt::DecorationRole).value<QIcon>(), style::kDeviceIconDesktop);
     QCOMPARE(shown, iconImage(materialIcon(icon), style::kDeviceIconDesktop));
     QVERIFY(shown != iconImage(materialIcon(icon == QStringLiteral("android") ? QStringLiteral("computer")
@@ -175,7 +168,7 @@ void TestDeviceWidget::rowsShowTheIconOfTheirType()
 
 void TestDeviceWidget::iconsAreDrawnAtDeviceResolution()
 {
-    const QIcon icon = DeviceListModel::deviceIcon(QStringLiteral("05"));
+    const QIcon icon = deviceIcon(QStringLiteral("05"));
     QVERIFY(!icon.isNull());
     for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
         const QPixmap pixmap = icon.pixmap(QSize(42, 42), ratio);
@@ -328,21 +321,24 @@ void TestDeviceWidget::refreshEmptiesTheTableAndSearchesAgain()
     QCOMPARE(model().index(1, 0).data(DeviceListModel::AddressRole).toString(), ann.address());
 }
 
-void TestDeviceWidget::leaveNoticeRemovesTheRowAtTheNextRedraw()
+void TestDeviceWidget::leaveNoticeRemovesItsRow()
 {
     test::LoopbackPeer ann(20, m_fixture->discoveryPort());
     test::LoopbackPeer ben(21, m_fixture->discoveryPort());
     test::LoopbackPeer cid(22, m_fixture->discoveryPort());
     QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
     QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
+    const int counter = page().changeCounter();
 
+    // The row goes with the record, without waiting for the list area to be drawn again: a row
+    // left standing would offer a peer that is gone.
     QVERIFY(ann.leave());
     QTRY_VERIFY(!m_fixture->home().devices().find(ann.address()));
-    // The page is not told: the row stays until the list area is drawn again.
-    QCOMPARE(model().rowCount(), 2);
+    QCOMPARE(model().rowCount(), 1);
+    QVERIFY(!rowOf(ann.address()).isValid());
+    QCOMPARE(page().changeCounter(), counter);
     QVERIFY(m_fixture->list(cid, QStringLiteral("Cid"), QStringLiteral("03")));
     QCOMPARE(model().rowCount(), 2);
-    QVERIFY(!rowOf(ann.address()).isValid());
     QCOMPARE(model().index(0, 0).data(DeviceListModel::AddressRole).toString(), ben.address());
     QCOMPARE(model().index(1, 0).data(DeviceListModel::AddressRole).toString(), cid.address());
 }

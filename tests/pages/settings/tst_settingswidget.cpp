@@ -36,6 +36,7 @@ private slots:
     void takesNoTwentyFifthCharacter_data();
     void takesNoTwentyFifthCharacter();
     void closingWithoutSubmitStoresNothing();
+    void failedSaveSaysSoAndKeepsTheOldName();
 
 private:
     SettingsWidget *openSettings();
@@ -49,10 +50,8 @@ void TestSettingsWidget::init()
 {
     Tools::setPhoneForTesting(false);
     m_fixture = std::make_unique<test::PagesFixture>();
-    m_window = std::make_unique<MainWindow>(m_fixture->home(),
-                                            S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
 }
 
 void TestSettingsWidget::cleanup()
@@ -208,6 +207,43 @@ void TestSettingsWidget::closingWithoutSubmitStoresNothing()
     settings = openSettings();
     QVERIFY(settings);
     QCOMPARE(settings->nameField()->text(), QString());
+}
+
+void TestSettingsWidget::failedSaveSaysSoAndKeepsTheOldName()
+{
+    QTest::ignoreMessage(QtInfoMsg, "Old");
+    QVERIFY(m_fixture->home().saveDeviceName(QStringLiteral("Old")));
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QVERIFY(!settings->messageLabel()->isVisible());
+
+    // Twenty-four characters, each a letter under a pile of accents: within the field's limits
+    // (24 characters, 32767 UTF-16 units), but more than 65,507 bytes in the announcement
+    // datagram, so the core refuses to store it.
+    const QString piled = QStringLiteral("e") + QString(1364, QChar(0x0301));
+    QLineEdit *field = settings->nameField();
+    field->clear();
+    field->insert(piled.repeated(style::kDeviceNameMaxCharacters));
+    QCOMPARE(CharacterLimitValidator::characterCount(field->text()), style::kDeviceNameMaxCharacters);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QLabel *message = settings->messageLabel();
+    QVERIFY2(message->isVisible(), "the failed save was not shown");
+    QVERIFY2(message->text().startsWith(QStringLiteral("The name was not saved: ")), qPrintable(message->text()));
+    QVERIFY(message->text().contains(QStringLiteral("does not fit")));
+    QCOMPARE(message->textFormat(), Qt::PlainText);
+    QCOMPARE(message->palette().color(QPalette::WindowText), style::kErrorTextColour);
+    QCOMPARE(field->text(), QStringLiteral("Old"));
+    QCOMPARE(m_fixture->home().deviceName()->value_or(QString()), QStringLiteral("Old"));
+    test::saveRender(*m_window, QStringLiteral("settings-not-saved"));
+
+    // A name that can be saved is, and the message goes.
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("New"));
+    QTest::ignoreMessage(QtInfoMsg, "New");
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!message->isVisible());
+    QCOMPARE(m_fixture->home().deviceName()->value_or(QString()), QStringLiteral("New"));
 }
 
 QTEST_MAIN(TestSettingsWidget)

@@ -1,6 +1,7 @@
 #include "l10n/l10n.h"
 #include "offer/listdownloads.h"
 #include "pages/window/mainwindow.h"
+#include "pagesfixture.h"
 #include "shell/homestate.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
@@ -35,7 +36,7 @@ void TestMainWindow::fixedSizeAndCloseRequest()
     HomeState home(downloads, endpoints);
     home.initState();
 
-    MainWindow window(home, S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
+    MainWindow window(home, test::PagesFixture::texts());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.size(), QSize(759, 600));

@@ -37,23 +37,6 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-    palette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2C));
-    palette.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    palette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::Mid, QColor(0x60, 0x60, 0x60));
-    palette.setColor(QPalette::Highlight, QColor(0x42, 0x8B, 0xCA));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
-    return palette;
-}
-
 } // namespace
 
 // The home page in both layouts, over the real core.
@@ -77,7 +60,6 @@ private slots:
 
 private:
     void listPeers();
-    S texts() const { return S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))); }
 
     std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::PagesFixture> m_fixture;
@@ -129,9 +111,8 @@ void TestMyHomePage::listPeers()
 
 void TestMyHomePage::desktopLayout()
 {
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
     MyHomePage &home = m_window->homePage();
     QVERIFY(!home.appBar());
     QVERIFY(!home.findChild<AppBar *>());
@@ -156,10 +137,8 @@ void TestMyHomePage::desktopLayout()
 
 void TestMyHomePage::phoneLayoutAndItsActions()
 {
-    Tools::setPhoneForTesting(true);
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow(true);
+    QVERIFY(m_window);
     QCOMPARE(m_window->size(), style::kPhoneWindowSize);
     MyHomePage &home = m_window->homePage();
     QVERIFY(home.appBar());
@@ -225,10 +204,8 @@ void TestMyHomePage::menuEntriesAreRecognisedByTheirTexts()
     QFETCH(int, entry);
     QFETCH(QString, consoleLine);
     QFETCH(bool, dialog);
-    Tools::setPhoneForTesting(true);
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow(true);
+    QVERIFY(m_window);
     if (!consoleLine.isEmpty())
         QTest::ignoreMessage(QtInfoMsg, qPrintable(consoleLine));
     m_window->homePage().menu()->actions().at(entry)->trigger();
@@ -243,10 +220,8 @@ void TestMyHomePage::menuEntriesAreRecognisedByTheirTexts()
 
 void TestMyHomePage::phoneConversationShowsAPeerNameLiterally()
 {
-    Tools::setPhoneForTesting(true);
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow(true);
+    QVERIFY(m_window);
     const QString name = QStringLiteral("<i>Eve</i> <img src=x>");
     test::LoopbackPeer peer(61, m_fixture->discoveryPort());
     QVERIFY(m_fixture->list(peer, name, QStringLiteral("03")));
@@ -269,20 +244,19 @@ void TestMyHomePage::phoneConversationShowsAPeerNameLiterally()
 
 void TestMyHomePage::followsTheApplicationPalette()
 {
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
     listPeers();
     m_window->homePage().deviceKey()->choose(1);
 
-    QApplication::setPalette(darkPalette());
+    QApplication::setPalette(test::darkPalette());
     QApplication::processEvents();
     DeviceWidget &page = *m_window->homePage().deviceKey();
     auto *view = page.findChild<DeviceListView *>(QStringLiteral("deviceList"));
     const QImage image = view->viewport()->grab().toImage();
     const QRect unselected = view->visualRect(view->model()->index(3, 0));
     const QRect selected = view->visualRect(view->model()->index(1, 0));
-    QCOMPARE(image.pixelColor(unselected.right() - 8, unselected.top() + 5), darkPalette().color(QPalette::Base));
+    QCOMPARE(image.pixelColor(unselected.right() - 8, unselected.top() + 5), test::darkPalette().color(QPalette::Base));
     // The colour the highlight is given stays what it is in a dark palette.
     QCOMPARE(image.pixelColor(selected.right() - 8, selected.top() + 5), style::kSelectedRowColor);
     test::saveRender(*m_window, QStringLiteral("desktop-dark"));
@@ -290,9 +264,8 @@ void TestMyHomePage::followsTheApplicationPalette()
 
 void TestMyHomePage::rendersWithPeers()
 {
-    m_window = std::make_unique<MainWindow>(m_fixture->home(), texts());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
     test::saveRender(*m_window, QStringLiteral("desktop-searching"));
     listPeers();
     m_window->homePage().deviceKey()->choose(2);
