@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/conversation/inputrow.h"
+#include "shell/messagesender.h"
 #include "shell/deviceinfo.h"
 #include "store/message.h"
 
@@ -67,7 +68,10 @@ public:
     // Send to the open peer. When the peer had ended the connection it is made again first
     // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later.
     void sendText(const QString &text);
-    void sendFile(const QString &path);
+    // How the person named the file: a dropped item that is not a regular file is refused with
+    // the drop's own dialog; any other path the core refuses, with the core's reason.
+    enum class FileSource { Chooser, Drop };
+    void sendFile(const QString &path, FileSource source = FileSource::Chooser);
     void getDBMessages();
 
     void showConnectFailedDialog();
@@ -90,7 +94,8 @@ private:
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     void showSentText(const QString &text);
-    void showSentFile(const QString &path);
+    void showSentFile(const QString &path, FileSource source);
+    void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
 
     std::unique_ptr<Conversation> m_conversation;
     bool m_phone;
