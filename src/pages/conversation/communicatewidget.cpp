@@ -30,6 +30,9 @@ namespace ryvo {
 
 namespace {
 
+// The widest the text of a refused offer is drawn, in pixels.
+constexpr int kRefusalTextWidth = 440;
+
 QFrame *line(QWidget *parent, int width)
 {
     auto *frame = new QFrame(parent);
@@ -302,8 +305,9 @@ void CommunicateWidget::showOfferRefused(const MessageSender::Result &refusal, F
 {
     if (source == FileSource::Drop && refusal.outcome == MessageSender::Outcome::NotRegularFile)
         return showDragErrorDialog();
-    auto *dialog = new ConversationDialog(QStringLiteral("offerRefusedDialog"), QString(), refusal.error,
-                                          {{tr("OK"), {}}}, this);
+    // A long path loses its middle, so the dialog keeps a window's width and the name shows.
+    const QString text = fontMetrics().elidedText(refusal.error, Qt::ElideMiddle, kRefusalTextWidth);
+    auto *dialog = new ConversationDialog(QStringLiteral("offerRefusedDialog"), QString(), text, {{tr("OK"), {}}}, this);
     dialog->open();
 }
 

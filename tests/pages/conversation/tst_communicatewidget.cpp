@@ -419,8 +419,12 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
     // The core's refusal, with its reason; nothing is announced or registered.
     QDialog *refused = waitForDialog(*page, QStringLiteral("offerRefusedDialog"));
     QVERIFY2(refused, "no offer-refused dialog");
-    QCOMPARE(refused->findChild<QLabel *>(QStringLiteral("dialogText"))->text(),
-             QStringLiteral("not a readable regular file: ") + folder);
+    // A path as long as a temporary folder's keeps its start and its name, and the whole text fits.
+    auto *text = refused->findChild<QLabel *>(QStringLiteral("dialogText"));
+    QVERIFY2(text->text().startsWith(QStringLiteral("not a readable regular file: /")), qPrintable(text->text()));
+    QVERIFY2(text->text().endsWith(QStringLiteral("a folder")), qPrintable(text->text()));
+    QVERIFY(text->sizeHint().width() <= text->width());
+    QVERIFY(test::saveRender(*refused, QStringLiteral("conversation-offer-refused")));
     QPushButton *ok = dialogButton(refused, QStringLiteral("OK"));
     QVERIFY(ok);
     QPointer<QDialog> guard(refused);
