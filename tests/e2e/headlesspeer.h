@@ -33,6 +33,20 @@ public:
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;
 
+    // The opening of the file tests. offer() offers the file at `path` to the copy at `address`
+    // and is true on the answer {"sent":true}; download() asks for `name` as offered by the copy
+    // at `address` and gives the download's id. Otherwise false or 0, with the answer in failure().
+    bool offer(const QString &address, const QString &path);
+    bool offer(const HeadlessPeer &peer, const QString &path) { return offer(peer.address(), path); }
+    int download(const QString &address, const QString &name);
+    int download(const HeadlessPeer &peer, const QString &name) { return download(peer.address(), name); }
+    // Slows what this copy's host sends to 40 Mbit/s (on) or lifts the limit (off), so that a
+    // transfer lasts long enough to be watched under way or cut; false when tc failed.
+    bool limitRate(bool on) const;
+    // Writes `size` random bytes drawn from `seed` into `folder` as `name`: the file's path, or
+    // empty when it could not be written.
+    static QString writeRandomFile(const QString &folder, const QString &name, qint64 size, quint32 seed);
+
     // Runs a program in this copy's namespace and returns its exit code and standard output.
     static std::pair<int, QByteArray> runIn(const TestNetwork &network, int host, const QString &program,
                                             const QStringList &arguments, int timeoutMs = 60000);
