@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace ryvo::test {
@@ -76,6 +77,21 @@ int HeadlessPeer::download(const QString &address, const QString &name)
         m_failure = QStringLiteral("the download did not start: ") + m_process->describe();
         return 0;
     }
+    return id;
+}
+
+std::expected<int, QString> HeadlessPeer::offerAndDownload(HeadlessPeer &offering, HeadlessPeer &receiving,
+                                                           const QString &path)
+{
+    for (HeadlessPeer *peer : {&offering, &receiving}) {
+        if (!peer->start())
+            return std::unexpected(peer->failure());
+    }
+    if (!offering.offer(receiving, path))
+        return std::unexpected(offering.failure());
+    const int id = receiving.download(offering, QFileInfo(path).fileName());
+    if (id <= 0)
+        return std::unexpected(receiving.failure());
     return id;
 }
 

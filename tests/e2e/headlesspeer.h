@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <expected>
 #include <memory>
 
 namespace ryvo::test {
@@ -40,6 +41,11 @@ public:
     bool offer(const HeadlessPeer &peer, const QString &path) { return offer(peer.address(), path); }
     int download(const QString &address, const QString &name);
     int download(const HeadlessPeer &peer, const QString &name) { return download(peer.address(), name); }
+    // The opening of the download tests: starts both copies, has `offering` offer the file at
+    // `path` to `receiving`, and `receiving` ask for it by its name. The download's id, or why
+    // the opening failed.
+    static std::expected<int, QString> offerAndDownload(HeadlessPeer &offering, HeadlessPeer &receiving,
+                                                        const QString &path);
     // Slows what this copy's host sends to 40 Mbit/s (on) or lifts the limit (off), so that a
     // transfer lasts long enough to be watched under way or cut; false when tc failed.
     bool limitRate(bool on) const;

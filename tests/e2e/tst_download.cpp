@@ -80,12 +80,9 @@ void TestDownload::downloadIsByteIdentical()
     QVERIFY(!path.isEmpty());
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
-    QVERIFY2(alice.offer(bob, path), qPrintable(alice.failure()));
-
-    const int id = bob.download(alice, QStringLiteral("holiday photos.bin"));
-    QVERIFY2(id > 0, qPrintable(bob.failure()));
+    const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
+    QVERIFY2(opened, qPrintable(opened.error()));
+    const int id = *opened;
     const auto done = bob.io().waitFor(isDownloadEnd(id), 30'000);
     QVERIFY2(done, qPrintable(bob.io().describe()));
     QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
@@ -115,13 +112,10 @@ void TestDownload::resumeAfterTheServingCopyWasKilled()
     QVERIFY(!path.isEmpty());
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
     QVERIFY(alice.limitRate(true));
-    QVERIFY2(alice.offer(bob, path), qPrintable(alice.failure()));
-
-    const int id = bob.download(alice, QStringLiteral("film.bin"));
-    QVERIFY2(id > 0, qPrintable(bob.failure()));
+    const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
+    QVERIFY2(opened, qPrintable(opened.error()));
+    const int id = *opened;
     const auto underWay = bob.io().waitFor(
         [id](const QJsonObject &line) {
             return isDownloadEvent(QStringLiteral("download-progress"), id)(line)
@@ -162,12 +156,10 @@ void TestDownload::cancel()
     QVERIFY(!path.isEmpty());
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
     QVERIFY(alice.limitRate(true));
-    QVERIFY2(alice.offer(bob, path), qPrintable(alice.failure()));
-    const int id = bob.download(alice, QStringLiteral("slow.bin"));
-    QVERIFY2(id > 0, qPrintable(bob.failure()));
+    const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
+    QVERIFY2(opened, qPrintable(opened.error()));
+    const int id = *opened;
     QVERIFY2(bob.io().waitFor(isDownloadEvent(QStringLiteral("download-progress"), id), 30'000), qPrintable(bob.io().describe()));
     QCOMPARE(bob.io().answerTo("cancel " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
     const auto end = bob.io().waitFor(isDownloadEnd(id), 10'000);
