@@ -34,9 +34,9 @@ public:
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;
 
-    // The opening of the file tests. offer() offers the file at `path` to the copy at `address`
-    // and is true on the answer {"sent":true}; download() asks for `name` as offered by the copy
-    // at `address` and gives the download's id. Otherwise false or 0, with the answer in failure().
+    // offer() offers the file at `path` to the copy at `address` and is true on the answer
+    // {"sent":true}; download() asks for `name` as offered by the copy at `address` and gives the
+    // download's id. Otherwise false or 0, with the answer in failure().
     bool offer(const QString &address, const QString &path);
     bool offer(const HeadlessPeer &peer, const QString &path) { return offer(peer.address(), path); }
     int download(const QString &address, const QString &name);

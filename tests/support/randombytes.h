@@ -5,8 +5,8 @@
 
 namespace ryvo::test {
 
-// `size` bytes drawn from `seed`: the same bytes for the same seed. Bytes past the last whole
-// multiple of 4 are left as they are.
+// `size` bytes drawn from `seed`: the same bytes for the same seed. A size that is not a multiple
+// of 4 leaves its last bytes unset.
 inline QByteArray randomBytes(qint64 size, quint32 seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pages/conversation/inputrow.h"
-#include "shell/messagesender.h"
 #include "shell/deviceinfo.h"
+#include "shell/messagesender.h"
 #include "store/message.h"
 
 #include <QList>
