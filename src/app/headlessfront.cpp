@@ -8,10 +8,12 @@
 #include "shell/homestate.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
 
@@ -81,24 +83,70 @@ void HeadlessFront::handleOversizedLine()
     runPending();
 }
 
+const HeadlessFront::Command HeadlessFront::kCommands[] = {
+    {"peers", Takes::Nothing, "", &HeadlessFront::peersCommand},
+    {"search", Takes::Nothing, "", &HeadlessFront::searchCommand},
+    {"name", Takes::Text, "", &HeadlessFront::nameCommand},
+    {"quit", Takes::Nothing, "", &HeadlessFront::quitCommand},
+    {"history", Takes::Address, "<IPv4 address>", &HeadlessFront::historyCommand},
+    {"send", Takes::AddressAndText, "<IPv4 address> <text>", &HeadlessFront::sendCommand},
+    {"offer", Takes::AddressAndText, "<IPv4 address> <path>", &HeadlessFront::offerCommand},
+    {"disconnect", Takes::Nothing, "", &HeadlessFront::disconnectCommand},
+    {"download", Takes::AddressAndText, "<IPv4 address> <name>", &HeadlessFront::downloadCommand},
+    {"cancel", Takes::Number, "<download id>", &HeadlessFront::cancelCommand},
+    // The address itself is checked by the home state, whose refusal says what is wrong with it.
+    {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
+    {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
+    {"added", Takes::Nothing, "", &HeadlessFront::addedCommand},
+};
+
+std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes takes, const QString &text)
+{
+    Arguments arguments;
+    switch (takes) {
+    case Takes::Nothing:
+        if (!text.isEmpty())
+            return std::nullopt;
+        return arguments;
+    case Takes::Text:
+        arguments.text = text;
+        return arguments;
+    case Takes::SomeText:
+        if (text.isEmpty())
+            return std::nullopt;
+        arguments.text = text;
+        return arguments;
+    case Takes::Address:
+        if (!isDottedIPv4(text))
+            return std::nullopt;
+        arguments.address = text;
+        return arguments;
+    case Takes::AddressAndText:
+        std::tie(arguments.address, arguments.text) = splitFirst(text);
+        if (!isDottedIPv4(arguments.address) || arguments.text.isEmpty())
+            return std::nullopt;
+        return arguments;
+    case Takes::Number: {
+        bool ok = false;
+        arguments.number = text.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        return arguments;
+    }
+    }
+    return std::nullopt;
+}
+
+QString HeadlessFront::usageError(const Command &command)
+{
+    const QString name = QString::fromLatin1(command.name);
+    if (command.takes == Takes::Nothing)
+        return name + QStringLiteral(" takes no arguments");
+    return QStringLiteral("usage: ") + name + QLatin1Char(' ') + QString::fromLatin1(command.usage);
+}
+
 void HeadlessFront::runPending()
 {
-    static const QHash<QString, Handler> handlers = {
-        {QStringLiteral("peers"), &HeadlessFront::peersCommand},
-        {QStringLiteral("search"), &HeadlessFront::searchCommand},
-        {QStringLiteral("name"), &HeadlessFront::nameCommand},
-        {QStringLiteral("quit"), &HeadlessFront::quitCommand},
-        {QStringLiteral("history"), &HeadlessFront::historyCommand},
-        {QStringLiteral("send"), &HeadlessFront::sendCommand},
-        {QStringLiteral("offer"), &HeadlessFront::offerCommand},
-        {QStringLiteral("disconnect"), &HeadlessFront::disconnectCommand},
-        {QStringLiteral("download"), &HeadlessFront::downloadCommand},
-        {QStringLiteral("cancel"), &HeadlessFront::cancelCommand},
-        {QStringLiteral("add"), &HeadlessFront::addCommand},
-        {QStringLiteral("forget"), &HeadlessFront::forgetCommand},
-        {QStringLiteral("added"), &HeadlessFront::addedCommand},
-    };
-
     while (!m_busy && !m_quitting && !m_pending.isEmpty()) {
         const std::optional<QByteArray> next = m_pending.takeFirst();
         if (!next) {
@@ -116,14 +164,20 @@ void HeadlessFront::runPending()
         const QString &line = *decoded;
         if (line.trimmed().isEmpty())
             continue;
-        const auto [command, arguments] = splitFirst(line);
-        const auto handler = handlers.constFind(command);
-        if (handler == handlers.constEnd()) {
-            writeError(QStringLiteral("unknown command: ") + command);
+        const auto [name, rest] = splitFirst(line);
+        const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                          [&name](const Command &known) { return name == QLatin1String(known.name); });
+        if (command == std::end(kCommands)) {
+            writeError(QStringLiteral("unknown command: ") + name);
+            continue;
+        }
+        const std::optional<Arguments> arguments = parseArguments(command->takes, rest);
+        if (!arguments) {
+            writeError(usageError(*command));
             continue;
         }
         m_busy = true;
-        (this->*handler.value())(arguments);
+        (this->*command->handler)(*arguments);
     }
 }
 
@@ -134,12 +188,8 @@ void HeadlessFront::finishCommand()
     QMetaObject::invokeMethod(this, &HeadlessFront::runPending, Qt::QueuedConnection);
 }
 
-void HeadlessFront::peersCommand(const QString &arguments)
+void HeadlessFront::peersCommand(const Arguments &)
 {
-    if (!arguments.isEmpty()) {
-        writeError(QStringLiteral("peers takes no arguments"));
-        return finishCommand();
-    }
     QList<QByteArray> devices;
     for (const DeviceInfoPtr &device : m_home.devices().devices())
         devices.append(deviceJson(*device));
@@ -147,22 +197,18 @@ void HeadlessFront::peersCommand(const QString &arguments)
     finishCommand();
 }
 
-void HeadlessFront::searchCommand(const QString &arguments)
+void HeadlessFront::searchCommand(const Arguments &)
 {
-    if (!arguments.isEmpty()) {
-        writeError(QStringLiteral("search takes no arguments"));
-        return finishCommand();
-    }
     m_home.search();
     write(OrderedJson().add("ok", true).toJson());
     finishCommand();
 }
 
-void HeadlessFront::nameCommand(const QString &arguments)
+void HeadlessFront::nameCommand(const Arguments &arguments)
 {
     // "name" alone reads the stored name; "name <text>" stores the text exactly as given, as the
     // settings page does, blanks included.
-    if (arguments.isNull()) {
+    if (arguments.text.isNull()) {
         const Result<std::optional<QString>> name = m_home.deviceName();
         if (!name)
             writeError(name.error());
@@ -172,19 +218,12 @@ void HeadlessFront::nameCommand(const QString &arguments)
             write(OrderedJson().addNull("name").toJson());
         return finishCommand();
     }
-    if (const Result<void> saved = m_home.saveDeviceName(arguments))
-        write(OrderedJson().add("ok", true).toJson());
-    else
-        writeError(saved.error());
+    answer(m_home.saveDeviceName(arguments.text));
     finishCommand();
 }
 
-void HeadlessFront::quitCommand(const QString &arguments)
+void HeadlessFront::quitCommand(const Arguments &)
 {
-    if (!arguments.isEmpty()) {
-        writeError(QStringLiteral("quit takes no arguments"));
-        return finishCommand();
-    }
     quit();
 }
 
@@ -199,13 +238,9 @@ void HeadlessFront::quit()
     QTimer::singleShot(kQuitDelay, qApp, [] { QCoreApplication::exit(0); });
 }
 
-void HeadlessFront::historyCommand(const QString &arguments)
+void HeadlessFront::historyCommand(const Arguments &arguments)
 {
-    if (!isDottedIPv4(arguments)) {
-        writeError(QStringLiteral("usage: history <IPv4 address>"));
-        return finishCommand();
-    }
-    const Result<QList<Message>> messages = m_home.history(arguments);
+    const Result<QList<Message>> messages = m_home.history(arguments.address);
     if (!messages) {
         writeError(QStringLiteral("the history could not be read"));
         return finishCommand();
@@ -218,82 +253,51 @@ void HeadlessFront::historyCommand(const QString &arguments)
     finishCommand();
 }
 
-void HeadlessFront::sendCommand(const QString &arguments)
+void HeadlessFront::sendCommand(const Arguments &arguments)
 {
-    const auto [address, text] = splitFirst(arguments);
-    if (!isDottedIPv4(address) || text.isEmpty()) {
-        writeError(QStringLiteral("usage: send <IPv4 address> <text>"));
-        return finishCommand();
-    }
-    withConnection(address, [this, text] { answerSend(m_conversation.sendText(text)); });
+    withConnection(arguments.address, [this, text = arguments.text] { answerSend(m_conversation.sendText(text)); });
 }
 
-void HeadlessFront::offerCommand(const QString &arguments)
+void HeadlessFront::offerCommand(const Arguments &arguments)
 {
-    const auto [address, path] = splitFirst(arguments);
-    if (!isDottedIPv4(address) || path.isEmpty()) {
-        writeError(QStringLiteral("usage: offer <IPv4 address> <path>"));
+    // Refused before the peer is opened: a path that cannot be offered is answered at once and
+    // leaves the open peer and its connection as they were.
+    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(arguments.text)) {
+        answerSend(*refused);
         return finishCommand();
     }
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable()) {
-        write(OrderedJson()
-                  .add("sent", false)
-                  .add("error", QStringLiteral("not a readable regular file: ") + path)
-                  .toJson());
-        return finishCommand();
-    }
-    const QString fullPath = file.absoluteFilePath();
-    withConnection(address, [this, fullPath] { answerSend(m_conversation.sendFile(fullPath)); });
+    withConnection(arguments.address, [this, path = arguments.text] { answerSend(m_conversation.sendFile(path)); });
 }
 
-void HeadlessFront::disconnectCommand(const QString &arguments)
+void HeadlessFront::disconnectCommand(const Arguments &)
 {
-    if (!arguments.isEmpty()) {
-        writeError(QStringLiteral("disconnect takes no arguments"));
-        return finishCommand();
-    }
     m_conversation.disconnect();
     write(OrderedJson().add("ok", true).toJson());
     finishCommand();
 }
 
-void HeadlessFront::downloadCommand(const QString &arguments)
+void HeadlessFront::downloadCommand(const Arguments &arguments)
 {
     // The name is the rest of the line, blanks included, exactly as the peer's offer named it.
-    const auto [address, name] = splitFirst(arguments);
-    if (!isDottedIPv4(address) || name.isEmpty()) {
-        writeError(QStringLiteral("usage: download <IPv4 address> <name>"));
-        return finishCommand();
-    }
-    const int id = m_downloader.download(address, name);
+    const int id = m_downloader.download(arguments.address, arguments.text);
     write(OrderedJson().add("ok", true).add("id", id).toJson());
     finishCommand();
 }
 
-void HeadlessFront::cancelCommand(const QString &arguments)
+void HeadlessFront::cancelCommand(const Arguments &arguments)
 {
-    bool ok = false;
-    const int id = arguments.toInt(&ok);
-    if (!ok) {
-        writeError(QStringLiteral("usage: cancel <download id>"));
-        return finishCommand();
-    }
-    if (m_downloader.cancel(id))
+    if (m_downloader.cancel(arguments.number))
         write(OrderedJson().add("ok", true).toJson());
     else
-        writeError(QStringLiteral("no download %1 under way").arg(id));
+        writeError(QStringLiteral("no download %1 under way").arg(arguments.number));
     finishCommand();
 }
 
-void HeadlessFront::addCommand(const QString &arguments)
+void HeadlessFront::addCommand(const Arguments &arguments)
 {
-    if (arguments.isEmpty()) {
-        writeError(QStringLiteral("usage: add <IPv4 address>"));
-        return finishCommand();
-    }
+    const QString address = arguments.text;
     const bool beforeDiscovery = m_home.isDiscoveryStarting();
-    if (const Result<void> added = m_home.addAddress(arguments); !added) {
+    if (const Result<void> added = m_home.addAddress(address); !added) {
         writeError(added.error());
         return finishCommand();
     }
@@ -303,42 +307,23 @@ void HeadlessFront::addCommand(const QString &arguments)
     }
     // Discovery starts a moment after the program: the answer waits until the search went out.
     auto *once = new QObject(this);
-    connect(&m_home, &HomeState::discoveryStarted, once, [this, once, arguments](bool) {
+    connect(&m_home, &HomeState::discoveryStarted, once, [this, once, address](bool) {
         once->deleteLater();
         if (m_quitting)
             return;
-        answerAddressSearch(arguments);
+        answer(m_home.searchAddress(address));
         finishCommand();
     });
 }
 
-void HeadlessFront::answerAddressSearch(const QString &address)
+void HeadlessFront::forgetCommand(const Arguments &arguments)
 {
-    if (const Result<void> searched = m_home.searchAddress(address))
-        write(OrderedJson().add("ok", true).toJson());
-    else
-        writeError(searched.error());
-}
-
-void HeadlessFront::forgetCommand(const QString &arguments)
-{
-    if (arguments.isEmpty()) {
-        writeError(QStringLiteral("usage: forget <IPv4 address>"));
-        return finishCommand();
-    }
-    if (const Result<void> forgotten = m_home.forgetAddress(arguments))
-        write(OrderedJson().add("ok", true).toJson());
-    else
-        writeError(forgotten.error());
+    answer(m_home.forgetAddress(arguments.text));
     finishCommand();
 }
 
-void HeadlessFront::addedCommand(const QString &arguments)
+void HeadlessFront::addedCommand(const Arguments &)
 {
-    if (!arguments.isEmpty()) {
-        writeError(QStringLiteral("added takes no arguments"));
-        return finishCommand();
-    }
     const Result<QStringList> addresses = m_home.addedAddresses();
     if (!addresses) {
         writeError(addresses.error());
@@ -387,6 +372,10 @@ void HeadlessFront::answerSend(const MessageSender::Result &result)
         return;
     case MessageSender::Outcome::Empty:
         write(OrderedJson().add("sent", false).add("error", QStringLiteral("nothing to send")).toJson());
+        return;
+    case MessageSender::Outcome::NotRegularFile:
+    case MessageSender::Outcome::NotReadable:
+        write(OrderedJson().add("sent", false).add("error", result.error).toJson());
         return;
     }
 }
@@ -445,6 +434,14 @@ void HeadlessFront::onDownloadFailed(int id, const QString &error)
 void HeadlessFront::write(const QByteArray &json)
 {
     m_output.writeLine(json);
+}
+
+void HeadlessFront::answer(const Result<void> &outcome)
+{
+    if (outcome)
+        write(OrderedJson().add("ok", true).toJson());
+    else
+        writeError(outcome.error());
 }
 
 void HeadlessFront::writeError(const QString &reason)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "shell/conversation.h"
 #include "shell/deviceinfo.h"
 #include "shell/messagesender.h"
@@ -43,26 +44,53 @@ public:
     void quit();
 
 private:
+    // How a command takes the rest of its line; arguments that do not fit are answered with the
+    // command's usage error before it runs.
+    enum class Takes {
+        Nothing,        // no arguments ("<name> takes no arguments")
+        Text,           // anything, even nothing: the rest of the line exactly
+        SomeText,       // anything but nothing
+        Address,        // one dotted IPv4 address
+        AddressAndText, // a dotted IPv4 address, one blank, then text (blanks kept) that is not empty
+        Number,         // one whole number
+    };
+    struct Arguments
+    {
+        QString text;    // Text, SomeText: the rest of the line; AddressAndText: what follows the address
+        QString address; // Address, AddressAndText
+        int number = 0;  // Number
+    };
     // A handler runs one command; a command that waits calls finishCommand() when it is done.
-    using Handler = void (HeadlessFront::*)(const QString &arguments);
+    using Handler = void (HeadlessFront::*)(const Arguments &arguments);
+    struct Command
+    {
+        const char *name;
+        Takes takes;
+        const char *usage; // what follows "usage: <name> " in the error; unused for Takes::Nothing
+        Handler handler;
+    };
+    static const Command kCommands[];
+
+    // The arguments as `takes` reads them; nothing when they do not fit.
+    static std::optional<Arguments> parseArguments(Takes takes, const QString &text);
+    static QString usageError(const Command &command);
 
     void runPending();
     void finishCommand();
 
-    void peersCommand(const QString &arguments);
-    void searchCommand(const QString &arguments);
-    void nameCommand(const QString &arguments);
-    void quitCommand(const QString &arguments);
-    void historyCommand(const QString &arguments);
-    void sendCommand(const QString &arguments);
-    void offerCommand(const QString &arguments);
-    void disconnectCommand(const QString &arguments);
-    void downloadCommand(const QString &arguments);
-    void cancelCommand(const QString &arguments);
-    void addCommand(const QString &arguments);
-    void forgetCommand(const QString &arguments);
-    void addedCommand(const QString &arguments);
-    void answerAddressSearch(const QString &address);
+    void peersCommand(const Arguments &arguments);
+    void searchCommand(const Arguments &arguments);
+    void nameCommand(const Arguments &arguments);
+    void quitCommand(const Arguments &arguments);
+    void historyCommand(const Arguments &arguments);
+    void sendCommand(const Arguments &arguments);
+    void offerCommand(const Arguments &arguments);
+    void disconnectCommand(const Arguments &arguments);
+    void downloadCommand(const Arguments &arguments);
+    void cancelCommand(const Arguments &arguments);
+    void addCommand(const Arguments &arguments);
+    void forgetCommand(const Arguments &arguments);
+    void addedCommand(const Arguments &arguments);
 
     // Opens the peer at `address` in the conversation, waits at most kConnectTimeout for the
     // connection, then runs `then` (connected or not: the sending steps look at the state).
@@ -80,6 +108,8 @@ private:
 
     void write(const QByteArray &json);
     void writeError(const QString &reason);
+    // {"ok":true}, or the failure's reason as an error.
+    void answer(const Result<void> &outcome);
 
     HomeState &m_home;
     LineWriter &m_output;

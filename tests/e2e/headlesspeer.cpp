@@ -1,7 +1,10 @@
 #include "headlesspeer.h"
 
+#include "support/randombytes.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace ryvo::test {
@@ -55,6 +58,62 @@ bool HeadlessPeer::quit()
     if (code != 0)
         m_failure = QStringLiteral("quit ended with %1: ").arg(code) + m_process->describe();
     return code == 0;
+}
+
+bool HeadlessPeer::offer(const QString &address, const QString &path)
+{
+    const QJsonObject answer = m_process->answerTo("offer " + address.toUtf8() + ' ' + path.toUtf8());
+    if (answer.value(QStringLiteral("sent")) == QJsonValue(true))
+        return true;
+    m_failure = QStringLiteral("the offer was not sent: ") + m_process->describe();
+    return false;
+}
+
+int HeadlessPeer::download(const QString &address, const QString &name)
+{
+    const QJsonObject answer = m_process->answerTo("download " + address.toUtf8() + ' ' + name.toUtf8());
+    const int id = answer.value(QStringLiteral("id")).toInt(0);
+    if (answer.value(QStringLiteral("ok")) != QJsonValue(true) || id <= 0) {
+        m_failure = QStringLiteral("the download did not start: ") + m_process->describe();
+        return 0;
+    }
+    return id;
+}
+
+std::expected<int, QString> HeadlessPeer::offerAndDownload(HeadlessPeer &offering, HeadlessPeer &receiving,
+                                                           const QString &path)
+{
+    for (HeadlessPeer *peer : {&offering, &receiving}) {
+        if (!peer->start())
+            return std::unexpected(peer->failure());
+    }
+    if (!offering.offer(receiving, path))
+        return std::unexpected(offering.failure());
+    const int id = receiving.download(offering, QFileInfo(path).fileName());
+    if (id <= 0)
+        return std::unexpected(receiving.failure());
+    return id;
+}
+
+bool HeadlessPeer::limitRate(bool on) const
+{
+    const QStringList arguments = on ? QStringList{QStringLiteral("qdisc"), QStringLiteral("replace"), QStringLiteral("dev"),
+                                                   QStringLiteral("eth0"), QStringLiteral("root"), QStringLiteral("tbf"),
+                                                   QStringLiteral("rate"), QStringLiteral("40mbit"), QStringLiteral("burst"),
+                                                   QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}
+                                     : QStringList{QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
+                                                   QStringLiteral("eth0"), QStringLiteral("root")};
+    return run(QStringLiteral("tc"), arguments).first == 0;
+}
+
+QString HeadlessPeer::writeRandomFile(const QString &folder, const QString &name, qint64 size, quint32 seed)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    const QByteArray content = randomBytes(size, seed);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return path;
 }
 
 std::pair<int, QByteArray> HeadlessPeer::runIn(const TestNetwork &network, int host, const QString &program,

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <expected>
 #include <memory>
 
 namespace ryvo::test {
@@ -32,6 +33,25 @@ public:
     QString failure() const { return m_failure; }
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;
+
+    // offer() offers the file at `path` to the copy at `address` and is true on the answer
+    // {"sent":true}; download() asks for `name` as offered by the copy at `address` and gives the
+    // download's id. Otherwise false or 0, with the answer in failure().
+    bool offer(const QString &address, const QString &path);
+    bool offer(const HeadlessPeer &peer, const QString &path) { return offer(peer.address(), path); }
+    int download(const QString &address, const QString &name);
+    int download(const HeadlessPeer &peer, const QString &name) { return download(peer.address(), name); }
+    // The opening of the download tests: starts both copies, has `offering` offer the file at
+    // `path` to `receiving`, and `receiving` ask for it by its name. The download's id, or why
+    // the opening failed.
+    static std::expected<int, QString> offerAndDownload(HeadlessPeer &offering, HeadlessPeer &receiving,
+                                                        const QString &path);
+    // Slows what this copy's host sends to 40 Mbit/s (on) or lifts the limit (off), so that a
+    // transfer lasts long enough to be watched under way or cut; false when tc failed.
+    bool limitRate(bool on) const;
+    // Writes `size` random bytes drawn from `seed` into `folder` as `name`: the file's path, or
+    // empty when it could not be written.
+    static QString writeRandomFile(const QString &folder, const QString &name, qint64 size, quint32 seed);
 
     // Runs a program in this copy's namespace and returns its exit code and standard output.
     static std::pair<int, QByteArray> runIn(const TestNetwork &network, int host, const QString &program,

@@ -5,13 +5,13 @@
 // is resumed from the window: only the rest crosses the link.
 
 #include "headlesspeer.h"
+#include "support/randombytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -295,8 +295,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     }
     QCOMPARE(headless.io().command("send " + windowAddress.toUtf8() + " Grüße from headless")->value(QStringLiteral("sent")),
              QJsonValue(true));
-    QCOMPARE(headless.io().command("offer " + windowAddress.toUtf8() + ' ' + offered.toUtf8())->value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY2(headless.offer(windowAddress, offered), qPrintable(headless.failure()));
     const QList<QStringList> expectedIn = {
         {headless.address(), QString(), QStringLiteral("1"), QStringLiteral("Grüße from headless")},
         {headless.address(), QString(), QStringLiteral("2"), QStringLiteral("from headless.txt")}};
@@ -323,8 +322,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
 
     // A file offered from the window through the file chooser is downloaded byte for byte.
     const QString toOffer = files.filePath(QStringLiteral("window file.bin"));
-    QByteArray content(256 * 1024 + 3, Qt::Uninitialized);
-    QRandomGenerator(11).fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
+    const QByteArray content = randomBytes(256 * 1024 + 3, 11);
     {
         QFile file(toOffer);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -377,8 +375,7 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
     QTemporaryDir files;
     const qint64 size = 24 * 1024 * 1024;
     const QString offered = files.filePath(QStringLiteral("film.bin"));
-    QByteArray content(size, Qt::Uninitialized);
-    QRandomGenerator(12).fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
+    const QByteArray content = randomBytes(size, 12);
     {
         QFile file(offered);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -393,18 +390,8 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
     }, 15'000);
     QVERIFY2(listed, qPrintable(server.io().describe()));
     // Slow enough to be seen under way and to be cut in the middle.
-    const auto limitRate = [&](bool on) {
-        const QStringList arguments = on ? QStringList{QStringLiteral("qdisc"), QStringLiteral("replace"), QStringLiteral("dev"),
-                                                       QStringLiteral("eth0"), QStringLiteral("root"), QStringLiteral("tbf"),
-                                                       QStringLiteral("rate"), QStringLiteral("40mbit"), QStringLiteral("burst"),
-                                                       QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}
-                                         : QStringList{QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
-                                                       QStringLiteral("eth0"), QStringLiteral("root")};
-        return server.run(QStringLiteral("tc"), arguments).first == 0;
-    };
-    QVERIFY(limitRate(true));
-    QCOMPARE(server.io().answerTo("offer " + windowAddress.toUtf8() + ' ' + offered.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY(server.limitRate(true));
+    QVERIFY2(server.offer(windowAddress, offered), qPrintable(server.failure()));
 
     QVERIFY(click(kFirstPeerRow));
     const QString shot = QStringLiteral("e2e-window-save.png");
@@ -430,10 +417,9 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
 
     // The serving copy again, offering the file anew (a restarted copy offers nothing); its new
     // entry shows the same download, and "Try again" resumes it.
-    QVERIFY(limitRate(false));
+    QVERIFY(server.limitRate(false));
     QVERIFY2(server.start(), qPrintable(server.failure()));
-    QCOMPARE(server.io().answerTo("offer " + windowAddress.toUtf8() + ' ' + offered.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY2(server.offer(windowAddress, offered), qPrintable(server.failure()));
     const auto sentBytes = [&] {
         const auto [code, output] = server.run(QStringLiteral("cat"), {QStringLiteral("/sys/class/net/eth0/statistics/tx_bytes")});
         return code == 0 ? output.trimmed().toLongLong() : -1;

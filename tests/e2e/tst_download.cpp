@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,9 +52,6 @@ private slots:
     void cancel();
 
 private:
-    QString writeFile(const QString &name, qint64 size, quint32 seed);
-    // Slows the sending side of `host` so that a transfer lasts long enough to be cut.
-    bool limitRate(int host, bool on);
     qint64 receivedBytes(int host);
 
     std::unique_ptr<TestNetwork> m_network;
@@ -71,29 +67,6 @@ void TestDownload::initTestCase()
     QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
 }
 
-QString TestDownload::writeFile(const QString &name, qint64 size, quint32 seed)
-{
-    const QString path = m_files.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QByteArray content(size, Qt::Uninitialized);
-    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(content.data()), size / 4);
-    file.write(content);
-    return path;
-}
-
-bool TestDownload::limitRate(int host, bool on)
-{
-    const QStringList arguments = on ? QStringList{QStringLiteral("qdisc"), QStringLiteral("replace"), QStringLiteral("dev"),
-                                                   QStringLiteral("eth0"), QStringLiteral("root"), QStringLiteral("tbf"),
-                                                   QStringLiteral("rate"), QStringLiteral("40mbit"), QStringLiteral("burst"),
-                                                   QStringLiteral("32kbit"), QStringLiteral("latency"), QStringLiteral("400ms")}
-                                     : QStringList{QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
-                                                   QStringLiteral("eth0"), QStringLiteral("root")};
-    return HeadlessPeer::runIn(*m_network, host, QStringLiteral("tc"), arguments).first == 0;
-}
-
 qint64 TestDownload::receivedBytes(int host)
 {
     const auto [code, output] = HeadlessPeer::runIn(*m_network, host, QStringLiteral("cat"),
@@ -103,18 +76,13 @@ qint64 TestDownload::receivedBytes(int host)
 
 void TestDownload::downloadIsByteIdentical()
 {
-    const QString path = writeFile(QStringLiteral("holiday photos.bin"), 3 * 1024 * 1024 + 17, 7);
+    const QString path = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("holiday photos.bin"), 3 * 1024 * 1024 + 17, 7);
+    QVERIFY(!path.isEmpty());
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
-    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
-
-    const QJsonObject answer = bob.io().answerTo("download " + alice.address().toUtf8() + " holiday photos.bin");
-    QCOMPARE(answer.value(QStringLiteral("ok")), QJsonValue(true));
-    const int id = answer.value(QStringLiteral("id")).toInt(-1);
-    QVERIFY(id > 0);
+    const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
+    QVERIFY2(opened, qPrintable(opened.error()));
+    const int id = *opened;
     const auto done = bob.io().waitFor(isDownloadEnd(id), 30'000);
     QVERIFY2(done, qPrintable(bob.io().describe()));
     QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
@@ -123,9 +91,8 @@ void TestDownload::downloadIsByteIdentical()
     QCOMPARE(sha256(stored), sha256(path));
 
     // A file Alice did not offer: refused, nothing stored.
-    const QJsonObject refused = bob.io().answerTo("download " + alice.address().toUtf8() + " other.bin");
-    const int refusedId = refused.value(QStringLiteral("id")).toInt(-1);
-    QVERIFY(refusedId > id);
+    const int refusedId = bob.download(alice, QStringLiteral("other.bin"));
+    QVERIFY2(refusedId > id, qPrintable(bob.failure()));
     const auto failed = bob.io().waitFor(isDownloadEnd(refusedId), 30'000);
     QVERIFY2(failed, qPrintable(bob.io().describe()));
     QCOMPARE(failed->value(QStringLiteral("event")).toString(), QStringLiteral("download-failed"));
@@ -141,17 +108,14 @@ void TestDownload::downloadIsByteIdentical()
 void TestDownload::resumeAfterTheServingCopyWasKilled()
 {
     const qint64 size = 48 * 1024 * 1024;
-    const QString path = writeFile(QStringLiteral("film.bin"), size, 8);
+    const QString path = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("film.bin"), size, 8);
+    QVERIFY(!path.isEmpty());
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
-    QVERIFY(limitRate(0, true));
-    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
-
-    const int id = bob.io().answerTo("download " + alice.address().toUtf8() + " film.bin").value(QStringLiteral("id")).toInt(-1);
-    QVERIFY(id > 0);
+    QVERIFY(alice.limitRate(true));
+    const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
+    QVERIFY2(opened, qPrintable(opened.error()));
+    const int id = *opened;
     const auto underWay = bob.io().waitFor(
         [id](const QJsonObject &line) {
             return isDownloadEvent(QStringLiteral("download-progress"), id)(line)
@@ -168,13 +132,12 @@ void TestDownload::resumeAfterTheServingCopyWasKilled()
     QVERIFY(!QFileInfo::exists(QDir(bob.downloadFolder()).filePath(QStringLiteral("film.bin"))));
 
     // Alice again, offering the same file anew (a restarted copy offers nothing).
-    QVERIFY(limitRate(0, false));
+    QVERIFY(alice.limitRate(false));
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY2(alice.offer(bob, path), qPrintable(alice.failure()));
     const qint64 before = receivedBytes(1);
     QVERIFY(before >= 0);
-    QCOMPARE(bob.io().answerTo("download " + alice.address().toUtf8() + " film.bin").value(QStringLiteral("id")).toInt(-1), id);
+    QCOMPARE(bob.download(alice, QStringLiteral("film.bin")), id);
     const auto done = bob.io().waitFor(isDownloadEnd(id), 60'000);
     QVERIFY2(done, qPrintable(bob.io().describe()));
     QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
@@ -189,16 +152,14 @@ void TestDownload::resumeAfterTheServingCopyWasKilled()
 
 void TestDownload::cancel()
 {
-    const QString path = writeFile(QStringLiteral("slow.bin"), 32 * 1024 * 1024, 9);
+    const QString path = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("slow.bin"), 32 * 1024 * 1024, 9);
+    QVERIFY(!path.isEmpty());
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
-    QVERIFY(limitRate(0, true));
-    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
-    const int id = bob.io().answerTo("download " + alice.address().toUtf8() + " slow.bin").value(QStringLiteral("id")).toInt(-1);
-    QVERIFY(id > 0);
+    QVERIFY(alice.limitRate(true));
+    const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
+    QVERIFY2(opened, qPrintable(opened.error()));
+    const int id = *opened;
     QVERIFY2(bob.io().waitFor(isDownloadEvent(QStringLiteral("download-progress"), id), 30'000), qPrintable(bob.io().describe()));
     QCOMPARE(bob.io().answerTo("cancel " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
     const auto end = bob.io().waitFor(isDownloadEnd(id), 10'000);
@@ -206,7 +167,7 @@ void TestDownload::cancel()
     QCOMPARE(end->value(QStringLiteral("error")).toString(), QStringLiteral("cancelled"));
     QCOMPARE(QDir(bob.downloadFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(bob.io().answerTo("cancel " + QByteArray::number(id)).contains(QStringLiteral("error")));
-    QVERIFY(limitRate(0, false));
+    QVERIFY(alice.limitRate(false));
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
 }

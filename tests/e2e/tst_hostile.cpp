@@ -214,8 +214,7 @@ void TestHostile::staysUpUnderHostilePeers()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(offeredBytes), offeredBytes.size());
     }
-    QCOMPARE(victim.io().answerTo("offer " + good.address().toUtf8() + ' ' + offered.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY2(victim.offer(good, offered), qPrintable(victim.failure()));
     const QString copy = files.filePath(QStringLiteral("copy.bin"));
     const auto fetchGood = [&] {
         QFile::remove(copy);

@@ -186,8 +186,7 @@ void TestMessaging::peersShowPreviews()
     QCOMPARE(previewOf(alice, b), QStringLiteral("hello"));
     QCOMPARE(previewOf(bob, a), QStringLiteral("hello"));
 
-    QCOMPARE(alice.io().command("offer " + b.toUtf8() + ' ' + path.toUtf8())->value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY2(alice.offer(b, path), qPrintable(alice.failure()));
     QVERIFY2(bob.io().waitFor(messageFrom(a, QStringLiteral("notes.txt")), 5000), qPrintable(bob.io().describe()));
     QCOMPARE(previewOf(alice, b), QStringLiteral("File notes.txt"));
     QCOMPARE(previewOf(bob, a), QStringLiteral("File notes.txt"));

@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,21 +33,15 @@ void TestOffer::initTestCase()
 void TestOffer::offeredFileReachesOnlyItsPeer()
 {
     QTemporaryDir files;
-    const QString path = files.filePath(QStringLiteral("holiday photos.bin"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QByteArray content(3 * 1024 * 1024 + 17, Qt::Uninitialized);
-    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(content.data()), content.size() / 4);
-    file.write(content);
-    file.close();
+    const QString path = HeadlessPeer::writeRandomFile(files.path(), QStringLiteral("holiday photos.bin"), 3 * 1024 * 1024 + 17, 7);
+    QVERIFY(!path.isEmpty());
 
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
 
-    QCOMPARE(alice.io().answerTo("offer " + bob.address().toUtf8() + ' ' + path.toUtf8()).value(QStringLiteral("sent")),
-             QJsonValue(true));
+    QVERIFY2(alice.offer(bob, path), qPrintable(alice.failure()));
     const auto offer = bob.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 5000);
     QVERIFY2(offer, qPrintable(bob.io().describe()));
     QCOMPARE(offer->value(QStringLiteral("type")).toString(), QStringLiteral("2"));
@@ -65,8 +58,10 @@ void TestOffer::offeredFileReachesOnlyItsPeer()
     QCOMPARE(bobStatus, QByteArray("200"));
     QFile fetched(bobCopy);
     QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QFile offered(path);
+    QVERIFY(offered.open(QIODevice::ReadOnly));
     QCOMPARE(QCryptographicHash::hash(fetched.readAll(), QCryptographicHash::Sha256),
-             QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+             QCryptographicHash::hash(offered.readAll(), QCryptographicHash::Sha256));
 
     // Carol was offered nothing: the same request is refused.
     const auto [carolCode, carolStatus] = HeadlessPeer::runIn(

@@ -5,6 +5,8 @@
 
 #include <QSettings>
 
+#include <functional>
+
 namespace ryvo {
 
 namespace {
@@ -19,13 +21,30 @@ QString statusText(QSettings::Status status)
     return QStringLiteral("unknown preference error");
 }
 
+// Fails with what is wrong with the preference file, naming it.
+Result<void> checkStatus(const QSettings &settings)
+{
+    if (settings.status() != QSettings::NoError)
+        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    return {};
+}
+
+// Makes the change that `change` writes, and fails unless it reached the file.
+Result<void> store(const std::function<void(QSettings &)> &change)
+{
+    QSettings settings;
+    change(settings);
+    settings.sync();
+    return checkStatus(settings);
+}
+
 } // namespace
 
 Result<std::optional<QString>> Preferences::deviceName()
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
-        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
     const QVariant value = settings.value(QLatin1String(kDeviceNameKey));
     if (!value.isValid())
         return std::optional<QString>();
@@ -34,19 +53,14 @@ Result<std::optional<QString>> Preferences::deviceName()
 
 Result<void> Preferences::setDeviceName(const QString &name)
 {
-    QSettings settings;
-    settings.setValue(QLatin1String(kDeviceNameKey), name);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
-    return {};
+    return store([&name](QSettings &settings) { settings.setValue(QLatin1String(kDeviceNameKey), name); });
 }
 
 Result<QStringList> Preferences::addedAddresses()
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
-        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
     // One address alone is read back from the file as a text, several as a list.
     const QStringList stored = settings.value(QLatin1String(kAddedAddressesKey)).toStringList();
     QStringList addresses;
@@ -67,33 +81,25 @@ Result<QStringList> Preferences::addedAddresses()
 
 Result<void> Preferences::setAddedAddresses(const QStringList &addresses)
 {
-    QSettings settings;
-    if (addresses.isEmpty())
-        settings.remove(QLatin1String(kAddedAddressesKey));
-    else
-        settings.setValue(QLatin1String(kAddedAddressesKey), addresses);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
-    return {};
+    return store([&addresses](QSettings &settings) {
+        if (addresses.isEmpty())
+            settings.remove(QLatin1String(kAddedAddressesKey));
+        else
+            settings.setValue(QLatin1String(kAddedAddressesKey), addresses);
+    });
 }
 
 Result<bool> Preferences::notificationsEnabled()
 {
     QSettings settings;
-    if (settings.status() != QSettings::NoError)
-        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
     return settings.value(QLatin1String(kNotificationsKey), true).toBool();
 }
 
 Result<void> Preferences::setNotificationsEnabled(bool enabled)
 {
-    QSettings settings;
-    settings.setValue(QLatin1String(kNotificationsKey), enabled);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return failure(statusText(settings.status()) + QStringLiteral(": ") + settings.fileName());
-    return {};
+    return store([enabled](QSettings &settings) { settings.setValue(QLatin1String(kNotificationsKey), enabled); });
 }
 
 } // namespace ryvo

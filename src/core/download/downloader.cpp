@@ -1,11 +1,11 @@
 #include "download/downloader.h"
 
+#include "common/basename.h"
 #include "download/logging.h"
 #include "download/safefilename.h"
 #include "offer/downloadaddress.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QStandardPaths>
@@ -72,7 +72,7 @@ int Downloader::download(const QString &peerAddress, const QString &name)
     QSet<QString> taken;
     for (const DownloadTask *task : std::as_const(m_tasks)) {
         if (task->state() == DownloadTask::State::Running || task->state() == DownloadTask::State::Interrupted)
-            taken.insert(QFileInfo(task->path()).fileName());
+            taken.insert(baseName(task->path()));
     }
     const QString fileName = unusedFileName(m_folder, safeFileName(name), taken);
     auto *task = new DownloadTask(id, peerAddress, name, downloadAddress(peerAddress, name, m_peerPort),

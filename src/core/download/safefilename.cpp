@@ -1,5 +1,7 @@
 #include "download/safefilename.h"
 
+#include "common/basename.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,8 +56,7 @@ QString trimmedEnd(QString text)
 
 QString safeFileName(const QString &offered)
 {
-    const qsizetype cut = std::max(offered.lastIndexOf(QLatin1Char('/')), offered.lastIndexOf(QLatin1Char('\\')));
-    QString name = offered.mid(cut + 1);
+    QString name = baseNameOnAnySystem(offered);
 
     QString cleaned;
     cleaned.reserve(name.size());

@@ -1,5 +1,6 @@
 #include "offer/listdownloads.h"
 
+#include "common/basename.h"
 #include "offer/logging.h"
 
 #include <QFile>
@@ -25,7 +26,7 @@ std::optional<OfferedFile> ListDownloads::match(const QString &name, const QHost
     if (name.isEmpty() || requester.isNull())
         return std::nullopt;
     for (const OfferedFile &entry : m_entries) {
-        if (QFileInfo(entry.path).fileName() != name)
+        if (baseName(entry.path) != name)
             continue;
         if (QHostAddress(entry.peerAddress).isEqual(requester, QHostAddress::TolerantConversion))
             return entry;

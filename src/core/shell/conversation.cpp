@@ -2,7 +2,6 @@
 
 #include "common/console.h"
 #include "shell/homestate.h"
-#include "shell/tools.h"
 
 namespace ryvo {
 
@@ -177,8 +176,6 @@ void Conversation::deleteHistory()
         return;
     // The store prints its own failure; the page empties its list either way.
     (void)m_home.deleteConversation(m_device.ipAddress);
-    if (!Tools::isPhone())
-        m_home.pageCallback(QStringLiteral("newMessage"), QString(), m_device.ipAddress);
 }
 
 bool Conversation::acceptsIncoming(const Message &message) const

@@ -77,13 +77,14 @@ public:
     // The sending steps to the open peer (MessageSender): the chat message is handed to the
     // client first, then the record is stored only if the client is connected.
     MessageSender::Result sendText(const QString &text);
-    // Offers the file: its base name is sent and stored, its full path registered ("addDownload").
+    // Offers the file: its base name is sent and stored, its full path registered ("addDownload");
+    // a path that cannot be offered is refused first (MessageSender::refusedFile).
     MessageSender::Result sendFile(const QString &path);
 
     // The open peer's newest 100 messages, oldest first; empty when no peer is open.
     Result<QList<Message>> history() const;
     // The delete of the conversation: the console line "delete", the rows of both directions
-    // removed, the peer's preview read again, and on desktops "newMessage".
+    // removed, the peer's preview read again.
     void deleteHistory();
     // True when `message` was received from the open peer: the filter of what the page shows.
     bool acceptsIncoming(const Message &message) const;

@@ -135,20 +135,10 @@ Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &
     return m_devices.foundServer(datagram, address);
 }
 
-void HomeState::pageCallback(const QString &action, const QString &argument, const QString &peerAddress)
+void HomeState::addDownload(const QString &path, const QString &peerAddress)
 {
-    // The previews are kept current at every send, receipt and delete, so the device list has
-    // nothing to reload.
-    if (action == QLatin1String("newMessage"))
-        return;
-    processDownload(action, argument, peerAddress);
-}
-
-void HomeState::processDownload(const QString &action, const QString &argument, const QString &peerAddress)
-{
-    console(QStringLiteral("processDownload ") + action + QLatin1Char(' ') + argument);
-    if (action == QLatin1String("addDownload"))
-        m_downloads.append(argument, peerAddress);
+    console(QStringLiteral("processDownload addDownload ") + path);
+    m_downloads.append(path, peerAddress);
 }
 
 void HomeState::search()

@@ -67,10 +67,9 @@ public:
     Result<void> tcpServerResult(int status, const QString &address, const QString &text);
     // Discovery callback: hands the datagram to the peer table.
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
-    // Actions the conversation reports: "newMessage", "addDownload" (argument: the offered
-    // path; peerAddress: the peer it was offered to), anything else is only logged.
-    void pageCallback(const QString &action, const QString &argument, const QString &peerAddress);
-    void processDownload(const QString &action, const QString &argument, const QString &peerAddress);
+    // Registers a file whose offer to the peer at `peerAddress` was sent and stored: the console
+    // line "processDownload addDownload <path>", then the path appended to the offered files.
+    void addDownload(const QString &path, const QString &peerAddress);
 
     const PeerTable &devices() const { return m_devices; }
     // A new search of the network.

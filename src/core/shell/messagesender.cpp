@@ -1,7 +1,7 @@
 #include "shell/messagesender.h"
 
+#include "common/basename.h"
 #include "shell/homestate.h"
-#include "shell/tools.h"
 #include "transport/tcpclient.h"
 #include "transport/wireformat.h"
 
@@ -26,10 +26,25 @@ MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, const QStr
 
 MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, const QString &path)
 {
-    const QString baseName = QFileInfo(path).fileName();
-    const std::optional<quint64> ticket = m_client.sendData(wire::fileOffer(baseName));
-    return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), baseName),
-                          path, ticket);
+    // Checked again here: the file may have gone while the front waited for the connection.
+    if (std::optional<Result> refused = refusedFile(path))
+        return *refused;
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    const QString name = baseName(fullPath);
+    const std::optional<quint64> ticket = m_client.sendData(wire::fileOffer(name));
+    return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name), fullPath,
+                          ticket);
+}
+
+std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &path)
+{
+    const QFileInfo file(path);
+    // A folder, a device or a FIFO could not be served by the offer server, and a path that names
+    // nothing would be refused to the peer: neither is announced.
+    if (file.isFile() && file.isReadable())
+        return std::nullopt;
+    const Outcome outcome = file.isFile() ? Outcome::NotReadable : Outcome::NotRegularFile;
+    return Result{outcome, Message(), 0, {}, QStringLiteral("not a readable regular file: ") + path};
 }
 
 MessageSender::Result MessageSender::storeAndReport(const Message &message, const QString &offeredPath,
@@ -40,10 +55,8 @@ MessageSender::Result MessageSender::storeAndReport(const Message &message, cons
     const ryvo::Result<qint64> rowId = m_home.storeSent(message);
     if (!rowId)
         return {Outcome::StoreFailed, message, 0, ticket};
-    if (!Tools::isPhone())
-        m_home.pageCallback(QStringLiteral("newMessage"), QString(), message.destIP);
     if (!offeredPath.isEmpty())
-        m_home.pageCallback(QStringLiteral("addDownload"), offeredPath, message.destIP);
+        m_home.addDownload(offeredPath, message.destIP);
     return {Outcome::Sent, message, *rowId, ticket};
 }
 

@@ -1,7 +1,7 @@
 #include "store/message.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "common/basename.h"
+
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -66,7 +66,7 @@ Message Message::received(const QString &senderAddress, const QString &type, con
     message.content = content;
     message.datetime = currentDateTimeText();
     if (type == QLatin1String(kFileOfferType))
-        message.sourceName = QFileInfo(content).fileName();
+        message.sourceName = baseName(content);
     message.status = QStringLiteral("0");
     return message;
 }
@@ -86,10 +86,7 @@ QString Message::preview() const
 {
     if (type == QLatin1String(kTextType))
         return content;
-    QString path = content;
-    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator())))
-        path.chop(1);
-    return QStringLiteral("File ") + QFileInfo(path).fileName();
+    return QStringLiteral("File ") + baseName(content, TrailingSeparators::Ignored);
 }
 
 ColumnValues Message::toMapForInsert() const

@@ -31,6 +31,9 @@ namespace ryvo {
 
 namespace {
 
+// The widest the text of a refused offer is drawn, in pixels.
+constexpr int kRefusalTextWidth = 440;
+
 QFrame *line(QWidget *parent, int width)
 {
     auto *frame = new QFrame(parent);
@@ -97,11 +100,12 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
 
     m_list = new MessageListView(phone, talk);
-    connect(m_list, &MessageListView::fileDropped, this, &CommunicateWidget::sendFile);
+    connect(m_list, &MessageListView::fileDropped, this,
+            [this](const QString &path) { sendFile(path, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
     m_input = new InputRow(phone, talk);
     connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
-    connect(m_input, &InputRow::fileChosen, this, &CommunicateWidget::sendFile);
+    connect(m_input, &InputRow::fileChosen, this, [this](const QString &path) { sendFile(path); });
 
     if (phone) {
         auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
@@ -247,16 +251,22 @@ void CommunicateWidget::showSentText(const QString &text)
         qCWarning(lcConversationPage).noquote() << "the sent text could not be stored; it is kept in the field";
         return;
     case MessageSender::Outcome::Empty:
+    case MessageSender::Outcome::NotRegularFile:
+    case MessageSender::Outcome::NotReadable:
         return;
     }
 }
 
-void CommunicateWidget::sendFile(const QString &path)
+void CommunicateWidget::sendFile(const QString &path, FileSource source)
 {
-    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit, [this, path] { showSentFile(path); });
+    // Refused at once rather than after waiting for the connection.
+    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
+        return showOfferRefused(*refused, source);
+    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit,
+                                           [this, path, source] { showSentFile(path, source); });
 }
 
-void CommunicateWidget::showSentFile(const QString &path)
+void CommunicateWidget::showSentFile(const QString &path, FileSource source)
 {
     const MessageSender::Result result = m_conversation->sendFile(path);
     switch (result.outcome) {
@@ -271,9 +281,23 @@ void CommunicateWidget::showSentFile(const QString &path)
     case MessageSender::Outcome::StoreFailed:
         qCWarning(lcConversationPage).noquote() << "the file offer could not be stored:" << path;
         return;
+    case MessageSender::Outcome::NotRegularFile:
+    case MessageSender::Outcome::NotReadable:
+        showOfferRefused(result, source);
+        return;
     case MessageSender::Outcome::Empty:
         return;
     }
+}
+
+void CommunicateWidget::showOfferRefused(const MessageSender::Result &refusal, FileSource source)
+{
+    if (source == FileSource::Drop && refusal.outcome == MessageSender::Outcome::NotRegularFile)
+        return showDragErrorDialog();
+    // A long path loses its middle, so the dialog keeps a window's width and the name shows.
+    const QString text = fontMetrics().elidedText(refusal.error, Qt::ElideMiddle, kRefusalTextWidth);
+    auto *dialog = new ConversationDialog(QStringLiteral("offerRefusedDialog"), QString(), text, {{tr("OK"), {}}}, this);
+    dialog->open();
 }
 
 void CommunicateWidget::showConnectFailedDialog()

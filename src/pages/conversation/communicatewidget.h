@@ -2,6 +2,7 @@
 
 #include "pages/conversation/inputrow.h"
 #include "shell/deviceinfo.h"
+#include "shell/messagesender.h"
 #include "store/message.h"
 
 #include <QList>
@@ -68,7 +69,10 @@ public:
     // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later;
     // a send superseded meanwhile (another peer chosen, the page closed) shows nothing.
     void sendText(const QString &text);
-    void sendFile(const QString &path);
+    // How the person named the file: a dropped item that is not a regular file is refused with
+    // the drop's own dialog; any other path the core refuses, with the core's reason.
+    enum class FileSource { Chooser, Drop };
+    void sendFile(const QString &path, FileSource source = FileSource::Chooser);
     void getDBMessages();
 
     void showConnectFailedDialog();
@@ -91,7 +95,8 @@ private:
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     void showSentText(const QString &text);
-    void showSentFile(const QString &path);
+    void showSentFile(const QString &path, FileSource source);
+    void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
 
     std::unique_ptr<Conversation> m_conversation;
     bool m_phone;

@@ -1,5 +1,6 @@
 #include "pages/conversation/messageentry.h"
 
+#include "common/basename.h"
 #include "common/graphemes.h"
 #include "offer/downloadaddress.h"
 #include "pages/conversation/deliveryticks.h"
@@ -267,7 +268,7 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    const QString name = baseName(m_message.content);
+    const QString name = baseNameOnAnySystem(m_message.content);
     const QSize iconSize(style::kFileIconSize, style::kFileIconSize);
     if (isOwn()) {
         auto *share = new QLabel(box);
@@ -315,12 +316,6 @@ QWidget *MessageEntry::withDownloadPanel(QWidget *fileColumn, const DeviceInfo &
     m_downloadPanel = new DownloadPanel(downloads, peer.ipAddress, m_message.content, width, this, box);
     row->addWidget(m_downloadPanel, 0, Qt::AlignTop);
     return box;
-}
-
-QString MessageEntry::baseName(const QString &content)
-{
-    const qsizetype cut = std::max(content.lastIndexOf(QLatin1Char('/')), content.lastIndexOf(QLatin1Char('\\')));
-    return content.mid(cut + 1);
 }
 
 QString MessageEntry::shownText(const QString &content)

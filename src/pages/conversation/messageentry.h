@@ -64,8 +64,6 @@ public:
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }
 
-    // The file's base name as shown under its icon: the last path component of the content.
-    static QString baseName(const QString &content);
     // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
     // marked with an ellipsis.
     static QString shownText(const QString &content);

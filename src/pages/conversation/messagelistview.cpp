@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -124,13 +123,7 @@ void MessageListView::dropEvent(QDropEvent *event)
         emit dropRefused();
         return;
     }
-    const QFileInfo file(urls.first().toLocalFile());
-    // QFileInfo follows links: a link to a regular file is that file.
-    if (!file.isFile()) {
-        emit dropRefused();
-        return;
-    }
-    emit fileDropped(file.absoluteFilePath());
+    emit fileDropped(urls.first().toLocalFile());
 }
 
 void MessageListView::resizeEvent(QResizeEvent *event)

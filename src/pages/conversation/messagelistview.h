@@ -14,7 +14,8 @@ namespace ryvo {
 // The scrolling list of a conversation's entries, top to bottom in the order of the messages it
 // is given. Drawing the same list again after messages were appended only adds the new entries,
 // so a busy conversation stays cheap to redraw. It is the drop target for files: exactly one
-// regular file (links followed) is reported by fileDropped, anything else by dropRefused.
+// local path is reported by fileDropped (whether it names a regular file is for the sending steps
+// to decide), anything else (several items, none, a web address) by dropRefused.
 class MessageListView : public QScrollArea
 {
     Q_OBJECT

@@ -4,20 +4,21 @@
 #include "offer/byterange.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
-#include "support/freeport.h"
+#include "support/randombytes.h"
+#include "support/servedfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <optional>
 
 using namespace ryvo;
+using ryvo::test::brokenAnswer;
+using ryvo::test::randomBytes;
 using namespace std::chrono_literals;
 
 namespace {
@@ -31,13 +32,6 @@ struct Outcome
     QString path;  // when done
     QString error; // when not
 };
-
-QByteArray randomBytes(qint64 size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
-    return bytes;
-}
 
 std::optional<QByteArray> readFile(const QString &path)
 {
@@ -74,27 +68,11 @@ private slots:
     void cancel();
 
 private:
-    QString served(const QString &name) const { return m_root->filePath(QStringLiteral("served/") + name); }
-    QString downloads() const { return m_root->filePath(QStringLiteral("Downloads")); }
-    QStringList downloadFolderEntries() const
-    {
-        return QDir(downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Name);
-    }
-    void serve(const QString &name, const QByteArray &content, const QString &peer = kMe);
-    bool startServer();
     std::optional<Outcome> wait(int id, std::chrono::milliseconds limit = 60s);
-    // A stand-in peer that sends the head of `content`'s answer and its first `sent` bytes as
-    // 'X', then drops the connection: a serving copy that went away mid-transfer.
-    QByteArray brokenAnswer(qint64 size, const QByteArray &lastModified, qint64 sent) const;
     // `kept`: the bytes sent before the drop; on return, those the downloader kept.
     void interruptFirstTransfer(const QByteArray &answer, const QString &name, int *id, qint64 *kept);
 
-    std::unique_ptr<QTemporaryDir> m_root;
-    ListDownloads m_offers;
-    std::unique_ptr<FileOfferServer> m_server;
-    std::unique_ptr<Downloader> m_downloader;
-    quint16 m_port = 0;
+    std::unique_ptr<test::ServedFolder> m_served;
 };
 
 void TestDownloader::initTestCase()
@@ -104,45 +82,24 @@ void TestDownloader::initTestCase()
 
 void TestDownloader::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("served")));
-    m_offers = ListDownloads();
-    m_port = test::freeTcpPort();
-    m_downloader = std::make_unique<Downloader>(downloads(), m_port);
+    m_served = std::make_unique<test::ServedFolder>();
+    QVERIFY(m_served->isValid());
 }
 
 void TestDownloader::cleanup()
 {
-    m_downloader.reset();
-    m_server.reset();
-    m_root.reset();
-}
-
-void TestDownloader::serve(const QString &name, const QByteArray &content, const QString &peer)
-{
-    QFile file(served(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-    file.close();
-    m_offers.append(served(name), peer);
-}
-
-bool TestDownloader::startServer()
-{
-    m_server = std::make_unique<FileOfferServer>(m_offers, m_port, QHostAddress(QHostAddress::LocalHost));
-    return m_server->startHttpServer();
+    m_served.reset();
 }
 
 std::optional<Outcome> TestDownloader::wait(int id, std::chrono::milliseconds limit)
 {
     std::optional<Outcome> outcome;
-    QMetaObject::Connection done = connect(m_downloader.get(), &Downloader::finished, this,
+    QMetaObject::Connection done = connect(&m_served->downloader(), &Downloader::finished, this,
                                            [&](int which, const QString &path) {
                                                if (which == id)
                                                    outcome = Outcome{true, path, {}};
                                            });
-    QMetaObject::Connection failed = connect(m_downloader.get(), &Downloader::failed, this,
+    QMetaObject::Connection failed = connect(&m_served->downloader(), &Downloader::failed, this,
                                              [&](int which, const QString &error) {
                                                  if (which == id)
                                                      outcome = Outcome{false, {}, error};
@@ -155,53 +112,46 @@ std::optional<Outcome> TestDownloader::wait(int id, std::chrono::milliseconds li
     return outcome;
 }
 
-QByteArray TestDownloader::brokenAnswer(qint64 size, const QByteArray &lastModified, qint64 sent) const
-{
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(size)
-        + "\r\nAccept-Ranges: bytes\r\nLast-Modified: " + lastModified + "\r\nConnection: close\r\n\r\n"
-        + QByteArray(sent, 'X');
-}
-
 void TestDownloader::interruptFirstTransfer(const QByteArray &answer, const QString &name, int *id, qint64 *kept)
 {
     test::FakePeer broken(answer, false);
-    QVERIFY(broken.listen(m_port));
-    *id = m_downloader->download(kMe, name);
+    QVERIFY(broken.listen(m_served->port()));
+    *id = m_served->downloader().download(kMe, name);
     const std::optional<Outcome> first = wait(*id);
     QVERIFY(first);
     QVERIFY(!first->done);
     QVERIFY2(first->error.contains(QStringLiteral("download again to resume")), qPrintable(first->error));
-    const DownloadTask *task = m_downloader->task(*id);
+    const DownloadTask *task = m_served->downloader().task(*id);
     QCOMPARE(task->state(), DownloadTask::State::Interrupted);
     // What the stand-in wrote just before it closed may be dropped with the connection.
     QVERIFY2(task->received() > 0 && task->received() <= *kept, qPrintable(QString::number(task->received())));
     *kept = task->received();
-    QCOMPARE(QFileInfo(QDir(downloads()).filePath(name + QStringLiteral(".part"))).size(), *kept);
-    QCOMPARE(downloadFolderEntries(), QStringList{name + QStringLiteral(".part")});
+    QCOMPARE(QFileInfo(QDir(m_served->downloads()).filePath(name + QStringLiteral(".part"))).size(), *kept);
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{name + QStringLiteral(".part")});
     broken.close();
 }
 
 void TestDownloader::downloadIsByteIdentical()
 {
     const QByteArray content = randomBytes(48 * 1024 * 1024 + 12, 1);
-    serve(QStringLiteral("big file.bin"), content);
-    QVERIFY(startServer());
+    QVERIFY(m_served->serve(QStringLiteral("big file.bin"), content));
+    QVERIFY(m_served->startServer());
 
     QList<std::pair<qint64, qint64>> progress;
-    connect(m_downloader.get(), &Downloader::progressed, this,
+    connect(&m_served->downloader(), &Downloader::progressed, this,
             [&](int, qint64 received, qint64 total) { progress.append({received, total}); });
-    const int id = m_downloader->download(kMe, QStringLiteral("big file.bin"));
+    const int id = m_served->downloader().download(kMe, QStringLiteral("big file.bin"));
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY2(outcome->done, qPrintable(outcome->error));
-    QCOMPARE(outcome->path, QDir(downloads()).filePath(QStringLiteral("big file.bin")));
+    QCOMPARE(outcome->path, QDir(m_served->downloads()).filePath(QStringLiteral("big file.bin")));
     QVERIFY(readFile(outcome->path) == content);
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("big file.bin")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("big file.bin")});
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.constLast(), std::make_pair(qint64(content.size()), qint64(content.size())));
 
     // The same file again: the first copy is never overwritten.
-    const int again = m_downloader->download(kMe, QStringLiteral("big file.bin"));
+    const int again = m_served->downloader().download(kMe, QStringLiteral("big file.bin"));
     QVERIFY(again != id);
     const std::optional<Outcome> second = wait(again);
     QVERIFY(second && second->done);
@@ -225,16 +175,16 @@ void TestDownloader::refusals()
     QFETCH(QString, name);
     QFETCH(QString, error);
 
-    serve(QStringLiteral("theirs.txt"), "for the other peer", kOtherPeer);
-    serve(QStringLiteral("empty.txt"), "");
-    QVERIFY(startServer());
-    const int id = m_downloader->download(kMe, name);
+    QVERIFY(m_served->serve(QStringLiteral("theirs.txt"), "for the other peer", kOtherPeer));
+    QVERIFY(m_served->serve(QStringLiteral("empty.txt"), ""));
+    QVERIFY(m_served->startServer());
+    const int id = m_served->downloader().download(kMe, name);
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY(!outcome->done);
     QVERIFY2(outcome->error.contains(error), qPrintable(outcome->error));
-    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Failed);
-    QCOMPARE(downloadFolderEntries(), QStringList());
+    QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Failed);
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
 }
 
 void TestDownloader::hostileNames_data()
@@ -258,16 +208,16 @@ void TestDownloader::hostileNames()
 
     // The offer server cannot serve such names; a hostile peer can.
     test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", false);
-    QVERIFY(peer.listen(m_port));
-    const QStringList before = QDir(m_root->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const int id = m_downloader->download(kMe, name);
+    QVERIFY(peer.listen(m_served->port()));
+    const QStringList before = QDir(m_served->root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const int id = m_served->downloader().download(kMe, name);
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY2(outcome->done, qPrintable(outcome->error));
-    QCOMPARE(outcome->path, QDir(downloads()).filePath(stored));
+    QCOMPARE(outcome->path, QDir(m_served->downloads()).filePath(stored));
     QCOMPARE(readFile(outcome->path), std::optional<QByteArray>("hello"));
-    QCOMPARE(downloadFolderEntries(), QStringList{stored});
-    QStringList after = QDir(m_root->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{stored});
+    QStringList after = QDir(m_served->root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     after.removeOne(QStringLiteral("Downloads"));
     QStringList expected = before;
     expected.removeOne(QStringLiteral("Downloads"));
@@ -313,15 +263,15 @@ void TestDownloader::badPeers()
     QFETCH(QStringList, left);
 
     test::FakePeer peer(answer, stall);
-    QVERIFY(peer.listen(m_port));
-    m_downloader->setStallTimeout(1000ms);
-    const int id = m_downloader->download(kMe, QStringLiteral("f.bin"));
+    QVERIFY(peer.listen(m_served->port()));
+    m_served->downloader().setStallTimeout(1000ms);
+    const int id = m_served->downloader().download(kMe, QStringLiteral("f.bin"));
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY(!outcome->done);
     QVERIFY(!outcome->error.isEmpty());
     QVERIFY2(outcome->error.contains(error), qPrintable(outcome->error));
-    QCOMPARE(downloadFolderEntries(), left);
+    QCOMPARE(m_served->downloadFolderEntries(), left);
 }
 
 void TestDownloader::bytesPastTheAnnouncedLength()
@@ -329,20 +279,20 @@ void TestDownloader::bytesPastTheAnnouncedLength()
     // HTTP frames the body by Content-Length: what follows it is not part of the file, and the
     // file holds exactly the announced bytes.
     test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello, and more", false);
-    QVERIFY(peer.listen(m_port));
-    const int id = m_downloader->download(kMe, QStringLiteral("f.bin"));
+    QVERIFY(peer.listen(m_served->port()));
+    const int id = m_served->downloader().download(kMe, QStringLiteral("f.bin"));
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY2(outcome->done, qPrintable(outcome->error));
     QCOMPARE(readFile(outcome->path), std::optional<QByteArray>("hello"));
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("f.bin")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("f.bin")});
 }
 
 void TestDownloader::resumeFetchesOnlyTheRest()
 {
     const QByteArray content = randomBytes(8 * 1024 * 1024, 2);
-    serve(QStringLiteral("movie.bin"), content);
-    const QByteArray lastModified = httpDate(QFileInfo(served(QStringLiteral("movie.bin"))).lastModified());
+    QVERIFY(m_served->serve(QStringLiteral("movie.bin"), content));
+    const QByteArray lastModified = httpDate(QFileInfo(m_served->served(QStringLiteral("movie.bin"))).lastModified());
     qint64 sent = 3 * 1024 * 1024 + 5;
     int id = 0;
     interruptFirstTransfer(brokenAnswer(content.size(), lastModified, sent), QStringLiteral("movie.bin"), &id, &sent);
@@ -351,14 +301,14 @@ void TestDownloader::resumeFetchesOnlyTheRest()
 
     // The serving copy is back; asking again resumes the same download. The first bytes were
     // 'X' from the stand-in: had the whole file been fetched again, they would be gone.
-    QVERIFY(startServer());
-    QCOMPARE(m_downloader->download(kMe, QStringLiteral("movie.bin")), id);
+    QVERIFY(m_served->startServer());
+    QCOMPARE(m_served->downloader().download(kMe, QStringLiteral("movie.bin")), id);
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY2(outcome->done, qPrintable(outcome->error));
-    QCOMPARE(m_downloader->task(id)->resumedFrom(), sent);
+    QCOMPARE(m_served->downloader().task(id)->resumedFrom(), sent);
     QVERIFY(readFile(outcome->path) == QByteArray(sent, 'X') + content.sliced(sent));
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("movie.bin")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("movie.bin")});
 }
 
 void TestDownloader::changedFileStartsOver_data()
@@ -377,9 +327,9 @@ void TestDownloader::changedFileStartsOver()
     QFETCH(qint64, sizeDifference);
 
     const QByteArray content = randomBytes(8 * 1024 * 1024, 3);
-    serve(QStringLiteral("doc.bin"), content);
+    QVERIFY(m_served->serve(QStringLiteral("doc.bin"), content));
     const QByteArray lastModified = otherDate ? QByteArray("Thu, 01 Jan 1970 00:00:00 GMT")
-                                              : httpDate(QFileInfo(served(QStringLiteral("doc.bin"))).lastModified());
+                                              : httpDate(QFileInfo(m_served->served(QStringLiteral("doc.bin"))).lastModified());
     const qint64 announced = content.size() - sizeDifference;
     qint64 sent = std::min<qint64>(announced - 1, 7 * 1024 * 1024);
     int id = 0;
@@ -387,20 +337,20 @@ void TestDownloader::changedFileStartsOver()
     if (QTest::currentTestFailed())
         return;
 
-    QVERIFY(startServer());
-    QCOMPARE(m_downloader->download(kMe, QStringLiteral("doc.bin")), id);
+    QVERIFY(m_served->startServer());
+    QCOMPARE(m_served->downloader().download(kMe, QStringLiteral("doc.bin")), id);
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY2(outcome->done, qPrintable(outcome->error));
     QVERIFY(readFile(outcome->path) == content);
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("doc.bin")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("doc.bin")});
 }
 
 void TestDownloader::peerComingBackResumes()
 {
     const QByteArray content = randomBytes(1024 * 1024, 4);
-    serve(QStringLiteral("song.bin"), content);
-    const QByteArray lastModified = httpDate(QFileInfo(served(QStringLiteral("song.bin"))).lastModified());
+    QVERIFY(m_served->serve(QStringLiteral("song.bin"), content));
+    const QByteArray lastModified = httpDate(QFileInfo(m_served->served(QStringLiteral("song.bin"))).lastModified());
     int id = 0;
     qint64 kept = 1000;
     interruptFirstTransfer(brokenAnswer(content.size(), lastModified, kept), QStringLiteral("song.bin"), &id, &kept);
@@ -410,20 +360,20 @@ void TestDownloader::peerComingBackResumes()
     // Back, but not offering the file yet (a restarted copy offers nothing): the part is kept.
     ListDownloads none;
     {
-        FileOfferServer empty(none, m_port, QHostAddress(QHostAddress::LocalHost));
+        FileOfferServer empty(none, m_served->port(), QHostAddress(QHostAddress::LocalHost));
         QVERIFY(empty.startHttpServer());
-        m_downloader->peerReturned(kMe);
+        m_served->downloader().peerReturned(kMe);
         const std::optional<Outcome> refused = wait(id);
         QVERIFY(refused && !refused->done);
         QVERIFY2(refused->error.contains(QStringLiteral("HTTP 403")), qPrintable(refused->error));
-        QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
-        QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("song.bin.part")});
+        QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Interrupted);
+        QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("song.bin.part")});
     }
 
-    QVERIFY(startServer());
-    m_downloader->peerReturned(kOtherPeer);
-    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
-    m_downloader->peerReturned(kMe);
+    QVERIFY(m_served->startServer());
+    m_served->downloader().peerReturned(kOtherPeer);
+    QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Interrupted);
+    m_served->downloader().peerReturned(kMe);
     const std::optional<Outcome> outcome = wait(id);
     QVERIFY(outcome);
     QVERIFY2(outcome->done, qPrintable(outcome->error));
@@ -433,19 +383,19 @@ void TestDownloader::peerComingBackResumes()
 void TestDownloader::cancel()
 {
     test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(10, 'a'), true);
-    QVERIFY(peer.listen(m_port));
-    const int id = m_downloader->download(kMe, QStringLiteral("slow.bin"));
-    QTRY_COMPARE(m_downloader->task(id)->received(), qint64(10));
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("slow.bin.part")});
+    QVERIFY(peer.listen(m_served->port()));
+    const int id = m_served->downloader().download(kMe, QStringLiteral("slow.bin"));
+    QTRY_COMPARE(m_served->downloader().task(id)->received(), qint64(10));
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("slow.bin.part")});
 
-    QSignalSpy failed(m_downloader.get(), &Downloader::failed);
-    QVERIFY(m_downloader->cancel(id));
+    QSignalSpy failed(&m_served->downloader(), &Downloader::failed);
+    QVERIFY(m_served->downloader().cancel(id));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.constFirst().at(1).toString(), QStringLiteral("cancelled"));
-    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Cancelled);
-    QCOMPARE(downloadFolderEntries(), QStringList());
-    QVERIFY(!m_downloader->cancel(id));
-    QVERIFY(!m_downloader->cancel(id + 100));
+    QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Cancelled);
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
+    QVERIFY(!m_served->downloader().cancel(id));
+    QVERIFY(!m_served->downloader().cancel(id + 100));
 }
 
 QTEST_GUILESS_MAIN(TestDownloader)

@@ -10,8 +10,10 @@
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,7 +22,12 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ryvo;
+
+Q_DECLARE_METATYPE(ryvo::MessageSender::Outcome)
 
 namespace {
 
@@ -60,6 +67,8 @@ private slots:
 
     void sendsToTheOpenPeer();
     void nothingIsStoredWhileNotConnected();
+    void onlyReadableRegularFilesAreOffered_data();
+    void onlyReadableRegularFilesAreOffered();
     void ensureConnectedReusesTheConnection();
     void lateAnswerDoesNotTakeOverTheConnection();
     void sendReconnectsAfterThePeerEndedTheConnection();
@@ -193,7 +202,13 @@ void TestConversation::nothingIsStoredWhileNotConnected()
     QCOMPARE(conversation.connectState(), TCPClient::kClosed);
 
     QCOMPARE(conversation.sendText(QStringLiteral("lost")).outcome, MessageSender::Outcome::NotConnected);
-    QCOMPARE(conversation.sendFile(m_data->filePath(QStringLiteral("x"))).outcome, MessageSender::Outcome::NotConnected);
+    const QString path = m_data->filePath(QStringLiteral("x"));
+    // A path that cannot be offered is refused for what it is, connected or not.
+    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::NotRegularFile);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::NotConnected);
     QCOMPARE(contents(conversation.history()), QStringList());
     QVERIFY(m_downloads.entries().isEmpty());
     QCOMPARE(Conversation::connectionFailedText(), QStringLiteral("Connection established failed!"));
@@ -210,6 +225,74 @@ void TestConversation::nothingIsStoredWhileNotConnected()
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { answered = !ok; });
     QVERIFY(answered);
     QCOMPARE(results.size(), 2);
+}
+
+void TestConversation::onlyReadableRegularFilesAreOffered_data()
+{
+    QTest::addColumn<QString>("name"); // in the data folder
+    QTest::addColumn<bool>("relative"); // given relative to the current folder
+    QTest::addColumn<MessageSender::Outcome>("outcome");
+
+    QTest::newRow("a file") << QStringLiteral("file.txt") << false << MessageSender::Outcome::Sent;
+    QTest::newRow("a file, relative path") << QStringLiteral("file.txt") << true << MessageSender::Outcome::Sent;
+    QTest::newRow("a link to a file") << QStringLiteral("link to file") << false << MessageSender::Outcome::Sent;
+    QTest::newRow("nothing there") << QStringLiteral("missing.txt") << false << MessageSender::Outcome::NotRegularFile;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false << MessageSender::Outcome::NotRegularFile;
+    QTest::newRow("a link to a folder") << QStringLiteral("link to folder") << false
+                                        << MessageSender::Outcome::NotRegularFile;
+    QTest::newRow("a dangling link") << QStringLiteral("dangling") << false << MessageSender::Outcome::NotRegularFile;
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << false << MessageSender::Outcome::NotRegularFile;
+    // Permissions do not stop root from reading.
+    if (::geteuid() != 0)
+        QTest::newRow("unreadable") << QStringLiteral("locked.txt") << false << MessageSender::Outcome::NotReadable;
+}
+
+void TestConversation::onlyReadableRegularFilesAreOffered()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, relative);
+    QFETCH(MessageSender::Outcome, outcome);
+
+    const QDir data(m_data->path());
+    for (const QString &file : {QStringLiteral("file.txt"), QStringLiteral("locked.txt")}) {
+        QFile created(data.filePath(file));
+        QVERIFY(created.open(QIODevice::WriteOnly));
+        created.write("x");
+    }
+    QVERIFY(QFile::setPermissions(data.filePath(QStringLiteral("locked.txt")), {}));
+    QVERIFY(data.mkdir(QStringLiteral("folder")));
+    QVERIFY(QFile::link(data.filePath(QStringLiteral("file.txt")), data.filePath(QStringLiteral("link to file"))));
+    QVERIFY(QFile::link(data.filePath(QStringLiteral("folder")), data.filePath(QStringLiteral("link to folder"))));
+    QVERIFY(QFile::link(data.filePath(QStringLiteral("missing.txt")), data.filePath(QStringLiteral("dangling"))));
+    QVERIFY(::mkfifo(QFile::encodeName(data.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([&current] { QDir::setCurrent(current); });
+    if (relative)
+        QVERIFY(QDir::setCurrent(data.path()));
+    const QString given = relative ? name : data.filePath(name);
+    const QString absolute = QDir::current().absoluteFilePath(given);
+
+    Conversation conversation(*m_home);
+    QVERIFY(connectTo(conversation, kPeer));
+    // Asked before any send, the answer is the same.
+    QCOMPARE(MessageSender::refusedFile(given).has_value(), outcome != MessageSender::Outcome::Sent);
+    if (outcome == MessageSender::Outcome::Sent)
+        expectLine(QStringLiteral("processDownload addDownload ") + absolute);
+    const MessageSender::Result result = conversation.sendFile(given);
+    QCOMPARE(result.outcome, outcome);
+    if (outcome == MessageSender::Outcome::Sent) {
+        QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::fileOffer(name))});
+        // Registered by its absolute path, not resolved: the link is what was offered.
+        QCOMPARE(m_downloads.entries().size(), 1);
+        QCOMPARE(m_downloads.entries().first().path, absolute);
+        return;
+    }
+    QCOMPARE(result.error, QStringLiteral("not a readable regular file: ") + given);
+    // Nothing was announced, stored or registered: the next text is the first the peer gets.
+    QCOMPARE(conversation.sendText(QStringLiteral("after")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("after")))});
+    QCOMPARE(contents(conversation.history()), QStringList{QStringLiteral("after")});
+    QVERIFY(m_downloads.entries().isEmpty());
 }
 
 void TestConversation::ensureConnectedReusesTheConnection()

@@ -94,7 +94,7 @@ private slots:
     void unstoredMessagesAreNotAcknowledged();
     void burstIsStoredAndAcknowledgedInOrder();
     void failedCommitAcknowledgesNoneOfTheBurst();
-    void pageCallbackActions();
+    void addDownloadKeepsEveryOffer();
     void stopsAreHarmlessWhenRepeated();
     void receivedMessagesSetThePreview();
     void listingReadsOnlyTheNewcomersRow();
@@ -402,18 +402,12 @@ void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
     QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
 }
 
-void TestHomeState::pageCallbackActions()
+void TestHomeState::addDownloadKeepsEveryOffer()
 {
-    // "newMessage" needs nothing: the previews are current already. No line, no offer.
-    m_home->pageCallback(QStringLiteral("newMessage"), QString(), QStringLiteral("10.0.0.2"));
-    QVERIFY(m_downloads.entries().isEmpty());
-
     QTest::ignoreMessage(QtInfoMsg, "processDownload addDownload /tmp/a b.txt");
-    m_home->pageCallback(QStringLiteral("addDownload"), QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.2"));
+    m_home->addDownload(QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.2"));
     QTest::ignoreMessage(QtInfoMsg, "processDownload addDownload /tmp/a b.txt");
-    m_home->pageCallback(QStringLiteral("addDownload"), QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.3"));
-    QTest::ignoreMessage(QtInfoMsg, "processDownload shrug x");
-    m_home->pageCallback(QStringLiteral("shrug"), QStringLiteral("x"), QStringLiteral("10.0.0.2"));
+    m_home->addDownload(QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.3"));
 
     // Every offer is kept, even the same path twice, each with its own peer.
     QCOMPARE(m_downloads.entries().size(), 2);

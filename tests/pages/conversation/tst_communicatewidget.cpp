@@ -116,6 +116,7 @@ private slots:
     void sendWaitingForTheConnectionIsDroppedWhenSuperseded();
     void emptyFieldSendsNothing();
     void offerFileIsServed();
+    void chosenPathThatCannotBeOffered();
     void drops_data();
     void drops();
     void deleteEmptiesThatPeerOnly();
@@ -477,6 +478,40 @@ void TestCommunicateWidget::offerFileIsServed()
     QCOMPARE(fetched.readAll(), bytes);
 }
 
+void TestCommunicateWidget::chosenPathThatCannotBeOffered()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QString folder = m_data->filePath(QStringLiteral("a folder"));
+    QVERIFY(QDir().mkpath(folder));
+    page->setFileChooser([&](QWidget *) { return folder; });
+    auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
+    QVERIFY(button);
+    button->click();
+
+    // The core's refusal, with its reason; nothing is announced or registered.
+    QDialog *refused = waitForDialog(*page, QStringLiteral("offerRefusedDialog"));
+    QVERIFY2(refused, "no offer-refused dialog");
+    // A path as long as a temporary folder's keeps its start and its name, and the whole text fits.
+    auto *text = refused->findChild<QLabel *>(QStringLiteral("dialogText"));
+    QVERIFY2(text->text().startsWith(QStringLiteral("not a readable regular file: /")), qPrintable(text->text()));
+    QVERIFY2(text->text().endsWith(QStringLiteral("a folder")), qPrintable(text->text()));
+    QVERIFY(text->sizeHint().width() <= text->width());
+    QVERIFY(test::saveRender(*refused, QStringLiteral("conversation-offer-refused")));
+    QPushButton *ok = dialogButton(refused, QStringLiteral("OK"));
+    QVERIFY(ok);
+    QPointer<QDialog> guard(refused);
+    ok->click();
+    QTRY_VERIFY(!guard || !guard->isVisible());
+    QVERIFY(page->messages().isEmpty());
+    QVERIFY(m_downloads->entries().isEmpty());
+    // The next text is the first thing the peer gets.
+    page->sendText(QStringLiteral("after"));
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"after\"")));
+}
+
 void TestCommunicateWidget::drops_data()
 {
     QTest::addColumn<QStringList>("items"); // relative to the data folder; "http:" items are web addresses
@@ -485,6 +520,7 @@ void TestCommunicateWidget::drops_data()
     QTest::newRow("a link to a file") << QStringList{QStringLiteral("link-to-a.txt")} << true;
     QTest::newRow("two files") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << false;
     QTest::newRow("a folder") << QStringList{QStringLiteral("folder")} << false;
+    QTest::newRow("nothing there") << QStringList{QStringLiteral("missing.txt")} << false;
     QTest::newRow("nothing") << QStringList{} << false;
     QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.org/a.txt")} << false;
 }

@@ -1,15 +1,14 @@
 #include "download/downloader.h"
 #include "download/downloadtask.h"
 #include "offer/byterange.h"
-#include "offer/fileofferserver.h"
-#include "offer/listdownloads.h"
 #include "pages/downloads/downloadactions.h"
 #include "pages/downloads/downloadpanel.h"
 #include "pages/conversation/messageentry.h"
 #include "pages/style/pagestyle.h"
 #include "pagestesting.h"
 #include "support/fakepeer.h"
-#include "support/freeport.h"
+#include "support/randombytes.h"
+#include "support/servedfolder.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -20,9 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,18 +27,13 @@
 #include <csignal>
 
 using namespace ryvo;
+using ryvo::test::brokenAnswer;
+using ryvo::test::randomBytes;
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString kPeer = QStringLiteral("127.0.0.1");
-
-QByteArray randomBytes(qint64 size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
-    return bytes;
-}
 
 Message fileOffer(const QString &name)
 {
@@ -53,14 +45,6 @@ Message fileOffer(const QString &name)
     message.datetime = QStringLiteral("2024-3-7 09:05:02");
     message.sourceName = name;
     return message;
-}
-
-// The head of a 200 answer for `size` bytes, followed by `sent` bytes of 'X'.
-QByteArray answerHead(qint64 size, const QByteArray &lastModified, qint64 sent)
-{
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(size)
-        + "\r\nAccept-Ranges: bytes\r\nLast-Modified: " + lastModified + "\r\nConnection: close\r\n\r\n"
-        + QByteArray(sent, 'X');
 }
 
 } // namespace
@@ -85,25 +69,13 @@ private slots:
     void progressText();
 
 private:
-    QString served(const QString &name) const { return m_root->filePath(QStringLiteral("served/") + name); }
-    QString downloads() const { return m_root->filePath(QStringLiteral("Downloads")); }
-    QStringList downloadFolderEntries() const
-    {
-        return QDir(downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
-    void serve(const QString &name, const QByteArray &content);
-    bool startServer();
     MessageEntry *show(const QString &name);
     static QMenu *openMenu(MessageEntry *entry);
     static void choose(QMenu *menu, const QString &text);
 
-    std::unique_ptr<QTemporaryDir> m_root;
-    ListDownloads m_offers;
-    std::unique_ptr<FileOfferServer> m_server;
-    std::unique_ptr<Downloader> m_downloader;
+    std::unique_ptr<test::ServedFolder> m_served;
     std::unique_ptr<DownloadActions> m_actions;
     std::unique_ptr<QWidget> m_list;
-    quint16 m_port = 0;
     QList<QUrl> m_opened;
     QStringList m_revealed;
 };
@@ -115,13 +87,9 @@ void TestDownloadPanel::initTestCase()
 
 void TestDownloadPanel::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("served")));
-    m_offers = ListDownloads();
-    m_port = test::freeTcpPort();
-    m_downloader = std::make_unique<Downloader>(downloads(), m_port);
-    m_actions = std::make_unique<DownloadActions>(*m_downloader);
+    m_served = std::make_unique<test::ServedFolder>();
+    QVERIFY(m_served->isValid());
+    m_actions = std::make_unique<DownloadActions>(m_served->downloader());
     m_opened.clear();
     m_revealed.clear();
     m_actions->setOpener([this](const QUrl &url) { m_opened.append(url); });
@@ -137,24 +105,7 @@ void TestDownloadPanel::cleanup()
 {
     m_list.reset();
     m_actions.reset();
-    m_downloader.reset();
-    m_server.reset();
-    m_root.reset();
-}
-
-void TestDownloadPanel::serve(const QString &name, const QByteArray &content)
-{
-    QFile file(served(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-    file.close();
-    m_offers.append(served(name), kPeer);
-}
-
-bool TestDownloadPanel::startServer()
-{
-    m_server = std::make_unique<FileOfferServer>(m_offers, m_port, QHostAddress(QHostAddress::LocalHost));
-    return m_server->startHttpServer();
+    m_served.reset();
 }
 
 MessageEntry *TestDownloadPanel::show(const QString &name)
@@ -226,8 +177,8 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
 {
     // A peer that sends the first half of its file, then nothing more.
     const qint64 size = 8 * 1024 * 1024;
-    test::FakePeer stalling(answerHead(size, "Wed, 16 Dec 2026 08:00:00 GMT", size / 2), true);
-    QVERIFY(stalling.listen(m_port));
+    test::FakePeer stalling(brokenAnswer(size, "Wed, 16 Dec 2026 08:00:00 GMT", size / 2), true);
+    QVERIFY(stalling.listen(m_served->port()));
     MessageEntry *entry = show(QStringLiteral("movie.bin"));
     DownloadPanel *panel = entry->downloadPanel();
     QVERIFY(panel);
@@ -245,7 +196,7 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
     const QRegularExpressionMatch percent = QRegularExpression(QStringLiteral("^(\\d+)%")).match(status->text());
     QVERIFY2(percent.hasMatch(), qPrintable(status->text()));
     QCOMPARE(percent.captured(1).toInt(), bar->value() / 10);
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("movie.bin.part")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("movie.bin.part")});
 
     // While it runs, the menu offers to cancel; the cancel control does the same.
     QMenu *menu = openMenu(entry);
@@ -257,7 +208,7 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
     QCOMPARE(panel->shown(), DownloadPanel::Shown::Nothing);
     QCOMPARE(panel->downloadId(), 0);
     QVERIFY(!bar->isVisible() && !cancel->isVisible() && !status->isVisible());
-    QCOMPARE(downloadFolderEntries(), QStringList());
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
     QApplication::sendEvent(entry, &enter);
     QVERIFY(panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->isVisible());
@@ -266,18 +217,18 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
 void TestDownloadPanel::failureThenTryAgainResumes()
 {
     const QByteArray content = randomBytes(6 * 1024 * 1024, 7);
-    serve(QStringLiteral("photos.tar"), content);
-    const QByteArray lastModified = httpDate(QFileInfo(served(QStringLiteral("photos.tar"))).lastModified());
+    QVERIFY(m_served->serve(QStringLiteral("photos.tar"), content));
+    const QByteArray lastModified = httpDate(QFileInfo(m_served->served(QStringLiteral("photos.tar"))).lastModified());
     // The serving copy goes away after 2 MiB.
     const qint64 sent = 2 * 1024 * 1024;
-    test::FakePeer broken(answerHead(content.size(), lastModified, sent), false);
-    QVERIFY(broken.listen(m_port));
+    test::FakePeer broken(brokenAnswer(content.size(), lastModified, sent), false);
+    QVERIFY(broken.listen(m_served->port()));
     MessageEntry *entry = show(QStringLiteral("photos.tar"));
     DownloadPanel *panel = entry->downloadPanel();
     choose(openMenu(entry), QStringLiteral("Save to Downloads"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Interrupted, 30'000);
     const int id = panel->downloadId();
-    const DownloadTask *task = m_downloader->task(id);
+    const DownloadTask *task = m_served->downloader().task(id);
     const qint64 kept = task->received();
     QVERIFY(kept > 0 && kept <= sent);
     auto *status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"));
@@ -286,19 +237,19 @@ void TestDownloadPanel::failureThenTryAgainResumes()
     QCOMPARE(status->toolTip().isEmpty(), false);
     QVERIFY2(status->text().startsWith(QStringLiteral("Interrupted: ")), qPrintable(status->text()));
     QVERIFY2(status->toolTip().contains(task->error()), qPrintable(status->toolTip()));
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("photos.tar.part")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("photos.tar.part")});
     broken.close();
 
     // The serving copy is back; "Try again" fetches only the rest.
-    QVERIFY(startServer());
+    QVERIFY(m_served->startServer());
     retry->click();
     QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Done, 30'000);
     QCOMPARE(panel->downloadId(), id);
     QCOMPARE(task->resumedFrom(), kept);
-    QFile saved(QDir(downloads()).filePath(QStringLiteral("photos.tar")));
+    QFile saved(QDir(m_served->downloads()).filePath(QStringLiteral("photos.tar")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll() == QByteArray(kept, 'X') + content.sliced(kept));
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("photos.tar")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("photos.tar")});
     QCOMPARE(status->text(), QStringLiteral("Saved as photos.tar"));
 
     auto *open = panel->findChild<QAbstractButton *>(QStringLiteral("openButton"));
@@ -315,12 +266,8 @@ void TestDownloadPanel::failureThenTryAgainResumes()
 void TestDownloadPanel::refusalIsShownAndTriedAgain()
 {
     // Offered to another device only: the real server refuses it to us.
-    QFile file(served(QStringLiteral("secret.txt")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not for you");
-    file.close();
-    m_offers.append(file.fileName(), QStringLiteral("127.0.0.2"));
-    QVERIFY(startServer());
+    QVERIFY(m_served->serve(QStringLiteral("secret.txt"), "not for you", QStringLiteral("127.0.0.2")));
+    QVERIFY(m_served->startServer());
     MessageEntry *entry = show(QStringLiteral("secret.txt"));
     DownloadPanel *panel = entry->downloadPanel();
     choose(openMenu(entry), QStringLiteral("Save to Downloads"));
@@ -328,21 +275,21 @@ void TestDownloadPanel::refusalIsShownAndTriedAgain()
     const int first = panel->downloadId();
     auto *status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"));
     QVERIFY2(status->toolTip().contains(QStringLiteral("HTTP 403")), qPrintable(status->toolTip()));
-    QCOMPARE(downloadFolderEntries(), QStringList());
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
 
     // Now offered to us: trying again succeeds, as a new download.
-    m_offers.append(file.fileName(), kPeer);
+    m_served->offers().append(m_served->served(QStringLiteral("secret.txt")), kPeer);
     panel->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(panel->shown(), DownloadPanel::Shown::Done, 30'000);
     QVERIFY(panel->downloadId() > first);
-    QCOMPARE(downloadFolderEntries(), QStringList{QStringLiteral("secret.txt")});
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList{QStringLiteral("secret.txt")});
 }
 
 void TestDownloadPanel::aNewEntryShowsTheDownloadAsItIs()
 {
     const qint64 size = 4 * 1024 * 1024;
-    test::FakePeer stalling(answerHead(size, "Wed, 16 Dec 2026 08:00:00 GMT", size / 4), true);
-    QVERIFY(stalling.listen(m_port));
+    test::FakePeer stalling(brokenAnswer(size, "Wed, 16 Dec 2026 08:00:00 GMT", size / 4), true);
+    QVERIFY(stalling.listen(m_served->port()));
     MessageEntry *first = show(QStringLiteral("disk.img"));
     first->downloadPanel()->save();
     const int id = first->downloadPanel()->downloadId();
@@ -357,7 +304,7 @@ void TestDownloadPanel::aNewEntryShowsTheDownloadAsItIs()
     // Another file of the same peer is not that download.
     QCOMPARE(show(QStringLiteral("other.img"))->downloadPanel()->downloadId(), 0);
     // Cancelled from elsewhere (the other front), the entry follows.
-    QVERIFY(m_downloader->cancel(id));
+    QVERIFY(m_served->downloader().cancel(id));
     QCOMPARE(again->downloadPanel()->shown(), DownloadPanel::Shown::Nothing);
 }
 
