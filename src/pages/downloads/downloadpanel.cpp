@@ -1,5 +1,6 @@
 #include "pages/downloads/downloadpanel.h"
 
+#include "common/basename.h"
 #include "download/downloader.h"
 #include "download/downloadtask.h"
 #include "pages/downloads/downloadactions.h"
@@ -350,7 +351,7 @@ void DownloadPanel::refresh()
         setStatus(tr("Failed: %1").arg(shownTask->error()), true);
         break;
     case Shown::Done:
-        setStatus(tr("Saved as %1").arg(QFileInfo(shownTask->path()).fileName()), false);
+        setStatus(tr("Saved as %1").arg(baseName(shownTask->path())), false);
         break;
     }
 }
