@@ -11,7 +11,6 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
