@@ -3,8 +3,10 @@
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
+#include "offer/byterange.h"
 #include "offer/listdownloads.h"
 #include "offer/offerrequesthandler.h"
+#include "offer/requesthead.h"
 #include "shell/peertable.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/serverconnection.h"
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace ryvo::fuzz {
 
@@ -60,6 +63,17 @@ Framed collect(const QList<JsonObjectFramer::Event> &events, Framed framed = {})
         }
     }
     return framed;
+}
+
+bool sameHead(const RequestHead &a, const RequestHead &b)
+{
+    return a.status == b.status && a.size == b.size && a.target == b.target && a.range == b.range
+        && a.ifRange == b.ifRange;
+}
+
+bool isTrimmedLine(const QByteArray &value)
+{
+    return value == value.trimmed() && !value.contains('\r') && !value.contains('\n');
 }
 
 } // namespace
@@ -182,6 +196,66 @@ int offerRequest(const std::uint8_t *data, std::size_t size)
     const OfferAnswer answer = handler.answer(target, requester);
     check(answer.status == 403, "files that do not exist are never served");
     check(!answer.file.isValid(), "a refusal holds no file");
+    return 0;
+}
+
+int requestHead(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses where the bytes are cut into reads. The server parses everything it
+    // has after each read, so every prefix must agree with the whole: undecided until the head
+    // is complete or wrong, and the same answer from then on.
+    const int seed = data[0];
+    const QByteArrayView received(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const RequestHead whole = parseRequestHead(received);
+
+    switch (whole.status) {
+    case RequestHead::Status::Complete:
+        check(whole.size > 0 && whole.size <= received.size(), "a complete head lies within the bytes");
+        check(received[whole.size - 1] == '\n', "a complete head ends with its empty line");
+        check(!whole.target.isEmpty(), "a complete head has a target");
+        for (const char c : whole.target)
+            check(c > ' ' && c != 0x7f, "a target holds no blank or control byte");
+        check(!whole.range || isTrimmedLine(*whole.range), "a range value is one trimmed line");
+        check(!whole.ifRange || isTrimmedLine(*whole.ifRange), "an if-range value is one trimmed line");
+        check(sameHead(parseRequestHead(received.first(whole.size)), whole),
+              "the bytes after a complete head do not change it");
+        break;
+    case RequestHead::Status::Malformed:
+        check(whole.target.isEmpty(), "a malformed head hands out no target");
+        [[fallthrough]];
+    case RequestHead::Status::Incomplete:
+        check(whole.size == 0, "only a complete head has a size");
+        break;
+    }
+
+    std::optional<RequestHead> decided;
+    unsigned state = unsigned(seed) * 2654435761u + 1;
+    for (qsizetype at = 0; at < received.size();) {
+        state = state * 1103515245u + 12345u;
+        at = qMin<qsizetype>(received.size(), at + 1 + (state >> 16) % (seed % 64 + 1));
+        const RequestHead partial = parseRequestHead(received.first(at));
+        if (decided)
+            check(sameHead(partial, *decided), "a decided head stays decided as more bytes arrive");
+        else if (partial.status != RequestHead::Status::Incomplete)
+            decided = partial;
+    }
+    check(decided ? sameHead(*decided, whole) : whole.status == RequestHead::Status::Incomplete,
+          "the head read in pieces is the head read whole");
+
+    if (whole.status == RequestHead::Status::Complete && whole.range) {
+        for (const qint64 fileSize : {qint64(0), qint64(1), qint64(1000), qint64(1) << 40,
+                                      std::numeric_limits<qint64>::max()}) {
+            const ByteRange range = parseByteRange(*whole.range, fileSize);
+            if (range.kind == ByteRange::Kind::Satisfiable) {
+                check(range.first >= 0 && range.first <= range.last && range.last < fileSize,
+                      "a satisfiable range lies within the file");
+                check(range.length() >= 1 && range.length() <= fileSize, "a satisfiable range has a length");
+            }
+        }
+    }
+    (void)OfferRequestHandler::requestedName(whole.target);
     return 0;
 }
 

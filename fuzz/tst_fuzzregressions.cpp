@@ -16,6 +16,7 @@ const QList<QPair<QString, Entry>> &targets()
         {QStringLiteral("chat_stream"), ryvo::fuzz::chatStream},
         {QStringLiteral("discovery_datagram"), ryvo::fuzz::discoveryDatagram},
         {QStringLiteral("offer_request"), ryvo::fuzz::offerRequest},
+        {QStringLiteral("request_head"), ryvo::fuzz::requestHead},
     };
     return list;
 }
