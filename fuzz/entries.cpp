@@ -3,7 +3,9 @@
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
+#include "download/safefilename.h"
 #include "offer/byterange.h"
+#include "offer/downloadaddress.h"
 #include "offer/listdownloads.h"
 #include "offer/offerrequesthandler.h"
 #include "offer/requesthead.h"
@@ -16,6 +18,7 @@
 #include <QHostAddress>
 #include <QJsonValue>
 #include <QList>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -74,6 +77,33 @@ bool sameHead(const RequestHead &a, const RequestHead &b)
 bool isTrimmedLine(const QByteArray &value)
 {
     return value == value.trimmed() && !value.contains('\r') && !value.contains('\n');
+}
+
+// What a stored file name may not hold: a character a reader cannot see or that separates or
+// means something to a file system, or half a character.
+bool isStorableChar(const QString &name, qsizetype i)
+{
+    const QChar c = name.at(i);
+    if (QStringView(u"<>:\"/\\|?*").contains(c))
+        return false;
+    if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+        const QChar::Category category = QChar::category(QChar::surrogateToUcs4(c, name.at(i + 1)));
+        return category != QChar::Other_Format && category != QChar::Other_NotAssigned
+            && category != QChar::Other_PrivateUse;
+    }
+    if (c.isLowSurrogate() && i > 0 && name.at(i - 1).isHighSurrogate())
+        return true;
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -256,6 +286,38 @@ int requestHead(const std::uint8_t *data, std::size_t size)
         }
     }
     (void)OfferRequestHandler::requestedName(whole.target);
+    return 0;
+}
+
+int fileName(const std::uint8_t *data, std::size_t size)
+{
+    // The input is UTF-16, so that names with half a character are tried as well as whole ones:
+    // a JSON text can carry any of them.
+    QString offered(qsizetype(size / 2), Qt::Uninitialized);
+    for (qsizetype i = 0; i < offered.size(); ++i)
+        offered[i] = QChar(char16_t(data[2 * i] | data[2 * i + 1] << 8));
+
+    const QString stored = safeFileName(offered);
+    check(!stored.isEmpty() && stored != QLatin1String(".") && stored != QLatin1String(".."),
+          "a stored name is never empty, \".\" or \"..\"");
+    check(stored.front() != QLatin1Char('.') && !stored.front().isSpace(), "a stored name starts visibly");
+    check(stored.back() != QLatin1Char('.') && !stored.back().isSpace(), "a stored name ends visibly");
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        check(isStorableChar(stored, i), "a stored name holds only characters a file system keeps as they are");
+    check(stored.toUtf8().size() <= kMaxFileNameBytes, "a stored name fits the length limit");
+    check(safeFileName(stored) == stored, "a stored name is kept as it is when offered again");
+
+    // The offer server must decode the request the downloader sends to exactly the offered name.
+    if (offered.isEmpty() || !offered.isValidUtf16())
+        return 0;
+    const QUrl address = downloadAddress(QStringLiteral("192.0.2.7"), offered);
+    check(address.isValid(), "a download address is a valid URL");
+    check(address.host() == QLatin1String("192.0.2.7") && address.port() == kOfferPort,
+          "a name does not change where the download goes");
+    check(!address.hasQuery() && !address.hasFragment(), "a name adds no query or fragment");
+    const QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
+    const std::optional<QString> requested = OfferRequestHandler::requestedName(target);
+    check(requested && *requested == offered, "the offer server reads the name that was offered");
     return 0;
 }
 
