@@ -292,7 +292,7 @@ int requestHead(const std::uint8_t *data, std::size_t size)
 int fileName(const std::uint8_t *data, std::size_t size)
 {
     // The input is UTF-16, so that names with half a character are tried as well as whole ones:
-    // a JSON text can carry any of them.
+    // safeFileName takes any text, whatever its callers refused before.
     QString offered(qsizetype(size / 2), Qt::Uninitialized);
     for (qsizetype i = 0; i < offered.size(); ++i)
         offered[i] = QChar(char16_t(data[2 * i] | data[2 * i + 1] << 8));
