@@ -50,7 +50,13 @@ mkdir -p "$work/served" "$work/into"
 echo "downloads: preparing a $size_mib MiB file in $work/served" >&2
 head -c "${size_mib}M" /dev/urandom > "$work/served/big.bin"
 
-ip netns exec "$tag-s" "$server" 10.203.0.1 2024 10.203.0.2 "$work/served/big.bin" > "$work/server.log" 2>&1 &
+# The server on the first processor, the downloading side on the last: without it each round
+# found the two processes placed differently, and the rates of a side fell in two groups.
+server_cpu=() client_cpu=()
+if (($(nproc) > 1)); then
+    server_cpu=(taskset -c 0) client_cpu=(taskset -c "$(($(nproc) - 1))")
+fi
+ip netns exec "$tag-s" "${server_cpu[@]}" "$server" 10.203.0.1 2024 10.203.0.2 "$work/served/big.bin" > "$work/server.log" 2>&1 &
 server_pid=$!
 ready=
 for _ in $(seq 100); do
@@ -59,4 +65,4 @@ for _ in $(seq 100); do
 done
 [[ -n $ready ]] || { echo "downloads: the file offer server did not answer" >&2; cat "$work/server.log" >&2; exit 1; }
 
-ip netns exec "$tag-c" "$figure" "$client" 10.203.0.1 2024 "$work/served/big.bin" "$work/into"
+ip netns exec "$tag-c" "${client_cpu[@]}" "$figure" "$client" 10.203.0.1 2024 "$work/served/big.bin" "$work/into"

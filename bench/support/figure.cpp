@@ -18,9 +18,9 @@ std::string &programName()
 
 void report(const Figure &figure, int round, int rounds, bool warmUp, double value, double reference)
 {
-    std::fprintf(stderr, "%s %s %d/%d: program %.*f %s, reference %.*f %s\n", figure.name.c_str(),
+    std::fprintf(stderr, "%s %s %d/%d: program %.*f %s, reference %.*f %s, ratio %.3f\n", figure.name.c_str(),
                  warmUp ? "warm-up" : "round", round, rounds, figure.decimals + 1, value, figure.unit.c_str(),
-                 figure.decimals + 1, reference, figure.unit.c_str());
+                 figure.decimals + 1, reference, figure.unit.c_str(), value / reference);
 }
 
 } // namespace
@@ -59,6 +59,7 @@ Outcome compare(const Figure &figure, const std::function<double()> &program,
     const int rounds = roundsOf(figure);
     std::vector<double> values;
     std::vector<double> references;
+    std::vector<double> ratios;
     for (int round = 0; round < figure.warmUpRounds + rounds; ++round) {
         double value = 0;
         double theirs = 0;
@@ -76,8 +77,9 @@ Outcome compare(const Figure &figure, const std::function<double()> &program,
             continue;
         values.push_back(value);
         references.push_back(theirs);
+        ratios.push_back(value / theirs);
     }
-    return {spreadOf(values, figure.better), spreadOf(references, figure.better), rounds};
+    return {spreadOf(values, figure.better), spreadOf(references, figure.better), median(ratios), rounds};
 }
 
 void printLine(const Figure &figure, const Outcome &outcome)
@@ -85,7 +87,7 @@ void printLine(const Figure &figure, const Outcome &outcome)
     const int d = figure.decimals;
     std::printf("%s\t%s\t%d\t%.*f\t%.*f\t%.*f\t%.*f\t%.*f\t%.*f\t%.2f\n", figure.name.c_str(), figure.unit.c_str(),
                 outcome.rounds, d, outcome.value.median, d, outcome.value.best, d, outcome.value.worst, d,
-                outcome.reference.median, d, outcome.reference.best, d, outcome.reference.worst, outcome.ratio());
+                outcome.reference.median, d, outcome.reference.best, d, outcome.reference.worst, outcome.ratio);
     std::fflush(stdout);
 }
 

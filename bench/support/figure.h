@@ -37,9 +37,12 @@ struct Outcome
 {
     Spread value;     // the program
     Spread reference;
+    // The median of the rounds' own ratios (program / reference, measured moments apart): it
+    // follows both sides when the machine's speed drifts between rounds, where the ratio of the
+    // two medians would pair one moment's program with another moment's reference. Higher is
+    // better for rates, lower for times and memory.
+    double ratio = 0;
     int rounds = 0;
-    // value.median / reference.median: higher is better for rates, lower for times and memory.
-    double ratio() const { return value.median / reference.median; }
 };
 
 double median(std::vector<double> samples);
