@@ -24,27 +24,14 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 
-tag=rdb$$
+source "$(dirname "$0")/../support/namespaces.sh"
 work=$(mktemp -d /tmp/ryvo-download-bench.XXXXXX)
-server_pid=
-cleanup() {
-    if [[ -n $server_pid ]]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-    ip netns del "$tag-s" 2>/dev/null || true
-    ip netns del "$tag-c" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-ip netns add "$tag-s"
-ip netns add "$tag-c"
-ip link add "$tag-a" type veth peer name "$tag-b"
-ip link set "$tag-a" netns "$tag-s"
-ip link set "$tag-b" netns "$tag-c"
-ip -n "$tag-s" addr add 10.203.0.1/24 dev "$tag-a"
-ip -n "$tag-c" addr add 10.203.0.2/24 dev "$tag-b"
-for ns in s c; do ip -n "$tag-$ns" link set lo up; done
-ip -n "$tag-s" link set "$tag-a" up
-ip -n "$tag-c" link set "$tag-b" up
+on_exit rm -rf "$work"
+# The server in rdb$$-a, the downloading side in rdb$$-b.
+tag=rdb$$
+veth_namespaces "$tag"
+ip -n "$tag-a" addr add 10.203.0.1/24 dev "$tag-x"
+ip -n "$tag-b" addr add 10.203.0.2/24 dev "$tag-y"
 
 mkdir -p "$work/served" "$work/into"
 echo "downloads: preparing a $size_mib MiB file in $work/served" >&2
@@ -56,13 +43,14 @@ server_cpu=() client_cpu=()
 if (($(nproc) > 1)); then
     server_cpu=(taskset -c 0) client_cpu=(taskset -c "$(($(nproc) - 1))")
 fi
-ip netns exec "$tag-s" "${server_cpu[@]}" "$server" 10.203.0.1 2024 10.203.0.2 "$work/served/big.bin" > "$work/server.log" 2>&1 &
+ip netns exec "$tag-a" "${server_cpu[@]}" "$server" 10.203.0.1 2024 10.203.0.2 "$work/served/big.bin" > "$work/server.log" 2>&1 &
 server_pid=$!
+on_exit 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null'
 ready=
 for _ in $(seq 100); do
-    if ip netns exec "$tag-c" curl -s -o /dev/null -r 0-0 http://10.203.0.1:2024/big.bin; then ready=1; break; fi
+    if ip netns exec "$tag-b" curl -s -o /dev/null -r 0-0 http://10.203.0.1:2024/big.bin; then ready=1; break; fi
     sleep 0.1
 done
 [[ -n $ready ]] || { echo "downloads: the file offer server did not answer" >&2; cat "$work/server.log" >&2; exit 1; }
 
-ip netns exec "$tag-c" "${client_cpu[@]}" "$figure" "$client" 10.203.0.1 2024 "$work/served/big.bin" "$work/into"
+ip netns exec "$tag-b" "${client_cpu[@]}" "$figure" "$client" 10.203.0.1 2024 "$work/served/big.bin" "$work/into"

@@ -207,6 +207,9 @@ int main(int argc, char *argv[])
     if (argc != 3)
         fail("usage: ryvo_bench_peers <own address> <sender namespace file>");
     const std::string ownAddress = argv[1];
+    const ryvo::bench::Figure figure{.name = "peers", .unit = "peers/s", .rounds = kPeers / kBatch - 1};
+    if (ryvo::bench::roundsOf(figure) + figure.warmUpRounds > kPeers / kBatch)
+        fail("at most " + std::to_string(kPeers / kBatch - figure.warmUpRounds) + " rounds: one batch of new peers each");
     QTemporaryDir home;
     if (!home.isValid())
         fail("no temporary folder");
@@ -254,9 +257,6 @@ int main(int argc, char *argv[])
     again.stop();
 
     PlainReceiver reference(ownAddress, endpoints.dataFolder + QStringLiteral("/chatdb.db"));
-    const ryvo::bench::Figure figure{.name = "peers", .unit = "peers/s", .rounds = kPeers / kBatch - 1};
-    if (ryvo::bench::roundsOf(figure) + figure.warmUpRounds > kPeers / kBatch)
-        fail("at most " + std::to_string(kPeers / kBatch - figure.warmUpRounds) + " rounds: one batch of new peers each");
     // Both sides take the same addresses round by round, each to its own port.
     int programNext = 0;
     int referenceNext = 0;
