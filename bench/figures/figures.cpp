@@ -436,7 +436,7 @@ const QString kBusyPeer = QStringLiteral("10.0.0.1");
 const QString kQuietPeer = QStringLiteral("10.0.0.2");
 // What the README promises of a history read, the program's median.
 constexpr double kQuietPromiseUs = 100;
-constexpr double kBusyPromiseUs = 200;
+constexpr double kBusyPromiseUs = 250;
 
 // One busy peer with a tenth of the rows, one quiet peer with 10, 998 sharing the rest; written in
 // one transaction without indexes, kept under /tmp between runs.

@@ -99,11 +99,20 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command, const std::v
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     if (errors == Errors::Discarded)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     const std::vector<char *> arguments = pointers(command);
     const std::vector<char *> variables = pointers(environment);
     m_started = Clock::now();
     const auto spawn = command.front().find('/') == std::string::npos ? ::posix_spawnp : ::posix_spawn;
-    const int error = spawn(&m_pid, arguments.front(), &actions, nullptr, arguments.data(), variables.data());
+    const int error = spawn(&m_pid, arguments.front(), &actions, &attributes, arguments.data(), variables.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);

@@ -35,9 +35,11 @@ private:
 };
 
 // A program started with pipes on its standard input and output (its standard error goes to
-// /dev/null or to this process's), for figures that talk to a whole process: the time to its first answer, its
-// resident memory. The clock of startedAt() is read right before the process is created. The
-// destructor kills a child that is still running.
+// /dev/null or to this process's), for figures that talk to a whole process: the time to its
+// first answer, its resident memory. The clock of startedAt() is read right before the process is
+// created. This process ignores SIGPIPE from then on (a child that ends early makes writeLine()
+// fail instead); the child starts with the default action. The destructor kills a child that is
+// still running.
 class ChildProcess
 {
 public:
