@@ -15,9 +15,7 @@
 #include "figure.h"
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
