@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     if (argc != 6)
         fail("usage: ryvo_bench_downloads <client> <server address> <port> <served file> <folder>");
     Downloads downloads(argv[1], argv[2], argv[3], argv[4], argv[5]);
-    const Figure figure{.name = "downloads", .unit = "MiB/s", .better = Better::Higher, .rounds = 21, .warmUpRounds = 2};
+    const Figure figure{.name = "downloads", .unit = "MiB/s", .better = Better::Higher, .rounds = 31, .warmUpRounds = 2};
     printLine(figure, compare(figure, [&] { return downloads.program(); }, [&] { return downloads.curl(); }));
     std::fprintf(stderr, "downloads: the client's peak resident memory %ld MiB\n", downloads.peakResidentKiB() / 1024);
     return 0;
