@@ -7,7 +7,7 @@
 # Makes a file of RYVO_BENCH_MIB MiB (default 1024), serves it from one namespace with the file
 # offer server (ryvo_download_bench_server) and runs ryvo_bench_downloads in the other, which
 # downloads it in alternating rounds with ryvo_download_bench_client and with curl into the same
-# folder and prints the figure's table line on standard output; everything else goes to standard
+# folder (on /dev/shm) and prints the figure's table line on standard output; everything else goes to standard
 # error.
 set -euo pipefail
 
@@ -27,13 +27,21 @@ fi
 source "$(dirname "$0")/../support/namespaces.sh"
 work=$(mktemp -d /tmp/ryvo-download-bench.XXXXXX)
 on_exit rm -rf "$work"
+# The copies go to a memory file system where there is one: on the disk, a side's download now and
+# then waited on the writes of the machine's other processes, and the rounds of a run fell in two
+# groups by which side had run just before.
+into=$work/into
+if [[ -d /dev/shm && -w /dev/shm ]]; then
+    into=$(mktemp -d /dev/shm/ryvo-download-bench.XXXXXX)
+    on_exit rm -rf "$into"
+fi
 # The server in rdb$$-a, the downloading side in rdb$$-b.
 tag=rdb$$
 veth_namespaces "$tag"
 ip -n "$tag-a" addr add 10.203.0.1/24 dev "$tag-x"
 ip -n "$tag-b" addr add 10.203.0.2/24 dev "$tag-y"
 
-mkdir -p "$work/served" "$work/into"
+mkdir -p "$work/served" "$into"
 echo "downloads: preparing a $size_mib MiB file in $work/served" >&2
 head -c "${size_mib}M" /dev/urandom > "$work/served/big.bin"
 
@@ -53,4 +61,4 @@ for _ in $(seq 100); do
 done
 [[ -n $ready ]] || { echo "downloads: the file offer server did not answer" >&2; cat "$work/server.log" >&2; exit 1; }
 
-ip netns exec "$tag-b" "${client_cpu[@]}" "$figure" "$client" 10.203.0.1 2024 "$work/served/big.bin" "$work/into"
+ip netns exec "$tag-b" "${client_cpu[@]}" "$figure" "$client" 10.203.0.1 2024 "$work/served/big.bin" "$into"
