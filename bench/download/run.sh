@@ -7,8 +7,8 @@
 # Makes a file of RYVO_BENCH_MIB MiB (default 1024), serves it from one namespace with the file
 # offer server (ryvo_download_bench_server) and runs ryvo_bench_downloads in the other, which
 # downloads it in alternating rounds with ryvo_download_bench_client and with curl into the same
-# folder (on /dev/shm) and prints the figure's table line on standard output; everything else goes to standard
-# error.
+# folder (on /dev/shm) and prints the figure's table line on standard output; everything else goes
+# to standard error.
 set -euo pipefail
 
 build=${1:?usage: run.sh <build dir>}
