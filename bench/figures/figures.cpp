@@ -420,7 +420,7 @@ int messagesFigure()
 
 int burstFigure()
 {
-    const Figure figure{.name = "messages-burst", .unit = "msg/s", .better = Better::Higher, .rounds = 21};
+    const Figure figure{.name = "messages-burst", .unit = "msg/s", .better = Better::Higher, .rounds = 31};
     printLine(figure, compare(figure, programBurst, [] { return programOneAtATime(kOneAtATimeMessages); }));
     return 0;
 }
