@@ -81,7 +81,7 @@ void TestDownload::downloadIsByteIdentical()
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
     const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
-    QVERIFY2(opened, qPrintable(opened.error()));
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.error()));
     const int id = *opened;
     const auto done = bob.io().waitFor(isDownloadEnd(id), 30'000);
     QVERIFY2(done, qPrintable(bob.io().describe()));
@@ -114,7 +114,7 @@ void TestDownload::resumeAfterTheServingCopyWasKilled()
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
     QVERIFY(alice.limitRate(true));
     const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
-    QVERIFY2(opened, qPrintable(opened.error()));
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.error()));
     const int id = *opened;
     const auto underWay = bob.io().waitFor(
         [id](const QJsonObject &line) {
@@ -158,7 +158,7 @@ void TestDownload::cancel()
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
     QVERIFY(alice.limitRate(true));
     const std::expected<int, QString> opened = HeadlessPeer::offerAndDownload(alice, bob, path);
-    QVERIFY2(opened, qPrintable(opened.error()));
+    QVERIFY2(opened, qPrintable(opened ? QString() : opened.error()));
     const int id = *opened;
     QVERIFY2(bob.io().waitFor(isDownloadEvent(QStringLiteral("download-progress"), id), 30'000), qPrintable(bob.io().describe()));
     QCOMPARE(bob.io().answerTo("cancel " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
