@@ -332,9 +332,13 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     const auto [found, dialogId] = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                             QStringLiteral("--name"), QStringLiteral("^Open")});
     QCOMPARE(found, 0);
+    const QString chooser = QString::fromLatin1(dialogId.trimmed().split('\n').value(0));
+    // The chooser is on the screen before it has the keyboard; on a slow build the first
+    // characters typed would otherwise go to the window beneath it and be dropped there.
+    QTRY_VERIFY2_WITH_TIMEOUT(xdotool({QStringLiteral("getwindowfocus")}).second.trimmed() == chooser.toLatin1(),
+                              "the file chooser did not get the keyboard", 15'000);
     QCOMPARE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), toOffer}).first, 0);
     // The first Return may only take the completer's suggestion of the same path.
-    const QString chooser = QString::fromLatin1(dialogId.trimmed().split('\n').value(0));
     const auto chooserOpen = [&] {
         return xdotool({QStringLiteral("getwindowname"), chooser}).first == 0
             && xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Open")})
@@ -344,6 +348,8 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
         QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}).first, 0);
         (void)QTest::qWaitFor([&] { return !chooserOpen(); }, 10'000);
     }
+    if (chooserOpen())
+        (void)screenshot(QStringLiteral("e2e-window-chooser-left-open.png"));
     QVERIFY2(!chooserOpen(), "the file chooser did not take the typed path");
     const auto offer = headless.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 10'000);
     QVERIFY2(offer, qPrintable(headless.io().describe()));
