@@ -88,6 +88,8 @@ private:
 void useSecondaryColour(QLabel *label)
 {
     style::followPalette(label, [label] {
+        // From the colours the label inherits, not from the grey it was given before.
+        label->setPalette(QPalette());
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, style::secondaryText(palette));
         label->setPalette(palette);

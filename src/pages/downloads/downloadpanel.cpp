@@ -244,8 +244,9 @@ QMenu *DownloadPanel::showMenu(const QPoint &globalPosition)
 
 void DownloadPanel::setStatus(const QString &text, bool error)
 {
+    // The panel's palette tells the kind: the label's may not have followed a change yet.
     QPalette palette = m_status->palette();
-    palette.setColor(QPalette::WindowText, error ? style::pick(palette, style::kErrorTextColour)
+    palette.setColor(QPalette::WindowText, error ? style::pick(QWidget::palette(), style::kErrorTextColour)
                                                  : QWidget::palette().color(QPalette::WindowText));
     m_status->setPalette(palette);
     m_status->setText(elidedLines(text, m_status->font(), m_width, kStatusLines));

@@ -58,8 +58,9 @@ bool receive(HomeState &home, const QString &from, const QString &type, const QS
 // 3:1 for large text) on a light and on a dark palette: the device list with a peer chosen, one
 // away and one with unread messages, a conversation with every kind of entry and the states of
 // a peer's file, the welcome view, the settings page and the dialogs with their error lines, the
-// line for a missing network and the hint to add a device, and the phone layout. The renders are
-// saved under <build>/screenshots as contrast-*.
+// line for a missing network and the hint to add a device, and the phone layout; also after the
+// palette changed from one kind to the other while the pages were shown. The renders are saved
+// under <build>/screenshots as contrast-*.
 class TestContrast : public QObject
 {
     Q_OBJECT
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<test::PagesEnvironment> m_environment;
     QPalette m_light;
     QString m_suffix;
+    bool m_switched = false;
 };
 
 void TestContrast::initTestCase()
@@ -100,6 +102,14 @@ void TestContrast::cleanupTestCase()
 
 void TestContrast::check(QWidget &widget, const QString &name)
 {
+    // A desktop that changes its colour scheme while the window is open: the page takes the
+    // other palette first, then the one measured.
+    if (m_switched) {
+        const QPalette wanted = QApplication::palette();
+        QApplication::setPalette(wanted.color(QPalette::Window).lightness() < 128 ? m_light : test::darkPalette());
+        QCoreApplication::processEvents();
+        QApplication::setPalette(wanted);
+    }
     // What is pending (a list's layout of its new rows) is done first, as a running window does.
     QCoreApplication::processEvents();
     QVERIFY(test::saveRender(widget, QStringLiteral("contrast-") + name + m_suffix));
@@ -118,15 +128,20 @@ void TestContrast::check(QWidget &widget, const QString &name)
 void TestContrast::everyTextReads_data()
 {
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("light, switched from dark while shown") << false << true;
+    QTest::newRow("dark, switched from light while shown") << true << true;
 }
 
 void TestContrast::everyTextReads()
 {
     QFETCH(bool, dark);
+    QFETCH(bool, switched);
+    m_switched = switched;
     QApplication::setPalette(dark ? test::darkPalette() : m_light);
-    m_suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    m_suffix = (dark ? QStringLiteral("-dark") : QStringLiteral("-light")) + (switched ? QStringLiteral("-switched") : QString());
     Tools::setPhoneForTesting(false);
     test::PagesFixture fixture;
     HomeState &home = fixture.home();
@@ -226,8 +241,10 @@ void TestContrast::everyTextReads()
 void TestContrast::phoneTextsRead()
 {
     QFETCH(bool, dark);
+    QFETCH(bool, switched);
+    m_switched = switched;
     QApplication::setPalette(dark ? test::darkPalette() : m_light);
-    m_suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    m_suffix = (dark ? QStringLiteral("-dark") : QStringLiteral("-light")) + (switched ? QStringLiteral("-switched") : QString());
     test::PagesFixture fixture;
     HomeState &home = fixture.home();
     const std::unique_ptr<MainWindow> phone = fixture.openWindow(true);
