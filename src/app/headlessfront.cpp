@@ -67,6 +67,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     connect(&m_downloader, &Downloader::failed, this, &HeadlessFront::onDownloadFailed);
     connect(&m_home, &HomeState::peerAdded, this, &HeadlessFront::onPeerAdded);
     connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
+    connect(&m_home, &HomeState::peerChanged, this, &HeadlessFront::onPeerChanged);
     connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
     connect(&m_conversation, &Conversation::messageDelivered, this, &HeadlessFront::onMessageDelivered);
 }
@@ -382,11 +383,21 @@ void HeadlessFront::answerSend(const MessageSender::Result &result)
 
 void HeadlessFront::onPeerAdded(const DeviceInfoPtr &device)
 {
+    writePeerEvent("peer-added", *device);
+}
+
+void HeadlessFront::onPeerChanged(const DeviceInfoPtr &device)
+{
+    writePeerEvent("peer-changed", *device);
+}
+
+void HeadlessFront::writePeerEvent(const char *event, const DeviceInfo &device)
+{
     write(OrderedJson()
-              .add("event", "peer-added")
-              .add("deviceName", device->deviceName)
-              .add("ipAddress", device->ipAddress)
-              .add("type", device->type)
+              .add("event", event)
+              .add("deviceName", device.deviceName)
+              .add("ipAddress", device.ipAddress)
+              .add("type", device.type)
               .toJson());
 }
 

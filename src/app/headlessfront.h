@@ -99,6 +99,9 @@ private:
     void answerSend(const MessageSender::Result &result);
 
     void onPeerAdded(const DeviceInfoPtr &device);
+    // peer-added and peer-changed: the peer's record as it is now.
+    void onPeerChanged(const DeviceInfoPtr &device);
+    void writePeerEvent(const char *event, const DeviceInfo &device);
     void onPeerRemoved(const QString &ipAddress);
     void onMessageReceived(const Message &message);
     void onMessageDelivered(const Message &message);

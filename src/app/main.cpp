@@ -45,6 +45,22 @@ bool headlessRequested(int argc, char *argv[])
     return false;
 }
 
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RYVO_VERSION));
+}
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("RYVO, a messenger for the local network."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("headless"),
+                      QStringLiteral("Run without a window: commands on standard input, JSON lines on standard output.")});
+}
+
 int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader)
 {
     ryvo::LineWriter output(STDOUT_FILENO);
@@ -93,6 +109,24 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     raiseDescriptorLimit();
 
+    // Help and the version are answered before a display or a service is touched: they need
+    // neither, and must print nothing but themselves.
+    {
+        QCommandLineParser early;
+        addOptions(early);
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        (void)early.parse(arguments);
+        if (early.isSet(QStringLiteral("help")) || early.isSet(QStringLiteral("help-all"))
+            || early.isSet(QStringLiteral("version"))) {
+            QCoreApplication app(argc, argv);
+            nameApplication();
+            early.process(app);
+            return 0;
+        }
+    }
+
     bool headless = headlessRequested(argc, argv);
     if (!headless && !hasDisplay()) {
         std::fputs("ryvo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), running headless\n", stderr);
@@ -112,16 +146,10 @@ int main(int argc, char *argv[])
     }
     std::unique_ptr<QCoreApplication> app(window ? window->createApplication(argc, argv)
                                                  : new QCoreApplication(argc, argv));
-    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
-    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(RYVO_VERSION));
+    nameApplication();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("RYVO, a messenger for the local network."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption({QStringLiteral("headless"),
-                      QStringLiteral("Run without a window: commands on standard input, JSON lines on standard output.")});
+    addOptions(parser);
     parser.process(*app);
 
     // Started before anything else and never stopped: it ends with the program.
@@ -131,6 +159,7 @@ int main(int argc, char *argv[])
 
     const ryvo::S texts = ryvo::AppLocalizationDelegate().load(ryvo::LocaleTag::fromQLocale(QLocale::system()));
     ryvo::HomeState home(downloads);
+    QObject::connect(&offerServer, &ryvo::FileOfferServer::fileServed, &home, &ryvo::HomeState::fileServed);
     // Files fetched from peers, for either front; a peer heard again resumes what broke off.
     ryvo::Downloader downloader(ryvo::Downloader::defaultFolder());
     QObject::connect(&home, &ryvo::HomeState::peerAdded, &downloader,

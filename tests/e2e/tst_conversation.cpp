@@ -328,9 +328,11 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
+    // The chooser is titled for the peer the file goes to.
+    const QString chooserTitle = QStringLiteral("Offer a file to Headless");
     QVERIFY(click(kFileButton));
     const auto [found, dialogId] = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), QStringLiteral("^Open")});
+                                            QStringLiteral("--name"), QLatin1Char('^') + chooserTitle + QLatin1Char('$')});
     QCOMPARE(found, 0);
     const QString chooser = QString::fromLatin1(dialogId.trimmed().split('\n').value(0));
     // The chooser is on the screen before it has the keyboard; on a slow build the first
@@ -341,7 +343,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     // The first Return may only take the completer's suggestion of the same path.
     const auto chooserOpen = [&] {
         return xdotool({QStringLiteral("getwindowname"), chooser}).first == 0
-            && xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral("Open")})
+            && xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), chooserTitle})
                        .second.contains(chooser.toLatin1());
     };
     for (int attempt = 0; attempt < 5 && chooserOpen(); ++attempt) {

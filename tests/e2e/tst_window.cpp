@@ -1,15 +1,19 @@
 // The desktop program under Xvfb, driven with real key and mouse events (xdotool), in one network
-// namespace, and a headless copy in another: the window lists the headless copy, and a name saved
-// in the window's settings page reaches the headless copy with the window's next periodic
-// announcement.
+// namespace, and a headless copy in another: the window lists the headless copy; a name saved in
+// the window's settings page and a name the headless copy takes each reach the other side within
+// one announcement period, in place; a file offered from the window and fetched by the headless
+// copy says "Fetched by"; and the headless copy quitting leaves the window's list.
 
 #include "headlesspeer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ryvo::test;
@@ -73,7 +77,8 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ryvo.pages.devicelist.debug=true"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("ryvo.pages.devicelist.debug=true\nryvo.pages.conversation.debug=true"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("RYVO_FORM_FACTOR"));
         m_process.setProcessEnvironment(environment);
@@ -145,10 +150,16 @@ QString nameListedFor(JsonLineProcess &io, const QString &address)
     return {};
 }
 
-// Where the window's gear button sits, in window coordinates: centred below the refresh strip of
-// the 240 pixels wide device list, 4 pixels above the bottom of the 600 pixels high window.
-constexpr int kGearX = 120;
+// Where the window's gear button sits, in window coordinates: right of the middle below the refresh
+// strip of the 240 pixels wide device list, 4 pixels above the bottom of the 600 pixels high window.
+constexpr int kGearX = 120 + 16;
 constexpr int kGearY = 600 - 4 - 16;
+// The middle of the device list's first row.
+constexpr int kFirstRowX = 120;
+constexpr int kFirstRowY = 31;
+// One announcement period, and the time a datagram and a redraw take after it.
+constexpr int kAnnouncementPeriodMs = 60'000;
+constexpr int kSlackMs = 15'000;
 
 } // namespace
 
@@ -200,22 +211,80 @@ void TestWindow::windowListsAndRenamesForThePeers()
                                   QStringLiteral("1")}));
     QVERIFY2(desktop.waitForLine({QStringLiteral("settings build")}, 10000), qPrintable(desktop.output()));
 
+    // Both sides take a new name at once; each reaches the other with the next periodic
+    // announcement, in place: no refresh, no restart.
     const QString name = QStringLiteral("Window renamed");
     QVERIFY(xdotool(x.display(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), name}));
     QVERIFY(xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Return")}));
     QVERIFY2(desktop.waitForLine({name}, 10000), qPrintable(desktop.output()));
+    QElapsedTimer sinceRenamed;
+    sinceRenamed.start();
+    const QString headlessName = QStringLiteral("Headless renamed");
+    QCOMPARE(headless.io().answerTo("name " + headlessName.toUtf8()), (QJsonObject{{QStringLiteral("ok"), true}}));
 
-    // The headless copy keeps the first name it heard until its table is emptied; a new start
-    // empties it, and its search is answered with the window's announcement, which carries the
-    // stored name from the window's next periodic refresh (every 60 s) on.
-    bool renamed = false;
-    for (int attempt = 0; attempt < 12 && !renamed; ++attempt) {
-        QVERIFY2(headless.quit(), qPrintable(headless.failure()));
-        QVERIFY2(headless.start(), qPrintable(headless.failure()));
-        renamed = QTest::qWaitFor([&] { return nameListedFor(headless.io(), desktopAddress) == name; }, 8000);
+    const auto changed = headless.io().waitFor([&](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == QStringLiteral("peer-changed")
+            && line.value(QStringLiteral("ipAddress")).toString() == desktopAddress;
+    }, kAnnouncementPeriodMs + kSlackMs);
+    QVERIFY2(changed, qPrintable(headless.io().describe()));
+    QCOMPARE(changed->value(QStringLiteral("deviceName")).toString(), name);
+    QCOMPARE(nameListedFor(headless.io(), desktopAddress), name);
+    QVERIFY2(desktop.waitForLine({QStringLiteral("rows: 1"), QStringLiteral("\"") + headlessName + QStringLiteral("\""), headless.address()},
+                                 std::max(1, kAnnouncementPeriodMs + kSlackMs - int(sinceRenamed.elapsed()))),
+             qPrintable(desktop.output()));
+    QVERIFY(sinceRenamed.elapsed() < kAnnouncementPeriodMs + kSlackMs);
+
+    // Back to the list, the headless copy chosen; Tab to its conversation's file button, which
+    // asks for a file to offer to it by its name.
+    QVERIFY(xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Escape")}));
+    // The list comes back once the Escape is handled; a click that landed before that is made again.
+    bool connected = false;
+    for (int attempt = 0; attempt < 5 && !connected; ++attempt) {
+        QVERIFY(xdotool(x.display(), {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+                                      QString::number(kFirstRowX), QString::number(kFirstRowY), QStringLiteral("click"),
+                                      QStringLiteral("1")}));
+        connected = desktop.waitForLine({QStringLiteral("connect true")}, 5000);
     }
-    QVERIFY2(renamed, qPrintable(QStringLiteral("the headless copy lists the window as \"%1\"")
-                                     .arg(nameListedFor(headless.io(), desktopAddress))));
+    QVERIFY2(connected, qPrintable(desktop.output()));
+    QTemporaryDir files;
+    const QString offered = QStringLiteral("minutes for the box.txt");
+    const QString path = files.filePath(offered);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300'000, 'm'));
+    }
+    QVERIFY(xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("Tab"),
+                                  QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
+    QByteArray chooser;
+    QVERIFY2(xdotool(x.display(), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                   QStringLiteral("^Offer a file to ") + headlessName + QLatin1Char('$')}, &chooser),
+             "no file chooser titled for the peer");
+    chooser = chooser.split('\n').first();
+    QVERIFY(xdotool(x.display(), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(chooser)}));
+    QVERIFY(xdotool(x.display(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), path}));
+    QVERIFY(xdotool(x.display(), {QStringLiteral("key"), QStringLiteral("Return")}));
+    const auto offer = headless.io().waitFor([&](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == QStringLiteral("message")
+            && line.value(QStringLiteral("content")).toString() == offered;
+    }, 20'000);
+    QVERIFY2(offer, qPrintable(headless.io().describe() + desktop.output()));
+
+    // The headless copy fetches it: the window's entry says who, and when.
+    const int id = headless.download(desktopAddress, offered);
+    QVERIFY2(id > 0, qPrintable(headless.failure()));
+    const auto done = headless.io().waitFor([&](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString().startsWith(QStringLiteral("download-"))
+            && line.value(QStringLiteral("id")).toInt() == id && line.value(QStringLiteral("event")) != QStringLiteral("download-progress");
+    }, 30'000);
+    QVERIFY2(done && done->value(QStringLiteral("event")).toString() == QStringLiteral("download-done"),
+             qPrintable(headless.io().describe()));
+    QVERIFY2(desktop.waitForLine({offered, QStringLiteral("shows: Fetched by ") + headlessName + QStringLiteral(" at ")}, 10000),
+             qPrintable(desktop.output()));
+
+    // The headless copy quits: its leave notice takes it off the window's list at once.
+    QVERIFY2(headless.quit(), qPrintable(headless.failure()));
+    QVERIFY2(desktop.waitForLine({QStringLiteral("rows: 0:")}, 10000), qPrintable(desktop.output()));
     QVERIFY(desktop.isRunning());
 }
 

@@ -38,17 +38,23 @@ Result<void> store(const std::function<void(QSettings &)> &change)
     return checkStatus(settings);
 }
 
-} // namespace
-
-Result<std::optional<QString>> Preferences::deviceName()
+// The text stored under `key`; nothing when none is.
+Result<std::optional<QString>> storedText(const char *key)
 {
     QSettings settings;
     if (const Result<void> readable = checkStatus(settings); !readable)
         return failure(readable.error());
-    const QVariant value = settings.value(QLatin1String(kDeviceNameKey));
+    const QVariant value = settings.value(QLatin1String(key));
     if (!value.isValid())
         return std::optional<QString>();
     return value.toString();
+}
+
+} // namespace
+
+Result<std::optional<QString>> Preferences::deviceName()
+{
+    return storedText(kDeviceNameKey);
 }
 
 Result<void> Preferences::setDeviceName(const QString &name)
@@ -87,6 +93,16 @@ Result<void> Preferences::setAddedAddresses(const QStringList &addresses)
         else
             settings.setValue(QLatin1String(kAddedAddressesKey), addresses);
     });
+}
+
+Result<std::optional<QString>> Preferences::offerFolder()
+{
+    return storedText(kOfferFolderKey);
+}
+
+Result<void> Preferences::setOfferFolder(const QString &folder)
+{
+    return store([&folder](QSettings &settings) { settings.setValue(QLatin1String(kOfferFolderKey), folder); });
 }
 
 Result<bool> Preferences::notificationsEnabled()

@@ -14,7 +14,8 @@ namespace ryvo {
 // every announcement refresh and the settings page and the headless `name` command write; the
 // peers added by address under "addedaddresses", which discovery searches by unicast; and
 // whether the desktop front shows notifications, under "notifications" (a boolean, on when
-// absent), which the settings page writes and the window reads at each message.
+// absent), which the settings page writes and the window reads at each message; and the folder
+// a file was last offered from, under "offerfolder", where the window's file chooser opens.
 class Preferences
 {
 public:
@@ -38,6 +39,11 @@ public:
     static Result<QStringList> addedAddresses();
     // Replaces the stored list and waits until it is on disk; an empty list removes the key.
     static Result<void> setAddedAddresses(const QStringList &addresses);
+
+    static constexpr const char *kOfferFolderKey = "offerfolder";
+    // The folder stored, or nothing when none was; fails when the store cannot be read.
+    static Result<std::optional<QString>> offerFolder();
+    static Result<void> setOfferFolder(const QString &folder);
 };
 
 } // namespace ryvo

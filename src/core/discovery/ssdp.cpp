@@ -165,6 +165,12 @@ void ssdp::stop()
     emit stopped();
 }
 
+QString ssdp::platformDeviceName()
+{
+    const Result<PlatformIdentity> identity = platformIdentity();
+    return identity ? identity->name : QString();
+}
+
 bool ssdp::getHostName()
 {
     const Result<std::optional<QString>> stored = Preferences::deviceName();

@@ -81,6 +81,9 @@ public:
     void setRefreshInterval(std::chrono::milliseconds interval) { m_refreshInterval = interval; }
 
     QString deviceName() const { return m_deviceName; }
+    // The name this device announces when no name is stored: the platform's name for it (the
+    // host name where the platform has no other); empty when it cannot be read.
+    static QString platformDeviceName();
     QString deviceType() const { return m_deviceType; }
     // The announcement as sent; empty until the first identity refresh succeeded.
     QString selfInfo() const { return m_selfInfo; }

@@ -32,6 +32,7 @@ public:
     static QString defaultFolder();
 
     QString folder() const { return m_folder; }
+    quint16 peerPort() const { return m_peerPort; }
     void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
 
     // Starts fetching the file that `peerAddress` offered as `name`, or resumes the interrupted

@@ -103,6 +103,7 @@ void DownloadTask::start()
     m_state = State::Running;
     m_headAccepted = false;
     m_error.clear();
+    m_refusedStatus = 0;
 
     QNetworkRequest request(m_address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -206,10 +207,12 @@ bool DownloadTask::acceptHead(int status)
             interrupt(QStringLiteral("the peer does not offer this file now (HTTP 403)"));
             return false;
         }
+        m_refusedStatus = status;
         fail(QStringLiteral("the peer does not offer this file to this device (HTTP 403)"));
         return false;
     case 404:
-        fail(QStringLiteral("the peer's file is empty (HTTP 404)"));
+        m_refusedStatus = status;
+        fail(QStringLiteral("the peer no longer has this file, or it is empty (HTTP 404)"));
         return false;
     default:
         fail(QStringLiteral("the peer answered HTTP %1").arg(status));

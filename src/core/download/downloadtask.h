@@ -67,6 +67,9 @@ public:
     // Where the last transfer started (0, or the size of the partial file it resumed from).
     qint64 resumedFrom() const { return m_resumedFrom; }
     QString error() const { return m_error; }
+    // Failed because the peer refused the file: 403 (not offered to this device) or 404 (gone or
+    // empty); 0 otherwise. Asking the same peer again cannot help until it offers the file anew.
+    int refusedStatus() const { return m_refusedStatus; }
     // How fast the transfer under way moves, in bytes per second, averaged over the last
     // kRateWindow; 0 when none is under way or it has only just begun.
     double bytesPerSecond() const;
@@ -115,6 +118,7 @@ private:
     qint64 m_resumedFrom = 0;
     QByteArray m_lastModified;
     QString m_error;
+    int m_refusedStatus = 0;
     QElapsedTimer m_sinceProgress;
     QTimer m_pendingProgress;
     // Since the transfer under way began, and (milliseconds since then, bytes received) at each

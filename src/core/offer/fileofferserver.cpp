@@ -6,6 +6,8 @@
 #include "offer/logging.h"
 #include "offer/offerconnection.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace ryvo {
@@ -76,10 +78,21 @@ void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono
 void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *connection)
 {
     OfferAnswer answer = m_handler.answer(request.target, connection->peerAddress(), request.range, request.ifRange);
+    if ((answer.status == 200 || answer.status == 206) && request.headOnly) {
+        connection->answer(contentAnswerHead(answer));
+        return;
+    }
     if (answer.status == 200 || answer.status == 206) {
         connection->answerElsewhere();
         auto *streamer = new FileStreamer(connection, std::move(answer.file), contentAnswerHead(answer), answer.first,
                                           answer.length, m_stallTimeout);
+        connect(streamer, &FileStreamer::finished, this,
+                [this, name = answer.name, resolved = answer.resolvedPath,
+                 requester = connection->peerAddress(), first = answer.first, length = answer.length,
+                 size = answer.size](bool complete) {
+                    if (complete)
+                        noteServed(name, resolved, requester, first, length, size);
+                });
         streamer->start();
         return;
     }
@@ -91,6 +104,23 @@ void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *c
         connection->answer(QByteArray::fromRawData(kNotFound, sizeof(kNotFound) - 1));
     else
         connection->answer(QByteArray::fromRawData(kForbidden, sizeof(kForbidden) - 1));
+}
+
+void FileOfferServer::noteServed(const QString &name, const QString &resolvedPath, const QHostAddress &requester,
+                                 qint64 first, qint64 length, qint64 size)
+{
+    const QPair<QString, QString> key{resolvedPath, requester.toString()};
+    qint64 fromStart = m_servedFromStart.value(key, 0);
+    // Only a part that follows on from what the peer has counts: it then holds everything up to
+    // its end. A part further on leaves a gap the peer has not been sent.
+    if (first <= fromStart)
+        fromStart = std::max(fromStart, first + length);
+    if (fromStart < size) {
+        m_servedFromStart.insert(key, fromStart);
+        return;
+    }
+    m_servedFromStart.remove(key);
+    emit fileServed(name, requester);
 }
 
 } // namespace ryvo

@@ -3,8 +3,10 @@
 #include "common/connectionacceptor.h"
 #include "offer/offerrequesthandler.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QPair>
 
 #include <chrono>
 #include <memory>
@@ -18,11 +20,16 @@ struct RequestHead;
 // The HTTP server that hands offered files to the peers they were offered to, by base name
 // (reponsefile). Started once by main and never stopped; reads `downloads`, which must outlive
 // it. Runs on the event loop thread. Every answer closes its connection: 200 streams the file
-// from disk, 206 the bytes of a single range (Range), 416 refuses a range past the end, 403 means "not offered to you" (or gone, replaced, or unreadable), 404 an empty
-// file, 400 a request too large to read. A request that is not HTTP/1.x is closed without an
-// answer. Connections are bounded by AcceptLimits (kLimits unless set): when full, the one
-// on which no byte has moved, in either direction, for longest is closed. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
-// otherwise end the program.
+// from disk, 206 the bytes of a single range (Range), 416 refuses a range past the end, 403 means
+// "not offered to you" (or unreadable), 404 that the offered file is gone or empty, 400 a request
+// too large to read. A HEAD request gets the head of the same answer without its body, so a
+// peer can learn a file's size without fetching it. A request that is not HTTP/1.x is closed
+// without an answer. Connections are bounded by AcceptLimits (kLimits unless set): when full, the
+// one on which no byte has moved, in either direction, for longest is closed. Needs SIGPIPE
+// ignored, as main does: a client that hangs up mid-download would otherwise end the program.
+//
+// Once every byte of a file has gone to a peer, in one answer or in ranges that follow on from
+// each other (a download that resumed), fileServed() tells which name went to whom.
 class FileOfferServer : public QObject
 {
     Q_OBJECT
@@ -56,9 +63,16 @@ public:
     // Takes effect at the next startHttpServer().
     void setLimits(const AcceptLimits &limits) { m_limits = limits; }
 
+signals:
+    // The whole of the file offered as `name` was sent to `requester`.
+    void fileServed(const QString &name, const QHostAddress &requester);
+
 private:
     void serve(int descriptor);
     void reponsefile(const RequestHead &request, OfferConnection *connection);
+    // Counts the bytes [first, first + length) of a file of `size` bytes as sent to `requester`.
+    void noteServed(const QString &name, const QString &resolvedPath, const QHostAddress &requester, qint64 first,
+                    qint64 length, qint64 size);
 
     OfferRequestHandler m_handler;
     quint16 m_port;
@@ -66,6 +80,8 @@ private:
     std::chrono::milliseconds m_requestTimeout = kRequestTimeout;
     std::chrono::milliseconds m_stallTimeout = kStallTimeout;
     AcceptLimits m_limits = kLimits;
+    // Per file and requester, how much of the file from its start has been sent, while not all of it.
+    QHash<QPair<QString, QString>, qint64> m_servedFromStart;
     // Declared last: the connections it still counts are deleted with it, before the rest.
     std::unique_ptr<ConnectionAcceptor> m_acceptor;
 };

@@ -159,6 +159,7 @@ void FileStreamer::finish(bool complete)
     m_writable = nullptr;
     m_out.reset();
     m_file.reset();
+    emit finished(complete);
     // Qt's descriptor is now the last one; the connection ends the answer on it.
     m_connection->finish(complete);
 }

@@ -33,6 +33,10 @@ public:
 
     void start();
 
+signals:
+    // The answer ended: every byte of it was handed to the system (`complete`), or it was cut.
+    void finished(bool complete);
+
 private:
     void pump();
     void finish(bool complete);

@@ -10,9 +10,19 @@
 
 namespace ryvo {
 
-void ListDownloads::append(const QString &path, const QString &peerAddress)
+namespace {
+
+bool offeredTo(const OfferedFile &entry, const QString &name, const QHostAddress &requester)
 {
-    OfferedFile entry{path, peerAddress, QFileInfo(path).canonicalFilePath(), std::nullopt};
+    return baseName(entry.path) == name
+        && QHostAddress(entry.peerAddress).isEqual(requester, QHostAddress::TolerantConversion);
+}
+
+} // namespace
+
+void ListDownloads::append(const QString &path, const QString &peerAddress, qint64 messageId)
+{
+    OfferedFile entry{path, peerAddress, QFileInfo(path).canonicalFilePath(), std::nullopt, messageId};
     struct stat info {};
     if (!entry.resolvedPath.isEmpty() && ::stat(QFile::encodeName(entry.resolvedPath).constData(), &info) == 0)
         entry.identity = FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
@@ -26,10 +36,19 @@ std::optional<OfferedFile> ListDownloads::match(const QString &name, const QHost
     if (name.isEmpty() || requester.isNull())
         return std::nullopt;
     for (const OfferedFile &entry : m_entries) {
-        if (baseName(entry.path) != name)
-            continue;
-        if (QHostAddress(entry.peerAddress).isEqual(requester, QHostAddress::TolerantConversion))
+        if (offeredTo(entry, name, requester))
             return entry;
+    }
+    return std::nullopt;
+}
+
+std::optional<OfferedFile> ListDownloads::newestMatch(const QString &name, const QHostAddress &requester) const
+{
+    if (name.isEmpty() || requester.isNull())
+        return std::nullopt;
+    for (auto entry = m_entries.crbegin(); entry != m_entries.crend(); ++entry) {
+        if (offeredTo(*entry, name, requester))
+            return *entry;
     }
     return std::nullopt;
 }

@@ -20,13 +20,15 @@ struct FileIdentity
 
 // One offered file: its full path on this device as offered, the address of the peer it was
 // offered to, and, when the file existed at offer time, the path with every symbolic link
-// resolved and the file's identity then.
+// resolved and the file's identity then; `messageId` is the history row of the offer (0 when
+// not known).
 struct OfferedFile
 {
     QString path;
     QString peerAddress;
     QString resolvedPath;
     std::optional<FileIdentity> identity;
+    qint64 messageId = 0;
 };
 
 // The program's list of offered files (listDownloads). main owns the one instance and hands it
@@ -37,13 +39,16 @@ struct OfferedFile
 class ListDownloads
 {
 public:
-    void append(const QString &path, const QString &peerAddress);
+    void append(const QString &path, const QString &peerAddress, qint64 messageId = 0);
     const QList<OfferedFile> &entries() const { return m_entries; }
 
     // The first entry whose base name is exactly `name` (case counts) and that was offered to
     // `requester`. Addresses compare as addresses, so an IPv4-mapped IPv6 requester matches the
     // dotted IPv4 peer it stands for.
     std::optional<OfferedFile> match(const QString &name, const QHostAddress &requester) const;
+    // The last entry offered to `requester` under the base name `name`: the offer its peer saw
+    // last, to which a fetch of that name is credited.
+    std::optional<OfferedFile> newestMatch(const QString &name, const QHostAddress &requester) const;
 
 private:
     QList<OfferedFile> m_entries;

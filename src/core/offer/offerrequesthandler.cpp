@@ -30,6 +30,11 @@ int hexValue(char c)
     return -1;
 }
 
+// The offered file is no longer there (deleted, or another file or a link put in its place),
+// or is empty: the peer can do nothing about it, unlike a 403, which says that the name is not
+// offered to it.
+constexpr int kGone = 404;
+
 // Names that could reach outside the offered file itself are refused before the list is
 // searched; "\\" matters because it separates folders for peers on Windows.
 bool isPlainFileName(const QString &name)
@@ -110,12 +115,15 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
     UniqueFd file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!file.isValid()) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (error == ENOENT || error == ENOTDIR) {
             qCDebug(lcOffer) << "offered file is gone:" << offered->path;
-        else if (error == ELOOP)
+            result.status = kGone;
+        } else if (error == ELOOP) {
             qCWarning(lcOffer) << "offered file was replaced by a symbolic link:" << offered->path;
-        else
+            result.status = kGone;
+        } else {
             qCWarning(lcOffer) << "cannot open offered file" << offered->path << std::strerror(error);
+        }
         return result;
     }
     struct stat info {};
@@ -125,13 +133,16 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
     }
     if (FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} != *offered->identity) {
         qCWarning(lcOffer) << "offered file was replaced by another file:" << offered->path;
+        result.status = kGone;
         return result;
     }
     if (info.st_size == 0) {
-        result.status = 404;
+        result.status = kGone;
         return result;
     }
     result.size = info.st_size;
+    result.name = *name;
+    result.resolvedPath = offered->resolvedPath;
     result.lastModified = httpDate(QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, QTimeZone::utc()));
     const ByteRange asked = range && (!ifRange || ifRangeMatches(*ifRange, result.lastModified))
         ? parseByteRange(*range, result.size)

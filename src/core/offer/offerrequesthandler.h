@@ -24,12 +24,15 @@ struct OfferAnswer
     qint64 first = 0;
     qint64 length = 0;
     QByteArray lastModified;
+    // The requested name and the offered file's path, symbolic links resolved (200, 206).
+    QString name;
+    QString resolvedPath;
 };
 
 // Decides the answer to a request for an offered file from its raw request target and the
 // address it came from: 403 when the name is not offered to that address (or cannot be
-// decoded, or names a folder), 403 when the file is gone or cannot be read, 404 when it is
-// empty, 200 with the opened file otherwise. A single byte range (`range`, the Range header's
+// decoded, or names a folder) or the file cannot be read, 404 when the offered file is gone
+// (deleted, or replaced by another file or a link) or empty, 200 with the opened file otherwise. A single byte range (`range`, the Range header's
 // value) turns the 200 into 206 with those bytes, or into 416 when it starts past the end; a
 // range the server does not handle, or an If-Range that names another version of the file,
 // leaves the 200. Prints the "get file " and "list downloads "

@@ -47,7 +47,7 @@ QByteArrayView withoutCr(QByteArrayView line)
     return line.endsWith('\r') ? line.chopped(1) : line;
 }
 
-bool isRequestLine(QByteArrayView line, QByteArray *target)
+bool isRequestLine(QByteArrayView line, QByteArray *target, bool *head)
 {
     const qsizetype firstBlank = line.indexOf(' ');
     if (firstBlank < 0)
@@ -61,6 +61,8 @@ bool isRequestLine(QByteArrayView line, QByteArray *target)
     if (!isToken(method) || !isTarget(path) || !isVersion(version))
         return false;
     *target = path.toByteArray();
+    // Methods are case-sensitive.
+    *head = method == QByteArrayView("HEAD");
     return true;
 }
 
@@ -121,7 +123,7 @@ RequestHead parseRequestHead(QByteArrayView received)
         const QByteArrayView line = withoutCr(received.sliced(position, end - position));
         position = end + 1;
         if (!requestLineSeen) {
-            if (!isRequestLine(line, &head.target)) {
+            if (!isRequestLine(line, &head.target, &head.headOnly)) {
                 head.status = RequestHead::Status::Malformed;
                 return head;
             }

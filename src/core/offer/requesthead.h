@@ -8,9 +8,10 @@
 namespace ryvo {
 
 // The head of one HTTP/1.x request (request line and header lines) as far as it has arrived.
-// The file offer server answers every request the same way whatever its method or body, so only
-// the request target and the two headers of a partial request (Range, If-Range) are taken out;
-// the rest is checked for shape and skipped.
+// The file offer server answers every request the same way whatever its method or body, except
+// that a HEAD request gets the answer's head without its body; so only whether the method is
+// HEAD, the request target and the two headers of a partial request (Range, If-Range) are taken
+// out; the rest is checked for shape and skipped.
 struct RequestHead
 {
     enum class Status {
@@ -22,6 +23,8 @@ struct RequestHead
     Status status = Status::Incomplete;
     // The request target exactly as sent (still percent-encoded).
     QByteArray target;
+    // The method is HEAD: the answer's head alone is wanted.
+    bool headOnly = false;
     // Bytes of the head, from the first received byte up to and including its empty line.
     qsizetype size = 0;
     // The values of the Range and If-Range header lines, blanks around them removed; each only

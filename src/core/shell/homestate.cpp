@@ -6,6 +6,7 @@
 #include "common/preferences.h"
 #include "common/typedobject.h"
 #include "discovery/datagrams.h"
+#include "discovery/localaddresses.h"
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
 #include "store/message.h"
@@ -39,8 +40,28 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
 
     m_discoveryStartTimer.setSingleShot(true);
     m_discoveryStartTimer.setInterval(kDiscoveryStartDelay);
-    connect(m_discovery.get(), &ssdp::bound, this, [this] { emit discoveryStarted(true); });
-    connect(m_discovery.get(), &ssdp::bindFailed, this, [this] { emit discoveryStarted(false); });
+    connect(m_discovery.get(), &ssdp::bound, this, [this] {
+        emit discoveryStarted(true);
+        checkNetwork();
+    });
+    connect(m_discovery.get(), &ssdp::bindFailed, this, [this] {
+        m_discoveryFailed = true;
+        emit discoveryStarted(false);
+        checkNetwork();
+    });
+    m_interfaceProbe = [] {
+        const std::optional<QList<QNetworkInterface>> interfaces = readSystemInterfaces();
+        if (!interfaces)
+            return true; // not known: the search goes on as if
+        for (const InterfaceAddresses &entry : selectInterfaces(*interfaces, AddressFilter::OwnIPv4)) {
+            const auto flags = entry.interface.flags();
+            if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning))
+                return true;
+        }
+        return false;
+    };
+    m_networkTimer.setInterval(kNetworkCheckInterval);
+    connect(&m_networkTimer, &QTimer::timeout, this, &HomeState::checkNetwork);
     connect(&m_discoveryStartTimer, &QTimer::timeout, this, [this] {
         if (const Result<QStringList> added = Preferences::addedAddresses())
             m_discovery->setAddedAddresses(*added);
@@ -53,6 +74,7 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
 
     connect(&m_devices, &PeerTable::peerAdded, this, &HomeState::peerAdded);
     connect(&m_devices, &PeerTable::peerRemoved, this, &HomeState::peerRemoved);
+    connect(&m_devices, &PeerTable::peerChanged, this, &HomeState::peerChanged);
 }
 
 HomeState::~HomeState()
@@ -71,6 +93,25 @@ void HomeState::initState()
         return takeReceived(status, address, text);
     });
     m_discoveryStartTimer.start();
+    checkNetwork();
+    m_networkTimer.start();
+}
+
+void HomeState::setInterfaceProbe(std::function<bool()> probe)
+{
+    m_interfaceProbe = std::move(probe);
+    checkNetwork();
+}
+
+void HomeState::checkNetwork()
+{
+    const NetworkState state = m_discoveryFailed ? NetworkState::DiscoveryFailed
+        : m_interfaceProbe()                     ? NetworkState::Usable
+                                                 : NetworkState::NoNetwork;
+    if (state == m_networkState)
+        return;
+    m_networkState = state;
+    emit networkStateChanged(state);
 }
 
 void HomeState::closeHandler()
@@ -88,6 +129,7 @@ void HomeState::stopServices()
 {
     // Discovery that has not started yet must not start after shutdown.
     m_discoveryStartTimer.stop();
+    m_networkTimer.stop();
     m_discovery->stop();
     m_tcpServer->close();
     m_historyDb.closeDB();
@@ -135,10 +177,32 @@ Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &
     return m_devices.foundServer(datagram, address);
 }
 
-void HomeState::addDownload(const QString &path, const QString &peerAddress)
+void HomeState::addDownload(const QString &path, const QString &peerAddress, qint64 messageId)
 {
     console(QStringLiteral("processDownload addDownload ") + path);
-    m_downloads.append(path, peerAddress);
+    m_downloads.append(path, peerAddress, messageId);
+}
+
+void HomeState::fileServed(const QString &name, const QHostAddress &requester)
+{
+    const std::optional<OfferedFile> offer = m_downloads.newestMatch(name, requester);
+    if (!offer || offer->messageId <= 0)
+        return;
+    if (const Result<void> recorded = m_historyDb.recordOfferFetched(offer->messageId, dateTimeText(QDateTime::currentDateTime()));
+        !recorded)
+        return;
+    emit offerFetched(offer->peerAddress);
+}
+
+Result<QList<OfferFetch>> HomeState::fetchedOffers(const QString &ipAddress)
+{
+    return m_historyDb.fetchedOffers(ipAddress);
+}
+
+void HomeState::setPresenceClock(PeerTable::Clock clock)
+{
+    m_devices.setClock(std::move(clock));
+    m_devices.checkPresence();
 }
 
 void HomeState::search()
@@ -206,6 +270,13 @@ bool HomeState::isDiscoveryStarting() const
 Result<std::optional<QString>> HomeState::deviceName() const
 {
     return Preferences::deviceName();
+}
+
+QString HomeState::nameInUse() const
+{
+    if (const Result<std::optional<QString>> stored = Preferences::deviceName(); stored && stored->has_value())
+        return **stored;
+    return ssdp::platformDeviceName();
 }
 
 Result<void> HomeState::saveDeviceName(const QString &name)

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -67,11 +68,21 @@ public:
     Result<void> tcpServerResult(int status, const QString &address, const QString &text);
     // Discovery callback: hands the datagram to the peer table.
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
-    // Registers a file whose offer to the peer at `peerAddress` was sent and stored: the console
-    // line "processDownload addDownload <path>", then the path appended to the offered files.
-    void addDownload(const QString &path, const QString &peerAddress);
+    // Registers a file whose offer to the peer at `peerAddress` was sent and stored (as the row
+    // `messageId`, 0 when not known): the console line "processDownload addDownload <path>", then
+    // the path appended to the offered files.
+    void addDownload(const QString &path, const QString &peerAddress, qint64 messageId = 0);
+    // The file offer server sent the whole of the file offered as `name` to `requester`: the
+    // newest such offer to it is recorded as fetched now (offerFetched). Offers not stored, and
+    // names not offered to the requester, are ignored.
+    void fileServed(const QString &name, const QHostAddress &requester);
+    // The offers sent to the peer at `ipAddress` that it fetched, with when.
+    Result<QList<OfferFetch>> fetchedOffers(const QString &ipAddress);
 
     const PeerTable &devices() const { return m_devices; }
+    // The clock the peers' presence is judged by (PeerTable::setClock), for tests; presence is
+    // looked at by it at once.
+    void setPresenceClock(PeerTable::Clock clock);
     // A new search of the network.
     void search();
     // The refresh of the device list: empties the table (PeerTable::cleared) and searches again.
@@ -94,6 +105,17 @@ public:
 
     // The stored device name; nothing when none was ever stored.
     Result<std::optional<QString>> deviceName() const;
+    // The name this device is announced under: the stored one, else the platform's name for it.
+    QString nameInUse() const;
+
+    // Whether discovery can reach anyone: it is listening, and an interface is up with an IPv4
+    // address other than loopback. Looked at every kNetworkCheckInterval from initState() on
+    // (networkStateChanged tells a change); tests set the probe of the interfaces.
+    enum class NetworkState { Usable, NoNetwork, DiscoveryFailed };
+    Q_ENUM(NetworkState)
+    static constexpr std::chrono::seconds kNetworkCheckInterval{5};
+    NetworkState networkState() const { return m_networkState; }
+    void setInterfaceProbe(std::function<bool()> probe);
     // Prints the name as a console line, then stores it exactly as given. Discovery announces
     // it from its next refresh on. A name whose announcement would not fit in one datagram is
     // refused (nothing printed, nothing stored): the device would vanish from its peers.
@@ -117,16 +139,23 @@ public:
 signals:
     // A peer was appended to the table, its preview already filled in.
     void peerAdded(const ryvo::DeviceInfoPtr &device);
+    // A peer left, or made room for a newcomer in a full table.
     void peerRemoved(const QString &ipAddress);
+    // A listed peer announced itself with another name or type code; the record shows it already.
+    void peerChanged(const ryvo::DeviceInfoPtr &device);
     // A chat message was received and handed to the store; the sender's preview already shows it.
     void messageReceived(const ryvo::Message &message);
     // The stops of closeHandler() have all been issued.
     void stopped();
     // Discovery tried to bind its socket: true when it is running.
     void discoveryStarted(bool running);
+    // The peer at `peerAddress` fetched a file offered to it; fetchedOffers() tells which.
+    void offerFetched(const QString &peerAddress);
+    void networkStateChanged(ryvo::HomeState::NetworkState state);
 
 private:
     void stopServices();
+    void checkNetwork();
     // Builds the record of a received chat message and keeps it for storeReceived(); fails when
     // the text is not a chat message.
     Result<void> takeReceived(int status, const QString &address, const QString &text);
@@ -142,6 +171,10 @@ private:
     chatDB m_historyDb;
     QList<Message> m_received; // taken, not yet stored
     QTimer m_discoveryStartTimer;
+    QTimer m_networkTimer;
+    std::function<bool()> m_interfaceProbe;
+    NetworkState m_networkState = NetworkState::Usable;
+    bool m_discoveryFailed = false;
     bool m_started = false;
 };
 

@@ -56,7 +56,7 @@ MessageSender::Result MessageSender::storeAndReport(const Message &message, cons
     if (!rowId)
         return {Outcome::StoreFailed, message, 0, ticket};
     if (!offeredPath.isEmpty())
-        m_home.addDownload(offeredPath, message.destIP);
+        m_home.addDownload(offeredPath, message.destIP, *rowId);
     return {Outcome::Sent, message, *rowId, ticket};
 }
 

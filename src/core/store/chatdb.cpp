@@ -67,6 +67,14 @@ void replaceIndexes(QSqlDatabase &db)
     }
 }
 
+// The tables beside the message table. A file that cannot be written goes without them: what
+// they would hold is then neither recorded nor read.
+void createSideTables(QSqlDatabase &db)
+{
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferFetchTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of fetched offers in" << db.databaseName() << ":" << done.error();
+}
+
 // Brings a freshly opened file to the state every statement relies on.
 Result<void> prepareFile(QSqlDatabase &db)
 {
@@ -107,6 +115,7 @@ Result<void> prepareFile(QSqlDatabase &db)
     }
 
     replaceIndexes(db);
+    createSideTables(db);
     return {};
 }
 
@@ -323,6 +332,25 @@ Result<void> chatDB::updateStatus(qint64 rowId, const QString &status)
     if (!done)
         return failure(done.error());
     return {};
+}
+
+Result<void> chatDB::recordOfferFetched(qint64 messageId, const QString &datetime)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordOfferFetch), {messageId, datetime});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kFetchedOffers), {ip});
+    if (!rows)
+        return failure(rows.error());
+    QList<OfferFetch> fetched;
+    while (rows->next())
+        fetched.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toString()});
+    return fetched;
 }
 
 } // namespace ryvo

@@ -15,7 +15,19 @@ namespace ryvo {
 
 class NativeStatements;
 
-// The history store: the SQLite file "chatdb.db" with its one table `message`.
+// A file offer sent to a peer that the peer fetched: the offer's content and datetime (which
+// tell its entry) and the date-time text of the fetch.
+struct OfferFetch
+{
+    QString content;
+    QString offeredAt;
+    QString fetchedAt;
+
+    bool operator==(const OfferFetch &other) const = default;
+};
+
+// The history store: the SQLite file "chatdb.db" with its table `message` and, beside it, the
+// table `offer_fetch` of the offers the peers fetched.
 //
 // Every chatDB of the process that opens the same file shares one Qt SQL connection (named after
 // the file's canonical path), so the table is created once and statements run one after the other
@@ -67,6 +79,11 @@ public:
     Result<void> deleteConversation(const QString &ip);
     // Sets the `status` of the row with this id; a row deleted meanwhile is no failure.
     Result<void> updateStatus(qint64 rowId, const QString &status);
+    // Records that the peer fetched the file offered in the row `messageId`, at `datetime` (a
+    // date-time text); a later fetch replaces the time of an earlier one.
+    Result<void> recordOfferFetched(qint64 messageId, const QString &datetime);
+    // The offers sent to the peer at ip that it fetched, in no particular order.
+    Result<QList<OfferFetch>> fetchedOffers(const QString &ip);
 
 private:
     // The statements of the message path on this store's connection, prepared on first use.

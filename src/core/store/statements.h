@@ -60,4 +60,16 @@ inline constexpr char kDeleteConversation[] =
 // The delivery state of one row, by its id.
 inline constexpr char kUpdateStatus[] = "UPDATE message SET status = ? WHERE id = ?";
 
+// When the peer fetched the whole of a file this device offered it, by the offer's row. A table
+// of its own, made when missing, so that the message table keeps its fixed format and a file
+// keeps working with programs that know only that table. Rows of deleted offers are never read
+// (the message ids are never used again).
+inline constexpr char kCreateOfferFetchTable[] =
+    "CREATE TABLE IF NOT EXISTS offer_fetch(messageId INTEGER PRIMARY KEY, datetime TEXT NOT NULL)";
+inline constexpr char kRecordOfferFetch[] = "INSERT OR REPLACE INTO offer_fetch(messageId, datetime) VALUES(?, ?)";
+// The fetched offers sent to one peer: the offer's content and datetime, and when it was fetched.
+inline constexpr char kFetchedOffers[] =
+    "SELECT message.content, message.datetime, offer_fetch.datetime FROM offer_fetch "
+    "JOIN message ON message.id = offer_fetch.messageId WHERE message.destIP = ? AND message.destIP <> ''";
+
 } // namespace ryvo::sql

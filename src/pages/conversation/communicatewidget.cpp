@@ -9,6 +9,7 @@
 #include "pages/style/plaintexttooltip.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 #include "pages/window/welcomeview.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
@@ -42,9 +43,11 @@ QFrame *line(QWidget *parent, int width)
     frame->setFixedHeight(1);
     if (width > 0)
         frame->setFixedWidth(width);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::WindowText, style::kTalkLineColor);
-    frame->setPalette(palette);
+    style::followPalette(frame, [frame] {
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, style::pick(palette, style::kTalkLineColour));
+        frame->setPalette(palette);
+    });
     return frame;
 }
 
@@ -52,6 +55,7 @@ QFrame *line(QWidget *parent, int width)
 
 CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> device, QWidget *parent)
     : QWidget(parent)
+    , m_home(home)
     , m_conversation(std::make_unique<Conversation>(home))
     , m_phone(Tools::isPhone())
 {
@@ -63,6 +67,21 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     if (device)
         m_conversation->upDateConnect(*device);
     connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateDelivered);
+    // The open peer renamed itself: the header, the chooser's title and the entries say so.
+    connect(&home.devices(), &PeerTable::peerChanged, this, [this](const DeviceInfoPtr &device) {
+        const DeviceInfo open = m_conversation->device();
+        if (device->ipAddress.isEmpty() || device->ipAddress != open.ipAddress)
+            return;
+        DeviceInfo renamed = open;
+        renamed.deviceName = device->deviceName;
+        renamed.type = device->type;
+        m_conversation->open(renamed);
+        build();
+    });
+    connect(&home, &HomeState::offerFetched, this, [this](const QString &peerAddress) {
+        if (peerAddress == m_conversation->device().ipAddress)
+            loadFetchedOffers();
+    });
 
     m_stack = new QStackedLayout(this);
     m_welcome = new WelcomeView(S().appName(), this);
@@ -97,6 +116,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     QToolButton *bin = iconButton(materialIcon(QStringLiteral("delete")), 26, tr("Delete all chat history"), talk);
     bin->setObjectName(QStringLiteral("deleteButton"));
     bin->setFixedSize(44, 44);
+    m_deleteButton = bin;
     connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
 
     m_list = new MessageListView(phone, talk);
@@ -110,10 +130,12 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     if (phone) {
         auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
         bar->setObjectName(QStringLiteral("topBar"));
+        m_topBar = bar;
         bar->addBackButton(tr("Back to the device list (Esc)"));
         connect(bar, &AppBar::backRequested, this, &CommunicateWidget::backRequested);
         QToolButton *barBin = bar->addAction(QStringLiteral("delete"), tr("Delete all chat history"));
         barBin->setObjectName(QStringLiteral("deleteButton"));
+        m_deleteButton = barBin;
         connect(barBin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
         delete bin;
         m_peerName->hide();
@@ -121,6 +143,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
         column->addWidget(m_list, 1);
         column->addWidget(line(talk, 0));
         column->addWidget(m_input);
+        setTabOrder(m_list, m_input->field());
+        setTabOrder(m_input->field(), m_input->fileButton());
         return talk;
     }
 
@@ -144,6 +168,10 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     column->addWidget(m_input);
     column->addStretch(1);
     m_input->setFixedWidth(style::kTalkLowerLineWidth);
+    // The list, then the field, then the file button: what a person goes back and forth between.
+    setTabOrder(m_list, m_input->field());
+    setTabOrder(m_input->field(), m_input->fileButton());
+    setTabOrder(m_input->fileButton(), bin);
     return talk;
 }
 
@@ -160,9 +188,17 @@ void CommunicateWidget::build()
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_peerName->setText(m_peerName->fontMetrics().elidedText(name, Qt::ElideRight, style::kTalkNameWidth));
     m_peerName->setToolTip(plainTextToolTip(peer.deviceName));
+    if (m_topBar)
+        m_topBar->setTitle(peer.deviceName);
+    m_input->setPeerName(peer.deviceName);
     m_stack->setCurrentWidget(m_talk);
     m_list->setMessages(m_messages, peer);
     scheduleReload();
+}
+
+QList<QWidget *> CommunicateWidget::tabStops() const
+{
+    return {m_list, m_input->field(), m_input->fileButton(), m_deleteButton};
 }
 
 DeviceInfo CommunicateWidget::device() const
@@ -225,6 +261,26 @@ void CommunicateWidget::getDBMessages()
     m_messages = std::move(*history);
     scheduleJump(kJumpAfterReload);
     changed();
+    loadFetchedOffers();
+}
+
+void CommunicateWidget::loadFetchedOffers()
+{
+    const QString peer = m_conversation->device().ipAddress;
+    if (peer.isEmpty())
+        return;
+    const Result<QList<OfferFetch>> fetched = m_home.fetchedOffers(peer);
+    if (!fetched) {
+        qCWarning(lcConversationPage).noquote() << "fetched offers not read:" << fetched.error();
+        return;
+    }
+    m_list->setFetchedOffers(*fetched);
+    if (lcConversationPage().isDebugEnabled()) {
+        for (const MessageEntry *entry : m_list->entries()) {
+            if (!entry->fetchedText().isEmpty())
+                qCDebug(lcConversationPage).noquote() << entry->message().content << "shows:" << entry->fetchedText();
+        }
+    }
 }
 
 void CommunicateWidget::sendText(const QString &text)
@@ -312,7 +368,8 @@ void CommunicateWidget::showDeleteDialog()
 {
     auto *dialog = new ConversationDialog(QStringLiteral("deleteDialog"), tr("Notice"),
                                           tr("Delete all chat history?"),
-                                          {{tr("Cancel"), {}},
+                                          // Enter must not wipe a conversation: Cancel is the default.
+                                          {{tr("Cancel"), {}, true},
                                            {tr("Delete"),
                                             [this] {
                                                 m_conversation->deleteHistory();

@@ -18,6 +18,7 @@ class QStackedLayout;
 
 namespace ryvo {
 
+class AppBar;
 class Conversation;
 class DownloadActions;
 class HomeState;
@@ -60,6 +61,8 @@ public:
     QString version() const { return m_version; }
     Conversation &conversation() { return *m_conversation; }
     MessageListView *messageList() const { return m_list; }
+    // The conversation's controls in the order Tab visits them: list, field, file button, bin.
+    QList<QWidget *> tabStops() const;
     InputRow *inputRow() const { return m_input; }
     void setFileChooser(InputRow::FileChooser chooser);
     // A peer's files can be saved into the download folder (null: only the download button).
@@ -95,9 +98,12 @@ private:
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     void showSentText(const QString &text);
+    // Which of our offers to the open peer it fetched, from the history.
+    void loadFetchedOffers();
     void showSentFile(const QString &path, FileSource source);
     void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
 
+    HomeState &m_home;
     std::unique_ptr<Conversation> m_conversation;
     bool m_phone;
     int m_changeCounter = 0;
@@ -108,6 +114,8 @@ private:
     WelcomeView *m_welcome = nullptr;
     QWidget *m_talk = nullptr;
     QLabel *m_peerName = nullptr;
+    QWidget *m_deleteButton = nullptr;
+    AppBar *m_topBar = nullptr;
     MessageListView *m_list = nullptr;
     InputRow *m_input = nullptr;
     QTimer m_reloadTimer;

@@ -36,6 +36,7 @@ ConversationDialog::ConversationDialog(const QString &objectName, const QString 
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);
+    QPushButton *marked = nullptr;
     QPushButton *last = nullptr;
     for (const Button &button : buttons) {
         auto *push = new QPushButton(button.text, this);
@@ -46,11 +47,13 @@ ConversationDialog::ConversationDialog(const QString &objectName, const QString 
             close();
         });
         row->addWidget(push);
+        if (button.isDefault && !marked)
+            marked = push;
         last = push;
     }
-    if (last) {
-        last->setDefault(true);
-        last->setFocus();
+    if (QPushButton *chosen = marked ? marked : last) {
+        chosen->setDefault(true);
+        chosen->setFocus();
     }
     layout->addLayout(row);
     setMinimumWidth(300);

@@ -9,8 +9,9 @@
 namespace ryvo {
 
 // The conversation page's dialogs: a title (possibly empty), one line of text, and buttons in a
-// fixed order left to right. Each button runs its action, then closes the dialog. The dialog is
-// modal over the page's window and opened without blocking; it deletes itself when closed.
+// fixed order left to right. Each button runs its action, then closes the dialog; Escape closes
+// it without any. Enter presses the default button: the one marked so, else the last. The dialog
+// is modal over the page's window and opened without blocking; it deletes itself when closed.
 class ConversationDialog : public QDialog
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
     {
         QString text;
         std::function<void()> action; // may be empty: the button only closes
+        bool isDefault = false;
     };
 
     ConversationDialog(const QString &objectName, const QString &title, const QString &text,

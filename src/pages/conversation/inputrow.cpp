@@ -1,12 +1,18 @@
 #include "pages/conversation/inputrow.h"
 
+#include "common/preferences.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QToolButton>
+
+Q_LOGGING_CATEGORY(lcInputRow, "ryvo.pages.inputrow")
 
 namespace ryvo {
 
@@ -15,8 +21,8 @@ InputRow::InputRow(bool phone, QWidget *parent)
     , m_phone(phone)
     , m_field(new QLineEdit(this))
     , m_fileButton(new QToolButton(this))
-    , m_chooser([](QWidget *chooserParent) {
-        return QFileDialog::getOpenFileName(chooserParent, QString(), QString(), InputRow::tr("All files (*)"));
+    , m_chooser([](QWidget *chooserParent, const QString &title, const QString &folder) {
+        return QFileDialog::getOpenFileName(chooserParent, title, folder, InputRow::tr("All files (*)"));
     })
 {
     setObjectName(QStringLiteral("inputRow"));
@@ -29,9 +35,11 @@ InputRow::InputRow(bool phone, QWidget *parent)
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     m_field->setAccessibleName(tr("Message"));
+    // Outlined, in the palette's own colours, so typed text reads on light and dark palettes.
     m_field->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 0 10px; background: white; }"
-        "QLineEdit:focus { border: 2px solid #1976D2; }"));
+        "QLineEdit { border: 1px solid palette(mid); border-radius: 4px; padding: 0 10px;"
+        " background: palette(base); color: palette(text); }"
+        "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 9px; }"));
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         if (!m_field->text().isEmpty())
             emit textSubmitted(m_field->text());
@@ -42,6 +50,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     m_fileButton->setIconSize(QSize(36, 36));
     m_fileButton->setFixedSize(style::kFileButtonSize);
     m_fileButton->setAutoRaise(true);
+    m_fileButton->setFocusPolicy(Qt::StrongFocus);
     m_fileButton->setToolTip(tr("Send a file"));
     m_fileButton->setAccessibleName(tr("Send a file"));
     connect(m_fileButton, &QToolButton::clicked, this, &InputRow::chooseFile);
@@ -52,6 +61,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     layout->addWidget(m_field, 1, Qt::AlignVCenter);
     layout->addWidget(m_fileButton, 0, Qt::AlignVCenter);
     layout->addStretch(0);
+    setTabOrder(m_field, m_fileButton);
 }
 
 void InputRow::setScreenWidth(int width)
@@ -60,11 +70,24 @@ void InputRow::setScreenWidth(int width)
         m_field->setMaximumWidth(std::max(style::kInputFieldMinWidth, width - style::kInputPhoneMargin));
 }
 
+QString InputRow::chooserFolder()
+{
+    const Result<std::optional<QString>> stored = Preferences::offerFolder();
+    if (!stored)
+        qCWarning(lcInputRow).noquote() << "the folder of the last offer could not be read:" << stored.error();
+    else if (stored->has_value() && QFileInfo(**stored).isDir())
+        return **stored;
+    return QDir::homePath();
+}
+
 void InputRow::chooseFile()
 {
-    const QString path = m_chooser(window());
-    if (!path.isEmpty())
-        emit fileChosen(path);
+    const QString path = m_chooser(window(), tr("Offer a file to %1").arg(m_peerName), chooserFolder());
+    if (path.isEmpty())
+        return;
+    if (const Result<void> kept = Preferences::setOfferFolder(QFileInfo(path).absolutePath()); !kept)
+        qCWarning(lcInputRow).noquote() << "the folder of the offer could not be kept:" << kept.error();
+    emit fileChosen(path);
 }
 
 } // namespace ryvo

@@ -7,13 +7,16 @@
 #include "pages/downloads/downloadpanel.h"
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
-#include "pages/style/pagestyle.h"
-#include "pages/style/plaintexttooltip.h"
+#include "pages/conversation/messagelistview.h"
 #include "pages/conversation/showtime.h"
+#include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
+#include "pages/style/plaintexttooltip.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -35,11 +38,12 @@ constexpr int kBubblePadding = 8;
 // The time label and a file's name are in small type.
 constexpr qreal kSmallTextScale = 0.8;
 
-// Paints the rounded, coloured background of a bubble behind its text.
+// Paints the rounded, coloured background of a bubble behind its text, in the colour of the
+// palette's kind.
 class Bubble : public QWidget
 {
 public:
-    Bubble(const QColor &colour, QWidget *parent)
+    Bubble(const style::ColourPair &colour, QWidget *parent)
         : QWidget(parent)
         , m_colour(colour)
     {
@@ -51,13 +55,46 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
+        painter.setBrush(style::pick(palette(), m_colour));
         painter.drawRoundedRect(rect(), style::kBubbleRadius, style::kBubbleRadius);
     }
 
 private:
-    QColor m_colour;
+    style::ColourPair m_colour;
 };
+
+// The peer's device icon, painted in the text colour of the palette it is shown with.
+class DeviceIconLabel : public QLabel
+{
+public:
+    DeviceIconLabel(const QString &type, QWidget *parent)
+        : QLabel(parent)
+        , m_type(type)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        deviceIcon(m_type, palette().color(QPalette::WindowText)).paint(&painter, rect());
+    }
+
+private:
+    QString m_type;
+};
+
+// Small text that says less than the text around it, grey on the page's background.
+void useSecondaryColour(QLabel *label)
+{
+    style::followPalette(label, [label] {
+        // From the colours the label inherits, not from the grey it was given before.
+        label->setPalette(QPalette());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style::secondaryText(palette));
+        label->setPalette(palette);
+    });
+}
 
 QLabel *timeLabel(const QString &datetime, int width, bool own, QWidget *parent)
 {
@@ -65,9 +102,7 @@ QLabel *timeLabel(const QString &datetime, int width, bool own, QWidget *parent)
     label->setObjectName(QStringLiteral("timeLabel"));
     label->setTextFormat(Qt::PlainText);
     label->setFont(scaledFont(label->font(), kSmallTextScale));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style::kTimeLabelColour);
-    label->setPalette(palette);
+    useSecondaryColour(label);
     const QString shown = getShowTime(datetime);
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideRight, width));
     label->setToolTip(shown);
@@ -127,9 +162,18 @@ BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget 
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(kBubblePadding);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, style::kBubbleTextColour);
-    setPalette(colours);
+    // Taken by a click, to select and copy; Tab reaches the list instead (focusNextPrevChild).
+    setFocusPolicy(Qt::ClickFocus);
+    // Dark text on the light bubbles; the palette's own on the dark ones.
+    style::followPalette(this, [this] {
+        if (style::isDark(palette())) {
+            setPalette(QPalette());
+            return;
+        }
+        QPalette colours = palette();
+        colours.setColor(QPalette::Text, style::kBubbleTextColour);
+        setPalette(colours);
+    });
     setPlainText(text);
 
     // As wide as the widest line needs, within the bounds; then wrapped to that width.
@@ -153,6 +197,16 @@ BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget 
     measure.setTextWidth(width);
     setFixedSize(width, int(std::ceil(measure.size().height())));
     connect(this, &QWidget::customContextMenuRequested, this, &BubbleText::showMenu);
+}
+
+bool BubbleText::focusNextPrevChild(bool next)
+{
+    // Tab leaves the conversation's list as a whole, as it does from the list itself.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *list = qobject_cast<MessageListView *>(ancestor))
+            return list->leaveFocus(next);
+    }
+    return QTextEdit::focusNextPrevChild(next);
 }
 
 void BubbleText::showMenu(const QPoint &position)
@@ -203,14 +257,15 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     QWidget *body = text ? textBody(geometry) : fileBody(peer);
     if (!text && !own && downloads)
         body = withDownloadPanel(body, peer, geometry, *downloads);
+    else if (!text && own)
+        body = withFetchedLabel(body, peer, geometry);
+    m_body = body;
     column->addWidget(body, 0, side);
 
     // The peer's device icon on its side; our own entries keep an empty place of the same size.
-    auto *icon = new QLabel(this);
+    QLabel *icon = own ? new QLabel(this) : new DeviceIconLabel(peer.type, this);
     icon->setObjectName(own ? QStringLiteral("iconPlaceholder") : QStringLiteral("deviceIcon"));
     icon->setFixedSize(geometry.deviceIconSize, geometry.deviceIconSize);
-    if (!own)
-        icon->setPixmap(deviceIcon(peer.type).pixmap(geometry.deviceIconSize, geometry.deviceIconSize));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
@@ -250,10 +305,12 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
     auto *showAll = new QPushButton(tr("Show all (%1 characters)").arg(m_message.content.size()), bubble);
     showAll->setObjectName(QStringLiteral("showAllButton"));
     showAll->setFlat(true);
+    showAll->setFocusPolicy(Qt::NoFocus);
     connect(showAll, &QPushButton::clicked, this, &MessageEntry::showWholeText);
     auto *copyAll = new QPushButton(tr("Copy all"), bubble);
     copyAll->setObjectName(QStringLiteral("copyAllButton"));
     copyAll->setFlat(true);
+    copyAll->setFocusPolicy(Qt::NoFocus);
     connect(copyAll, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_message.content); });
     more->addWidget(showAll);
     more->addWidget(copyAll);
@@ -279,10 +336,15 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
         column->addWidget(share, 0, Qt::AlignHCenter);
     } else {
         const QString label = tr("Download %1").arg(name);
-        QToolButton *download = iconButton(materialIcon(QStringLiteral("file_download"), style::kDownloadColour),
+        QToolButton *download = iconButton(materialIcon(QStringLiteral("file_download"), style::pick(palette(), style::kDownloadColour)),
                                            style::kFileIconSize, plainTextToolTip(label), box, label);
         download->setObjectName(QStringLiteral("downloadButton"));
         download->setFixedSize(iconSize);
+        // Reached from the keyboard through the entry's menu.
+        download->setFocusPolicy(Qt::NoFocus);
+        style::followPalette(download, [download] {
+            download->setIcon(materialIcon(QStringLiteral("file_download"), style::pick(download->palette(), style::kDownloadColour)));
+        });
         const QUrl address = downloadAddress(peer.ipAddress, m_message.content);
         connect(download, &QToolButton::clicked, this, [address] {
             // The opener's answer is not looked at: with no application for the address, nothing happens.
@@ -313,9 +375,112 @@ QWidget *MessageEntry::withDownloadPanel(QWidget *fileColumn, const DeviceInfo &
     row->addWidget(fileColumn, 0, Qt::AlignTop);
     const int width = std::min(style::kDownloadPanelMaxWidth,
                                geometry.labelWidth - style::kFileNameWidth - style::kDownloadPanelSpacing);
-    m_downloadPanel = new DownloadPanel(downloads, peer.ipAddress, m_message.content, width, this, box);
+    m_downloadPanel = new DownloadPanel(downloads, peer.ipAddress, m_message.content, width, box);
     row->addWidget(m_downloadPanel, 0, Qt::AlignTop);
     return box;
+}
+
+QWidget *MessageEntry::withFetchedLabel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry)
+{
+    auto *box = new QWidget(this);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(style::kDownloadPanelSpacing);
+    m_fetchedWidth = std::min(style::kDownloadPanelMaxWidth,
+                              geometry.labelWidth - style::kFileNameWidth - style::kDownloadPanelSpacing);
+    m_peerName = peer.deviceName;
+    m_fetched = new QLabel(box);
+    m_fetched->setObjectName(QStringLiteral("fetchedLabel"));
+    m_fetched->setTextFormat(Qt::PlainText);
+    m_fetched->setFont(scaledFont(m_fetched->font(), kSmallTextScale));
+    m_fetched->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_fetched->setFixedWidth(m_fetchedWidth);
+    m_fetched->hide();
+    useSecondaryColour(m_fetched);
+    row->addWidget(m_fetched, 0, Qt::AlignVCenter);
+    fileColumn->setParent(box);
+    row->addWidget(fileColumn, 0, Qt::AlignTop);
+    return box;
+}
+
+void MessageEntry::setFetched(const QString &fetchedAt)
+{
+    if (!m_fetched)
+        return;
+    if (fetchedAt.isEmpty()) {
+        m_fetched->hide();
+        return;
+    }
+    const QString text = tr("Fetched by %1 at %2").arg(m_peerName, getShowTime(fetchedAt));
+    m_fetched->setText(elidedLines(text, m_fetched->font(), m_fetchedWidth, 2));
+    m_fetched->setToolTip(plainTextToolTip(text));
+    m_fetched->setAccessibleName(text);
+    m_fetched->show();
+}
+
+QString MessageEntry::fetchedText() const
+{
+    return m_fetched && m_fetched->isVisibleTo(this) ? m_fetched->accessibleName() : QString();
+}
+
+void MessageEntry::setCurrent(bool shown)
+{
+    if (shown == m_currentShown)
+        return;
+    m_currentShown = shown;
+    update();
+}
+
+QPoint MessageEntry::menuPosition() const
+{
+    // Below the start of the bubble or the file, where the eye is.
+    const QWidget *body = m_body ? m_body : this;
+    return body->mapToGlobal(QPoint(std::min(body->width() / 2, 24), body->height()));
+}
+
+QMenu *MessageEntry::openMenu(const QPoint &globalPosition)
+{
+    if (m_downloadPanel)
+        return m_downloadPanel->showMenu(globalPosition);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("entryMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString content = m_message.content;
+    if (m_message.type == QLatin1String(Message::kTextType)) {
+        menu->addAction(tr("Copy text"), this, [content] { QApplication::clipboard()->setText(content); });
+    } else if (isOwn()) {
+        const QString name = baseNameOnAnySystem(content);
+        menu->addAction(tr("Copy file name"), this, [name] { QApplication::clipboard()->setText(name); });
+    } else if (auto *download = findChild<QToolButton *>(QStringLiteral("downloadButton"))) {
+        menu->addAction(tr("Download"), download, &QToolButton::click);
+    }
+    menu->popup(globalPosition);
+    return menu;
+}
+
+void MessageEntry::copyText() const
+{
+    if (m_message.type == QLatin1String(Message::kTextType))
+        QApplication::clipboard()->setText(m_message.content);
+}
+
+void MessageEntry::contextMenuEvent(QContextMenuEvent *event)
+{
+    openMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : menuPosition());
+    event->accept();
+}
+
+void MessageEntry::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_currentShown)
+        return;
+    // The entry the keyboard is on: a frame in the highlight colour around it.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
 }
 
 QString MessageEntry::shownText(const QString &content)

@@ -6,6 +6,9 @@
 #include <QTextEdit>
 #include <QWidget>
 
+class QLabel;
+class QMenu;
+
 namespace ryvo {
 
 class DeliveryTicks;
@@ -32,6 +35,9 @@ class BubbleText : public QTextEdit
 public:
     BubbleText(const QString &text, int minWidth, int maxWidth, QWidget *parent = nullptr);
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void showMenu(const QPoint &position);
 };
@@ -39,7 +45,9 @@ private:
 // One entry of the message list (MessageItem for a text, shareFileItem for every other type):
 // the time label above either the bubble or the file icon and name; the peer's entries on the
 // left beside the open peer's device icon, our own on the right, with delivery ticks after the
-// time. Everything from the peer is shown as plain text.
+// time, and for an own file offer the fetch, once the peer has fetched it. Everything from the
+// peer is shown as plain text. The entry's context menu (the mouse's, or the keyboard's through
+// the list) holds what can be done with it; the list marks the entry the keyboard is on.
 class MessageEntry : public QWidget
 {
     Q_OBJECT
@@ -63,21 +71,45 @@ public:
     void setStatus(const QString &status);
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }
+    // Own file offers: the date-time text at which the peer fetched the file ("" for not yet),
+    // and the line that says so ("" while there is none).
+    void setFetched(const QString &fetchedAt);
+    QString fetchedText() const;
+
+    // The list's keyboard is on this entry: it is drawn with a frame.
+    void setCurrent(bool shown);
+    bool isCurrentShown() const { return m_currentShown; }
+    // The entry's menu at `globalPosition` (null when it has nothing to offer), and where the
+    // keyboard's menu opens: beside the entry's bubble or file.
+    QMenu *openMenu(const QPoint &globalPosition);
+    QPoint menuPosition() const;
+    // A text entry's whole text to the clipboard.
+    void copyText() const;
 
     // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
     // marked with an ellipsis.
     static QString shownText(const QString &content);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *textBody(const EntryGeometry &geometry);
     QWidget *fileBody(const DeviceInfo &peer);
     QWidget *withDownloadPanel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry,
                                DownloadActions &downloads);
+    QWidget *withFetchedLabel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry);
     void showWholeText();
 
     Message m_message;
     DownloadPanel *m_downloadPanel = nullptr;
     DeliveryTicks *m_ticks = nullptr;
+    QWidget *m_body = nullptr;
+    QLabel *m_fetched = nullptr;
+    int m_fetchedWidth = 0;
+    QString m_peerName;
+    bool m_currentShown = false;
 };
 
 } // namespace ryvo

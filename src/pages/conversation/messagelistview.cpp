@@ -1,10 +1,15 @@
 #include "pages/conversation/messagelistview.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace ryvo {
 
@@ -15,6 +20,12 @@ bool sameMessage(const Message &a, const Message &b)
 {
     return a.sourceName == b.sourceName && a.ipAddress == b.ipAddress && a.destIP == b.destIP && a.type == b.type
         && a.content == b.content && a.datetime == b.datetime;
+}
+
+// How a fetched offer finds its entry.
+QString offerKey(const QString &content, const QString &datetime)
+{
+    return content + QLatin1Char('\n') + datetime;
 }
 
 } // namespace
@@ -30,6 +41,9 @@ MessageListView::MessageListView(bool phone, QWidget *parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Messages"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
     m_content->setObjectName(QStringLiteral("messageListContent"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -40,7 +54,9 @@ MessageListView::MessageListView(bool phone, QWidget *parent)
 
 void MessageListView::setMessages(const QList<Message> &messages, const DeviceInfo &peer)
 {
-    const bool samePeer = peer.ipAddress == m_peer.ipAddress && peer.type == m_peer.type;
+    // Entries show the peer's icon and, for a fetched offer, its name.
+    const bool samePeer = peer.ipAddress == m_peer.ipAddress && peer.type == m_peer.type
+        && peer.deviceName == m_peer.deviceName;
     m_peer = peer;
     if (!samePeer || messages.size() < m_messages.size()
         || !std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin(), sameMessage)) {
@@ -69,7 +85,20 @@ void MessageListView::setDownloadActions(DownloadActions *downloads)
 
 MessageEntry *MessageListView::makeEntry(const Message &message)
 {
-    return new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
+    auto *entry = new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
+    entry->setFetched(m_fetched.value(offerKey(message.content, message.datetime)));
+    return entry;
+}
+
+void MessageListView::setFetchedOffers(const QList<OfferFetch> &fetched)
+{
+    m_fetched.clear();
+    for (const OfferFetch &offer : fetched)
+        m_fetched.insert(offerKey(offer.content, offer.offeredAt), offer.fetchedAt);
+    for (MessageEntry *entry : entries()) {
+        if (entry->isOwn())
+            entry->setFetched(m_fetched.value(offerKey(entry->message().content, entry->message().datetime)));
+    }
 }
 
 QList<MessageEntry *> MessageListView::entries() const
@@ -84,6 +113,11 @@ QList<MessageEntry *> MessageListView::entries() const
 
 void MessageListView::rebuild()
 {
+    // The keyboard stays on the same message when it is still there.
+    const QList<MessageEntry *> before = entries();
+    const std::optional<Message> current = m_current >= 0 && m_current < before.size()
+        ? std::optional<Message>(before.at(m_current)->message())
+        : std::nullopt;
     // Hidden while it is refilled, so a hundred entries are laid out once, not once each.
     m_content->setUpdatesEnabled(false);
     while (m_layout->count() > 1) {
@@ -94,6 +128,124 @@ void MessageListView::rebuild()
     for (const Message &message : std::as_const(m_messages))
         m_layout->insertWidget(m_layout->count() - 1, makeEntry(message));
     m_content->setUpdatesEnabled(true);
+    m_current = -1;
+    if (current) {
+        for (qsizetype i = 0; i < m_messages.size(); ++i) {
+            if (sameMessage(m_messages.at(i), *current))
+                m_current = int(i);
+        }
+    }
+    showCurrent();
+}
+
+void MessageListView::setCurrentEntry(int index)
+{
+    const int count = int(entries().size());
+    m_current = count == 0 ? -1 : std::clamp(index, 0, count - 1);
+    showCurrent();
+    if (m_current >= 0)
+        ensureWidgetVisible(entries().at(m_current), 0, 0);
+}
+
+void MessageListView::showCurrent()
+{
+    const QList<MessageEntry *> all = entries();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all.at(i)->setCurrent(m_hasFocus && i == m_current);
+}
+
+void MessageListView::onFocusChanged(QWidget *now)
+{
+    const bool inside = now && (now == this || isAncestorOf(now));
+    // A click into a bubble's text puts the keyboard on that entry.
+    if (inside && now != this) {
+        const QList<MessageEntry *> all = entries();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all.at(i)->isAncestorOf(now))
+                m_current = int(i);
+        }
+    }
+    m_hasFocus = inside;
+    showCurrent();
+}
+
+void MessageListView::focusInEvent(QFocusEvent *event)
+{
+    QScrollArea::focusInEvent(event);
+    if (m_current < 0 || m_current >= entries().size())
+        m_current = int(entries().size()) - 1;
+    m_hasFocus = true;
+    setCurrentEntry(m_current);
+}
+
+bool MessageListView::leaveFocus(bool next)
+{
+    setFocus(Qt::OtherFocusReason);
+    return focusNextPrevChild(next);
+}
+
+void MessageListView::keyPressEvent(QKeyEvent *event)
+{
+    const int count = int(entries().size());
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        openCurrentMenu();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        if (m_current >= 0 && m_current < count)
+            entries().at(m_current)->copyText();
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && count > 0) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            setCurrentEntry(m_current - 1);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+            setCurrentEntry(m_current + 1);
+            event->accept();
+            return;
+        case Qt::Key_Home:
+            setCurrentEntry(0);
+            event->accept();
+            return;
+        case Qt::Key_End:
+            setCurrentEntry(count - 1);
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QScrollArea::keyPressEvent(event);
+}
+
+void MessageListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    // The keyboard's menu key: some platforms send this as well as the key itself, placed where
+    // the mouse happens to be. The entry's own menu beside it is the one meant.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (!m_menu || !m_menu->isVisible())
+            openCurrentMenu();
+        return;
+    }
+    QScrollArea::contextMenuEvent(event);
+}
+
+void MessageListView::openCurrentMenu()
+{
+    const QList<MessageEntry *> all = entries();
+    if (m_current < 0 || m_current >= all.size())
+        return;
+    MessageEntry *entry = all.at(m_current);
+    ensureWidgetVisible(entry, 0, 0);
+    m_menu = entry->openMenu(entry->menuPosition());
 }
 
 void MessageListView::jumpToEnd()

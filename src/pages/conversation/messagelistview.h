@@ -2,9 +2,12 @@
 
 #include "pages/conversation/messageentry.h"
 #include "shell/deviceinfo.h"
+#include "store/chatdb.h"
 #include "store/message.h"
 
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -16,6 +19,12 @@ namespace ryvo {
 // so a busy conversation stays cheap to redraw. It is the drop target for files: exactly one
 // local path is reported by fileDropped (whether it names a regular file is for the sending steps
 // to decide), anything else (several items, none, a web address) by dropRefused.
+//
+// For the keyboard the list is one stop in the Tab order, as a list view is: focus comes to the
+// newest entry (or the one it was on before), the arrows, Home and End move among the entries,
+// the entry it is on is framed and scrolled into view, the menu key and Shift+F10 open that
+// entry's menu beside it, and Ctrl+C copies its text. Tab and Shift+Tab leave the list, also
+// from a bubble whose text was clicked.
 class MessageListView : public QScrollArea
 {
     Q_OBJECT
@@ -29,12 +38,22 @@ public:
     QList<MessageEntry *> entries() const;
     // To the end of the list at once, when the list is on screen.
     void jumpToEnd();
+    // The fetched offers of the open peer: own file entries say when the peer fetched them.
+    void setFetchedOffers(const QList<OfferFetch> &fetched);
+    // The entry the keyboard is on; -1 for none.
+    int currentEntry() const { return m_current; }
+    void setCurrentEntry(int index);
+    // Moves the focus from the list to the next (or previous) stop of the Tab order.
+    bool leaveFocus(bool next);
 
 signals:
     void fileDropped(const QString &path);
     void dropRefused();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -42,6 +61,9 @@ protected:
 
 private:
     void rebuild();
+    void onFocusChanged(QWidget *now);
+    void showCurrent();
+    void openCurrentMenu();
 
     MessageEntry *makeEntry(const Message &message);
 
@@ -52,6 +74,10 @@ private:
     QList<Message> m_messages;
     DeviceInfo m_peer;
     EntryGeometry m_geometry;
+    QHash<QString, QString> m_fetched; // offer (content and datetime) -> when it was fetched
+    int m_current = -1;
+    bool m_hasFocus = false;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace ryvo

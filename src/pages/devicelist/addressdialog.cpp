@@ -3,6 +3,7 @@
 #include "l10n/l10n.h"
 #include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 #include "shell/homestate.h"
 
 #include <QDialogButtonBox>
@@ -43,6 +44,7 @@ AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("addressField"));
     m_field->setPlaceholderText(QLatin1String(kExampleAddress));
+    style::useReadablePlaceholder(m_field);
     m_field->setMaxLength(15);
     m_field->setFixedWidth(style::kAddressFieldWidth);
     m_field->setAccessibleName(tr("IPv4 address"));
@@ -86,8 +88,9 @@ AddressDialog::AddressDialog(HomeState &home, QWidget *parent)
     layout->addWidget(buttons);
     setMinimumWidth(360);
 
+    // Enter in the field presses the default button, Add; the field's own returnPressed is left
+    // alone, or one Enter would add twice (the second time with the field already emptied).
     connect(m_addButton, &QPushButton::clicked, this, &AddressDialog::add);
-    connect(m_field, &QLineEdit::returnPressed, this, &AddressDialog::add);
     connect(m_forgetButton, &QPushButton::clicked, this, &AddressDialog::forgetSelected);
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this](int row) { m_forgetButton->setEnabled(row >= 0); });

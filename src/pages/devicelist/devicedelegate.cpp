@@ -4,6 +4,7 @@
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -85,11 +86,20 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     initStyleOption(&opt, index);
     const QWidget *widget = opt.widget;
     const bool highlighted = index.data(DeviceListModel::HighlightedRole).toBool();
+    const bool away = index.data(DeviceListModel::AwayRole).toBool();
+    const bool dark = style::isDark(opt.palette);
+    const QColor background = highlighted ? style::pick(opt.palette, style::kSelectedRowColour)
+                                          : opt.palette.color(QPalette::Base);
+    // On the light tint the text is dark whatever the palette; elsewhere it is the palette's.
+    const QColor text = highlighted && !dark ? style::kSelectedRowText : opt.palette.color(QPalette::Text);
+    // A peer away is greyed: its texts and icon toward the row's background, still readable
+    // (4.5:1 and more on every background a row has).
+    const QColor titleColor = away ? style::mix(text, background, 0.7) : text;
 
     painter->save();
     painter->setClipRect(opt.rect);
     if (highlighted) {
-        painter->fillRect(opt.rect, style::kSelectedRowColor);
+        painter->fillRect(opt.rect, background);
     } else if (opt.state & QStyle::State_MouseOver) {
         QColor hover = opt.palette.color(QPalette::Highlight);
         hover.setAlpha(28);
@@ -100,7 +110,7 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                                             -style::kDeviceRowPadding, -style::kDeviceRowPadding);
     const QRect iconRect(content.left(), content.top() + (content.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
     const QString type = index.data(DeviceListModel::TypeRole).toString();
-    const QIcon icon = highlighted ? deviceIcon(type, style::kSelectedRowText) : deviceIcon(type);
+    const QIcon icon = deviceIcon(type, titleColor);
     icon.paint(painter, iconRect, Qt::AlignCenter,
                (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
 
@@ -116,9 +126,8 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const int textHeight = titleMetrics.height() + 4 + subtitleMetrics.height();
     const int top = content.top() + (content.height() - textHeight) / 2;
 
-    QColor titleColor = highlighted ? style::kSelectedRowText : opt.palette.color(QPalette::Text);
-    QColor subtitleColor = titleColor;
-    subtitleColor.setAlphaF(0.7f);
+    // The preview says less than the name, and is still readable.
+    const QColor subtitleColor = away ? titleColor : style::mix(text, background, 0.75);
 
     painter->setFont(titleFont);
     painter->setPen(titleColor);

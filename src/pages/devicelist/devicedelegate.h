@@ -7,9 +7,9 @@ namespace ryvo {
 // Paints one row of the device list: the icon of the peer's type, its name on the first line and
 // the preview of its last message on the second, both elided to the row's width and drawn as
 // plain text (nothing a peer sends is ever interpreted). A peer with unread messages gets a badge
-// with their count at the right, vertically centred, and the texts give way to it. The
-// highlighted row gets the fixed light blue tint; hover and keyboard focus are shown the way the
-// style shows them.
+// with their count at the right, vertically centred, and the texts give way to it. A peer away is
+// greyed. The highlighted row gets the light blue tint (a dark one on a dark palette); hover and
+// keyboard focus are shown the way the style shows them. The icon is drawn in the text's colour.
 class DeviceDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

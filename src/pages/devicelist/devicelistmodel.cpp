@@ -1,6 +1,8 @@
 #include "pages/devicelist/devicelistmodel.h"
 
+#include "pages/conversation/showtime.h"
 #include "pages/style/icons.h"
+#include "store/message.h"
 
 #include <QTextDocument>
 
@@ -24,13 +26,24 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
             return tr("%1, %2 unread").arg(device.deviceName).arg(unread);
         return device.deviceName;
     case Qt::AccessibleDescriptionRole:
+        if (device.away)
+            return awayText(device) + QStringLiteral(". ") + device.lastMessage;
+        return device.lastMessage;
     case PreviewRole:
         return device.lastMessage;
     case Qt::DecorationRole:
         return deviceIcon(device.type);
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
         // Tool tips take rich text: the peer's words go in escaped, so they show literally.
-        return Qt::convertFromPlainText(device.deviceName + QLatin1Char('\n') + device.ipAddress);
+        QString tip = device.deviceName + QLatin1Char('\n') + device.ipAddress;
+        if (device.away)
+            tip += QLatin1Char('\n') + awayText(device);
+        return Qt::convertFromPlainText(tip);
+    }
+    case AwayRole:
+        return device.away;
+    case LastHeardRole:
+        return device.lastHeard;
     case TypeRole:
         return device.type;
     case AddressRole:
@@ -42,6 +55,13 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString DeviceListModel::awayText(const DeviceInfo &device)
+{
+    if (!device.lastHeard.isValid())
+        return tr("Away");
+    return tr("Away: last heard at %1").arg(getShowTime(dateTimeText(device.lastHeard)));
 }
 
 void DeviceListModel::setTable(const PeerTable *table)
@@ -58,6 +78,8 @@ void DeviceListModel::setTable(const PeerTable *table)
     connect(table, &PeerTable::peerRemoved, this, &DeviceListModel::onPeerRemoved);
     connect(table, &PeerTable::cleared, this, &DeviceListModel::onCleared);
     connect(table, &PeerTable::previewChanged, this, &DeviceListModel::onPreviewChanged);
+    connect(table, &PeerTable::peerChanged, this, &DeviceListModel::onPeerChanged);
+    connect(table, &PeerTable::presenceChanged, this, &DeviceListModel::onPresenceChanged);
 }
 
 void DeviceListModel::onPeerAdded(const DeviceInfoPtr &device)
@@ -89,6 +111,18 @@ void DeviceListModel::onPreviewChanged(const DeviceInfoPtr &device)
 {
     if (const int row = rowOf(device); row >= 0)
         emitRowChanged(row, {PreviewRole, Qt::AccessibleDescriptionRole});
+}
+
+void DeviceListModel::onPeerChanged(const DeviceInfoPtr &device)
+{
+    if (const int row = rowOf(device); row >= 0)
+        emitRowChanged(row, {Qt::DisplayRole, Qt::AccessibleTextRole, Qt::ToolTipRole, Qt::DecorationRole, TypeRole});
+}
+
+void DeviceListModel::onPresenceChanged(const DeviceInfoPtr &device)
+{
+    if (const int row = rowOf(device); row >= 0)
+        emitRowChanged(row, {AwayRole, LastHeardRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 int DeviceListModel::rowOf(const DeviceInfoPtr &device) const

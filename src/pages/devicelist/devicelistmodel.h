@@ -11,8 +11,9 @@ namespace ryvo {
 
 // The rows of the device list: one per peer of the peer table, in the table's order, kept in step
 // with the table's own signals. A peer added is a row inserted at the end, a peer removed (its
-// leave notice) that row removed, the table emptied (a refresh) a reset, a preview changed that
-// row's data changed; the keyboard's current row and the scroll position stay where they are.
+// leave notice, or room made in a full table) that row removed, the table emptied (a refresh) a
+// reset, a preview, a name or a presence changed that row's data changed; the keyboard's current
+// row and the scroll position stay where they are.
 // The records are shared with the table, so names and previews are read as they are now; the
 // model keeps its own list of them because the table tells of a removal after it has made it.
 // Lives on the event loop thread, like the table.
@@ -27,6 +28,8 @@ public:
         AddressRole,
         HighlightedRole, // true for the row drawn selected
         UnreadRole,      // how many of the peer's messages are unread
+        AwayRole,        // true while the peer has not been heard for PeerTable::kAwayAfter
+        LastHeardRole,   // when the peer was last heard (QDateTime)
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -45,12 +48,16 @@ public:
     int rowOf(const DeviceInfoPtr &device) const;
     // The unread count shown on the row of the peer at `address`, also while it is not listed.
     void setUnreadCount(const QString &address, int count);
+    // "Away: last heard at <time>".
+    static QString awayText(const DeviceInfo &device);
 
 private:
     void onPeerAdded(const DeviceInfoPtr &device);
     void onPeerRemoved(const QString &ipAddress);
     void onCleared();
     void onPreviewChanged(const DeviceInfoPtr &device);
+    void onPeerChanged(const DeviceInfoPtr &device);
+    void onPresenceChanged(const DeviceInfoPtr &device);
     // The row of the peer at `address`; -1 when it is not shown.
     int rowOfAddress(const QString &address) const;
     void emitRowChanged(int row, const QList<int> &roles = {});

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QLoggingCategory>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -57,9 +59,42 @@ DeviceWidget::DeviceWidget(SelectCallback selectCallback, RefreshCallback refres
     m_addAddressButton->setObjectName(QStringLiteral("addAddressButton"));
     m_addAddressButton->setFixedSize(style::kSettingsButtonSize, style::kSettingsButtonSize);
 
+    m_networkLine = new QLabel(this);
+    m_networkLine->setObjectName(QStringLiteral("networkLine"));
+    m_networkLine->setTextFormat(Qt::PlainText);
+    m_networkLine->setWordWrap(true);
+    m_networkLine->setAlignment(Qt::AlignCenter);
+    m_networkLine->setContentsMargins(12, 12, 12, 4);
+    m_networkLine->hide();
+
+    m_addHint = new QWidget(this);
+    m_addHint->setObjectName(QStringLiteral("addHint"));
+    auto *hintText = new QLabel(tr("No device found yet. One on another network can be added by its address."), m_addHint);
+    hintText->setTextFormat(Qt::PlainText);
+    hintText->setWordWrap(true);
+    hintText->setAlignment(Qt::AlignCenter);
+    auto *hintButton = new QPushButton(tr("Add by address…"), m_addHint);
+    hintButton->setObjectName(QStringLiteral("addHintButton"));
+    hintButton->setAutoDefault(false);
+    auto *hintLayout = new QVBoxLayout(m_addHint);
+    hintLayout->setContentsMargins(12, 12, 12, 4);
+    hintLayout->addWidget(hintText);
+    hintLayout->addWidget(hintButton, 0, Qt::AlignHCenter);
+    m_addHint->hide();
+    connect(hintButton, &QPushButton::clicked, this, &DeviceWidget::addAddressRequested);
+    m_addHintTimer.setSingleShot(true);
+    m_addHintTimer.setInterval(kAddHintDelay);
+    connect(&m_addHintTimer, &QTimer::timeout, this, &DeviceWidget::updateAddHint);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DeviceWidget::updateAddHint);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DeviceWidget::updateAddHint);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DeviceWidget::updateAddHint);
+    m_addHintTimer.start();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_networkLine);
+    layout->addWidget(m_addHint);
     layout->addWidget(m_listArea, 1);
     // A hairline in the palette's own colour sets the strip apart from the list.
     auto *line = new QWidget(this);
@@ -105,6 +140,7 @@ void DeviceWidget::build()
     m_phone = Tools::isPhone();
     m_selectedIP.clear();
     m_delegate->setIconSize(m_phone ? style::kDeviceIconPhone : style::kDeviceIconDesktop);
+    m_view->setIconSize(QSize(m_delegate->iconSize(), m_delegate->iconSize()));
     m_settingsButton->setVisible(!m_phone);
     m_model->setHighlightedAddress({});
     // A new row height must be measured again.
@@ -120,7 +156,8 @@ void DeviceWidget::addChange()
 
 void DeviceWidget::redrawListArea()
 {
-    if (m_changeCounter < 1) {
+    // With no network to search there is nothing to wait for: the line above says so instead.
+    if (m_changeCounter < 1 && m_networkState == HomeState::NetworkState::Usable) {
         m_listArea->setCurrentWidget(m_progress);
         return;
     }
@@ -136,9 +173,54 @@ void DeviceWidget::redrawListArea()
 
 void DeviceWidget::updateDevices(const PeerTable &table)
 {
-    if (m_model->table() != &table)
+    if (m_model->table() != &table) {
         m_model->setTable(&table);
+        // Each of these changes what a row shows: the list area is drawn anew at once.
+        connect(&table, &PeerTable::peerRemoved, this, &DeviceWidget::addChange);
+        connect(&table, &PeerTable::peerChanged, this, &DeviceWidget::addChange);
+        connect(&table, &PeerTable::presenceChanged, this, &DeviceWidget::addChange);
+    }
     addChange();
+}
+
+void DeviceWidget::setAddHintDelay(std::chrono::milliseconds delay)
+{
+    m_addHintTimer.setInterval(delay);
+    m_addHintTimer.start();
+    updateAddHint();
+}
+
+QList<QWidget *> DeviceWidget::tabStops() const
+{
+    return {m_view, m_refreshButton, m_addAddressButton, m_settingsButton};
+}
+
+void DeviceWidget::setNetworkState(HomeState::NetworkState state)
+{
+    m_networkState = state;
+    switch (state) {
+    case HomeState::NetworkState::Usable:
+        m_networkLine->hide();
+        break;
+    case HomeState::NetworkState::NoNetwork:
+        m_networkLine->setText(tr("No network connection: other devices cannot be found."));
+        m_networkLine->show();
+        break;
+    case HomeState::NetworkState::DiscoveryFailed:
+        m_networkLine->setText(tr("The search for devices could not start: its network port is in use."));
+        m_networkLine->show();
+        break;
+    }
+    updateAddHint();
+    redrawListArea();
+}
+
+void DeviceWidget::updateAddHint()
+{
+    // Only once the search has had its time, only while nobody is listed, and only where adding
+    // an address could help.
+    m_addHint->setVisible(!m_addHintTimer.isActive() && m_model->rowCount() == 0
+                          && m_networkState == HomeState::NetworkState::Usable);
 }
 
 void DeviceWidget::previewChanged(const DeviceInfoPtr &device)
@@ -154,6 +236,8 @@ void DeviceWidget::updateLastMessage()
 
 void DeviceWidget::refresh()
 {
+    m_addHintTimer.start();
+    m_addHint->hide();
     // The home state empties the peer table before it searches again; the rows follow it.
     if (m_refreshCallback)
         m_refreshCallback(true);

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "shell/deviceinfo.h"
+#include "shell/homestate.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
+class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
@@ -22,8 +27,14 @@ class ProgressIndicator;
 // settings page. Long-lived: the home page builds it once and reaches it through its key; build()
 // lays it out again for the form factor. The peers and their previews are the core's: from the
 // first updateDevices() on, the rows follow the peer table's own signals (DeviceListModel), and
-// the page only shows them. `changeCounter` counts the changes the page is told of; until the
-// first one the list area shows the progress indicator, and each one redraws the list area.
+// the page only shows them. `changeCounter` counts the changes the page is told of (a peer added,
+// renamed, away or back, or gone, a preview, a refresh, a choice); until the first one the list
+// area shows the progress indicator, and each one redraws the list area.
+//
+// Above the list, one line says when the network cannot be searched (no network, or discovery
+// could not start), in place of the progress indicator; and when kAddHintDelay after the start or
+// a refresh nobody is listed, a hint offers "Add by address…" for a device the search does not
+// reach.
 class DeviceWidget : public QWidget
 {
     Q_OBJECT
@@ -31,6 +42,8 @@ class DeviceWidget : public QWidget
 public:
     using SelectCallback = std::function<void(const DeviceInfoPtr &device)>;
     using RefreshCallback = std::function<void(bool)>;
+
+    static constexpr std::chrono::seconds kAddHintDelay{10};
 
     DeviceWidget(SelectCallback selectCallback, RefreshCallback refreshCallback, QWidget *parent = nullptr);
     ~DeviceWidget() override;
@@ -55,6 +68,16 @@ public:
     bool chooseAddress(const QString &address);
     // The badge on the row of the peer at `address` (0: none).
     void setUnreadCount(const QString &address, int count);
+    // Whether the network can be searched; the line above the list says why not.
+    void setNetworkState(HomeState::NetworkState state);
+    // How long nobody listed waits for the hint (kAddHintDelay unless a test shortens it); the
+    // wait starts again now.
+    void setAddHintDelay(std::chrono::milliseconds delay);
+    // The page's controls in the order Tab visits them: the list first.
+    QList<QWidget *> tabStops() const;
+    // The line about the network and the hint to add a device by address (for tests).
+    QLabel *networkLine() const { return m_networkLine; }
+    QWidget *addHint() const { return m_addHint; }
 
     int changeCounter() const { return m_changeCounter; }
     QString selectedIP() const { return m_selectedIP; }
@@ -68,6 +91,7 @@ signals:
 private:
     void addChange();
     void redrawListArea();
+    void updateAddHint();
 
     SelectCallback m_selectCallback;
     RefreshCallback m_refreshCallback;
@@ -83,6 +107,10 @@ private:
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_settingsButton = nullptr;
     QToolButton *m_addAddressButton = nullptr;
+    QLabel *m_networkLine = nullptr;
+    QWidget *m_addHint = nullptr;
+    QTimer m_addHintTimer;
+    HomeState::NetworkState m_networkState = HomeState::NetworkState::Usable;
 };
 
 } // namespace ryvo

@@ -1,5 +1,8 @@
 #include "pages/downloads/downloadactions.h"
 
+#include "download/downloader.h"
+#include "download/offersizeprobe.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -14,8 +17,11 @@ namespace ryvo {
 
 DownloadActions::DownloadActions(Downloader &downloader)
     : m_downloader(downloader)
+    , m_sizes(std::make_unique<OfferSizeProbe>(downloader.peerPort()))
 {
 }
+
+DownloadActions::~DownloadActions() = default;
 
 void DownloadActions::open(const QString &path) const
 {

@@ -4,17 +4,20 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QDBusConnection;
 
 namespace ryvo {
 
 class Downloader;
+class OfferSizeProbe;
 
 // What the conversation pages need to save a peer's file into the download folder and to hand
-// the saved file to the desktop: the program's one Downloader (owned by main) and the two desktop
-// calls, which tests replace so that nothing is launched. Owned by the window; lives on the event
-// loop thread.
+// the saved file to the desktop: the program's one Downloader (owned by main), the sizes of the
+// files the peers offer (asked of the peers on the Downloader's port) and the two desktop calls,
+// which tests replace so that nothing is launched. Owned by the window; lives on the event loop
+// thread.
 class DownloadActions
 {
 public:
@@ -22,8 +25,10 @@ public:
     using Revealer = std::function<void(const QString &path)>;
 
     explicit DownloadActions(Downloader &downloader);
+    ~DownloadActions();
 
     Downloader &downloader() const { return m_downloader; }
+    OfferSizeProbe &sizes() const { return *m_sizes; }
 
     // Opens a saved file with the desktop's application for it.
     void open(const QString &path) const;
@@ -43,6 +48,7 @@ public:
 
 private:
     Downloader &m_downloader;
+    std::unique_ptr<OfferSizeProbe> m_sizes;
     Opener m_opener = &DownloadActions::openWithDesktop;
     Revealer m_revealer = [](const QString &path) { revealWithFileManager(path); };
 };

@@ -3,21 +3,20 @@
 #include "common/basename.h"
 #include "download/downloader.h"
 #include "download/downloadtask.h"
+#include "download/offersizeprobe.h"
 #include "pages/downloads/downloadactions.h"
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 #include "pages/style/plaintexttooltip.h"
 
-#include <QContextMenuEvent>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,33 +35,6 @@ QFont smallFont(const QWidget *widget)
     return scaledFont(widget->font(), 0.85);
 }
 
-// `text` wrapped into at most `lines` lines of `width`, the last cut with an ellipsis.
-QString elidedLines(const QString &text, const QFont &font, int width, int lines)
-{
-    QString flat = text;
-    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList shown;
-    int start = 0;
-    for (int i = 0; i < lines - 1; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        shown.append(flat.mid(line.textStart(), line.textLength()).trimmed());
-        start = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (start < flat.size())
-        shown.append(QFontMetrics(font).elidedText(flat.mid(start).trimmed(), Qt::ElideRight, width));
-    shown.removeAll(QString());
-    return shown.join(QLatin1Char('\n'));
-}
-
 QPushButton *textButton(const QString &name, const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -72,17 +44,23 @@ QPushButton *textButton(const QString &name, const QString &text, QWidget *paren
     button->setFlat(true);
     button->setFont(smallFont(parent));
     button->setCursor(Qt::PointingHandCursor);
-    // Drawn as links, flush with the status line above them; hover and keyboard focus underline.
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; margin: 0; padding: 2px 12px 2px 0; text-align: left; color: %1; }"
-                                         "QPushButton:hover, QPushButton:focus { text-decoration: underline; }")
-                              .arg(style::kDownloadColour.name()));
+    // Reached from the keyboard through the entry's menu, which offers the same actions.
+    button->setFocusPolicy(Qt::NoFocus);
+    // Drawn as links, flush with the status line above them, in the link colour of the palette's
+    // kind; hover underlines.
+    style::followPalette(button, [button] {
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; margin: 0; padding: 2px 12px 2px 0; text-align: left; color: %1; }"
+                           "QPushButton:hover { text-decoration: underline; }")
+                .arg(style::pick(button->palette(), style::kLinkColour).name()));
+    });
     return button;
 }
 
 } // namespace
 
 DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QString offeredName, int width,
-                             QWidget *hoverArea, QWidget *parent)
+                             QWidget *parent)
     : QWidget(parent)
     , m_actions(actions)
     , m_peerAddress(std::move(peerAddress))
@@ -103,6 +81,7 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     m_cancel = iconButton(materialIcon(QStringLiteral("close")), 16, tr("Cancel download"), this);
     m_cancel->setObjectName(QStringLiteral("cancelDownloadButton"));
     m_cancel->setFixedSize(style::kDownloadCancelSize, style::kDownloadCancelSize);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QToolButton::clicked, this, &DownloadPanel::cancel);
 
     m_status = new QLabel(this);
@@ -111,9 +90,14 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     m_status->setFont(smallFont(this));
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_save = textButton(QStringLiteral("saveButton"), tr("Save to Downloads"), this);
-    m_save->setIcon(materialIcon(QStringLiteral("file_download"), style::kDownloadColour));
+    m_save = new QPushButton(tr("Save to Downloads"), this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setAccessibleName(m_save->text());
+    m_save->setFont(smallFont(this));
+    m_save->setIcon(materialIcon(QStringLiteral("file_download")));
     m_save->setIconSize(QSize(16, 16));
+    m_save->setFocusPolicy(Qt::NoFocus);
+    m_save->setAutoDefault(false);
     m_save->setToolTip(tr("Save the file into the download folder, with progress and resume"));
     connect(m_save, &QPushButton::clicked, this, &DownloadPanel::save);
     m_retry = textButton(QStringLiteral("retryButton"), tr("Try again"), this);
@@ -158,11 +142,14 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
         if (existing->peerAddress() == m_peerAddress && existing->offeredName() == m_offeredName)
             m_id = existing->id();
     }
-    if (hoverArea) {
-        hoverArea->installEventFilter(this);
-        m_hovered = hoverArea->underMouse();
-    }
-    refresh();
+    OfferSizeProbe &sizes = m_actions.sizes();
+    connect(&sizes, &OfferSizeProbe::sizeKnown, this, [this](const QString &peer, const QString &name) {
+        if (peer == m_peerAddress && name == m_offeredName)
+            refresh();
+    });
+    sizes.ask(m_peerAddress, m_offeredName);
+    // Drawn anew when the palette changes, so the error's red follows it.
+    style::followPalette(this, [this] { refresh(); });
 }
 
 int DownloadPanel::downloadId() const
@@ -213,8 +200,20 @@ void DownloadPanel::showInFolder()
         m_actions.showInFolder(saved->path());
 }
 
+bool DownloadPanel::canTryAgain() const
+{
+    const DownloadTask *shownTask = task();
+    if (m_shown == Shown::Interrupted)
+        return true;
+    // The peer no longer has the file: asking again gets the same answer. Everything else (a
+    // network failure, a file not offered to this device yet) may succeed another time.
+    return m_shown == Shown::Failed && shownTask && shownTask->refusedStatus() != 404;
+}
+
 QMenu *DownloadPanel::showMenu(const QPoint &globalPosition)
 {
+    if (m_shown == Shown::Failed && !canTryAgain())
+        return nullptr;
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("downloadMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -243,34 +242,12 @@ QMenu *DownloadPanel::showMenu(const QPoint &globalPosition)
     return menu;
 }
 
-bool DownloadPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Enter:
-        setHovered(true);
-        break;
-    case QEvent::Leave:
-        setHovered(false);
-        break;
-    case QEvent::ContextMenu:
-        showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
-        return true;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void DownloadPanel::setHovered(bool hovered)
-{
-    m_hovered = hovered;
-    m_save->setVisible(m_shown == Shown::Nothing && m_hovered);
-}
-
 void DownloadPanel::setStatus(const QString &text, bool error)
 {
+    // The panel's palette tells the kind: the label's may not have followed a change yet.
     QPalette palette = m_status->palette();
-    palette.setColor(QPalette::WindowText, error ? style::kDownloadErrorColour : QWidget::palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, error ? style::pick(QWidget::palette(), style::kErrorTextColour)
+                                                 : QWidget::palette().color(QPalette::WindowText));
     m_status->setPalette(palette);
     m_status->setText(elidedLines(text, m_status->font(), m_width, kStatusLines));
     m_status->setToolTip(text.isEmpty() ? QString() : plainTextToolTip(text));
@@ -300,26 +277,23 @@ void DownloadPanel::refresh()
         m_ticker.start();
     else if (m_shown != Shown::Running)
         m_ticker.stop();
-    // The save action keeps its place while it waits for the mouse, so the entry does not move
-    // under it; in every other state its place goes to the buttons of that state.
-    QSizePolicy keep = m_save->sizePolicy();
-    keep.setRetainSizeWhenHidden(m_shown == Shown::Nothing);
-    m_save->setSizePolicy(keep);
-
     const bool withBar = m_shown == Shown::Running || m_shown == Shown::Interrupted;
     m_bar->setVisible(withBar);
     m_cancel->setVisible(withBar);
-    m_retry->setVisible(m_shown == Shown::Interrupted || m_shown == Shown::Failed);
+    m_save->setVisible(m_shown == Shown::Nothing);
+    m_retry->setVisible(canTryAgain());
     m_open->setVisible(m_shown == Shown::Done);
     m_showInFolder->setVisible(m_shown == Shown::Done);
-    setHovered(m_hovered);
     m_cancel->setToolTip(m_shown == Shown::Interrupted ? tr("Cancel download and delete the partial file")
                                                        : tr("Cancel download"));
 
     switch (m_shown) {
-    case Shown::Nothing:
-        setStatus(QString(), false);
+    case Shown::Nothing: {
+        // What the peer said of the file's size; nothing while it has not (or does not say).
+        const std::optional<qint64> size = m_actions.sizes().size(m_peerAddress, m_offeredName);
+        setStatus(size ? QLocale().formattedDataSize(*size, 1, QLocale::DataSizeSIFormat) : QString(), false);
         break;
+    }
     case Shown::Running:
     case Shown::Interrupted: {
         const qint64 total = shownTask->total();

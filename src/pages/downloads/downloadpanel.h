@@ -21,11 +21,13 @@ class DownloadTask;
 // Beside a peer's file entry: saving the file into the download folder with the program's
 // Downloader. It shows the newest download of this peer's file that the Downloader holds, so the
 // state belongs to the peer and the file, not to this widget: an entry drawn anew (another peer
-// chosen and back) shows a download under way, done or failed as it is. "Save to Downloads" is
-// offered on hover and in the entry's context menu; while a download runs the panel shows its
-// progress (percentage, speed, time left) and a cancel control; a failure shows the Downloader's
-// reason and "Try again", which resumes from the partial file where one was kept; a saved file
-// offers "Open" and "Show in folder".
+// chosen and back) shows a download under way, done or failed as it is. Before any download it
+// shows the file's size, once the peer has told it (OfferSizeProbe), and a "Save to Downloads"
+// button; the same actions are in the entry's context menu (showMenu). While a download runs the
+// panel shows its progress (percentage, speed, time left) and a cancel control; a failure shows
+// the Downloader's reason and, where asking again can succeed, "Try again", which resumes from the
+// partial file where one was kept (a file the peer no longer has is not asked for again); a saved
+// file offers "Open" and "Show in folder".
 class DownloadPanel : public QWidget
 {
     Q_OBJECT
@@ -33,9 +35,8 @@ class DownloadPanel : public QWidget
 public:
     enum class Shown { Nothing, Running, Interrupted, Failed, Done };
 
-    // `hoverArea`: the entry whose hover shows the save action and whose context menu this is.
     DownloadPanel(DownloadActions &actions, QString peerAddress, QString offeredName, int width,
-                  QWidget *hoverArea, QWidget *parent = nullptr);
+                  QWidget *parent = nullptr);
 
     // The download shown; 0 when there is none (never started, or cancelled).
     int downloadId() const;
@@ -47,8 +48,11 @@ public:
     void openFile();
     void showInFolder();
 
-    // The context menu at `globalPosition`; the menu deletes itself when closed.
+    // The context menu at `globalPosition`; the menu deletes itself when closed. Null when there
+    // is nothing to offer (a file the peer no longer has).
     QMenu *showMenu(const QPoint &globalPosition);
+    // Whether "Try again" is offered: what is shown could still succeed.
+    bool canTryAgain() const;
 
     static constexpr std::chrono::milliseconds kTickInterval{1000};
 
@@ -56,14 +60,10 @@ public:
     static QString progressText(qint64 received, qint64 total, double bytesPerSecond);
     static QString timeLeftText(qint64 seconds);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void onDownloadChanged(int id);
     const DownloadTask *task() const;
     void refresh();
-    void setHovered(bool hovered);
     void setStatus(const QString &text, bool error);
 
     DownloadActions &m_actions;
@@ -72,7 +72,6 @@ private:
     const int m_width;
     int m_id = 0;
     Shown m_shown = Shown::Nothing;
-    bool m_hovered = false;
     // While a download runs: its speed and time left change also when no bytes come.
     QTimer m_ticker;
 

@@ -5,6 +5,7 @@
 #include "common/preferences.h"
 #include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 #include "pages/window/appbar.h"
 #include "shell/homestate.h"
 
@@ -61,6 +62,15 @@ void SettingsWidget::build()
     console(QStringLiteral("settings build"));
 
     m_appBar = new AppBar(tr("Settings"), style::kSettingsBarBackground, style::kSettingsBarForeground, this);
+    m_appBar->setObjectName(QStringLiteral("settingsBar"));
+    // Black on white as the page is designed; on a dark palette black would not be seen, and the
+    // bar takes the palette's text on its base.
+    style::followPalette(this, [this] {
+        if (style::isDark(palette()))
+            m_appBar->setColours(palette().color(QPalette::Base), palette().color(QPalette::Text));
+        else
+            m_appBar->setColours(style::kSettingsBarBackground, style::kSettingsBarForeground);
+    });
     m_appBar->setTitleCentered(true);
     m_appBar->addBackButton(tr("Back to the device list (Esc)"));
     connect(m_appBar, &AppBar::backRequested, this, &SettingsWidget::backRequested);
@@ -80,6 +90,7 @@ void SettingsWidget::build()
         "QLineEdit { border: 1px solid palette(mid); border-radius: 4px; padding: 7px 10px;"
         " background: palette(base); }"
         "QLineEdit:focus { border: 2px solid palette(highlight); padding: 6px 9px; }"));
+    style::useReadablePlaceholder(m_nameField);
     label->setBuddy(m_nameField);
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { submit(m_nameField->text()); });
 
@@ -135,6 +146,8 @@ void SettingsWidget::getHostName()
         m_storedName = **stored;
         m_nameField->setText(m_storedName);
     }
+    // What other devices see now, also while nothing is stored (the computer's own name).
+    m_nameField->setPlaceholderText(m_home.nameInUse());
 }
 
 void SettingsWidget::submit(const QString &text)
@@ -149,6 +162,7 @@ void SettingsWidget::submit(const QString &text)
         return;
     }
     m_storedName = text;
+    m_nameField->setPlaceholderText(m_home.nameInUse());
     m_message->hide();
 }
 

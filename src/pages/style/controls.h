@@ -18,4 +18,7 @@ QToolButton *iconButton(const QIcon &icon, int iconSide, const QString &toolTip,
 // `font` at `factor` times its point size (a font sized in pixels keeps its size).
 QFont scaledFont(QFont font, qreal factor);
 
+// `text` wrapped into at most `lines` lines of `width` pixels, the last cut with an ellipsis.
+QString elidedLines(const QString &text, const QFont &font, int width, int lines);
+
 } // namespace ryvo

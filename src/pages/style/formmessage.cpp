@@ -1,10 +1,27 @@
 #include "pages/style/formmessage.h"
 
-#include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 
 #include <QLabel>
 
 namespace ryvo {
+
+namespace {
+
+// An error in the red of the palette's kind (light or dark); anything else in the text colour
+// the label inherits.
+void applyColour(QLabel &label)
+{
+    if (!label.property("formError").toBool()) {
+        label.setPalette(QPalette());
+        return;
+    }
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, style::pick(palette, style::kErrorTextColour));
+    label.setPalette(palette);
+}
+
+} // namespace
 
 QLabel *formMessageLabel(const QString &objectName, QWidget *parent)
 {
@@ -13,18 +30,14 @@ QLabel *formMessageLabel(const QString &objectName, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->hide();
+    style::followPalette(label, [label] { applyColour(*label); });
     return label;
 }
 
 void showFormMessage(QLabel &label, const QString &text, bool error)
 {
-    const QPalette &window = label.parentWidget() ? label.parentWidget()->palette() : label.palette();
-    const bool darkPalette = window.color(QPalette::Window).lightness() < 128;
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, !error        ? window.color(QPalette::WindowText)
-                                           : darkPalette ? style::kErrorTextColourOnDark
-                                                         : style::kErrorTextColour);
-    label.setPalette(palette);
+    label.setProperty("formError", error);
+    applyColour(label);
     label.setText(text);
     label.show();
 }

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <memory>
 
@@ -43,7 +44,13 @@ public:
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const int side = qMin(rect.width(), rect.height());
-        QImage image = render(QSize(side, side) * ratio, mode);
+        // Painted on a widget, the icon takes that widget's colours, which may differ from the
+        // application's (a page with a palette of its own).
+        const QPaintDevice *device = painter->device();
+        const QPalette palette = device && device->devType() == QInternal::Widget
+            ? static_cast<const QWidget *>(device)->palette()
+            : QGuiApplication::palette();
+        QImage image = render(QSize(side, side) * ratio, mode, palette);
         image.setDevicePixelRatio(ratio);
         const QRect target(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
         painter->drawImage(target, image);
@@ -51,7 +58,7 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
-        return QPixmap::fromImage(render(size, mode));
+        return QPixmap::fromImage(render(size, mode, QGuiApplication::palette()));
     }
 
     // QIcon hands over the size in device pixels already.
@@ -68,7 +75,7 @@ public:
     bool isNull() override { return !m_renderer->isValid(); }
 
 private:
-    QImage render(const QSize &size, QIcon::Mode mode) const
+    QImage render(const QSize &size, QIcon::Mode mode, const QPalette &palette) const
     {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -79,13 +86,12 @@ private:
         const int side = qMin(size.width(), size.height());
         m_renderer->render(&painter, QRectF((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side));
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), tint(mode));
+        painter.fillRect(image.rect(), tint(mode, palette));
         return image;
     }
 
-    QColor tint(QIcon::Mode mode) const
+    QColor tint(QIcon::Mode mode, const QPalette &palette) const
     {
-        const QPalette palette = QGuiApplication::palette();
         if (!m_color.isValid()) {
             if (mode == QIcon::Disabled)
                 return palette.color(QPalette::Disabled, QPalette::WindowText);

@@ -8,8 +8,9 @@ namespace ryvo {
 
 // A Material Design icon built into the program (":/icons/<name>.svg"), drawn from its vector
 // shape at whatever size and device pixel ratio it is asked for, so it stays crisp on every screen.
-// Without a colour it is tinted with the application palette's text colour at the time it is
-// drawn, so it follows a switch between light and dark palettes; a valid colour fixes the tint.
+// Without a colour it is tinted with the palette's text colour at the time it is drawn (the
+// palette of the widget it is painted on, else the application's), so it follows a switch between
+// light and dark palettes; a valid colour fixes the tint.
 // An unknown name gives a null icon and a warning.
 QIcon materialIcon(const QString &name, const QColor &color = {});
 

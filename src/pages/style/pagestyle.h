@@ -5,7 +5,17 @@
 
 // The sizes and colours the pages fix, in logical pixels, side by side so that they can be found
 // and changed in one place. Everything else follows the application palette (light or dark).
+// A colour that text or a glyph is drawn in, or that text is drawn on, is a ColourPair: its light
+// value for light palettes, its dark value for dark ones (style/palettecolours.h chooses). The
+// light values of the colours the design fixes are kept as they are; they have a dark value of
+// their own only where they would be unreadable on a dark palette, otherwise both are the same.
 namespace ryvo::style {
+
+struct ColourPair
+{
+    QColor light;
+    QColor dark;
+};
 
 // Windows
 inline constexpr QSize kDesktopWindowSize{759, 600};
@@ -21,9 +31,11 @@ inline constexpr QColor kDividerShadowColor{0, 0, 0, 40};
 
 // App bars: the phone home page and the pages opened above it
 inline constexpr int kAppBarHeight = 56;
-inline constexpr QColor kPrimaryColor{0x21, 0x96, 0xF3}; // the theme's blue
+// The theme's blue, dark enough for white text on it (4.6:1).
+inline constexpr QColor kPrimaryColor{0x19, 0x76, 0xD2};
 inline constexpr QColor kOnPrimaryColor{0xFF, 0xFF, 0xFF};
-// The settings page's title bar: title and back control drawn in black on a light bar.
+// The settings page's title bar: title and back control drawn in black on a light bar; on a dark
+// palette, in the palette's text colour on its base (black would not be seen).
 inline constexpr QColor kSettingsBarForeground{0x00, 0x00, 0x00};
 inline constexpr QColor kSettingsBarBackground{0xFF, 0xFF, 0xFF};
 
@@ -32,8 +44,10 @@ inline constexpr int kDeviceIconDesktop = 42;
 inline constexpr int kDeviceIconPhone = 48;
 inline constexpr int kDeviceRowPadding = 10;
 inline constexpr int kDeviceRowSpacing = 12; // between the icon and the texts
-inline constexpr QColor kSelectedRowColor{0xBB, 0xDE, 0xFB}; // a light tint of blue
-inline constexpr QColor kSelectedRowText{0x21, 0x21, 0x21};  // readable on the tint in both palettes
+// The highlighted row: a light tint of blue; a dark one on a dark palette, where the palette's
+// light text would not read on the light tint.
+inline constexpr ColourPair kSelectedRowColour{{0xBB, 0xDE, 0xFB}, {0x26, 0x4D, 0x73}};
+inline constexpr QColor kSelectedRowText{0x21, 0x21, 0x21}; // on the light tint; the palette's text on the dark one
 inline constexpr int kRefreshStripHeight = 40;
 inline constexpr int kSettingsButtonSize = 32;
 inline constexpr int kToolIconSize = 24;
@@ -50,9 +64,10 @@ inline constexpr int kUnreadBadgeMaxCount = 99; // more shows as "99+"
 // The tray icon's dot while anything is unread.
 inline constexpr QColor kUnreadDotColor{0xE5, 0x39, 0x35};
 
-// Feedback under a form's field: an error's red, and the same red readable on a dark palette
-inline constexpr QColor kErrorTextColour{0xD3, 0x2F, 0x2F};
-inline constexpr QColor kErrorTextColourOnDark{0xFF, 0x8A, 0x80};
+// Text that says something failed, on the page or a form (a red readable on both palettes).
+inline constexpr ColourPair kErrorTextColour{{0xC6, 0x28, 0x28}, {0xFF, 0x8A, 0x80}};
+// Text that acts as a link or a link-like button.
+inline constexpr ColourPair kLinkColour{{0x15, 0x65, 0xC0}, {0x90, 0xCA, 0xF9}};
 
 // The add-by-address dialog
 inline constexpr int kAddressFieldWidth = 200;
@@ -69,19 +84,23 @@ inline constexpr int kTalkNameWidth = 372;
 inline constexpr int kTalkUpperLineWidth = 500;
 inline constexpr int kTalkListHeight = 420;
 inline constexpr int kTalkLowerLineWidth = 502;
-inline constexpr QColor kTalkLineColor{0xE0, 0xE0, 0xE0};
+inline constexpr ColourPair kTalkLineColour{{0xE0, 0xE0, 0xE0}, {0x4A, 0x4A, 0x4A}};
 
 // Conversation entries
 inline constexpr int kEntryLabelWidth = 324;  // time label box and widest bubble, desktops
 inline constexpr int kEntryPhoneMargin = 120; // phones: the screen width less this
 inline constexpr int kBubbleMinWidth = 50;
 inline constexpr int kBubbleRadius = 8;
-inline constexpr QColor kPeerBubbleColour{0xF1, 0xF1, 0xF1};
-inline constexpr QColor kOwnBubbleColour{0xE3, 0xF2, 0xFD};
-inline constexpr QColor kBubbleTextColour{0x21, 0x21, 0x21}; // readable on both bubbles in any palette
-inline constexpr QColor kTimeLabelColour{0x9E, 0x9E, 0x9E};
-inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue
-inline constexpr QColor kDownloadColour{0x19, 0x76, 0xD2};
+// The bubbles: the fixed light grey and light blue; on a dark palette a dark grey and a dark
+// blue, where the palette's light text would not read on the light ones. On the light bubbles the
+// text is dark whatever the palette.
+inline constexpr ColourPair kPeerBubbleColour{{0xF1, 0xF1, 0xF1}, {0x3A, 0x3A, 0x3A}};
+inline constexpr ColourPair kOwnBubbleColour{{0xE3, 0xF2, 0xFD}, {0x1F, 0x3A, 0x52}};
+inline constexpr QColor kBubbleTextColour{0x21, 0x21, 0x21}; // on the light bubbles
+// The time labels are grey: the palette's text colour toward its window colour
+// (style::secondaryText), which reads on both palettes where a fixed light grey does not.
+inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue, seen on both palettes
+inline constexpr ColourPair kDownloadColour{{0x19, 0x76, 0xD2}, {0x64, 0xB5, 0xF6}};
 inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
 // The delivery ticks beside the time of an own entry: grey once stored, blue once delivered.
@@ -95,7 +114,7 @@ inline constexpr int kDownloadPanelMaxWidth = 236;
 inline constexpr int kDownloadPanelSpacing = 8;   // between the file column and the panel
 inline constexpr int kDownloadBarHeight = 4;
 inline constexpr int kDownloadCancelSize = 22;
-inline constexpr QColor kDownloadErrorColour{0xE5, 0x39, 0x35}; // a red readable on light and dark
+
 
 // Conversation input row
 inline constexpr int kInputRowHeight = 80;

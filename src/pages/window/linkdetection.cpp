@@ -38,8 +38,9 @@ QList<TextSpan> detectLinks(const QString &text)
     return spans;
 }
 
-QString linksToHtml(const QList<TextSpan> &spans)
+QString linksToHtml(const QList<TextSpan> &spans, const QColor &linkColour)
 {
+    const QString colour = linkColour.isValid() ? QStringLiteral(" style=\"color:%1\"").arg(linkColour.name()) : QString();
     QString html;
     for (const TextSpan &span : spans) {
         QString shown = span.text.toHtmlEscaped();
@@ -47,7 +48,7 @@ QString linksToHtml(const QList<TextSpan> &spans)
         if (span.target.isEmpty())
             html += shown;
         else
-            html += QStringLiteral("<a href=\"%1\">%2</a>").arg(span.target.toHtmlEscaped(), shown);
+            html += QStringLiteral("<a href=\"%1\"%2>%3</a>").arg(span.target.toHtmlEscaped(), colour, shown);
     }
     return html;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -20,7 +21,9 @@ struct TextSpan
 // ",", ";", ":", "!", "?", ")") is not part of the link.
 QList<TextSpan> detectLinks(const QString &text);
 
-// The spans as rich text for a QLabel: plain pieces escaped, line breaks kept, links as anchors.
-QString linksToHtml(const QList<TextSpan> &spans);
+// The spans as rich text for a QLabel: plain pieces escaped, line breaks kept, links as anchors,
+// drawn in `linkColour` when it is valid (otherwise in the application palette's link colour,
+// which rich text takes when it is read).
+QString linksToHtml(const QList<TextSpan> &spans, const QColor &linkColour = {});
 
 } // namespace ryvo

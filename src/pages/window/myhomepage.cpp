@@ -48,6 +48,11 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
         if (m_deviceKey)
             m_deviceKey->previewChanged(device);
     });
+    m_deviceKey->setNetworkState(m_home.networkState());
+    connect(&m_home, &HomeState::networkStateChanged, this, [this](HomeState::NetworkState state) {
+        if (m_deviceKey)
+            m_deviceKey->setNetworkState(state);
+    });
 
     build();
 }
@@ -90,6 +95,13 @@ void MyHomePage::buildDesktop()
     layout->addWidget(m_divider);
     layout->addWidget(m_desktopPane, 1);
     m_desktopPane->show();
+    // The device list, then the conversation (its list, field, file button and bin), then the
+    // controls under the device list.
+    QList<QWidget *> stops = m_deviceKey->tabStops();
+    const QList<QWidget *> conversation = m_desktopPane->tabStops();
+    stops = stops.mid(0, 1) + conversation + stops.mid(1);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void MyHomePage::buildPhone()
@@ -119,7 +131,6 @@ void MyHomePage::buildPhone()
     connect(m_menu, &QMenu::triggered, this, [this](QAction *action) { menuChosen(action->data().toString()); });
     more->setMenu(m_menu);
     more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "pages/style/controls.h"
 #include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
 #include "pages/window/linkdetection.h"
 
 #include <QDesktopServices>
@@ -35,7 +36,6 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     auto *help = new QLabel(this);
     help->setObjectName(QStringLiteral("welcomeText"));
     help->setTextFormat(Qt::RichText);
-    help->setText(linksToHtml(detectLinks(helpText(appName))));
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     help->setWordWrap(true);
     help->setMaximumWidth(style::kWelcomeTextWidth);
@@ -43,6 +43,11 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     help->setOpenExternalLinks(false);
     help->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     connect(help, &QLabel::linkActivated, this, &WelcomeView::onOpen);
+    // Links in the blue of the palette's kind, readable on it: rich text takes its link colour
+    // when it is read, so the text is set anew when the palette changes.
+    style::followPalette(help, [help, text = helpText(appName)] {
+        help->setText(linksToHtml(detectLinks(text), style::pick(help->palette(), style::kLinkColour)));
+    });
 
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("welcomeFooter"));

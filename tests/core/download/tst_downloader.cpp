@@ -164,19 +164,25 @@ void TestDownloader::refusals_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("refusedStatus");
 
-    QTest::newRow("not offered") << QStringLiteral("nothing.txt") << QStringLiteral("HTTP 403");
-    QTest::newRow("offered to another peer") << QStringLiteral("theirs.txt") << QStringLiteral("HTTP 403");
-    QTest::newRow("empty file") << QStringLiteral("empty.txt") << QStringLiteral("HTTP 404");
+    QTest::newRow("not offered") << QStringLiteral("nothing.txt") << QStringLiteral("HTTP 403") << 403;
+    QTest::newRow("offered to another peer") << QStringLiteral("theirs.txt") << QStringLiteral("HTTP 403") << 403;
+    QTest::newRow("empty file") << QStringLiteral("empty.txt") << QStringLiteral("HTTP 404") << 404;
+    QTest::newRow("deleted after the offer") << QStringLiteral("gone.txt") << QStringLiteral("no longer has this file")
+                                             << 404;
 }
 
 void TestDownloader::refusals()
 {
     QFETCH(QString, name);
     QFETCH(QString, error);
+    QFETCH(int, refusedStatus);
 
     QVERIFY(m_served->serve(QStringLiteral("theirs.txt"), "for the other peer", kOtherPeer));
     QVERIFY(m_served->serve(QStringLiteral("empty.txt"), ""));
+    QVERIFY(m_served->serve(QStringLiteral("gone.txt"), "deleted before it was fetched"));
+    QVERIFY(QFile::remove(m_served->served(QStringLiteral("gone.txt"))));
     QVERIFY(m_served->startServer());
     const int id = m_served->downloader().download(kMe, name);
     const std::optional<Outcome> outcome = wait(id);
@@ -184,6 +190,7 @@ void TestDownloader::refusals()
     QVERIFY(!outcome->done);
     QVERIFY2(outcome->error.contains(error), qPrintable(outcome->error));
     QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Failed);
+    QCOMPARE(m_served->downloader().task(id)->refusedStatus(), refusedStatus);
     QCOMPARE(m_served->downloadFolderEntries(), QStringList());
 }
 

@@ -81,6 +81,9 @@ private slots:
     void requests_data();
     void requests();
     void consoleLines();
+    void headAnswersTheHeadAlone_data();
+    void headAnswersTheHeadAlone();
+    void wholeFileSentIsTold();
     void largeFileIsByteIdentical();
     void fileBeyondFourGiB();
     void badConnections_data();
@@ -239,7 +242,7 @@ void TestFileOfferServer::requests_data()
     QTest::newRow("offered to both, first") << QByteArray("/shared.txt") << kMe << get << 200 << QByteArray("shared");
     QTest::newRow("offered to both, second") << QByteArray("/shared.txt") << kOtherPeer << get << 200 << QByteArray("shared");
     QTest::newRow("empty file") << QByteArray("/empty.txt") << kMe << get << 404 << QByteArray();
-    QTest::newRow("deleted after offer") << QByteArray("/gone.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("deleted after offer") << QByteArray("/gone.txt") << kMe << get << 404 << QByteArray();
     QTest::newRow("changed after offer") << QByteArray("/changed.txt") << kMe << get << 200 << QByteArray("after, and longer");
     QTest::newRow("plus is not a blank") << QByteArray("/a+b.txt") << kMe << get << 200 << QByteArray("plus");
     QTest::newRow("escaped plus") << QByteArray("/a%2Bb.txt") << kMe << get << 200 << QByteArray("plus");
@@ -249,8 +252,8 @@ void TestFileOfferServer::requests_data()
     QTest::newRow("escape not UTF-8") << QByteArray("/caf%E9.txt") << kMe << get << 403 << QByteArray();
     QTest::newRow("offered folder") << QByteArray("/folder") << kMe << get << 403 << QByteArray();
     QTest::newRow("offered FIFO") << QByteArray("/fifo") << kMe << get << 403 << QByteArray();
-    QTest::newRow("replaced by a symbolic link") << QByteArray("/linked.txt") << kMe << get << 403 << QByteArray();
-    QTest::newRow("replaced by another file") << QByteArray("/renamed.txt") << kMe << get << 403 << QByteArray();
+    QTest::newRow("replaced by a symbolic link") << QByteArray("/linked.txt") << kMe << get << 404 << QByteArray();
+    QTest::newRow("replaced by another file") << QByteArray("/renamed.txt") << kMe << get << 404 << QByteArray();
     QTest::newRow("offered as a symbolic link") << QByteArray("/link.txt") << kMe << get << 200
                                                 << QByteArray("through a link");
     // Permissions do not stop root from reading.
@@ -271,6 +274,94 @@ void TestFileOfferServer::requests()
     QCOMPARE(reply->status, status);
     QCOMPARE(reply->body, body);
     QTRY_COMPARE(m_server->openConnections(), 0);
+}
+
+void TestFileOfferServer::headAnswersTheHeadAlone_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<QByteArray>("length");
+
+    QTest::newRow("offered") << QByteArray("/a%20b.txt") << QByteArray("HTTP/1.1 200 OK") << QByteArray("11");
+    QTest::newRow("large") << QByteArray("/large.bin") << QByteArray("HTTP/1.1 200 OK")
+                           << QByteArray::number(kLargeSize);
+    QTest::newRow("gone") << QByteArray("/gone.txt") << QByteArray("HTTP/1.1 404 Not Found") << QByteArray("0");
+    QTest::newRow("not offered") << QByteArray("/theirs.txt") << QByteArray("HTTP/1.1 403 Forbidden") << QByteArray("0");
+}
+
+// A peer learns a file's size with HEAD: the head of the answer GET would get, and no byte of the file.
+void TestFileOfferServer::headAnswersTheHeadAlone()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, statusLine);
+    QFETCH(QByteArray, length);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, m_server->serverPort());
+    QVERIFY(client.waitForConnected(5000));
+    client.write("HEAD " + target + " HTTP/1.1\r\nHost: peer\r\n\r\n");
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&] {
+        answer += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }, 10'000));
+    answer += client.readAll();
+    QVERIFY2(answer.startsWith(statusLine + "\r\n"), answer.constData());
+    QVERIFY2(answer.contains("\r\nContent-Length: " + length + "\r\n"), answer.constData());
+    QVERIFY2(answer.endsWith("\r\n\r\n") && answer.indexOf("\r\n\r\n") == answer.size() - 4, answer.constData());
+}
+
+// "Fetched": every byte of the file went to the peer, in one answer or in ranges that follow on
+// from each other. A HEAD, a part, a part past a gap or a download cut short is not.
+void TestFileOfferServer::wholeFileSentIsTold()
+{
+    writeFile(QStringLiteral("told.txt"), "0123456789");
+    ListDownloads downloads;
+    downloads.append(path(QStringLiteral("told.txt")), kMe);
+    // Far larger than what the system's socket buffers take in.
+    downloads.append(path(QStringLiteral("large.bin")), kMe);
+    FileOfferServer server(downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    QSignalSpy served(&server, &FileOfferServer::fileServed);
+    const auto request = [&](const QByteArray &head) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        if (!client.waitForConnected(5000))
+            return QByteArray();
+        client.write(head + "\r\n");
+        QByteArray answer;
+        QTest::qWaitFor([&] {
+            answer += client.readAll();
+            return client.state() == QAbstractSocket::UnconnectedState;
+        }, 10'000);
+        QTest::qWaitFor([&] { return server.openConnections() == 0; }, 10'000);
+        return answer + client.readAll();
+    };
+
+    QVERIFY(request("HEAD /told.txt HTTP/1.1\r\n").startsWith("HTTP/1.1 200"));
+    QVERIFY(request("GET /told.txt HTTP/1.1\r\nRange: bytes=5-\r\n").endsWith("56789"));
+    QVERIFY(request("GET /told.txt HTTP/1.1\r\nRange: bytes=0-3\r\n").endsWith("0123"));
+    QCOMPARE(served.size(), 0);
+    // Bytes 4 to 9 follow on from 0 to 3: now the peer has all of it.
+    QVERIFY(request("GET /told.txt HTTP/1.1\r\nRange: bytes=4-\r\n").endsWith("456789"));
+    QCOMPARE(served.size(), 1);
+    QCOMPARE(served.at(0).at(0).toString(), QStringLiteral("told.txt"));
+    QCOMPARE(served.at(0).at(1).value<QHostAddress>(), QHostAddress(kMe));
+    QVERIFY(request("GET /told.txt HTTP/1.1\r\n").endsWith("0123456789"));
+    QCOMPARE(served.size(), 2);
+
+    // A client that reads a little and hangs up.
+    {
+        QTcpSocket client;
+        client.setReadBufferSize(4096);
+        client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(client.waitForConnected(5000));
+        client.write("GET /large.bin HTTP/1.1\r\n\r\n");
+        QVERIFY(QTest::qWaitFor([&] { return client.bytesAvailable() > 0; }, 10'000));
+        client.abort();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 40'000);
+    QCOMPARE(served.size(), 2);
 }
 
 void TestFileOfferServer::consoleLines()

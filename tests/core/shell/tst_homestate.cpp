@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <unistd.h>
 
@@ -99,6 +101,7 @@ private slots:
     void receivedMessagesSetThePreview();
     void listingReadsOnlyTheNewcomersRow();
     void refreshEmptiesTheTable();
+    void realPeersAreListedAfterASpoofedFill();
     void deviceNameIsPrintedAndStored();
 
 private:
@@ -520,6 +523,73 @@ void TestHomeState::deviceNameIsPrintedAndStored()
     QVERIFY2(refused.error().startsWith(QStringLiteral("the name does not fit in one announcement datagram")),
              qPrintable(refused.error()));
     QCOMPARE(m_home->deviceName().value_or(std::nullopt), std::optional<QString>(fits));
+}
+
+// Anyone can announce from any source address. Thousands of one-shot sources on loopback fill
+// the table through the real discovery socket; a real peer, announcing itself every period as
+// peers do, stays listed, and one that comes afterwards gets in.
+void TestHomeState::realPeersAreListedAfterASpoofedFill()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDiscoveryStarting(), 5000);
+    QSet<QString> heard;
+    connect(m_home.get(), &HomeState::peerAdded, this, [&heard](const DeviceInfoPtr &device) { heard.insert(device->ipAddress); });
+    QSignalSpy removed(m_home.get(), &HomeState::peerRemoved);
+
+    const auto spoofedAddress = [](int i) { return QStringLiteral("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1); };
+    const auto realPeer = [&](const QString &address) {
+        auto socket = std::make_unique<QUdpSocket>();
+        return socket->bind(QHostAddress(address), 0) ? std::move(socket) : nullptr;
+    };
+    const auto announceFrom = [&](QUdpSocket &socket, const QString &name) {
+        return socket.writeDatagram(announce(name).toUtf8(), QHostAddress::LocalHost, m_endpoints.discoveryPort) > 0;
+    };
+    // Until each source of the batch was heard: a burst may overflow the socket's buffer.
+    const auto spoof = [&](int from, int to) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            for (int i = from; i < to; ++i) {
+                if (heard.contains(spoofedAddress(i)))
+                    continue;
+                // Every address of 127.0.0.0/8 is this host's: a socket can send from any of them.
+                QUdpSocket spoofer;
+                if (spoofer.bind(QHostAddress(spoofedAddress(i)), 0))
+                    announceFrom(spoofer, QStringLiteral("spoofed"));
+            }
+            if (QTest::qWaitFor([&] {
+                    for (int i = from; i < to; ++i) {
+                        if (!heard.contains(spoofedAddress(i)))
+                            return false;
+                    }
+                    return true;
+                }, 2000))
+                return true;
+        }
+        return false;
+    };
+
+    const std::unique_ptr<QUdpSocket> regular = realPeer(QStringLiteral("127.0.0.5"));
+    QVERIFY(regular);
+    QVERIFY(announceFrom(*regular, QStringLiteral("Regular")));
+    QTRY_VERIFY(m_home->devices().find(QStringLiteral("127.0.0.5")));
+
+    const int total = int(PeerTable::kMaxPeers) + 500;
+    const int batch = 100;
+    for (int from = 0; from < total; from += batch) {
+        QVERIFY2(spoof(from, std::min(total, from + batch)), qPrintable(QStringLiteral("spoofed batch from %1 not heard").arg(from)));
+        // The real peer's periodic announcement, well within the time 4096 newcomers take.
+        if (from % 1000 == 0)
+            QVERIFY(announceFrom(*regular, QStringLiteral("Regular")));
+    }
+    QCOMPARE(m_home->devices().devices().size(), PeerTable::kMaxPeers);
+    QVERIFY(removed.size() > 0);
+    QVERIFY(!m_home->devices().find(spoofedAddress(0)));
+    QVERIFY(m_home->devices().find(spoofedAddress(total - 1)));
+    QVERIFY2(m_home->devices().find(QStringLiteral("127.0.0.5")), "the real peer was pushed out by spoofed sources");
+
+    const std::unique_ptr<QUdpSocket> latecomer = realPeer(QStringLiteral("127.0.0.6"));
+    QVERIFY(latecomer);
+    QTRY_VERIFY(announceFrom(*latecomer, QStringLiteral("Late")) && m_home->devices().find(QStringLiteral("127.0.0.6")));
+    QCOMPARE(m_home->devices().find(QStringLiteral("127.0.0.6"))->deviceName, QStringLiteral("Late"));
+    QCOMPARE(m_home->devices().devices().size(), PeerTable::kMaxPeers);
 }
 
 QTEST_GUILESS_MAIN(TestHomeState)

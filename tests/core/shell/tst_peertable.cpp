@@ -59,7 +59,9 @@ private slots:
     void previewsComeFromTheSourceForTheNewcomerOnly();
     void longNamesAreCut_data();
     void longNamesAreCut();
-    void tableIsBounded();
+    void reannouncementChangesTheRecordInPlace();
+    void peersNotHeardForThreePeriodsAreAway();
+    void fullTableMakesRoomWithThePeerHeardLeastRecently();
 };
 
 void TestPeerTable::foundServer_data()
@@ -68,31 +70,37 @@ void TestPeerTable::foundServer_data()
     QTest::addColumn<QStringList>("table");
     QTest::addColumn<int>("added");
     QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("changed");
 
     QTest::newRow("peers in the order heard")
         << QList<Datagram>{{announce(QStringLiteral("Bob"), QStringLiteral("04")), kB},
                            {announce(QStringLiteral("Alice"), QString()), kA}}
-        << QStringList{QStringLiteral("Bob|10.0.0.2|04"), QStringLiteral("Alice|10.0.0.1|")} << 2 << 0;
-    QTest::newRow("first record per address wins")
+        << QStringList{QStringLiteral("Bob|10.0.0.2|04"), QStringLiteral("Alice|10.0.0.1|")} << 2 << 0 << 0;
+    QTest::newRow("a new name and type replace the old ones in place")
         << QList<Datagram>{{announce(QStringLiteral("Alice"), QStringLiteral("01")), kA},
+                           {announce(QStringLiteral("Bob"), QStringLiteral("04")), kB},
                            {announce(QStringLiteral("Alicia"), QStringLiteral("02")), kA}}
-        << QStringList{QStringLiteral("Alice|10.0.0.1|01")} << 1 << 0;
+        << QStringList{QStringLiteral("Alicia|10.0.0.1|02"), QStringLiteral("Bob|10.0.0.2|04")} << 2 << 0 << 1;
+    QTest::newRow("the same announcement again changes nothing")
+        << QList<Datagram>{{announce(QStringLiteral("Alice"), QStringLiteral("01")), kA},
+                           {announce(QStringLiteral("Alice"), QStringLiteral("01")), kA}}
+        << QStringList{QStringLiteral("Alice|10.0.0.1|01")} << 1 << 0 << 0;
     QTest::newRow("leave removes, then heard again")
         << QList<Datagram>{{announce(QStringLiteral("Alice"), QString()), kA},
                            {announce(QStringLiteral("Bob"), QString()), kB},
                            {kLeave, kA},
                            {announce(QStringLiteral("Alicia"), QString()), kA}}
-        << QStringList{QStringLiteral("Bob|10.0.0.2|"), QStringLiteral("Alicia|10.0.0.1|")} << 3 << 1;
+        << QStringList{QStringLiteral("Bob|10.0.0.2|"), QStringLiteral("Alicia|10.0.0.1|")} << 3 << 1 << 0;
     QTest::newRow("leave from an unknown address")
         << QList<Datagram>{{announce(QStringLiteral("Alice"), QString()), kA}, {kLeave, kB}}
-        << QStringList{QStringLiteral("Alice|10.0.0.1|")} << 1 << 0;
+        << QStringList{QStringLiteral("Alice|10.0.0.1|")} << 1 << 0 << 0;
     QTest::newRow("empty name, extra keys ignored")
         << QList<Datagram>{{QStringLiteral(R"({"deviceName":"","type":"7","colour":"red"})"), kA}}
-        << QStringList{QStringLiteral("|10.0.0.1|7")} << 1 << 0;
+        << QStringList{QStringLiteral("|10.0.0.1|7")} << 1 << 0 << 0;
     QTest::newRow("addresses compared as text")
         << QList<Datagram>{{announce(QStringLiteral("Alice"), QString()), kA},
                            {announce(QStringLiteral("Again"), QString()), QStringLiteral("10.0.0.01")}}
-        << QStringList{QStringLiteral("Alice|10.0.0.1|"), QStringLiteral("Again|10.0.0.01|")} << 2 << 0;
+        << QStringList{QStringLiteral("Alice|10.0.0.1|"), QStringLiteral("Again|10.0.0.01|")} << 2 << 0 << 0;
 }
 
 void TestPeerTable::foundServer()
@@ -101,10 +109,12 @@ void TestPeerTable::foundServer()
     QFETCH(QStringList, table);
     QFETCH(int, added);
     QFETCH(int, removed);
+    QFETCH(int, changed);
 
     PeerTable peers;
     QSignalSpy addedSpy(&peers, &PeerTable::peerAdded);
     QSignalSpy removedSpy(&peers, &PeerTable::peerRemoved);
+    QSignalSpy changedSpy(&peers, &PeerTable::peerChanged);
     for (const Datagram &datagram : datagrams) {
         const Result<void> taken = feed(peers, datagram.text, datagram.address);
         QVERIFY2(taken, qPrintable(taken ? QString() : taken.error()));
@@ -112,6 +122,7 @@ void TestPeerTable::foundServer()
     QCOMPARE(describe(peers.devices()), table);
     QCOMPARE(addedSpy.size(), added);
     QCOMPARE(removedSpy.size(), removed);
+    QCOMPARE(changedSpy.size(), changed);
     for (const DeviceInfoPtr &device : peers.devices())
         QCOMPARE(device->lastMessage, QString());
 }
@@ -247,32 +258,129 @@ void TestPeerTable::longNamesAreCut()
     QVERIFY(peers.find(kA)->deviceName.isValidUtf16());
 }
 
-void TestPeerTable::tableIsBounded()
+void TestPeerTable::reannouncementChangesTheRecordInPlace()
+{
+    PeerTable peers;
+    QVERIFY(feed(peers, announce(QStringLiteral("Alice"), QStringLiteral("01")), kA));
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob"), QStringLiteral("02")), kB));
+    const DeviceInfoPtr bob = peers.find(kB);
+    peers.setPreview(kB, QStringLiteral("hi"));
+    QSignalSpy changed(&peers, &PeerTable::peerChanged);
+    QSignalSpy added(&peers, &PeerTable::peerAdded);
+    QSignalSpy removed(&peers, &PeerTable::peerRemoved);
+
+    // The same record object, shared with every view, carries the new name: nothing is added,
+    // removed or moved, and the preview stays.
+    QVERIFY(feed(peers, announce(QStringLiteral("Robert"), QStringLiteral("02")), kB));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<DeviceInfoPtr>(), bob);
+    QCOMPARE(peers.find(kB), bob);
+    QCOMPARE(bob->deviceName, QStringLiteral("Robert"));
+    QCOMPARE(bob->lastMessage, QStringLiteral("hi"));
+    QCOMPARE(describe(peers.devices()), (QStringList{QStringLiteral("Alice|10.0.0.1|01"), QStringLiteral("Robert|10.0.0.2|02")}));
+    QCOMPARE(added.size(), 0);
+    QCOMPARE(removed.size(), 0);
+
+    // A new name is cut like a first one.
+    QVERIFY(feed(peers, announce(QString(300, QLatin1Char('r')), QStringLiteral("02")), kB));
+    QCOMPARE(bob->deviceName, QString(PeerTable::kMaxNameLength, QLatin1Char('r')));
+    QCOMPARE(changed.size(), 2);
+    // A bad announcement from a listed address changes nothing.
+    QVERIFY(!feed(peers, QStringLiteral(R"({"type":"02","deviceName":7})"), kB));
+    QCOMPARE(bob->deviceName, QString(PeerTable::kMaxNameLength, QLatin1Char('r')));
+    QCOMPARE(changed.size(), 2);
+}
+
+void TestPeerTable::peersNotHeardForThreePeriodsAreAway()
+{
+    QDateTime now = QDateTime(QDate(2024, 3, 7), QTime(12, 0));
+    const QDateTime start = now;
+    PeerTable peers;
+    peers.setClock([&now] { return now; });
+    QSignalSpy presence(&peers, &PeerTable::presenceChanged);
+    QSignalSpy changed(&peers, &PeerTable::peerChanged);
+    QVERIFY(feed(peers, announce(QStringLiteral("Alice"), QStringLiteral("01")), kA));
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob"), QStringLiteral("01")), kB));
+    QCOMPARE(peers.find(kA)->lastHeard, start);
+    QVERIFY(!peers.find(kA)->away);
+
+    // Every announcement from a listed peer counts as hearing it, also one that changes nothing.
+    now = start.addSecs(100);
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob"), QStringLiteral("01")), kB));
+    QCOMPARE(peers.find(kB)->lastHeard, now);
+
+    now = start.addMSecs(std::chrono::milliseconds(PeerTable::kAwayAfter).count() - 1);
+    peers.checkPresence();
+    QCOMPARE(presence.size(), 0);
+    now = start.addSecs(PeerTable::kAwayAfter.count());
+    peers.checkPresence();
+    QCOMPARE(presence.size(), 1);
+    QCOMPARE(presence.at(0).at(0).value<DeviceInfoPtr>(), peers.find(kA));
+    QVERIFY(peers.find(kA)->away);
+    QVERIFY(!peers.find(kB)->away);
+    // Told once, not at every look.
+    now = now.addSecs(30);
+    peers.checkPresence();
+    QCOMPARE(presence.size(), 1);
+    now = start.addSecs(100 + PeerTable::kAwayAfter.count());
+    peers.checkPresence();
+    QCOMPARE(presence.size(), 2);
+    QVERIFY(peers.find(kB)->away);
+
+    // Heard again: present at once, and the order of the list stays.
+    QVERIFY(feed(peers, announce(QStringLiteral("Alice"), QStringLiteral("01")), kA));
+    QCOMPARE(presence.size(), 3);
+    QVERIFY(!peers.find(kA)->away);
+    QCOMPARE(peers.find(kA)->lastHeard, now);
+    QCOMPARE(describe(peers.devices()), (QStringList{QStringLiteral("Alice|10.0.0.1|01"), QStringLiteral("Bob|10.0.0.2|01")}));
+    QCOMPARE(changed.size(), 0);
+
+    // A refresh and a peer heard anew: present, with nothing left over from before.
+    peers.clear();
+    QVERIFY(feed(peers, announce(QStringLiteral("Bob"), QStringLiteral("01")), kB));
+    QVERIFY(!peers.find(kB)->away);
+    peers.checkPresence();
+    QVERIFY(!peers.find(kB)->away);
+}
+
+void TestPeerTable::fullTableMakesRoomWithThePeerHeardLeastRecently()
 {
     PeerTable peers;
     QSignalSpy added(&peers, &PeerTable::peerAdded);
+    QSignalSpy removed(&peers, &PeerTable::peerRemoved);
     const auto addressOf = [](int i) { return QStringLiteral("10.%1.%2.%3").arg(i >> 16).arg((i >> 8) & 0xff).arg(i & 0xff); };
     for (int i = 0; i < PeerTable::kMaxPeers; ++i)
         QVERIFY(feed(peers, announce(QStringLiteral("P"), QStringLiteral("01")), addressOf(i)));
     QCOMPARE(peers.devices().size(), PeerTable::kMaxPeers);
+    QCOMPARE(removed.size(), 0);
+    // The first peer announces itself again: the second one is now the one heard least recently.
+    QVERIFY(feed(peers, announce(QStringLiteral("P"), QStringLiteral("01")), addressOf(0)));
 
-    // A full table refuses newcomers, saying so once, not once per datagram.
+    // Newcomers get in; each takes the place of the peer heard least recently, which leaves as a
+    // removal. The console says so once, not once per datagram.
     test::ConsoleCapture console;
-    QTest::ignoreMessage(QtInfoMsg, "peer table full (4096 peers), not listed: 10.0.16.0");
+    QTest::ignoreMessage(QtInfoMsg, "peer table full (4096 peers): 10.0.0.1, heard least recently, makes room for 10.0.16.0");
     for (int i = PeerTable::kMaxPeers; i < PeerTable::kMaxPeers + 100; ++i)
         QVERIFY(feed(peers, announce(QStringLiteral("P"), QStringLiteral("01")), addressOf(i)));
     QCOMPARE(console.count(QStringLiteral("peer table full")), 1);
     QCOMPARE(peers.devices().size(), PeerTable::kMaxPeers);
-    QCOMPARE(added.size(), PeerTable::kMaxPeers);
-    QVERIFY(!peers.find(addressOf(PeerTable::kMaxPeers)));
+    QCOMPARE(added.size(), PeerTable::kMaxPeers + 100);
+    QCOMPARE(removed.size(), 100);
+    QCOMPARE(removed.first().at(0).toString(), addressOf(1));
+    QCOMPARE(removed.last().at(0).toString(), addressOf(100));
+    QVERIFY(!peers.find(addressOf(1)));
+    QVERIFY(!peers.find(addressOf(100)));
+    QCOMPARE(peers.find(addressOf(0)), peers.devices().first());
+    QCOMPARE(peers.find(addressOf(101)), peers.devices().at(1));
+    // Newcomers are appended; the others keep their order.
+    QCOMPARE(peers.devices().last()->ipAddress, addressOf(PeerTable::kMaxPeers + 99));
 
-    // Listed peers are still found, and one that leaves makes room.
-    QCOMPARE(peers.find(addressOf(1234))->ipAddress, addressOf(1234));
+    // One that leaves makes room without anybody else leaving.
     QVERIFY(feed(peers, kLeave, addressOf(0)));
-    QVERIFY(!peers.find(addressOf(0)));
     QVERIFY(feed(peers, announce(QStringLiteral("late"), QStringLiteral("01")), QStringLiteral("10.9.9.9")));
-    QCOMPARE(peers.devices().last()->deviceName, QStringLiteral("late"));
+    QCOMPARE(removed.size(), 101);
     QCOMPARE(peers.find(QStringLiteral("10.9.9.9")), peers.devices().last());
+    QVERIFY(peers.find(addressOf(101)));
 }
 
 QTEST_GUILESS_MAIN(TestPeerTable)

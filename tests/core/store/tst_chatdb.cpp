@@ -99,6 +99,7 @@ private slots:
     void formerIndexesAreReplacedOnOpen();
     void messagesAreStoredAllOrNone();
     void committedRowsSurviveProcessCrash();
+    void fetchedOffersAreKeptBesideTheMessageTable();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -567,6 +568,65 @@ void TestChatDb::committedRowsSurviveProcessCrash()
     QCOMPARE(history.size(), 50);
     QCOMPARE(history.first(), QStringLiteral("0"));
     QCOMPARE(history.last(), QStringLiteral("49"));
+    store.closeDB();
+}
+
+// Which offers a peer fetched lives in a table of its own: the message table keeps the format
+// fixed for it, and a file made before the table existed gets it when opened.
+void TestChatDb::fetchedOffersAreKeptBesideTheMessageTable()
+{
+    const Message offer = Message::sent(kPeer, QString::fromLatin1(Message::kFileOfferType), QStringLiteral("report.pdf"));
+    const Message other = Message::sent(kOtherPeer, QString::fromLatin1(Message::kFileOfferType), QStringLiteral("notes.txt"));
+    {
+        // A file as an older program leaves it: the message table alone.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(m_dir->filePath(QStringLiteral("chatdb.db")));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QString::fromLatin1(sql::kCreateTable)));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 1")));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    qint64 offerId = 0;
+    {
+        chatDB store;
+        QVERIFY(store.initDB(m_dir->path()));
+        const Result<qint64> stored = store.insertMessage(offer);
+        QVERIFY(stored);
+        offerId = *stored;
+        const Result<qint64> otherId = store.insertMessage(other);
+        QVERIFY(otherId);
+        QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("thanks"))));
+        QVERIFY(store.fetchedOffers(kPeer));
+        QVERIFY(store.fetchedOffers(kPeer)->isEmpty());
+
+        QVERIFY(store.recordOfferFetched(offerId, QStringLiteral("2024-3-7 10:00:00")));
+        QVERIFY(store.recordOfferFetched(*otherId, QStringLiteral("2024-3-7 10:00:01")));
+        // Fetched again later: the later time is kept.
+        QVERIFY(store.recordOfferFetched(offerId, QStringLiteral("2024-3-7 11:30:00")));
+        store.closeDB();
+    }
+
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const Result<QList<OfferFetch>> fetched = store.fetchedOffers(kPeer);
+    QVERIFY(fetched);
+    QCOMPARE(*fetched, (QList<OfferFetch>{{offer.content, offer.datetime, QStringLiteral("2024-3-7 11:30:00")}}));
+    QCOMPARE(store.fetchedOffers(kOtherPeer)->size(), 1);
+    QCOMPARE(store.fetchedOffers(QString())->size(), 0);
+    // The message table is as the file format fixes it, its rows untouched, the version unchanged.
+    QCOMPARE(scalar(store, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='message'")),
+             QString::fromLatin1(sql::kCreateTable));
+    QCOMPARE(scalar(store, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    QCOMPARE(store.history(kPeer)->size(), 2);
+
+    // A deleted conversation takes its fetches with it.
+    QVERIFY(store.deleteConversation(kPeer));
+    QCOMPARE(store.fetchedOffers(kPeer)->size(), 0);
+    QCOMPARE(store.fetchedOffers(kOtherPeer)->size(), 1);
     store.closeDB();
 }
 

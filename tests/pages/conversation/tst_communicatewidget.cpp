@@ -23,6 +23,11 @@
 #include "transport/wireformat.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QDir>
 #include <QJsonDocument>
@@ -130,6 +135,10 @@ private slots:
     void renders();
     void downloadsSurviveAPeerSwitch_data();
     void downloadsSurviveAPeerSwitch();
+    void renameOfTheOpenPeerShowsInTheHeader();
+    void deleteDialogDefaultsToCancel();
+    void keyboardReachesTheEntries();
+    void fetchedOfferSaysWhoAndWhen();
 
 private:
     bool startPeer(const MessageServerLimits &limits = {});
@@ -153,12 +162,16 @@ void TestCommunicateWidget::initTestCase()
 {
     // The program sets its version from the build; the page shows whatever the application holds.
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    // One for the whole run: QSettings keeps the folder it first read for the process. Named as
+    // the program names itself, so the preferences are kept where the program keeps them.
+    m_environment = std::make_unique<test::TestEnvironment>();
+    QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
+    QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
 }
 
 void TestCommunicateWidget::init()
 {
     Tools::setPhoneForTesting(false);
-    m_environment = std::make_unique<test::TestEnvironment>();
     m_data = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid());
     m_downloads = std::make_unique<ListDownloads>();
@@ -186,7 +199,6 @@ void TestCommunicateWidget::cleanup()
     m_home.reset();
     m_downloads.reset();
     m_data.reset();
-    m_environment.reset();
     Tools::setPhoneForTesting(std::nullopt);
 }
 
@@ -442,8 +454,12 @@ void TestCommunicateWidget::offerFileIsServed()
     file.close();
 
     int asked = 0;
-    page->setFileChooser([&](QWidget *) {
+    QStringList titles;
+    QStringList folders;
+    page->setFileChooser([&](QWidget *, const QString &title, const QString &folder) {
         ++asked;
+        titles.append(title);
+        folders.append(folder);
         return asked == 1 ? QString() : path; // the first time the user cancels
     });
     auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
@@ -459,6 +475,9 @@ void TestCommunicateWidget::offerFileIsServed()
     QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
     QCOMPARE(m_downloads->entries().size(), 1);
     QCOMPARE(m_downloads->entries().first().path, path);
+    // Titled for the peer; in the home folder at first, then where the last offer came from.
+    QCOMPARE(titles, (QStringList{QStringLiteral("Offer a file to Peer"), QStringLiteral("Offer a file to Peer")}));
+    QCOMPARE(folders, (QStringList{QDir::homePath(), QDir::homePath()}));
     const QList<MessageEntry *> entries = page->messageList()->entries();
     QCOMPARE(entries.size(), 1);
     QVERIFY(entries.first()->findChild<QLabel *>(QStringLiteral("shareSymbol")));
@@ -476,6 +495,10 @@ void TestCommunicateWidget::offerFileIsServed()
     QFile fetched(target);
     QVERIFY(fetched.open(QIODevice::ReadOnly));
     QCOMPARE(fetched.readAll(), bytes);
+
+    // The next offer starts where the last one was chosen.
+    button->click();
+    QCOMPARE(folders.last(), QFileInfo(path).absolutePath());
 }
 
 void TestCommunicateWidget::chosenPathThatCannotBeOffered()
@@ -485,7 +508,7 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
     QVERIFY(page);
     const QString folder = m_data->filePath(QStringLiteral("a folder"));
     QVERIFY(QDir().mkpath(folder));
-    page->setFileChooser([&](QWidget *) { return folder; });
+    page->setFileChooser([&](QWidget *, const QString &, const QString &) { return folder; });
     auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
     QVERIFY(button);
     button->click();
@@ -814,8 +837,8 @@ void TestCommunicateWidget::renders()
         QTRY_VERIFY(!welcome.version().isEmpty());
         auto *text = welcome.findChild<QLabel *>(QStringLiteral("welcomeText"));
         QVERIFY(text);
-        QVERIFY(text->text().contains(QStringLiteral("<a href=\"https://ryvo.example.org/download\">")));
-        QVERIFY(text->text().contains(QStringLiteral("<a href=\"mailto:support@ryvo.example.org\">")));
+        QVERIFY(text->text().contains(QStringLiteral("<a href=\"https://ryvo.example.org/download\"")));
+        QVERIFY(text->text().contains(QStringLiteral("<a href=\"mailto:support@ryvo.example.org\"")));
         QVERIFY(test::saveRender(welcome, QStringLiteral("conversation-welcome") + suffix));
     }
 
@@ -968,6 +991,170 @@ void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
     QVERIFY(test::saveRender(*page, dark ? QStringLiteral("conversation-downloads-dark")
                                          : QStringLiteral("conversation-downloads")));
     QVERIFY(downloader.cancel(running));
+}
+
+// The open peer announces another name: the header says it at once, and the conversation goes
+// on on the same connection.
+void TestCommunicateWidget::renameOfTheOpenPeerShowsInTheHeader()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    auto *header = page->findChild<QLabel *>(QStringLiteral("peerName"));
+    QVERIFY(header);
+    QCOMPARE(header->text(), QStringLiteral("Peer"));
+    const Result<TypedObject> renamed = readTypedObject(QStringLiteral("{\"deviceName\":\"Peer\u2019s new name\",\"type\":\"01\",\"version\":\"1.0\"}"));
+    QVERIFY(renamed);
+    QVERIFY(m_home->foundServer(*renamed, kPeerAddress));
+    QCOMPARE(header->text(), QStringLiteral("Peer\u2019s new name"));
+    QCOMPARE(page->device().deviceName, QStringLiteral("Peer\u2019s new name"));
+    QCOMPARE(page->conversation().connectState(), TCPClient::kConnected);
+    // Another peer's new name changes nothing here.
+    const Result<TypedObject> other = readTypedObject(QStringLiteral(R"({"deviceName":"Someone","type":"02"})"));
+    QVERIFY(m_home->foundServer(*other, kOtherAddress));
+    QVERIFY(m_home->foundServer(*renamed, kOtherAddress));
+    QCOMPARE(header->text(), QStringLiteral("Peer\u2019s new name"));
+}
+
+// Enter must not wipe a conversation: Cancel is the default, Escape cancels too.
+void TestCommunicateWidget::deleteDialogDefaultsToCancel()
+{
+    QVERIFY(startPeer());
+    QVERIFY(store(*m_home, kPeerAddress, QString(), QStringLiteral("keep me")));
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    QTRY_COMPARE(page->messages().size(), 1);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        page->showDeleteDialog();
+        QDialog *dialog = waitForDialog(*page, QStringLiteral("deleteDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialogButton(dialog, QStringLiteral("Cancel"))->isDefault());
+        QVERIFY(!dialogButton(dialog, QStringLiteral("Delete"))->isDefault());
+        QTest::keyClick(dialog, key);
+        QTRY_VERIFY(!page->findChild<QDialog *>(QStringLiteral("deleteDialog")));
+        QCOMPARE(page->messages().size(), 1);
+        QCOMPARE(page->conversation().history()->size(), 1);
+    }
+    page->showDeleteDialog();
+    QDialog *dialog = waitForDialog(*page, QStringLiteral("deleteDialog"));
+    QVERIFY(dialog);
+    dialogButton(dialog, QStringLiteral("Delete"))->click();
+    QCOMPARE(page->messages().size(), 0);
+    QCOMPARE(page->conversation().history()->size(), 0);
+}
+
+// The entries as one stop of the Tab order: the newest one first, the arrows between them, a
+// frame on the one the keyboard is on, its menu beside it from the menu key or Shift+F10, and
+// Tab, Shift+Tab back to the same entry rather than to the oldest.
+void TestCommunicateWidget::keyboardReachesTheEntries()
+{
+    QVERIFY(startPeer());
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(store(*m_home, i % 2 ? QString() : kPeerAddress, kPeerAddress, QStringLiteral("message %1").arg(i)));
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    MessageListView *list = page->messageList();
+    QTRY_COMPARE(list->entries().size(), 12);
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    page->inputRow()->field()->setFocus();
+    QTRY_VERIFY(page->inputRow()->field()->hasFocus());
+
+    QTest::keyClick(page->inputRow()->field(), Qt::Key_Backtab);
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->currentEntry(), 11);
+    QVERIFY(list->entries().at(11)->isCurrentShown());
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->currentEntry(), 9);
+    QVERIFY(list->entries().at(9)->isCurrentShown() && !list->entries().at(11)->isCurrentShown());
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("message 9"));
+
+    // Shift+F10, and the menu key as the platform sends it (where the mouse is): beside the entry.
+    MessageEntry *entry = list->entries().at(9);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = entry->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
+    QVERIFY2((menu->pos() - entry->menuPosition()).manhattanLength() < 8,
+             qPrintable(QStringLiteral("menu at %1,%2").arg(menu->pos().x()).arg(menu->pos().y())));
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy text"));
+    // The platform's event for the same key press opens nothing more.
+    QContextMenuEvent fromTheKey(QContextMenuEvent::Keyboard, QPoint(0, 0), list->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(list, &fromTheKey);
+    QCOMPARE(entry->findChildren<QMenu *>().size(), 1);
+    menu->close();
+    QTRY_VERIFY(entry->findChildren<QMenu *>().isEmpty());
+    QApplication::sendEvent(list, &fromTheKey);
+    QTRY_VERIFY((menu = entry->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
+    QVERIFY((menu->pos() - entry->menuPosition()).manhattanLength() < 8);
+    menu->close();
+    // The keyboard is back on the list once the menu has gone (and the window is active again,
+    // which here no window manager does).
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QTRY_VERIFY(list->hasFocus());
+
+    QTest::keyClick(list, Qt::Key_Tab);
+    QTRY_VERIFY(page->inputRow()->field()->hasFocus());
+    QVERIFY(!entry->isCurrentShown());
+    QTest::keyClick(page->inputRow()->field(), Qt::Key_Tab);
+    QTRY_VERIFY(page->inputRow()->fileButton()->hasFocus());
+    QTest::keyClick(page->inputRow()->fileButton(), Qt::Key_Backtab);
+    QTRY_VERIFY(page->inputRow()->field()->hasFocus());
+    QTest::keyClick(page->inputRow()->field(), Qt::Key_Backtab);
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->currentEntry(), 9);
+    QVERIFY(entry->isCurrentShown());
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-keyboard")));
+}
+
+// Once the peer has fetched the whole file we offered, our entry says so, also when the
+// conversation is opened again from the history.
+void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QString path = m_data->filePath(QStringLiteral("minutes.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100'000, 'm'));
+    file.close();
+    FileOfferServer server(*m_downloads, 0, QHostAddress(QHostAddress::LocalHost));
+    connect(&server, &FileOfferServer::fileServed, m_home.get(), &HomeState::fileServed);
+    QVERIFY(server.startHttpServer());
+    page->sendFile(path);
+    QTRY_COMPARE(page->messageList()->entries().size(), 1);
+    MessageEntry *entry = page->messageList()->entries().first();
+    QCOMPARE(entry->fetchedText(), QString());
+
+    const auto fetch = [&](const QStringList &extra) {
+        QProcess curl;
+        QSignalSpy finished(&curl, &QProcess::finished);
+        curl.start(QStringLiteral("curl"), extra + QStringList{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                                               QStringLiteral("http://127.0.0.1:%1/minutes.txt").arg(server.serverPort())});
+        return finished.wait(60'000) && curl.exitCode() == 0;
+    };
+    // Only the size, or a part: not fetched.
+    QVERIFY(fetch({QStringLiteral("-I")}));
+    QVERIFY(fetch({QStringLiteral("-r"), QStringLiteral("0-99")}));
+    QTest::qWait(100);
+    QCOMPARE(entry->fetchedText(), QString());
+    QVERIFY(fetch({}));
+    QTRY_VERIFY(!entry->fetchedText().isEmpty());
+    QVERIFY2(QRegularExpression(QStringLiteral("^Fetched by Peer at \\d\\d:\\d\\d:\\d\\d$")).match(entry->fetchedText()).hasMatch(),
+             qPrintable(entry->fetchedText()));
+    QVERIFY(entry->findChild<QLabel *>(QStringLiteral("fetchedLabel"))->isVisible());
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-fetched")));
+
+    // Another page, as after a restart: the history says it.
+    page.reset();
+    auto again = openDesktopPage();
+    QVERIFY(again);
+    QTRY_COMPARE(again->messageList()->entries().size(), 1);
+    QTRY_VERIFY2(again->messageList()->entries().first()->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
+                 qPrintable(again->messageList()->entries().first()->fetchedText()));
 }
 
 QTEST_MAIN(TestCommunicateWidget)

@@ -2,6 +2,8 @@
 #include "pages/conversation/messageentry.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
+#include "contrast.h"
+#include "pagestesting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -102,13 +105,21 @@ MessageEntry *TestMessageEntry::show(const Message &message)
 void TestMessageEntry::sidesIconsAndColours_data()
 {
     QTest::addColumn<bool>("own");
-    QTest::newRow("peer's") << false;
-    QTest::newRow("own") << true;
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("peer's") << false << false;
+    QTest::newRow("own") << true << false;
+    QTest::newRow("peer's, dark palette") << false << true;
+    QTest::newRow("own, dark palette") << true << true;
 }
 
 void TestMessageEntry::sidesIconsAndColours()
 {
     QFETCH(bool, own);
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    if (dark)
+        QApplication::setPalette(test::darkPalette());
     MessageEntry *entry = show(own ? sent(QStringLiteral("1"), QStringLiteral("hello")) : received(QStringLiteral("1"), QStringLiteral("hello")));
     QCOMPARE(entry->objectName(), QStringLiteral("textEntry"));
     QWidget *bubble = entry->findChild<QWidget *>(QStringLiteral("bubble"));
@@ -129,10 +140,31 @@ void TestMessageEntry::sidesIconsAndColours()
     QCOMPARE(time->width() + ticksRoom, style::kEntryLabelWidth);
     QCOMPARE(bool(time->alignment() & Qt::AlignRight), own);
 
-    // The padding at the bubble's right end shows its colour.
+    // The padding at the bubble's right end shows its colour: the fixed light ones, their dark
+    // counterparts on a dark palette; the text on them reads either way.
     const QImage image = bubble->grab().toImage();
     const QColor colour = image.pixelColor(image.width() - 3, image.height() / 2);
-    QCOMPARE(colour.rgb(), (own ? style::kOwnBubbleColour : style::kPeerBubbleColour).rgb());
+    const style::ColourPair pair = own ? style::kOwnBubbleColour : style::kPeerBubbleColour;
+    QCOMPARE(colour.rgb(), (dark ? pair.dark : pair.light).rgb());
+    const QColor text = entry->findChild<BubbleText *>()->palette().color(QPalette::Text);
+    QCOMPARE(text, dark ? test::darkPalette().color(QPalette::Text) : style::kBubbleTextColour);
+    QVERIFY(test::contrastRatio(text, colour) >= 4.5);
+    // The peer's device icon is drawn in the palette's text colour, not black on a dark page.
+    if (!own) {
+        auto *icon = entry->findChild<QLabel *>(QStringLiteral("deviceIcon"));
+        const QImage drawn = icon->grab().toImage();
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) < 255)
+                    continue;
+                darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+                lightest = std::max(lightest, qGray(drawn.pixel(x, y)));
+            }
+        }
+        QVERIFY2(dark ? lightest > 200 : darkest < 60, qPrintable(QStringLiteral("icon grey %1..%2").arg(darkest).arg(lightest)));
+    }
 }
 
 void TestMessageEntry::peerTextIsPlain()

@@ -53,6 +53,7 @@ private slots:
     void refusesAnythingButAnAddress_data();
     void refusesAnythingButAnAddress();
     void addSearchesAndRemembersThenForget();
+    void enterAddsOnceAsTheButtonDoes();
     void renders_data();
     void renders();
 
@@ -127,7 +128,7 @@ void TestAddressDialog::refusesAnythingButAnAddress()
     QCOMPARE(dialog->messageLabel()->text(), message);
     // Shown literally, in the error colour.
     QCOMPARE(dialog->messageLabel()->textFormat(), Qt::PlainText);
-    QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), style::kErrorTextColour);
+    QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), style::kErrorTextColour.light);
     QCOMPARE(dialog->addedList()->count(), 0);
     QCOMPARE(*Preferences::addedAddresses(), QStringList());
     // Kept in the field to be mended.
@@ -157,7 +158,7 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
     QCOMPARE(listed(dialog->addedList()), QStringList{kFarAddress});
     QCOMPARE(*Preferences::addedAddresses(), QStringList{kFarAddress});
     QVERIFY(dialog->messageLabel()->text().contains(kFarAddress));
-    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour);
+    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour.light);
 
     // A refresh searches it again.
     m_fixture->home().refresh();
@@ -173,6 +174,23 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
     QCOMPARE(dialog->addedList()->count(), 0);
     QCOMPARE(*Preferences::addedAddresses(), QStringList());
     QVERIFY(!forget->isEnabled());
+    dialog->close();
+}
+
+void TestAddressDialog::enterAddsOnceAsTheButtonDoes()
+{
+    auto *dialog = new AddressDialog(m_fixture->home());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->field()->setFocus();
+    QTest::keyClicks(dialog->field(), kFarAddress);
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    QCOMPARE(listed(dialog->addedList()), QStringList{kFarAddress});
+    QCOMPARE(*Preferences::addedAddresses(), QStringList{kFarAddress});
+    // What adding did, not a complaint about the field it emptied.
+    QVERIFY2(dialog->messageLabel()->text().contains(kFarAddress), qPrintable(dialog->messageLabel()->text()));
+    QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour.light);
+    QVERIFY(dialog->isVisible());
     dialog->close();
 }
 

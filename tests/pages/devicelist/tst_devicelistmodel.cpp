@@ -112,9 +112,14 @@ void TestDeviceListModel::rowsFollowTheTableOneByOne()
     QCOMPARE(m_model->index(2, 0).data().toString(), QStringLiteral("Peer 3"));
     QCOMPARE(m_model->index(2, 0).data(DeviceListModel::TypeRole).toString(), QStringLiteral("02"));
 
-    // A second record for a listed address is not a row; a leave notice removes that one row.
+    // A second record for a listed address is not a row: its new name changes that one row in
+    // place. A leave notice removes that one row.
     QVERIFY(announce(*m_table, QStringLiteral("Again"), QStringLiteral("10.0.0.2")));
     QCOMPARE(inserted.size(), 5);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+    QCOMPARE(m_model->index(1, 0).data().toString(), QStringLiteral("Again"));
     QVERIFY(leave(*m_table, QStringLiteral("10.0.0.2")));
     QCOMPARE(ranges(removed), (QList<QPair<int, int>>{{1, 1}}));
     QVERIFY(leave(*m_table, QStringLiteral("10.0.0.5")));
@@ -129,7 +134,7 @@ void TestDeviceListModel::rowsFollowTheTableOneByOne()
     QCOMPARE(ranges(inserted).last(), (QPair<int, int>{3, 3}));
     QCOMPARE(addresses(*m_model), addresses(m_table->devices()));
     QCOMPARE(resets.size(), 0);
-    QCOMPARE(changed.size(), 0);
+    QCOMPARE(changed.size(), 1);
 }
 
 void TestDeviceListModel::previewChangesOneRow()

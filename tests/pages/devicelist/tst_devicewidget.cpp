@@ -14,6 +14,8 @@
 #include "shell/tools.h"
 
 #include <QAbstractItemModel>
+#include <QLabel>
+#include <QPushButton>
 #include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
@@ -59,6 +61,11 @@ private slots:
     void pullingTheListDownRefreshes();
     void htmlInANameIsShownLiterally();
     void rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo();
+    void renameShowsInPlace();
+    void peersNotHeardAreGreyedUntilHeardAgain_data();
+    void peersNotHeardAreGreyedUntilHeardAgain();
+    void noNetworkIsSaidInsteadOfSearching();
+    void nobodyFoundOffersAddByAddress();
 
 private:
     DeviceWidget &page() { return *m_window->homePage().deviceKey(); }
@@ -255,8 +262,8 @@ void TestDeviceWidget::desktopHighlightsTheChosenRow()
         const QRect rect = view().visualRect(model().index(row, 0));
         return view().viewport()->grab().toImage().pixelColor(rect.right() - 8, rect.top() + 5);
     };
-    QCOMPARE(pixelAt(0), style::kSelectedRowColor);
-    QVERIFY(pixelAt(1) != style::kSelectedRowColor);
+    QCOMPARE(pixelAt(0), style::kSelectedRowColour.light);
+    QVERIFY(pixelAt(1) != style::kSelectedRowColour.light);
 
     clickRow(1);
     QCOMPARE(chosen.size(), 2);
@@ -336,7 +343,8 @@ void TestDeviceWidget::leaveNoticeRemovesItsRow()
     QTRY_VERIFY(!m_fixture->home().devices().find(ann.address()));
     QCOMPARE(model().rowCount(), 1);
     QVERIFY(!rowOf(ann.address()).isValid());
-    QCOMPARE(page().changeCounter(), counter);
+    // Told at once: the list area is drawn anew.
+    QCOMPARE(page().changeCounter(), counter + 1);
     QVERIFY(m_fixture->list(cid, QStringLiteral("Cid"), QStringLiteral("03")));
     QCOMPARE(model().rowCount(), 2);
     QCOMPARE(model().index(0, 0).data(DeviceListModel::AddressRole).toString(), ben.address());
@@ -458,6 +466,138 @@ void TestDeviceWidget::rowsKeepTheirOrderAndTheCurrentRowWhilePeersComeAndGo()
     const DeviceList &table = m_fixture->home().devices().devices();
     for (int row = 0; row < model().rowCount(); ++row)
         QCOMPARE(model().index(row, 0).data(DeviceListModel::AddressRole).toString(), table.at(row)->ipAddress);
+}
+
+// A peer that announces another name shows it in its row at once, where the row was, and the
+// keyboard stays on it.
+void TestDeviceWidget::renameShowsInPlace()
+{
+    test::LoopbackPeer ann(50, m_fixture->discoveryPort());
+    test::LoopbackPeer ben(51, m_fixture->discoveryPort());
+    test::LoopbackPeer cid(52, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
+    QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("02")));
+    QVERIFY(m_fixture->list(cid, QStringLiteral("Cid"), QStringLiteral("03")));
+    view().setCurrentIndex(model().index(1, 0));
+    const int counter = page().changeCounter();
+    QSignalSpy inserted(&model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model(), &QAbstractItemModel::rowsRemoved);
+
+    QVERIFY(ben.announce(QStringLiteral("Benjamin\u2019s laptop"), QStringLiteral("04")));
+    QTRY_COMPARE(model().index(1, 0).data(Qt::DisplayRole).toString(), QStringLiteral("Benjamin\u2019s laptop"));
+    QCOMPARE(model().index(1, 0).data(DeviceListModel::TypeRole).toString(), QStringLiteral("04"));
+    QCOMPARE(model().index(1, 0).data(DeviceListModel::AddressRole).toString(), ben.address());
+    QCOMPARE(model().rowCount(), 3);
+    QCOMPARE(inserted.size(), 0);
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(view().currentIndex().row(), 1);
+    QVERIFY(page().changeCounter() > counter);
+    QVERIFY(model().index(1, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("Benjamin")));
+}
+
+void TestDeviceWidget::peersNotHeardAreGreyedUntilHeardAgain_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Three announcement periods without a word: the row is greyed, its tool tip says when the peer
+// was last heard; the next announcement brings it back.
+void TestDeviceWidget::peersNotHeardAreGreyedUntilHeardAgain()
+{
+    QFETCH(bool, dark);
+    if (dark)
+        m_window->setPalette(test::darkPalette());
+    QDateTime now(QDate::currentDate(), QTime(14, 2, 11));
+    m_fixture->home().setPresenceClock([&now] { return now; });
+    test::LoopbackPeer ann(55, m_fixture->discoveryPort());
+    test::LoopbackPeer ben(56, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
+    QVERIFY(m_fixture->list(ben, QStringLiteral("Ben"), QStringLiteral("01")));
+    QTRY_VERIFY(!m_fixture->home().devices().find(ben.address())->lastHeard.isNull());
+    const QModelIndex annRow = rowOf(ann.address());
+    const QModelIndex benRow = rowOf(ben.address());
+    // The ink of a row's name: the colour furthest from the row's background.
+    const auto ink = [&](const QModelIndex &index) {
+        // The rows are laid out a moment after they change.
+        QCoreApplication::processEvents();
+        const QImage image = view().viewport()->grab().toImage();
+        const QRect rect = view().visualRect(index);
+        const QColor background = view().palette().color(QPalette::Base);
+        QColor furthest = background;
+        for (int y = rect.top(); y < rect.top() + rect.height() / 2; ++y) {
+            for (int x = rect.left() + 64; x < rect.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.lightness() - background.lightness()) > qAbs(furthest.lightness() - background.lightness()))
+                    furthest = pixel;
+            }
+        }
+        return furthest;
+    };
+    const QColor present = ink(annRow);
+    QVERIFY(!annRow.data(DeviceListModel::AwayRole).toBool());
+
+    now = now.addSecs(PeerTable::kAwayAfter.count());
+    QVERIFY(ben.announce(QStringLiteral("Ben"), QStringLiteral("01")));
+    QTRY_COMPARE(m_fixture->home().devices().find(ben.address())->lastHeard, now);
+    m_fixture->home().setPresenceClock([&now] { return now; });
+    QVERIFY(annRow.data(DeviceListModel::AwayRole).toBool());
+    QVERIFY(!benRow.data(DeviceListModel::AwayRole).toBool());
+    // The tool tip is rich text, its blanks kept as no-break spaces.
+    const QString tip = annRow.data(Qt::ToolTipRole).toString().replace(QChar::Nbsp, QLatin1Char(' '));
+    QVERIFY2(tip.contains(QStringLiteral("last heard at 14:02:11")), qPrintable(tip));
+    const QColor greyed = ink(annRow);
+    const QColor base = view().palette().color(QPalette::Base);
+    QVERIFY2(qAbs(greyed.lightness() - base.lightness()) < qAbs(present.lightness() - base.lightness()) - 40,
+             qPrintable(QStringLiteral("away %1, present %2").arg(greyed.name(), present.name())));
+    QVERIFY(test::saveRender(page(), QStringLiteral("devicelist-away") + (dark ? QStringLiteral("-dark") : QString())));
+
+    QVERIFY(ann.announce(QStringLiteral("Ann"), QStringLiteral("01")));
+    QTRY_VERIFY(!annRow.data(DeviceListModel::AwayRole).toBool());
+    QCOMPARE(ink(annRow), present);
+    QVERIFY(!annRow.data(Qt::ToolTipRole).toString().contains(QStringLiteral("last heard")));
+}
+
+void TestDeviceWidget::noNetworkIsSaidInsteadOfSearching()
+{
+    QLabel *line = page().networkLine();
+    auto *progress = page().findChild<ProgressIndicator *>(QStringLiteral("progressIndicator"));
+    QVERIFY(line && progress);
+    QVERIFY(!line->isVisible());
+    QVERIFY(progress->isVisible());
+
+    m_fixture->home().setInterfaceProbe([] { return false; });
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("No network connection: other devices cannot be found."));
+    QVERIFY(!progress->isVisible());
+    QVERIFY(!page().addHint()->isVisible());
+
+    // The network comes: the line goes, and the search is waited for again.
+    m_fixture->home().setInterfaceProbe([] { return true; });
+    QVERIFY(!line->isVisible());
+    QVERIFY(progress->isVisible());
+}
+
+void TestDeviceWidget::nobodyFoundOffersAddByAddress()
+{
+    QCOMPARE(DeviceWidget::kAddHintDelay, std::chrono::seconds(10));
+    QWidget *hint = page().addHint();
+    QVERIFY(!hint->isVisible());
+    page().setAddHintDelay(std::chrono::milliseconds(50));
+    QTRY_VERIFY(hint->isVisible());
+    QSignalSpy asked(&page(), &DeviceWidget::addAddressRequested);
+    QTest::mouseClick(hint->findChild<QPushButton *>(QStringLiteral("addHintButton")), Qt::LeftButton);
+    QCOMPARE(asked.size(), 1);
+
+    // Somebody answers: the hint goes. A refresh waits again before offering it.
+    test::LoopbackPeer ann(57, m_fixture->discoveryPort());
+    QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
+    QVERIFY(!hint->isVisible());
+    page().setAddHintDelay(std::chrono::minutes(5));
+    page().refresh();
+    QCOMPARE(model().rowCount(), 0);
+    QVERIFY(!hint->isVisible());
 }
 
 QTEST_MAIN(TestDeviceWidget)

@@ -1,5 +1,6 @@
 #include "download/downloader.h"
 #include "download/downloadtask.h"
+#include "download/offersizeprobe.h"
 #include "offer/byterange.h"
 #include "pages/downloads/downloadactions.h"
 #include "pages/downloads/downloadpanel.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -60,7 +60,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void hoverShowsTheSaveAction();
+    void saveIsAButtonInSight();
+    void sizeIsShownWhenThePeerTellsIt();
+    void goneAndRefusedReadDifferently();
     void saveFromTheMenuShowsProgressAndCancelResets();
     void failureThenTryAgainResumes();
     void refusalIsShownAndTriedAgain();
@@ -146,22 +148,18 @@ void TestDownloadPanel::choose(QMenu *menu, const QString &text)
     QFAIL(qPrintable(QStringLiteral("no \"%1\" in the menu, only %2").arg(text, offered.join(QStringLiteral(", ")))));
 }
 
-void TestDownloadPanel::hoverShowsTheSaveAction()
+void TestDownloadPanel::saveIsAButtonInSight()
 {
     MessageEntry *entry = show(QStringLiteral("report.pdf"));
     DownloadPanel *panel = entry->downloadPanel();
     QVERIFY(panel);
     auto *save = panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"));
     QVERIFY(save);
-    QVERIFY(!save->isVisible());
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
-    QApplication::sendEvent(entry, &enter);
+    // In sight without the mouse over the entry.
+    QVERIFY(!entry->underMouse());
     QVERIFY(save->isVisible());
     QCOMPARE(save->text(), QStringLiteral("Save to Downloads"));
-    QVERIFY(test::saveRender(*m_list, QStringLiteral("download-save-on-hover")));
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(entry, &leave);
-    QVERIFY(!save->isVisible());
+    QVERIFY(test::saveRender(*m_list, QStringLiteral("download-save")));
     // The download button itself keeps opening the address with the desktop's opener: the
     // panel is beside it, not in its place.
     QVERIFY(entry->findChild<QToolButton *>(QStringLiteral("downloadButton"))->isVisible());
@@ -171,6 +169,54 @@ void TestDownloadPanel::hoverShowsTheSaveAction()
     own.destIP = kPeer;
     MessageEntry ownEntry(own, DeviceInfo{}, entryGeometry(false, style::kTalkBlockWidth), m_actions.get());
     QVERIFY(!ownEntry.downloadPanel());
+}
+
+// The size of a peer's file, as the peer tells it in answer to HEAD; nothing where it does not.
+void TestDownloadPanel::sizeIsShownWhenThePeerTellsIt()
+{
+    QVERIFY(m_served->serve(QStringLiteral("film.mkv"), QByteArray(2'345'678, 'f')));
+    QVERIFY(m_served->serve(QStringLiteral("theirs.txt"), "not for us", QStringLiteral("127.0.0.2")));
+    QVERIFY(m_served->startServer());
+    MessageEntry *told = show(QStringLiteral("film.mkv"));
+    MessageEntry *refused = show(QStringLiteral("theirs.txt"));
+    auto *status = told->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"));
+    QTRY_COMPARE(status->text(), QStringLiteral("2.3 MB"));
+    QVERIFY(status->isVisible());
+    QVERIFY(!m_actions->sizes().size(kPeer, QStringLiteral("theirs.txt")));
+    auto *none = refused->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"));
+    QVERIFY(!none->isVisible());
+    // Asked once per file, not once per entry drawn: a new entry shows what is known at once.
+    MessageEntry *again = show(QStringLiteral("film.mkv"));
+    QCOMPARE(again->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text(), QStringLiteral("2.3 MB"));
+    // Asking told the peer nothing was fetched, and wrote nothing here.
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
+}
+
+// A file the peer no longer has (404) reads differently from one not offered to us (403), and
+// only the second offers "Try again": the peer may offer it later.
+void TestDownloadPanel::goneAndRefusedReadDifferently()
+{
+    QVERIFY(m_served->serve(QStringLiteral("gone.pdf"), "deleted after the offer"));
+    QVERIFY(QFile::remove(m_served->served(QStringLiteral("gone.pdf"))));
+    QVERIFY(m_served->serve(QStringLiteral("theirs.txt"), "not for us", QStringLiteral("127.0.0.2")));
+    QVERIFY(m_served->startServer());
+    DownloadPanel *gone = show(QStringLiteral("gone.pdf"))->downloadPanel();
+    DownloadPanel *refused = show(QStringLiteral("theirs.txt"))->downloadPanel();
+    gone->save();
+    refused->save();
+    QTRY_COMPARE_WITH_TIMEOUT(gone->shown(), DownloadPanel::Shown::Failed, 30'000);
+    QTRY_COMPARE_WITH_TIMEOUT(refused->shown(), DownloadPanel::Shown::Failed, 30'000);
+    const QString goneText = gone->findChild<QLabel *>(QStringLiteral("downloadStatus"))->toolTip();
+    const QString refusedText = refused->findChild<QLabel *>(QStringLiteral("downloadStatus"))->toolTip();
+    QVERIFY2(goneText.contains(QStringLiteral("no longer has this file")) && goneText.contains(QStringLiteral("404")), qPrintable(goneText));
+    QVERIFY2(refusedText.contains(QStringLiteral("does not offer this file")) && refusedText.contains(QStringLiteral("403")),
+             qPrintable(refusedText));
+    QVERIFY(!gone->canTryAgain());
+    QVERIFY(!gone->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->isVisible());
+    QVERIFY(!gone->showMenu(QPoint()));
+    QVERIFY(refused->canTryAgain());
+    QVERIFY(refused->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->isVisible());
+    QVERIFY(test::saveRender(*m_list, QStringLiteral("download-gone-and-refused")));
 }
 
 void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
@@ -207,10 +253,10 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
     cancel->click();
     QCOMPARE(panel->shown(), DownloadPanel::Shown::Nothing);
     QCOMPARE(panel->downloadId(), 0);
-    QVERIFY(!bar->isVisible() && !cancel->isVisible() && !status->isVisible());
+    QVERIFY(!bar->isVisible() && !cancel->isVisible());
+    // Back to the file's size, as the peer told it.
+    QCOMPARE(status->text(), QStringLiteral("8.4 MB"));
     QCOMPARE(m_served->downloadFolderEntries(), QStringList());
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
-    QApplication::sendEvent(entry, &enter);
     QVERIFY(panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->isVisible());
 }
 

@@ -9,8 +9,10 @@
 #include "pagestesting.h"
 #include "shell/tools.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSysInfo>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +39,7 @@ private slots:
     void takesNoTwentyFifthCharacter();
     void closingWithoutSubmitStoresNothing();
     void failedSaveSaysSoAndKeepsTheOldName();
+    void titleBarOnADarkPalette();
 
 private:
     SettingsWidget *openSettings();
@@ -116,9 +119,12 @@ void TestSettingsWidget::loadsTheStoredName_data()
 {
     QTest::addColumn<bool>("storedAny");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("nothing stored") << false << QString();
-    QTest::newRow("a name") << true << QStringLiteral("Kitchen laptop");
-    QTest::newRow("the empty name") << true << QString();
+    QTest::addColumn<QString>("inUse");
+    // With nothing stored, the computer's own name is announced; the field shows it as its
+    // placeholder, so an empty field does not look like an empty name.
+    QTest::newRow("nothing stored") << false << QString() << QSysInfo::machineHostName();
+    QTest::newRow("a name") << true << QStringLiteral("Kitchen laptop") << QStringLiteral("Kitchen laptop");
+    QTest::newRow("the empty name") << true << QString() << QString();
 }
 
 void TestSettingsWidget::loadsTheStoredName()
@@ -129,9 +135,11 @@ void TestSettingsWidget::loadsTheStoredName()
         QTest::ignoreMessage(QtInfoMsg, qPrintable(stored));
         QVERIFY(m_fixture->home().saveDeviceName(stored));
     }
+    QFETCH(QString, inUse);
     SettingsWidget *settings = openSettings();
     QVERIFY(settings);
     QCOMPARE(settings->nameField()->text(), stored);
+    QCOMPARE(settings->nameField()->placeholderText(), inUse);
 }
 
 void TestSettingsWidget::savesOnSubmitExactlyAsTyped_data()
@@ -159,6 +167,7 @@ void TestSettingsWidget::savesOnSubmitExactlyAsTyped()
     QVERIFY(name);
     QVERIFY(name->has_value());
     QCOMPARE(**name, typed);
+    QCOMPARE(settings->nameField()->placeholderText(), typed);
     // The page stays open; submitting again stores (and prints) again.
     QCOMPARE(m_window->pages().top(), settings);
     QTest::ignoreMessage(QtInfoMsg, qPrintable(typed));
@@ -232,7 +241,7 @@ void TestSettingsWidget::failedSaveSaysSoAndKeepsTheOldName()
     QVERIFY2(message->text().startsWith(QStringLiteral("The name was not saved: ")), qPrintable(message->text()));
     QVERIFY(message->text().contains(QStringLiteral("does not fit")));
     QCOMPARE(message->textFormat(), Qt::PlainText);
-    QCOMPARE(message->palette().color(QPalette::WindowText), style::kErrorTextColour);
+    QCOMPARE(message->palette().color(QPalette::WindowText), style::kErrorTextColour.light);
     QCOMPARE(field->text(), QStringLiteral("Old"));
     QCOMPARE(m_fixture->home().deviceName()->value_or(QString()), QStringLiteral("Old"));
     test::saveRender(*m_window, QStringLiteral("settings-not-saved"));
@@ -244,6 +253,26 @@ void TestSettingsWidget::failedSaveSaysSoAndKeepsTheOldName()
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(!message->isVisible());
     QCOMPARE(m_fixture->home().deviceName()->value_or(QString()), QStringLiteral("New"));
+}
+
+// Black on white as designed; on a dark palette the bar takes the palette's base and text, so the
+// page has no white band and its title reads.
+void TestSettingsWidget::titleBarOnADarkPalette()
+{
+    // The desktop switches to a dark scheme: the window's palette changes.
+    m_window->setPalette(test::darkPalette());
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    auto *title = settings->findChild<QLabel *>(QStringLiteral("appBarTitle"));
+    QCOMPARE(title->palette().color(QPalette::WindowText), test::darkPalette().color(QPalette::Text));
+    auto *bar = settings->findChild<QWidget *>(QStringLiteral("settingsBar"));
+    QVERIFY(bar);
+    QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 4), test::darkPalette().color(QPalette::Base));
+    QVERIFY(test::saveRender(*m_window, QStringLiteral("settings-dark")));
+    // And back to a light one while the page is open: black on white again.
+    m_window->setPalette(QApplication::palette());
+    QCOMPARE(title->palette().color(QPalette::WindowText), style::kSettingsBarForeground);
+    QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 4), style::kSettingsBarBackground);
 }
 
 QTEST_MAIN(TestSettingsWidget)

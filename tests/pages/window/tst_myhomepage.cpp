@@ -1,4 +1,6 @@
 #include "l10n/l10n.h"
+#include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/messagelistview.h"
 #include "pages/window/appbar.h"
 #include "pages/devicelist/devicelistmodel.h"
 #include "pages/devicelist/devicelistview.h"
@@ -8,6 +10,7 @@
 #include "pages/window/pagestack.h"
 #include "pages/style/pagestyle.h"
 #include "pages/window/panedivider.h"
+#include "contrast.h"
 #include "pagesfixture.h"
 #include "pagestesting.h"
 #include "shell/tools.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -56,6 +60,9 @@ private slots:
     void menuEntriesAreRecognisedByTheirTexts();
     void phoneConversationShowsAPeerNameLiterally();
     void followsTheApplicationPalette();
+    void appBarButtonsStayReadableUnderTheMouse_data();
+    void appBarButtonsStayReadableUnderTheMouse();
+    void tabGoesFromTheDeviceListToTheConversation();
     void rendersWithPeers();
 
 private:
@@ -257,9 +264,70 @@ void TestMyHomePage::followsTheApplicationPalette()
     const QRect unselected = view->visualRect(view->model()->index(3, 0));
     const QRect selected = view->visualRect(view->model()->index(1, 0));
     QCOMPARE(image.pixelColor(unselected.right() - 8, unselected.top() + 5), test::darkPalette().color(QPalette::Base));
-    // The colour the highlight is given stays what it is in a dark palette.
-    QCOMPARE(image.pixelColor(selected.right() - 8, selected.top() + 5), style::kSelectedRowColor);
+    // The highlight becomes a dark tint of blue, on which the palette's light text reads.
+    QCOMPARE(image.pixelColor(selected.right() - 8, selected.top() + 5), style::kSelectedRowColour.dark);
     test::saveRender(*m_window, QStringLiteral("desktop-dark"));
+}
+
+void TestMyHomePage::appBarButtonsStayReadableUnderTheMouse_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Hovered or focused, an app bar's button keeps its white icon on a background that shows it,
+// whatever the palette's button colours are.
+void TestMyHomePage::appBarButtonsStayReadableUnderTheMouse()
+{
+    QFETCH(bool, dark);
+    if (dark)
+        QApplication::setPalette(test::darkPalette());
+    m_window = m_fixture->openWindow(true);
+    QVERIFY(m_window);
+    for (const char *name : {"socialButton", "helpButton", "menuButton"}) {
+        auto *button = m_window->homePage().appBar()->findChild<QToolButton *>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY2(button->underMouse(), name);
+        QVERIFY(test::saveRender(*m_window->homePage().appBar(),
+                                 QStringLiteral("appbar-hover-%1%2").arg(QLatin1String(name), dark ? QStringLiteral("-dark") : QString())));
+        // On the bar as drawn: the button has no background of its own.
+        AppBar *bar = m_window->homePage().appBar();
+        const QImage image = bar->grab().toImage();
+        const QColor corner = image.pixelColor(button->mapTo(bar, QPoint(4, button->height() / 2)));
+        const QColor icon = style::kOnPrimaryColor;
+        QVERIFY2(corner != style::kPrimaryColor, qPrintable(QStringLiteral("%1: no hover shown").arg(QLatin1String(name))));
+        QVERIFY2(test::contrastRatio(corner, icon) >= 3.0,
+                 qPrintable(QStringLiteral("%1: icon on %2 under the mouse").arg(QLatin1String(name), corner.name())));
+        QTest::mouseMove(m_window.get(), QPoint(5, m_window->height() - 5));
+    }
+}
+
+// Tab moves from the device list into the conversation: its messages, its field, its file
+// button; Shift+Tab goes back the same way.
+void TestMyHomePage::tabGoesFromTheDeviceListToTheConversation()
+{
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
+    listPeers();
+    MyHomePage &home = m_window->homePage();
+    home.deviceKey()->choose(0);
+    CommunicateWidget &page = *home.communicateKey();
+    auto *list = home.deviceKey()->findChild<QWidget *>(QStringLiteral("deviceList"));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    const QList<QWidget *> expected{page.messageList(), page.inputRow()->field(), page.inputRow()->fileButton()};
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), page.inputRow()->field());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), page.messageList());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
 }
 
 void TestMyHomePage::rendersWithPeers()
