@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/conversation/deliveryticks.h"
 #include "shell/deviceinfo.h"
 #include "store/message.h"
 
@@ -8,7 +9,6 @@
 
 namespace ryvo {
 
-class DeliveryTicks;
 class DownloadActions;
 class DownloadPanel;
 
@@ -23,8 +23,9 @@ struct EntryGeometry
 EntryGeometry entryGeometry(bool phone, int listWidth);
 
 // The selectable text of a bubble: plain text only, wrapped inside the bubble (anywhere when a
-// word is wider than the bubble), with a menu of copy and select all. Its size is fixed when
-// the text is set: between `minWidth` and `maxWidth` wide, as high as the wrapped text.
+// word is wider than the bubble), with a menu of copy and select all, followed by the visible
+// actions added to the widget. Its size is fixed when the text is set: between `minWidth` and
+// `maxWidth` wide, as high as the wrapped text.
 class BubbleText : public QTextEdit
 {
     Q_OBJECT
@@ -39,7 +40,8 @@ private:
 // One entry of the message list (MessageItem for a text, shareFileItem for every other type):
 // the time label above either the bubble or the file icon and name; the peer's entries on the
 // left beside the open peer's device icon, our own on the right, with delivery ticks after the
-// time. Everything from the peer is shown as plain text.
+// time. Everything from the peer is shown as plain text. An own entry given up offers "Send
+// again" in its context menu and on its red mark (sendAgainRequested).
 class MessageEntry : public QWidget
 {
     Q_OBJECT
@@ -59,7 +61,7 @@ public:
     bool isOwn() const { return m_message.ipAddress.isEmpty(); }
     // The saving of a peer's file; null for other entries and without DownloadActions.
     DownloadPanel *downloadPanel() const { return m_downloadPanel; }
-    // A new status of the same message (delivered): the ticks change in place.
+    // A new status of the same message (delivered, given up): the ticks change in place.
     void setStatus(const QString &status);
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }
@@ -68,16 +70,24 @@ public:
     // marked with an ellipsis.
     static QString shownText(const QString &content);
 
+signals:
+    void sendAgainRequested(const ryvo::Message &message);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     QWidget *textBody(const EntryGeometry &geometry);
     QWidget *fileBody(const DeviceInfo &peer);
     QWidget *withDownloadPanel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry,
                                DownloadActions &downloads);
     void showWholeText();
+    void updateSendAgain();
 
     Message m_message;
     DownloadPanel *m_downloadPanel = nullptr;
     DeliveryTicks *m_ticks = nullptr;
+    QAction *m_sendAgain = nullptr; // own entries; visible while given up
 };
 
 } // namespace ryvo

@@ -33,6 +33,8 @@ public:
 signals:
     void fileDropped(const QString &path);
     void dropRefused();
+    // "Send again" on an own entry that was given up.
+    void sendAgainRequested(const ryvo::Message &message);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
