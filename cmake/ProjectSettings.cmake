@@ -29,7 +29,13 @@ endif()
 
 if(RYVO_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-        message(FATAL_ERROR "RYVO_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+        message(FATAL_ERROR "RYVO_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++-19")
+    endif()
+    # libstdc++ 12 declares std::expected (common/result.h) only for a compiler that reports
+    # C++20 concepts in full (__cpp_concepts >= 202002), which clang does from version 19 on.
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 19)
+        message(FATAL_ERROR "RYVO_FUZZ needs clang 19 or newer for std::expected with libstdc++; "
+                            "found clang ${CMAKE_CXX_COMPILER_VERSION}: configure with -DCMAKE_CXX_COMPILER=clang++-19")
     endif()
     target_compile_options(ryvo_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(ryvo_settings INTERFACE -fsanitize=address,undefined)

@@ -3,8 +3,12 @@
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
+#include "download/safefilename.h"
+#include "offer/byterange.h"
+#include "offer/downloadaddress.h"
 #include "offer/listdownloads.h"
 #include "offer/offerrequesthandler.h"
+#include "offer/requesthead.h"
 #include "shell/peertable.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/serverconnection.h"
@@ -14,10 +18,12 @@
 #include <QHostAddress>
 #include <QJsonValue>
 #include <QList>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace ryvo::fuzz {
 
@@ -60,6 +66,44 @@ Framed collect(const QList<JsonObjectFramer::Event> &events, Framed framed = {})
         }
     }
     return framed;
+}
+
+bool sameHead(const RequestHead &a, const RequestHead &b)
+{
+    return a.status == b.status && a.size == b.size && a.target == b.target && a.range == b.range
+        && a.ifRange == b.ifRange;
+}
+
+bool isTrimmedLine(const QByteArray &value)
+{
+    return value == value.trimmed() && !value.contains('\r') && !value.contains('\n');
+}
+
+// What a stored file name may not hold: a character a reader cannot see or that separates or
+// means something to a file system, or half a character.
+bool isStorableChar(const QString &name, qsizetype i)
+{
+    const QChar c = name.at(i);
+    if (QStringView(u"<>:\"/\\|?*").contains(c))
+        return false;
+    if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+        const QChar::Category category = QChar::category(QChar::surrogateToUcs4(c, name.at(i + 1)));
+        return category != QChar::Other_Format && category != QChar::Other_NotAssigned
+            && category != QChar::Other_PrivateUse;
+    }
+    if (c.isLowSurrogate() && i > 0 && name.at(i - 1).isHighSurrogate())
+        return true;
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -182,6 +226,98 @@ int offerRequest(const std::uint8_t *data, std::size_t size)
     const OfferAnswer answer = handler.answer(target, requester);
     check(answer.status == 403, "files that do not exist are never served");
     check(!answer.file.isValid(), "a refusal holds no file");
+    return 0;
+}
+
+int requestHead(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses where the bytes are cut into reads. The server parses everything it
+    // has after each read, so every prefix must agree with the whole: undecided until the head
+    // is complete or wrong, and the same answer from then on.
+    const int seed = data[0];
+    const QByteArrayView received(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const RequestHead whole = parseRequestHead(received);
+
+    switch (whole.status) {
+    case RequestHead::Status::Complete:
+        check(whole.size > 0 && whole.size <= received.size(), "a complete head lies within the bytes");
+        check(received[whole.size - 1] == '\n', "a complete head ends with its empty line");
+        check(!whole.target.isEmpty(), "a complete head has a target");
+        for (const char c : whole.target)
+            check(c > ' ' && c != 0x7f, "a target holds no blank or control byte");
+        check(!whole.range || isTrimmedLine(*whole.range), "a range value is one trimmed line");
+        check(!whole.ifRange || isTrimmedLine(*whole.ifRange), "an if-range value is one trimmed line");
+        check(sameHead(parseRequestHead(received.first(whole.size)), whole),
+              "the bytes after a complete head do not change it");
+        break;
+    case RequestHead::Status::Malformed:
+        check(whole.target.isEmpty(), "a malformed head hands out no target");
+        [[fallthrough]];
+    case RequestHead::Status::Incomplete:
+        check(whole.size == 0, "only a complete head has a size");
+        break;
+    }
+
+    std::optional<RequestHead> decided;
+    unsigned state = unsigned(seed) * 2654435761u + 1;
+    for (qsizetype at = 0; at < received.size();) {
+        state = state * 1103515245u + 12345u;
+        at = qMin<qsizetype>(received.size(), at + 1 + (state >> 16) % (seed % 64 + 1));
+        const RequestHead partial = parseRequestHead(received.first(at));
+        if (decided)
+            check(sameHead(partial, *decided), "a decided head stays decided as more bytes arrive");
+        else if (partial.status != RequestHead::Status::Incomplete)
+            decided = partial;
+    }
+    check(decided ? sameHead(*decided, whole) : whole.status == RequestHead::Status::Incomplete,
+          "the head read in pieces is the head read whole");
+
+    if (whole.status == RequestHead::Status::Complete && whole.range) {
+        for (const qint64 fileSize : {qint64(0), qint64(1), qint64(1000), qint64(1) << 40,
+                                      std::numeric_limits<qint64>::max()}) {
+            const ByteRange range = parseByteRange(*whole.range, fileSize);
+            if (range.kind == ByteRange::Kind::Satisfiable) {
+                check(range.first >= 0 && range.first <= range.last && range.last < fileSize,
+                      "a satisfiable range lies within the file");
+                check(range.length() >= 1 && range.length() <= fileSize, "a satisfiable range has a length");
+            }
+        }
+    }
+    (void)OfferRequestHandler::requestedName(whole.target);
+    return 0;
+}
+
+int fileName(const std::uint8_t *data, std::size_t size)
+{
+    // The input is UTF-16, so that names with half a character are tried as well as whole ones:
+    // safeFileName takes any text, whatever its callers refused before.
+    QString offered(qsizetype(size / 2), Qt::Uninitialized);
+    for (qsizetype i = 0; i < offered.size(); ++i)
+        offered[i] = QChar(char16_t(data[2 * i] | data[2 * i + 1] << 8));
+
+    const QString stored = safeFileName(offered);
+    check(!stored.isEmpty() && stored != QLatin1String(".") && stored != QLatin1String(".."),
+          "a stored name is never empty, \".\" or \"..\"");
+    check(stored.front() != QLatin1Char('.') && !stored.front().isSpace(), "a stored name starts visibly");
+    check(stored.back() != QLatin1Char('.') && !stored.back().isSpace(), "a stored name ends visibly");
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        check(isStorableChar(stored, i), "a stored name holds only characters a file system keeps as they are");
+    check(stored.toUtf8().size() <= kMaxFileNameBytes, "a stored name fits the length limit");
+    check(safeFileName(stored) == stored, "a stored name is kept as it is when offered again");
+
+    // The offer server must decode the request the downloader sends to exactly the offered name.
+    if (offered.isEmpty() || !offered.isValidUtf16())
+        return 0;
+    const QUrl address = downloadAddress(QStringLiteral("192.0.2.7"), offered);
+    check(address.isValid(), "a download address is a valid URL");
+    check(address.host() == QLatin1String("192.0.2.7") && address.port() == kOfferPort,
+          "a name does not change where the download goes");
+    check(!address.hasQuery() && !address.hasFragment(), "a name adds no query or fragment");
+    const QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
+    const std::optional<QString> requested = OfferRequestHandler::requestedName(target);
+    check(requested && *requested == offered, "the offer server reads the name that was offered");
     return 0;
 }
 

@@ -14,6 +14,12 @@ int chatStream(const std::uint8_t *data, std::size_t size);
 int discoveryDatagram(const std::uint8_t *data, std::size_t size);
 // One request target of the file offer server: the name decoding and the match against the list.
 int offerRequest(const std::uint8_t *data, std::size_t size);
+// The bytes a client sends the file offer server, read as they arrive: the request head and the
+// range it asks for.
+int requestHead(const std::uint8_t *data, std::size_t size);
+// A file name as a peer offers it: the name the download is stored under, and the address the
+// download asks the peer's offer server for.
+int fileName(const std::uint8_t *data, std::size_t size);
 
 // Silences the console lines, which would otherwise dominate the run time.
 void quietConsole();

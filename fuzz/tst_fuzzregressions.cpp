@@ -16,6 +16,8 @@ const QList<QPair<QString, Entry>> &targets()
         {QStringLiteral("chat_stream"), ryvo::fuzz::chatStream},
         {QStringLiteral("discovery_datagram"), ryvo::fuzz::discoveryDatagram},
         {QStringLiteral("offer_request"), ryvo::fuzz::offerRequest},
+        {QStringLiteral("request_head"), ryvo::fuzz::requestHead},
+        {QStringLiteral("file_name"), ryvo::fuzz::fileName},
     };
     return list;
 }

@@ -10,6 +10,9 @@ packages=(
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
     dbus-daemon # the notification test runs a session bus of its own
+    # The fuzz targets (fuzz/run.sh): clang 19 is the first of Debian 12's clang versions with
+    # which libstdc++ 12 declares std::expected; libFuzzer and the sanitizers come with its runtime.
+    clang-19 libclang-rt-19-dev
 )
 
 missing=()

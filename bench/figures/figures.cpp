@@ -1,6 +1,5 @@
 // The figures of the message path, each measured side by side with a plain reference in the same
-// run (alternating rounds, medians). Called as `ryvo_figures NAME`; prints one line on stdout,
-//   NAME<TAB>value unit<TAB>reference unit<TAB>ratio
+// run, in the rounds of figure.h. Called as `ryvo_figures NAME`; prints its table lines on stdout
 // and everything else on stderr. Exits non-zero when the figure could not be measured.
 //
 //   messages        Acknowledged messages per second with one message in flight: the real
@@ -12,11 +11,13 @@
 //   messages-burst  10,000 messages written back to back over 10 connections, until every one
 //                   is acknowledged; every row is then counted in the file. Reference: the
 //                   program's one-at-a-time rate (as in `messages`). Higher is better.
-//   history         Microseconds per history read of a quiet peer (10 rows) in a file of
-//                   1,000,000 rows, through chatDB. Reference: the same statement prepared once
-//                   and stepped through SQLite's C API. Lower is better; stderr also gives every
-//                   read (history, last message) for a busy, a quiet and an absent peer.
+//   history         Two lines, history-quiet and history-busy: microseconds per history read
+//                   (the newest 100 rows of a conversation) of a quiet peer (10 rows) and of a
+//                   busy one (100,000 rows) in a file of 1,000,000 rows, through chatDB.
+//                   Reference: the same statement prepared once and stepped through SQLite's C
+//                   API. Lower is better.
 
+#include "figure.h"
 #include "offer/listdownloads.h"
 #include "quietconsole.h"
 #include "shell/homestate.h"
@@ -51,7 +52,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,29 +60,12 @@
 
 namespace {
 
+using namespace ryvo::bench;
+
 constexpr int kOneAtATimeMessages = 1500;
 constexpr int kBurstConnections = 10;
 constexpr int kBurstPerConnection = 1000;
 constexpr int kTimeoutMs = 120'000;
-
-[[noreturn]] void fail(const std::string &what)
-{
-    std::fprintf(stderr, "ryvo_figures: %s\n", what.c_str());
-    std::exit(1);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void printLine(const char *name, double value, double reference, const char *unit, int decimals = 0)
-{
-    std::printf("%s\t%.*f %s\t%.*f %s\t%.2f\n", name, decimals, value, unit, decimals, reference, unit,
-                value / reference);
-}
 
 quint16 freeTcpPort()
 {
@@ -429,35 +412,16 @@ double referenceOneAtATime(int count)
 
 int messagesFigure()
 {
-    constexpr int kRounds = 9;
-    std::vector<double> program;
-    std::vector<double> reference;
-    (void)programOneAtATime(200); // warms the caches of both paths
-    (void)referenceOneAtATime(200);
-    for (int round = 0; round < kRounds; ++round) {
-        program.push_back(programOneAtATime(kOneAtATimeMessages));
-        reference.push_back(referenceOneAtATime(kOneAtATimeMessages));
-        std::fprintf(stderr, "messages round %d: program %.0f msg/s, reference %.0f msg/s\n", round + 1,
-                     program.back(), reference.back());
-    }
-    printLine("messages", median(program), median(reference), "msg/s");
+    const Figure figure{.name = "messages", .unit = "msg/s", .better = Better::Higher, .rounds = 41};
+    printLine(figure, compare(figure, [] { return programOneAtATime(kOneAtATimeMessages); },
+                              [] { return referenceOneAtATime(kOneAtATimeMessages); }));
     return 0;
 }
 
 int burstFigure()
 {
-    constexpr int kRounds = 3;
-    std::vector<double> burst;
-    std::vector<double> single;
-    (void)programOneAtATime(200);
-    for (int round = 0; round < kRounds; ++round) {
-        burst.push_back(programBurst());
-        single.push_back(programOneAtATime(kOneAtATimeMessages));
-        std::fprintf(stderr, "messages-burst round %d: %d messages over %d connections %.0f msg/s, one at a time %.0f msg/s\n",
-                     round + 1, kBurstConnections * kBurstPerConnection, kBurstConnections, burst.back(),
-                     single.back());
-    }
-    printLine("messages-burst", median(burst), median(single), "msg/s");
+    const Figure figure{.name = "messages-burst", .unit = "msg/s", .better = Better::Higher, .rounds = 31};
+    printLine(figure, compare(figure, programBurst, [] { return programOneAtATime(kOneAtATimeMessages); }));
     return 0;
 }
 
@@ -470,7 +434,9 @@ constexpr int kQuietRows = 10;
 constexpr int kPeers = 1000;
 const QString kBusyPeer = QStringLiteral("10.0.0.1");
 const QString kQuietPeer = QStringLiteral("10.0.0.2");
-const QString kAbsentPeer = QStringLiteral("10.9.9.9");
+// What the README promises of a history read, the program's median.
+constexpr double kQuietPromiseUs = 100;
+constexpr double kBusyPromiseUs = 250;
 
 // One busy peer with a tenth of the rows, one quiet peer with 10, 998 sharing the rest; written in
 // one transaction without indexes, kept under /tmp between runs.
@@ -525,15 +491,40 @@ QString plainHistoryFile()
     return path;
 }
 
-template<typename Read>
-double microsecondsPerRead(int reads, Read read)
+// A reader of the history file through SQLite's C API: the statement prepared once, every column
+// of every row copied out as the store copies it into its rows.
+class PlainHistory
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < reads; ++i)
-        read();
-    return double(clock.nsecsElapsed()) / 1e3 / reads;
-}
+public:
+    explicit PlainHistory(const QString &file)
+        : m_file(file.toStdString(), SQLITE_OPEN_READONLY)
+        , m_statement(m_file.prepare(ryvo::sql::kHistory))
+    {
+    }
+    ~PlainHistory() { sqlite3_finalize(m_statement); }
+
+    // The number of rows read.
+    int read(const std::string &peer)
+    {
+        for (int i = 1; i <= sqlite3_bind_parameter_count(m_statement); ++i)
+            sqlite3_bind_text(m_statement, i, peer.data(), int(peer.size()), SQLITE_STATIC);
+        m_columns.clear();
+        int rows = 0;
+        while (sqlite3_step(m_statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 1; c < sqlite3_column_count(m_statement); ++c)
+                m_columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, c)),
+                                       std::size_t(sqlite3_column_bytes(m_statement, c)));
+        }
+        sqlite3_reset(m_statement);
+        return rows;
+    }
+
+private:
+    Sqlite m_file;
+    sqlite3_stmt *m_statement;
+    std::vector<std::string> m_columns;
+};
 
 int historyFigure()
 {
@@ -548,73 +539,36 @@ int historyFigure()
         fail("chatDB cannot open the history file");
     std::fprintf(stderr, "history: first open of 1,000,000 rows (indexes built) %.0f ms\n",
                  double(opening.nsecsElapsed()) / 1e6);
+    PlainHistory plain(file);
 
-    const Sqlite plain(file.toStdString(), SQLITE_OPEN_READONLY);
-    sqlite3_stmt *reference = plain.prepare(ryvo::sql::kHistory);
-    const std::string quiet = kQuietPeer.toStdString();
-    std::vector<std::string> columns;
-    const auto referenceRead = [&] {
-        for (int i = 1; i <= sqlite3_bind_parameter_count(reference); ++i)
-            sqlite3_bind_text(reference, i, quiet.data(), int(quiet.size()), SQLITE_STATIC);
-        columns.clear();
-        while (sqlite3_step(reference) == SQLITE_ROW) {
-            for (int c = 1; c < sqlite3_column_count(reference); ++c)
-                columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(reference, c)),
-                                     std::size_t(sqlite3_column_bytes(reference, c)));
-        }
-        sqlite3_reset(reference);
+    // Each round's figure is the median of single reads, each timed on its own: a read takes
+    // microseconds, far less than another process's turn on the processor.
+    constexpr int kReadsPerRound = 200;
+    struct Peer
+    {
+        const char *figure;
+        QString address;
+        qsizetype rows;
+        double promiseUs; // what the README promises of the program's median read
     };
-    qsizetype rows = 0;
-    const auto storeRead = [&] { rows = store.history(kQuietPeer)->size(); };
-    storeRead();
-    referenceRead();
-    if (rows != kQuietRows || columns.size() != std::size_t(kQuietRows * 7))
-        fail("the quiet peer's history does not hold its 10 rows");
-
-    // Each read timed on its own and the median taken: on a loaded machine an average mostly
-    // measures the other processes.
-    constexpr int kRounds = 5;
-    constexpr int kReads = 1000;
-    std::vector<double> program;
-    std::vector<double> plainReads;
-    for (int round = 0; round < kRounds; ++round) {
-        for (int i = 0; i < kReads; ++i)
-            program.push_back(microsecondsPerRead(1, storeRead));
-        for (int i = 0; i < kReads; ++i)
-            plainReads.push_back(microsecondsPerRead(1, referenceRead));
+    const Peer peers[] = {
+        {"history-quiet", kQuietPeer, kQuietRows, kQuietPromiseUs},
+        {"history-busy", kBusyPeer, ryvo::sql::kHistoryLimit, kBusyPromiseUs},
+    };
+    for (const Peer &peer : peers) {
+        const std::string address = peer.address.toStdString();
+        if (store.history(peer.address)->size() != peer.rows || plain.read(address) != peer.rows)
+            fail(std::string(peer.figure) + ": the peer's history does not hold its " + std::to_string(peer.rows) + " rows");
+        const Figure figure{.name = peer.figure, .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 31};
+        const Outcome outcome = compare(
+            figure, [&] { return medianMicroseconds(kReadsPerRound, [&] { (void)store.history(peer.address); }); },
+            [&] { return medianMicroseconds(kReadsPerRound, [&] { (void)plain.read(address); }); });
+        printLine(figure, outcome);
+        const bool within = outcome.value.median < peer.promiseUs;
+        std::fprintf(stderr, "%s: median read %.1f us, %s the promised %.0f us\n", peer.figure, outcome.value.median,
+                     within ? "within" : "OVER", peer.promiseUs);
     }
-    sqlite3_finalize(reference);
-
-    // Every read the pages issue, with its slowest single call.
-    bool slow = false;
-    for (const QString &peer : {kBusyPeer, kQuietPeer, kAbsentPeer}) {
-        struct Read
-        {
-            const char *name;
-            std::function<void()> run;
-        };
-        const Read reads[] = {
-            {"history", [&] { (void)store.history(peer); }},
-            {"lastMessage", [&] { (void)store.lastMessage(peer); }},
-        };
-        for (const Read &read : reads) {
-            double slowest = 0;
-            std::vector<double> times;
-            for (int i = 0; i < 200; ++i) {
-                times.push_back(microsecondsPerRead(1, read.run));
-                slowest = std::max(slowest, times.back());
-            }
-            const double limit = peer == kQuietPeer ? 100 : 1000;
-            slow = slow || median(times) > limit;
-            std::fprintf(stderr, "history: %s of %s: median %.1f us, slowest %.1f us (limit %.0f us on the median; "
-                                 "the slowest includes waits for the processor)\n", read.name,
-                         qPrintable(peer), median(times), slowest, limit);
-        }
-    }
-    if (slow)
-        std::fprintf(stderr, "history: a read is over its limit\n");
     store.closeDB();
-    printLine("history", median(program), median(plainReads), "us", 1);
     return 0;
 }
 
@@ -625,7 +579,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ryvo-figures"));
-    ryvo::bench::quietConsole();
+    setProgramName("ryvo_figures");
+    quietConsole();
     QLoggingCategory::setFilterRules(QStringLiteral("ryvo.*.debug=false"));
     const std::string name = argc > 1 ? argv[1] : "";
     if (name == "messages")

@@ -10,11 +10,12 @@
 // Run inside one namespace of the pair (the program binds its fixed ports there); the senders'
 // sockets are made in the other namespace, whose interface holds the peers' addresses
 // 10.204.(1 + i / 250).(1 + i % 250). The announcements of a batch are all queued in the receiving
-// socket before its clock starts; the clock stops when the last of them is in the table. Program
-// and reference take turns batch by batch, the order swapped every round. Prints the figure's line:
-// peers added per second, the program's and the reference's medians over the rounds.
+// socket before its clock starts; the clock stops when the last of them is in the table. Each round
+// of figure.h gives each side one batch of new peers (the same addresses, to its own port). Prints
+// the figure's line: peers added per second.
 
 #include "discovery/datagrams.h"
+#include "figure.h"
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
 #include "store/statements.h"
@@ -44,25 +45,21 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using ryvo::bench::fail;
 
-constexpr int kRounds = 5;
-constexpr int kPeersPerRound = 400;
+// As many as the peer addresses the script gives the senders' side, less the first peer.
+constexpr int kPeers = 2000;
 // Small enough that a batch fits the receiving socket's default buffer.
 constexpr int kBatch = 50;
 constexpr quint16 kProgramPort = 2023;
 constexpr quint16 kReferencePort = 2025;
 constexpr auto kBatchTimeout = std::chrono::seconds(10);
-
-[[noreturn]] void fail(const std::string &what)
-{
-    std::fprintf(stderr, "peers: %s\n", what.c_str());
-    std::exit(1);
-}
 
 std::string peerAddress(int index)
 {
@@ -202,19 +199,17 @@ private:
     std::unordered_map<std::string, Peer> m_peers;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    ryvo::bench::setProgramName("peers");
     if (argc != 3)
         fail("usage: ryvo_bench_peers <own address> <sender namespace file>");
     const std::string ownAddress = argv[1];
+    const ryvo::bench::Figure figure{.name = "peers", .unit = "peers/s", .rounds = kPeers / kBatch - 1};
+    if (ryvo::bench::roundsOf(figure) + figure.warmUpRounds > kPeers / kBatch)
+        fail("at most " + std::to_string(kPeers / kBatch - figure.warmUpRounds) + " rounds: one batch of new peers each");
     QTemporaryDir home;
     if (!home.isValid())
         fail("no temporary folder");
@@ -256,39 +251,30 @@ int main(int argc, char *argv[])
     // Discovery starts a moment after the home state: a first peer, announcing until listed,
     // tells when it listens. Its address is outside the measured ones.
     QTimer again;
-    QObject::connect(&again, &QTimer::timeout, &loop, [&] { senders.announce(kRounds * kPeersPerRound, 1, kProgramPort); });
+    QObject::connect(&again, &QTimer::timeout, &loop, [&] { senders.announce(kPeers, 1, kProgramPort); });
     again.start(50);
     waitUntilListed(1);
     again.stop();
 
     PlainReceiver reference(ownAddress, endpoints.dataFolder + QStringLiteral("/chatdb.db"));
-    std::vector<double> programRates;
-    std::vector<double> referenceRates;
-    for (int round = 0; round < kRounds; ++round) {
-        Clock::duration programTime{};
-        Clock::duration referenceTime{};
-        for (int first = round * kPeersPerRound; first < (round + 1) * kPeersPerRound; first += kBatch) {
-            for (int turn = 0; turn < 2; ++turn) {
-                if ((turn == 0) == (round % 2 == 0)) {
-                    senders.announce(first, kBatch, kProgramPort);
-                    const auto started = Clock::now();
-                    waitUntilListed(listed + kBatch);
-                    programTime += Clock::now() - started;
-                } else {
-                    senders.announce(first, kBatch, kReferencePort);
-                    const auto started = Clock::now();
-                    reference.take(kBatch);
-                    referenceTime += Clock::now() - started;
-                }
-            }
-        }
-        programRates.push_back(kPeersPerRound / std::chrono::duration<double>(programTime).count());
-        referenceRates.push_back(kPeersPerRound / std::chrono::duration<double>(referenceTime).count());
-        std::fprintf(stderr, "round %d: program %.0f peers/s, reference %.0f peers/s\n", round + 1,
-                     programRates.back(), referenceRates.back());
-    }
-    const double ours = median(programRates);
-    const double theirs = median(referenceRates);
-    std::printf("peers\t%.0f peers/s\t%.0f peers/s\t%.2f\n", ours, theirs, ours / theirs);
+    // Both sides take the same addresses round by round, each to its own port.
+    int programNext = 0;
+    int referenceNext = 0;
+    const auto rate = [](Clock::duration taken) { return kBatch / std::chrono::duration<double>(taken).count(); };
+    const ryvo::bench::Outcome outcome = ryvo::bench::compare(
+        figure,
+        [&] {
+            senders.announce(std::exchange(programNext, programNext + kBatch), kBatch, kProgramPort);
+            const auto started = Clock::now();
+            waitUntilListed(listed + kBatch);
+            return rate(Clock::now() - started);
+        },
+        [&] {
+            senders.announce(std::exchange(referenceNext, referenceNext + kBatch), kBatch, kReferencePort);
+            const auto started = Clock::now();
+            reference.take(kBatch);
+            return rate(Clock::now() - started);
+        });
+    ryvo::bench::printLine(figure, outcome);
     return 0;
 }

@@ -52,6 +52,24 @@ QString trimmedEnd(QString text)
     return text;
 }
 
+// `name` cut to kMaxFileNameBytes, keeping a short extension.
+QString cutToLimit(const QString &name)
+{
+    if (name.toUtf8().size() <= kMaxFileNameBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 && name.size() - dot <= kMaxExtensionChars ? name.mid(dot) : QString();
+    const QString stem = name.left(name.size() - extension.size());
+    return trimmedEnd(cutToUtf8Bytes(stem, kMaxFileNameBytes - extension.toUtf8().size())) + extension;
+}
+
+bool isDeviceName(const QString &name)
+{
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return device.match(name).hasMatch();
+}
+
 } // namespace
 
 QString safeFileName(const QString &offered)
@@ -83,17 +101,12 @@ QString safeFileName(const QString &offered)
         name.remove(0, 1);
     name = trimmedEnd(name);
 
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (device.match(name).hasMatch())
-        name.prepend(QLatin1Char('_'));
-
-    if (name.toUtf8().size() > kMaxFileNameBytes) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString extension = dot > 0 && name.size() - dot <= kMaxExtensionChars ? name.mid(dot) : QString();
-        const QString stem = name.left(name.size() - extension.size());
-        name = trimmedEnd(cutToUtf8Bytes(stem, kMaxFileNameBytes - extension.toUtf8().size())) + extension;
-    }
+    // The cut comes first: it drops the blanks and dots it leaves at the end, which can leave a
+    // device name ("CON" followed by blanks). The mark may need a second cut, after which the
+    // name starts with it and can no longer be one.
+    name = cutToLimit(name);
+    if (isDeviceName(name))
+        name = cutToLimit(QLatin1Char('_') + name);
     if (name.isEmpty() || name.front() == QLatin1Char('.'))
         name.prepend(QStringLiteral("download"));
     return name;

@@ -71,7 +71,10 @@ std::optional<QString> OfferRequestHandler::requestedName(QByteArrayView target)
         bytes.append(char(high * 16 + low));
         i += 2;
     }
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // A name that starts with U+FEFF keeps it: the downloader encodes the offered name whole, so
+    // dropping it as a byte order mark would ask for another name.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString name = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;

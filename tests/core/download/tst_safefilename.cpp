@@ -33,6 +33,11 @@ void TestSafeFileName::safeName_data()
     QTest::newRow("device name") << QStringLiteral("CON") << QStringLiteral("_CON");
     QTest::newRow("device name with extension") << QStringLiteral("lpt1.txt") << QStringLiteral("_lpt1.txt");
     QTest::newRow("not a device name") << QStringLiteral("CONSOLE.txt") << QStringLiteral("CONSOLE.txt");
+    QTest::newRow("device name left by the cut") << QStringLiteral("CON") + QString(300, QLatin1Char(' ')) + QStringLiteral("x")
+                                                 << QStringLiteral("_CON");
+    QTest::newRow("device name at the limit left by the cut")
+        << QStringLiteral("CON.") + QString(196, QLatin1Char('a')) + QString(60, QLatin1Char(' ')) + QStringLiteral("z")
+        << QStringLiteral("_CON.") + QString(195, QLatin1Char('a'));
     QTest::newRow("dot-dot") << QStringLiteral("..") << QStringLiteral("download");
     QTest::newRow("empty") << QString() << QStringLiteral("download");
     QTest::newRow("trailing slash") << QStringLiteral("folder/") << QStringLiteral("download");

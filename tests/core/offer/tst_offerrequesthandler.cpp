@@ -26,6 +26,7 @@ void TestOfferRequestHandler::requestedName_data()
     QTest::newRow("query kept") << QByteArray("/a.txt?x=1") << true << QStringLiteral("a.txt?x=1");
     QTest::newRow("UTF-8 escapes") << QByteArray("/caf%C3%A9.txt") << true << QStringLiteral("caf\u00e9.txt");
     QTest::newRow("raw UTF-8 bytes") << QByteArray("/caf\xc3\xa9.txt") << true << QStringLiteral("caf\u00e9.txt");
+    QTest::newRow("leading byte order mark kept") << QByteArray("/%EF%BB%BFa.txt") << true << QStringLiteral("\ufeffa.txt");
     QTest::newRow("lower-case hex") << QByteArray("/%2e%2E") << true << QStringLiteral("..");
     QTest::newRow("escaped slash") << QByteArray("/a%2Fb") << true << QStringLiteral("a/b");
     QTest::newRow("percent escape of percent") << QByteArray("/100%25.txt") << true << QStringLiteral("100%.txt");

@@ -1,0 +1,148 @@
+// The downloads figure: the program's downloader (ryvo_download_bench_client) against curl, each
+// fetching the same offered file from the same file offer server, in alternating rounds.
+//
+//   ryvo_bench_downloads <client> <server address> <port> <served file> <folder>
+//
+// Run in the client's network namespace (run.sh makes it). Before every download, of either side,
+// the previous copy is deleted, every file system is synced (so that no side pays for writing back
+// the other's copy) and the served file is read through, so that both find it in the page cache.
+// Every copy is compared with the served file after its clock has stopped. Each side is timed by
+// its own clock from the request to the last byte: the client's from its download call, curl's
+// total time.
+
+#include "childprocess.h"
+#include "figure.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace ryvo::bench;
+using namespace std::chrono_literals;
+
+constexpr auto kDownloadTimeout = 10min;
+constexpr double kMiB = 1024 * 1024;
+constexpr std::size_t kChunk = 1 << 20;
+
+// Reads the whole file; the contents are thrown away.
+void warm(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> chunk(kChunk);
+    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
+    }
+}
+
+bool sameContents(const std::string &a, const std::string &b)
+{
+    if (std::filesystem::file_size(a) != std::filesystem::file_size(b))
+        return false;
+    std::ifstream left(a, std::ios::binary);
+    std::ifstream right(b, std::ios::binary);
+    std::vector<char> l(kChunk);
+    std::vector<char> r(kChunk);
+    for (;;) {
+        left.read(l.data(), std::streamsize(l.size()));
+        right.read(r.data(), std::streamsize(r.size()));
+        if (left.gcount() != right.gcount() || !std::equal(l.begin(), l.begin() + left.gcount(), r.begin()))
+            return false;
+        if (left.gcount() == 0)
+            return true;
+    }
+}
+
+class Downloads
+{
+public:
+    Downloads(std::string client, std::string address, std::string port, std::string served, std::string folder)
+        : m_client(std::move(client))
+        , m_address(std::move(address))
+        , m_port(std::move(port))
+        , m_served(std::move(served))
+        , m_folder(std::move(folder))
+        , m_name(std::filesystem::path(m_served).filename().string())
+    {
+    }
+
+    // MiB/s of the program's downloader.
+    double program()
+    {
+        prepare();
+        ChildProcess client({m_client, m_address, m_port, m_name, m_folder}, currentEnvironment(), ChildProcess::Errors::Shown);
+        const std::optional<std::string> line = client.readLine(kDownloadTimeout);
+        if (!line || client.finish(10s) != 0)
+            fail("the program's download failed");
+        std::istringstream fields(*line);
+        double bytes = 0;
+        double seconds = 0;
+        long residentKiB = 0;
+        if (!(fields >> bytes >> seconds >> residentKiB) || seconds <= 0)
+            fail("the client printed '" + *line + "'");
+        m_peakKiB = std::max(m_peakKiB, residentKiB);
+        check(m_folder + '/' + m_name, "the program's");
+        return bytes / seconds / kMiB;
+    }
+
+    // MiB/s of curl.
+    double curl()
+    {
+        prepare();
+        const std::string copy = m_folder + "/curl.bin";
+        ChildProcess curl({"curl", "-sS", "-o", copy, "-w", "%{speed_download}\n",
+                           "http://" + m_address + ':' + m_port + '/' + m_name},
+                          currentEnvironment(), ChildProcess::Errors::Shown);
+        const std::optional<std::string> line = curl.readLine(kDownloadTimeout);
+        if (!line || curl.finish(10s) != 0)
+            fail("curl's download failed");
+        check(copy, "curl's");
+        return std::stod(*line) / kMiB;
+    }
+
+    long peakResidentKiB() const { return m_peakKiB; }
+
+private:
+    void prepare()
+    {
+        for (const auto &entry : std::filesystem::directory_iterator(m_folder))
+            std::filesystem::remove_all(entry.path());
+        ::sync();
+        warm(m_served);
+    }
+
+    void check(const std::string &copy, const std::string &whose) const
+    {
+        if (!sameContents(copy, m_served))
+            fail(whose + " copy differs from the served file");
+    }
+
+    std::string m_client;
+    std::string m_address;
+    std::string m_port;
+    std::string m_served;
+    std::string m_folder;
+    std::string m_name;
+    long m_peakKiB = 0;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    setProgramName("downloads");
+    if (argc != 6)
+        fail("usage: ryvo_bench_downloads <client> <server address> <port> <served file> <folder>");
+    Downloads downloads(argv[1], argv[2], argv[3], argv[4], argv[5]);
+    const Figure figure{.name = "downloads", .unit = "MiB/s", .better = Better::Higher, .rounds = 31, .warmUpRounds = 2};
+    printLine(figure, compare(figure, [&] { return downloads.program(); }, [&] { return downloads.curl(); }));
+    std::fprintf(stderr, "downloads: the client's peak resident memory %ld MiB\n", downloads.peakResidentKiB() / 1024);
+    return 0;
+}
