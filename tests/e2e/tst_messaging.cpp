@@ -2,7 +2,7 @@
 
 #include "headlesspeer.h"
 #include "support/namespacevisit.h"
-#include "support/specpeer.h"
+#include "support/chunkpeer.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -243,7 +243,7 @@ void TestMessaging::literalPeerGetsOneMessagePerRead_data()
         << QStringList{QStringLiteral("undelivered"), QStringLiteral("delivered")};
 }
 
-// A peer on host 2 that reads one chunk as one message (the test's own SpecPeer), against the
+// A peer on host 2 that reads one chunk as one message (the test's own ChunkPeer), against the
 // headless `send` written back to back.
 void TestMessaging::literalPeerGetsOneMessagePerRead()
 {
@@ -251,7 +251,7 @@ void TestMessaging::literalPeerGetsOneMessagePerRead()
     QFETCH(QSet<int>, unanswered);
     QFETCH(QStringList, events);
 
-    SpecPeer peer;
+    ChunkPeer peer;
     peer.setUnanswered(unanswered);
     const QString address = m_network->hostAddress(2);
     {

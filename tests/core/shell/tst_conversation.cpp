@@ -7,7 +7,7 @@
 #include "support/consolecapture.h"
 #include "support/historycontents.h"
 #include "support/freeport.h"
-#include "support/specpeer.h"
+#include "support/chunkpeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
@@ -41,7 +41,7 @@ const QString kPeer = QStringLiteral("127.0.0.1");     // a real message server
 const QString kNobody = QStringLiteral("127.0.0.3");   // nothing listens there
 const QString kLatePeer = QStringLiteral("127.0.0.4"); // answers its connections late
 const QString kTerse = QStringLiteral("127.0.0.5");    // a message server that closes idle connections soon
-const QString kLiteral = QStringLiteral("127.0.0.6");  // a server that takes each read as one message (SpecPeer)
+const QString kLiteral = QStringLiteral("127.0.0.6");  // a server that takes each read as one message (ChunkPeer)
 
 // How long the peers of these tests have to answer a message.
 constexpr std::chrono::milliseconds kAnswerLimit{2000};
@@ -649,7 +649,7 @@ void TestConversation::oneMessageInFlightPerConnection()
 {
     // A peer that takes each read as one message and pauses before each read: messages written
     // back to back would reach it in one read, which it could not parse.
-    test::SpecPeer peer;
+    test::ChunkPeer peer;
     QVERIFY(peer.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
     QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
@@ -698,7 +698,7 @@ void TestConversation::unansweredMessagesAreGivenUp()
     QFETCH(QSet<int>, unanswered);
     QFETCH(QSet<int>, closedAfter);
     QFETCH(QString, line);
-    test::SpecPeer peer;
+    test::ChunkPeer peer;
     peer.setUnanswered(unanswered);
     peer.setClosedAfter(closedAfter);
     QVERIFY(peer.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
@@ -822,7 +822,7 @@ void TestConversation::textsTooLongAreRefusedBeforeAnythingIsWritten()
 
 void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
 {
-    test::SpecPeer literal;
+    test::ChunkPeer literal;
     QVERIFY(literal.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
     QSignalSpy delivered(m_home.get(), &HomeState::messageDelivered);

@@ -1,4 +1,4 @@
-#include "support/specpeer.h"
+#include "support/chunkpeer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,19 +12,19 @@ const QByteArray kAcknowledgement = QByteArrayLiteral(R"({"type":0,"content":"OK
 
 } // namespace
 
-SpecPeer::SpecPeer(std::chrono::milliseconds pause, QObject *parent)
+ChunkPeer::ChunkPeer(std::chrono::milliseconds pause, QObject *parent)
     : QObject(parent)
     , m_pause(pause)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &SpecPeer::onNewConnection);
+    connect(&m_server, &QTcpServer::newConnection, this, &ChunkPeer::onNewConnection);
 }
 
-bool SpecPeer::listen(const QHostAddress &address, quint16 port)
+bool ChunkPeer::listen(const QHostAddress &address, quint16 port)
 {
     return m_server.listen(address, port);
 }
 
-void SpecPeer::onNewConnection()
+void ChunkPeer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
@@ -44,7 +44,7 @@ void SpecPeer::onNewConnection()
     }
 }
 
-void SpecPeer::readChunk(QTcpSocket *socket)
+void ChunkPeer::readChunk(QTcpSocket *socket)
 {
     const QByteArray chunk = socket->readAll();
     if (chunk.isEmpty())

@@ -20,12 +20,12 @@ namespace ryvo::test {
 // to back arrive in one read. The test chooses which taken messages go unanswered and after which
 // the connection is closed instead (counted from 0 over the whole run), and how many
 // acknowledgements greet the first connection as soon as it is accepted.
-class SpecPeer : public QObject
+class ChunkPeer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SpecPeer(std::chrono::milliseconds pause = std::chrono::milliseconds(100), QObject *parent = nullptr);
+    explicit ChunkPeer(std::chrono::milliseconds pause = std::chrono::milliseconds(100), QObject *parent = nullptr);
 
     bool listen(const QHostAddress &address, quint16 port);
     void setUnanswered(const QSet<int> &taken) { m_unanswered = taken; }
