@@ -8,9 +8,13 @@
 //                   plain POSIX client and server exchanging the same bytes, the server inserting
 //                   the row through SQLite's C API (same table, indexes and pragmas, statement
 //                   prepared once) before it acknowledges. Higher is better.
-//   messages-burst  10,000 messages written back to back over 10 connections, until every one
-//                   is acknowledged; every row is then counted in the file. Reference: the
+//   messages-burst  10,000 messages over 10 connections, one in flight on each as the program's
+//                   senders write them, until every one is acknowledged; the server commits what
+//                   arrives together. Every row is then counted in the file. Reference: the
 //                   program's one-at-a-time rate (as in `messages`). Higher is better.
+//
+// Both sides keep the history file as the program does (WAL, synchronous=FULL): a message is
+// acknowledged once its commit is on disk.
 //   history         Two lines, history-quiet and history-busy: microseconds per history read
 //                   (the newest 100 rows of a conversation) of a quiet peer (10 rows) and of a
 //                   busy one (100,000 rows) in a file of 1,000,000 rows, through chatDB.
@@ -218,7 +222,8 @@ double programOneAtATime(int count)
     return rate;
 }
 
-// Messages per second, all written back to back over several connections.
+// Messages per second over several connections, each writing its next message once the one
+// before it was acknowledged.
 double programBurst()
 {
     const int total = kBurstConnections * kBurstPerConnection;
@@ -226,32 +231,33 @@ double programBurst()
     double rate = 0;
     {
         Receiver receiver(folder.path());
-        std::vector<std::unique_ptr<ryvo::TCPClient>> clients;
-        QEventLoop loop;
-        int acked = 0;
-        for (int c = 0; c < kBurstConnections; ++c) {
-            clients.push_back(std::make_unique<ryvo::TCPClient>(receiver.port()));
-            if (!connectClient(*clients.back()))
-                fail("a burst client cannot connect to the home state");
-            QObject::connect(clients.back().get(), &ryvo::TCPClient::acknowledged, &loop, [&] {
-                if (++acked == total)
-                    loop.quit();
-            });
-        }
         std::vector<std::vector<QByteArray>> messages(kBurstConnections);
         for (int c = 0; c < kBurstConnections; ++c) {
             for (int i = 0; i < kBurstPerConnection; ++i)
                 messages[std::size_t(c)].push_back(benchMessage(c, i));
         }
+        std::vector<std::unique_ptr<ryvo::TCPClient>> clients;
+        std::vector<std::size_t> written(kBurstConnections, 0);
+        QEventLoop loop;
+        int acked = 0;
+        for (std::size_t c = 0; c < std::size_t(kBurstConnections); ++c) {
+            clients.push_back(std::make_unique<ryvo::TCPClient>(receiver.port()));
+            ryvo::TCPClient *client = clients.back().get();
+            if (!connectClient(*client))
+                fail("a burst client cannot connect to the home state");
+            QObject::connect(client, &ryvo::TCPClient::acknowledged, &loop, [&, c, client] {
+                if (++acked == total)
+                    loop.quit();
+                else if (written[c] < messages[c].size())
+                    client->sendData(messages[c][written[c]++]);
+            });
+        }
         QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < kBurstPerConnection; ++i) {
-            for (int c = 0; c < kBurstConnections; ++c)
-                clients[std::size_t(c)]->sendData(messages[std::size_t(c)][std::size_t(i)]);
-        }
-        if (acked < total)
-            loop.exec();
+        for (std::size_t c = 0; c < std::size_t(kBurstConnections); ++c)
+            clients[c]->sendData(messages[c][written[c]++]);
+        loop.exec();
         const qint64 ns = clock.nsecsElapsed();
         for (auto &client : clients)
             client->disconnect();
@@ -308,7 +314,7 @@ void referenceServer(int listener, const std::string &path, int count, std::atom
 {
     const Sqlite file(path);
     file.exec("PRAGMA journal_mode=WAL");
-    file.exec("PRAGMA synchronous=NORMAL");
+    file.exec("PRAGMA synchronous=FULL");
     file.exec(ryvo::sql::kCreateTable);
     file.exec("PRAGMA user_version = 1");
     for (const char *index : ryvo::sql::kCreateIndexes)

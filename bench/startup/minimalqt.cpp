@@ -54,7 +54,7 @@ sqlite3 *openHistory()
     }
     const int version = schemaVersion(db);
     const std::string setVersion = "PRAGMA user_version = " + std::to_string(ryvo::sql::kSchemaVersion);
-    bool done = version >= 0 && run(db, "PRAGMA journal_mode=WAL") && run(db, "PRAGMA synchronous=NORMAL");
+    bool done = version >= 0 && run(db, "PRAGMA journal_mode=WAL") && run(db, "PRAGMA synchronous=FULL");
     if (done && version == 0)
         done = run(db, "BEGIN") && run(db, ryvo::sql::kCreateTable) && run(db, setVersion) && run(db, "COMMIT");
     done = done && run(db, "BEGIN");

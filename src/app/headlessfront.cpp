@@ -69,7 +69,10 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
     connect(&m_home, &HomeState::peerChanged, this, &HeadlessFront::onPeerChanged);
     connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
-    connect(&m_conversation, &Conversation::messageDelivered, this, &HeadlessFront::onMessageDelivered);
+    // Every peer's, not only the open one's: messages sent before another peer was opened are
+    // answered or given up later.
+    connect(&m_home, &HomeState::messageDelivered, this, &HeadlessFront::onMessageDelivered);
+    connect(&m_home, &HomeState::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
 }
 
 void HeadlessFront::handleLine(const QByteArray &line)
@@ -256,6 +259,11 @@ void HeadlessFront::historyCommand(const Arguments &arguments)
 
 void HeadlessFront::sendCommand(const Arguments &arguments)
 {
+    // Refused before the peer is opened, as an offer that cannot be made is.
+    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedText(arguments.text)) {
+        answerSend(*refused);
+        return finishCommand();
+    }
     withConnection(arguments.address, [this, text = arguments.text] { answerSend(m_conversation.sendText(text)); });
 }
 
@@ -339,9 +347,10 @@ void HeadlessFront::addedCommand(const Arguments &)
 
 void HeadlessFront::withConnection(const QString &address, std::function<void()> then)
 {
-    // As the conversation page does when another peer is opened: leave the old one first.
+    // As the conversation page does when another peer is opened; what was sent to the old one
+    // still goes out on its own connection.
     m_conversation.open(peerFor(address));
-    m_conversation.ensureConnected(kConnectTimeout, [this, then = std::move(then)](bool) {
+    m_conversation.whenConnected(kConnectTimeout, [this, then = std::move(then)] {
         // A command cut off by quit is not answered.
         if (m_quitting)
             return;
@@ -374,6 +383,7 @@ void HeadlessFront::answerSend(const MessageSender::Result &result)
     case MessageSender::Outcome::Empty:
         write(OrderedJson().add("sent", false).add("error", QStringLiteral("nothing to send")).toJson());
         return;
+    case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
         write(OrderedJson().add("sent", false).add("error", result.error).toJson());
@@ -422,6 +432,15 @@ void HeadlessFront::onMessageDelivered(const Message &message)
 {
     write(OrderedJson()
               .add("event", "delivered")
+              .add("ipAddress", message.destIP)
+              .add("content", message.content)
+              .toJson());
+}
+
+void HeadlessFront::onMessageUndelivered(const Message &message)
+{
+    write(OrderedJson()
+              .add("event", "undelivered")
               .add("ipAddress", message.destIP)
               .add("content", message.content)
               .toJson());

@@ -24,7 +24,8 @@ class LineWriter;
 // line for every answer and every event. Commands run one at a time in the order they arrived;
 // a command that waits (a connection attempt) holds back the ones behind it. Talks to peers
 // through a Conversation of its own, as the desktop front's conversation page does: `send` and
-// `offer` open the addressed peer in it and reuse the connection while the peer stays the same.
+// `offer` open the addressed peer in it, are answered once the message is stored and queued on
+// the peer's connection, and leave the rest to the events "delivered" and "undelivered".
 // `download` and `cancel` go to the program's Downloader, whose progress arrives as events.
 class HeadlessFront : public QObject
 {
@@ -92,8 +93,9 @@ private:
     void forgetCommand(const Arguments &arguments);
     void addedCommand(const Arguments &arguments);
 
-    // Opens the peer at `address` in the conversation, waits at most kConnectTimeout for the
-    // connection, then runs `then` (connected or not: the sending steps look at the state).
+    // Opens the peer at `address` in the conversation and runs `then` once connected: at once
+    // when the connection is up, otherwise after one attempt of at most kConnectTimeout (connected
+    // or not: the sending steps look at the state).
     void withConnection(const QString &address, std::function<void()> then);
     DeviceInfo peerFor(const QString &address) const;
     void answerSend(const MessageSender::Result &result);
@@ -105,6 +107,7 @@ private:
     void onPeerRemoved(const QString &ipAddress);
     void onMessageReceived(const Message &message);
     void onMessageDelivered(const Message &message);
+    void onMessageUndelivered(const Message &message);
     void onDownloadProgressed(int id, qint64 received, qint64 total);
     void onDownloadFinished(int id, const QString &path);
     void onDownloadFailed(int id, const QString &error);

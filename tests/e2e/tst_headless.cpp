@@ -92,6 +92,11 @@ void TestHeadless::answersCommands_data()
                                        << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
     QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello")
                                     << QByteArray(R"({"sent":false,"error":"Connection established failed!"})");
+    // Refused before any connection is tried: 600,000 quotes are 1,200,036 bytes on the wire.
+    QTest::newRow("send of a text too long for a peer")
+        << QByteArray("send 10.201.0.9 " + QByteArray(600'000, '"'))
+        << QByteArray(R"({"sent":false,"error":"This message is too long to send (1172 KiB; a peer takes at most 1024 KiB). )"
+                      R"(Shorten it, or send it as a file."})");
     QTest::newRow("offer of a missing file")
         << QByteArray("offer 10.201.0.9 /nonexistent/file")
         << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/file"})");

@@ -3,6 +3,7 @@
 // bad one, and gives back the memory the attack made it take.
 
 #include "headlesspeer.h"
+#include "support/namespacevisit.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,10 +15,6 @@
 #include <QUdpSocket>
 
 #include <algorithm>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
 
 using namespace ryvo::test;
 
@@ -44,33 +41,6 @@ qint64 residentKiB(qint64 pid)
     }
     return -1;
 }
-
-// Moves the calling thread (the test's only one) into a network namespace made by `ip netns`, and
-// back to where it was when destroyed. Sockets opened meanwhile stay in the namespace.
-class NamespaceVisit
-{
-public:
-    explicit NamespaceVisit(const QString &name)
-        : m_home(::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC))
-    {
-        const int target = ::open(QByteArray("/run/netns/" + name.toUtf8()).constData(), O_RDONLY | O_CLOEXEC);
-        m_entered = m_home >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0)
-            ::close(target);
-    }
-    ~NamespaceVisit()
-    {
-        if (m_entered)
-            (void)::setns(m_home, CLONE_NEWNET);
-        if (m_home >= 0)
-            ::close(m_home);
-    }
-    bool entered() const { return m_entered; }
-
-private:
-    int m_home = -1;
-    bool m_entered = false;
-};
 
 QByteArray randomBytes(QRandomGenerator &random, int size)
 {

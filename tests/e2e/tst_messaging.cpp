@@ -1,9 +1,13 @@
 // Chat messages between two real copies of the program, and their history across restarts.
 
 #include "headlesspeer.h"
+#include "support/namespacevisit.h"
+#include "support/chunkpeer.h"
 
 #include <QFile>
 #include <QJsonArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +32,27 @@ JsonLineProcess::Predicate deliveredTo(const QString &address, const QString &co
             && line.value(QStringLiteral("ipAddress")).toString() == address
             && line.value(QStringLiteral("content")).toString() == content;
     };
+}
+
+// The sender's event for a message it gave up, or for one answered.
+JsonLineProcess::Predicate answeredOrGivenUp()
+{
+    return [](const QJsonObject &line) {
+        const QString event = line.value(QStringLiteral("event")).toString();
+        return event == QLatin1String("delivered") || event == QLatin1String("undelivered");
+    };
+}
+
+// The statuses of what `peer` stored for `address`, oldest first.
+QStringList statusesOf(HeadlessPeer &peer, const QString &address)
+{
+    const auto answer = peer.io().command("history " + address.toUtf8());
+    if (!answer)
+        return {QStringLiteral("<no answer>")};
+    QStringList statuses;
+    for (const QJsonValue &row : answer->value(QStringLiteral("messages")).toArray())
+        statuses << row.toObject().value(QStringLiteral("status")).toString();
+    return statuses;
 }
 
 JsonLineProcess::Predicate peerAdded(const QString &address)
@@ -63,6 +88,9 @@ private slots:
     void textsBothWaysAndHistory();
     void unreachablePeer();
     void peersShowPreviews();
+    void literalPeerGetsOneMessagePerRead_data();
+    void literalPeerGetsOneMessagePerRead();
+    void killedReceiverLosesNoAcknowledgedMessage();
 
 private:
     std::unique_ptr<TestNetwork> m_network;
@@ -198,6 +226,133 @@ void TestMessaging::peersShowPreviews()
     QCOMPARE(previewOf(alice, b), QStringLiteral("File notes.txt"));
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+void TestMessaging::literalPeerGetsOneMessagePerRead_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QSet<int>>("unanswered");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("four back to back") << QStringList{QStringLiteral("one"), QStringLiteral("two {"),
+                                                      QStringLiteral("three"), QStringLiteral("four")}
+                                       << QSet<int>{}
+                                       << QStringList(4, QStringLiteral("delivered"));
+    QTest::newRow("the first never answered")
+        << QStringList{QStringLiteral("first"), QStringLiteral("second")} << QSet<int>{0}
+        << QStringList{QStringLiteral("undelivered"), QStringLiteral("delivered")};
+}
+
+// A peer on host 2 that reads one chunk as one message (the test's own ChunkPeer), against the
+// headless `send` written back to back.
+void TestMessaging::literalPeerGetsOneMessagePerRead()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QSet<int>, unanswered);
+    QFETCH(QStringList, events);
+
+    ChunkPeer peer;
+    peer.setUnanswered(unanswered);
+    const QString address = m_network->hostAddress(2);
+    {
+        const NamespaceVisit visit(m_network->hostNamespace(2));
+        QVERIFY(visit.entered());
+        QVERIFY(peer.listen(QHostAddress(address), 2023));
+    }
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+
+    for (const QString &text : texts)
+        alice.io().send("send " + address.toUtf8() + ' ' + text.toUtf8());
+    // Each is answered once stored and queued, not when the peer has answered it.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto answer = alice.io().waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("sent")); });
+        QVERIFY2(answer, qPrintable(alice.io().describe()));
+        QCOMPARE(alice.io().lastLine(), QByteArray(R"({"sent":true})"));
+    }
+    // The answer limit is 10 s: a message never answered is given up after it.
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto event = alice.io().waitFor(answeredOrGivenUp(), 20'000);
+        QVERIFY2(event, qPrintable(alice.io().describe()));
+        QCOMPARE(event->value(QStringLiteral("event")).toString(), events.at(i));
+        QCOMPARE(alice.io().lastLine(), R"({"event":")" + events.at(i).toUtf8() + R"(","ipAddress":")" + address.toUtf8()
+                                           + R"(","content":")" + texts.at(i).toUtf8() + R"("})");
+    }
+
+    QList<QByteArray> reads;
+    for (const QString &text : texts)
+        reads << R"({"content":")" + text.toUtf8() + R"(","name":"","type":"1"})";
+    QCOMPARE(peer.reads(), reads);
+    QStringList statuses;
+    for (const QString &event : events)
+        statuses << (event == QLatin1String("delivered") ? QStringLiteral("1") : QStringLiteral("2"));
+    QCOMPARE(statusesOf(alice, address), statuses);
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+}
+
+void TestMessaging::killedReceiverLosesNoAcknowledgedMessage()
+{
+    constexpr int kMessages = 500;
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    const QByteArray b = bob.address().toUtf8();
+    for (int i = 0; i < kMessages; ++i)
+        alice.io().send("send " + b + " burst " + QByteArray::number(i));
+
+    // Bob is killed while the burst is under way.
+    QSet<QString> delivered;
+    while (delivered.size() < 50) {
+        const auto event = alice.io().waitFor(answeredOrGivenUp(), 20'000);
+        QVERIFY2(event, qPrintable(alice.io().describe()));
+        QCOMPARE(event->value(QStringLiteral("event")).toString(), QStringLiteral("delivered"));
+        delivered.insert(event->value(QStringLiteral("content")).toString());
+    }
+    bob.io().kill();
+    // The sends still to come find nobody and are refused; every one accepted is answered or
+    // given up, once.
+    int accepted = 0;
+    for (int i = 0; i < kMessages; ++i) {
+        const auto answer = alice.io().waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("sent")); },
+                                               20'000);
+        QVERIFY2(answer, qPrintable(alice.io().describe()));
+        if (answer->value(QStringLiteral("sent")).toBool())
+            ++accepted;
+    }
+    QVERIFY(accepted >= delivered.size());
+    int givenUp = 0;
+    while (delivered.size() + givenUp < accepted) {
+        const auto event = alice.io().waitFor(answeredOrGivenUp(), 20'000);
+        QVERIFY2(event, qPrintable(alice.io().describe()));
+        if (event->value(QStringLiteral("event")).toString() == QLatin1String("delivered"))
+            delivered.insert(event->value(QStringLiteral("content")).toString());
+        else
+            ++givenUp;
+    }
+    QVERIFY2(delivered.size() < kMessages, "the burst was over before the receiver was killed");
+
+    // Bob's file holds every message Alice was told was delivered, and at most the one in flight
+    // besides.
+    QStringList stored;
+    const QString connection = QStringLiteral("killed-receiver");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(bob.dataHome() + QStringLiteral("/RYVO/ryvo/chatdb.db"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(QStringLiteral("SELECT content FROM message WHERE ipAddress = ?")));
+        query.addBindValue(alice.address());
+        QVERIFY(query.exec());
+        while (query.next())
+            stored << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    for (const QString &content : std::as_const(delivered))
+        QVERIFY2(stored.contains(content), qPrintable(content + QStringLiteral(" was acknowledged but is not stored")));
+    QVERIFY2(stored.size() <= delivered.size() + 1, qPrintable(QString::number(stored.size())));
+    QCOMPARE(QSet<QString>(stored.cbegin(), stored.cend()).size(), stored.size());
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestMessaging)

@@ -2,45 +2,66 @@
 
 #include "common/console.h"
 #include "shell/homestate.h"
+#include "shell/outbox.h"
 
 namespace ryvo {
 
 Conversation::Conversation(HomeState &home, QObject *parent)
     : QObject(parent)
     , m_home(home)
-    , m_client(home.peerMessagePort())
-    , m_sender(m_client, home)
+    , m_sender(home)
 {
-    m_limitTimer.setSingleShot(true);
-    connect(&m_limitTimer, &QTimer::timeout, this, [this] {
-        // The caller has been told the peer is unreachable; a late success must not act on it.
-        m_client.disconnect();
-        m_attemptPending = false;
-        ++m_attempt;
-        finishWaiting(false);
+    connect(&m_home, &HomeState::messageDelivered, this, [this](const Message &message) {
+        if (!m_device.ipAddress.isEmpty() && message.destIP == m_device.ipAddress)
+            emit messageDelivered(message);
     });
-    connect(&m_client, &TCPClient::messageAcknowledged, this, &Conversation::onMessageAcknowledged);
+    connect(&m_home, &HomeState::messageUndelivered, this, [this](const Message &message) {
+        if (!m_device.ipAddress.isEmpty() && message.destIP == m_device.ipAddress)
+            emit messageUndelivered(message);
+    });
 }
 
 Conversation::~Conversation()
 {
-    m_waiting.clear();
-    m_client.disconnect();
+    leave();
+}
+
+void Conversation::leave()
+{
+    ++m_generation;
+    if (const QPointer<Outbox> outbox = std::exchange(m_outbox, nullptr))
+        outbox->close();
+}
+
+void Conversation::hold(const QString &address)
+{
+    if (address.isEmpty())
+        return;
+    m_outbox = &m_home.outbox(address);
+    m_outbox->open();
 }
 
 void Conversation::upDateConnect(const DeviceInfo &peer)
 {
-    m_device = peer;
-    disconnect();
-    if (peer.ipAddress.isEmpty())
+    open(peer);
+    if (!m_outbox)
         return;
-    startAttempt(true);
+    const QString name = peer.deviceName;
+    const QString address = peer.ipAddress;
+    m_outbox->connectAnew(name, this, [this, generation = m_generation, name, address](bool connected) {
+        if (generation != m_generation)
+            return;
+        console(QStringLiteral("connect ") + (connected ? QStringLiteral("true") : QStringLiteral("false")));
+        emit connectResult(name, address, connected);
+    });
 }
 
 void Conversation::open(const DeviceInfo &peer)
 {
-    if (peer.ipAddress != m_device.ipAddress)
-        disconnect();
+    if (peer.ipAddress != m_device.ipAddress || !m_outbox) {
+        leave();
+        hold(peer.ipAddress);
+    }
     m_device = peer;
 }
 
@@ -48,18 +69,18 @@ void Conversation::reconnect()
 {
     if (m_device.ipAddress.isEmpty())
         return;
-    startAttempt(true);
+    upDateConnect(m_device);
 }
 
 void Conversation::disconnect()
 {
-    m_awaitingAck.clear();
-    m_client.disconnect();
-    m_connectedAddress.clear();
-    m_attemptPending = false;
-    ++m_attempt;
-    ++m_disconnects;
-    finishWaiting(false);
+    leave();
+}
+
+int Conversation::connectState() const
+{
+    const Outbox *outbox = m_home.findOutbox(m_device.ipAddress);
+    return outbox ? outbox->connectState() : TCPClient::kIdle;
 }
 
 void Conversation::ensureConnected(std::chrono::milliseconds limit, std::function<void(bool connected)> done)
@@ -68,98 +89,34 @@ void Conversation::ensureConnected(std::chrono::milliseconds limit, std::functio
         done(false);
         return;
     }
-    m_client.checkForEnd();
-    if (m_client.connectState() == TCPClient::kConnected && m_connectedAddress == m_device.ipAddress) {
-        done(true);
-        return;
-    }
-    m_waiting.append(std::move(done));
-    m_limitTimer.start(limit);
-    if (!m_attemptPending)
-        startAttempt(false);
-}
-
-void Conversation::startAttempt(bool report)
-{
-    const quint64 attempt = ++m_attempt;
-    m_attemptPending = true;
-    m_connectedAddress.clear();
-    m_client.connect(m_device.deviceName, m_device.ipAddress,
-                     [this, attempt, report](const QString &name, const QString &address, bool connected) {
-                         onAttemptEnded(attempt, report, name, address, connected);
-                     });
-}
-
-void Conversation::onAttemptEnded(quint64 attempt, bool report, const QString &name, const QString &address,
-                                  bool connected)
-{
-    if (attempt != m_attempt)
-        return;
-    m_attemptPending = false;
-    if (connected)
-        m_connectedAddress = address;
-    if (report) {
-        console(QStringLiteral("connect ") + (connected ? QStringLiteral("true") : QStringLiteral("false")));
-        emit connectResult(name, address, connected);
-    }
-    finishWaiting(connected);
-}
-
-void Conversation::finishWaiting(bool connected)
-{
-    m_limitTimer.stop();
-    // Taken first: a caller may start the next wait from inside its callback.
-    const QList<std::function<void(bool)>> waiting = std::exchange(m_waiting, {});
-    for (const std::function<void(bool)> &done : waiting)
-        done(connected);
-}
-
-void Conversation::reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::function<void()> send)
-{
-    m_client.checkForEnd();
-    // A send while the new attempt is pending finds the peer's end still recorded and joins the wait.
-    if (!m_client.endedByPeer() || m_device.ipAddress.isEmpty() || m_client.peerAddress() != m_device.ipAddress) {
-        send();
-        return;
-    }
-    ensureConnected(limit, [this, disconnects = m_disconnects, send = std::move(send)](bool) {
-        if (disconnects == m_disconnects)
-            send();
+    if (!m_outbox)
+        hold(m_device.ipAddress);
+    m_outbox->ensureConnected(limit, this, [this, generation = m_generation, done = std::move(done)](bool connected) {
+        if (generation == m_generation)
+            done(connected);
     });
+}
+
+void Conversation::whenConnected(std::chrono::milliseconds limit, std::function<void()> send)
+{
+    ensureConnected(limit, [send = std::move(send)](bool) { send(); });
 }
 
 MessageSender::Result Conversation::sendText(const QString &text)
 {
-    return remember(m_sender.sendText(m_device, text));
+    return m_sender.sendText(m_device, m_outbox, text);
 }
 
 MessageSender::Result Conversation::sendFile(const QString &path)
 {
-    return remember(m_sender.sendFile(m_device, path));
+    return m_sender.sendFile(m_device, m_outbox, path);
 }
 
-MessageSender::Result Conversation::remember(MessageSender::Result result)
+std::optional<QString> Conversation::offeredPath(const Message &message) const
 {
-    if (result.outcome == MessageSender::Outcome::Sent && result.ticket)
-        m_awaitingAck.insert(*result.ticket, {result.rowId, result.message});
-    return result;
-}
-
-void Conversation::onMessageAcknowledged(quint64 ticket)
-{
-    // Tickets are handed out in order and each connection is acknowledged in order, so anything
-    // older still here was written on a connection that has ended: it will never be acknowledged.
-    m_awaitingAck.erase(m_awaitingAck.begin(), m_awaitingAck.lowerBound(ticket));
-    const auto found = m_awaitingAck.constFind(ticket);
-    // Not here: the message was written but not stored, so there is no row to mark.
-    if (found == m_awaitingAck.cend())
-        return;
-    AwaitingAck delivered = found.value();
-    m_awaitingAck.erase(found);
-    if (const Result<void> marked = m_home.markDelivered(delivered.rowId); !marked)
-        return;
-    delivered.message.status = QString::fromLatin1(Message::kDeliveredStatus);
-    emit messageDelivered(delivered.message);
+    if (message.destIP.isEmpty() || message.type == QLatin1String(Message::kTextType))
+        return std::nullopt;
+    return m_home.offeredPath(message.content, message.destIP);
 }
 
 Result<QList<Message>> Conversation::history() const

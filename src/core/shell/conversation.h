@@ -3,14 +3,14 @@
 #include "common/result.h"
 #include "shell/deviceinfo.h"
 #include "shell/messagesender.h"
+#include "shell/outbox.h"
 #include "store/message.h"
 #include "transport/tcpclient.h"
 
 #include <QList>
-#include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -19,67 +19,68 @@ namespace ryvo {
 
 class HomeState;
 
-// What a front needs to talk to one peer at a time: the open peer, the outgoing connection to it
-// (one TCPClient, reused for every peer opened in turn), the sending steps, the history and the
-// delete. The desktop conversation page and the headless front each own one; neither keeps
-// connection logic of its own. Lives on the event loop thread of its HomeState, which must
-// outlive it.
+// What a front needs to talk to one peer at a time: the open peer, the sending steps, the
+// history and the delete. The messages and the connection to each peer are the peer's Outbox,
+// kept by the home state: a conversation opens the outbox of the peer it shows and leaves it when
+// it shows another, and the messages it accepted keep going out on the peer's connection until
+// they are answered or given up. The desktop conversation page and the headless front each own a
+// Conversation; neither keeps connection logic of its own. Lives on the event loop thread of its
+// HomeState, which must outlive it.
 //
 // A connection attempt started by upDateConnect() or reconnect() ends with connectResult and the
-// console line "connect true" or "connect false"; one started by ensureConnected() is silent.
-// Choosing another peer, disconnect() and a time limit running out abandon a pending attempt:
-// its late answer never reaches the conversation.
+// console line "connect true" or "connect false"; one made for sending is silent. A send waiting
+// for a connection is dropped when the conversation moves on (another peer opened, disconnect(),
+// the conversation destroyed).
 //
-// A sent message that the peer's server acknowledges is marked delivered in the store and
-// reported by messageDelivered(); one whose connection ends first stays sent, not known to be
-// delivered.
+// messageDelivered() and messageUndelivered() tell the open peer's answered and given-up
+// messages, whichever conversation sent them.
 class Conversation : public QObject
 {
     Q_OBJECT
 
 public:
     explicit Conversation(HomeState &home, QObject *parent = nullptr);
-    // Disconnects; an ensureConnected() still waiting is dropped without being called.
+    // Leaves the open peer; a send still waiting for a connection is dropped without running.
     ~Conversation() override;
 
     // The open peer; every field empty when none is open.
     DeviceInfo device() const { return m_device; }
-    // Switches to `peer`: disconnects, and connects to it unless its address is empty.
+    // Switches to `peer` and connects to it anew (unless its address is empty).
     void upDateConnect(const DeviceInfo &peer);
-    // Makes `peer` the open peer without connecting; a different address disconnects first.
+    // Makes `peer` the open peer without connecting.
     void open(const DeviceInfo &peer);
     // "Reconnect": connects again to the open peer (nothing when none is open).
     void reconnect();
-    // Abandons a pending attempt and closes the connection; a waiting ensureConnected() gets false.
+    // Leaves the open peer's connection, which closes once nothing waits on it; a send or an
+    // ensureConnected() waiting for a connection is dropped or told false.
     void disconnect();
-    // TCPClient::kIdle, kConnected or kClosed; only kConnected counts as connected.
-    int connectState() const { return m_client.connectState(); }
+    // The open peer's connection: TCPClient::kIdle, kConnected or kClosed; only kConnected counts
+    // as connected.
+    int connectState() const;
 
-    // Makes sure the client is connected to the open peer, waiting at most `limit`, then calls
-    // `done` exactly once with the outcome: at once when the connection to that peer is up,
-    // otherwise when the attempt (started here unless one is pending) ends or the limit runs out,
-    // whichever comes first; an attempt cut off by the limit is abandoned. A call while another
-    // is waiting joins it, and both end together, the limit restarted.
+    // Makes sure there is a connection to the open peer, waiting at most `limit`, then calls
+    // `done` exactly once with the outcome: at once when it is up, otherwise when the attempt
+    // ends or the limit runs out (Outbox::ensureConnected). Never called after disconnect() or
+    // the conversation's end.
     void ensureConnected(std::chrono::milliseconds limit, std::function<void(bool connected)> done);
 
-    // How long a send waits for the connection to be made again after the peer ended it.
+    // How long a send waits for the connection to be made.
     static constexpr std::chrono::milliseconds kReconnectLimit{5000};
 
-    // Runs `send` (the sending steps below) once the connection can carry it: at once, unless
-    // the peer ended the connection to the open peer (its message server closes connections
-    // idle too long), in which case the connection is made again first, silently, waiting at
-    // most `limit` as ensureConnected() does; `send` then runs connected or not, and finds out.
-    // A send still waiting when another peer is opened, disconnect() is called or the
-    // conversation ends is superseded and dropped: it never runs. After a failed attempt or
-    // disconnect() nothing is retried here ("Reconnect" is the person's to press).
-    void reconnectIfEndedByPeer(std::chrono::milliseconds limit, std::function<void()> send);
+    // Runs `send` (the sending steps below) once there is a connection to the open peer: at once
+    // when it is up; otherwise after one silent attempt to make it, waiting at most `limit`, and
+    // then connected or not (the sending steps find out). Superseded sends never run.
+    void whenConnected(std::chrono::milliseconds limit, std::function<void()> send);
 
-    // The sending steps to the open peer (MessageSender): the chat message is handed to the
-    // client first, then the record is stored only if the client is connected.
+    // The sending steps to the open peer (MessageSender): stored, then queued on the peer's
+    // outbox, only when there is a connection.
     MessageSender::Result sendText(const QString &text);
     // Offers the file: its base name is sent and stored, its full path registered ("addDownload");
     // a path that cannot be offered is refused first (MessageSender::refusedFile).
     MessageSender::Result sendFile(const QString &path);
+    // The full path under which the file named by our own offer `message` was offered to the
+    // open peer; nothing when it is not known.
+    std::optional<QString> offeredPath(const Message &message) const;
 
     // The open peer's newest 100 messages, oldest first; empty when no peer is open.
     Result<QList<Message>> history() const;
@@ -95,34 +96,22 @@ public:
 
 signals:
     void connectResult(const QString &name, const QString &address, bool ok);
-    // A message sent in this conversation was acknowledged and its row marked delivered;
-    // `message` is the record as sent, with the delivered status.
+    // A message sent to the open peer was answered and its row marked delivered; `message` is
+    // the record as sent, with the delivered status.
     void messageDelivered(const ryvo::Message &message);
+    // A message sent to the open peer was given up; its row is marked not delivered.
+    void messageUndelivered(const ryvo::Message &message);
 
 private:
-    struct AwaitingAck
-    {
-        qint64 rowId;
-        Message message;
-    };
-
-    MessageSender::Result remember(MessageSender::Result result);
-    void onMessageAcknowledged(quint64 ticket);
-    void startAttempt(bool report);
-    void onAttemptEnded(quint64 attempt, bool report, const QString &name, const QString &address, bool connected);
-    void finishWaiting(bool connected);
+    // Leaves the outbox held (if any); waiting sends are superseded.
+    void leave();
+    void hold(const QString &address);
 
     HomeState &m_home;
-    TCPClient m_client;
     MessageSender m_sender;
     DeviceInfo m_device;
-    QString m_connectedAddress; // the peer the last successful attempt reached
-    quint64 m_attempt = 0;      // number of the latest attempt; answers of earlier ones are ignored
-    quint64 m_disconnects = 0;  // how often disconnect() ran; a waiting send from before is dropped
-    bool m_attemptPending = false;
-    QList<std::function<void(bool)>> m_waiting;
-    QTimer m_limitTimer;
-    QMap<quint64, AwaitingAck> m_awaitingAck; // by the client's ticket
+    QPointer<Outbox> m_outbox; // the open peer's, while held; the home state keeps it
+    quint64 m_generation = 0;   // changes whenever a waiting send becomes superseded
 };
 
 } // namespace ryvo

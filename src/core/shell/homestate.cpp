@@ -132,6 +132,9 @@ void HomeState::stopServices()
     m_networkTimer.stop();
     m_discovery->stop();
     m_tcpServer->close();
+    // Nothing will write them any more: they are not left waiting in the history.
+    for (const auto &[address, outbox] : m_outboxes)
+        outbox->giveUpAll();
     m_historyDb.closeDB();
 }
 
@@ -305,9 +308,32 @@ Result<qint64> HomeState::storeSent(const Message &message)
     return stored;
 }
 
-Result<void> HomeState::markDelivered(qint64 rowId)
+Outbox &HomeState::outbox(const QString &address)
 {
-    return m_historyDb.updateStatus(rowId, QString::fromLatin1(Message::kDeliveredStatus));
+    std::unique_ptr<Outbox> &outbox = m_outboxes[address];
+    if (!outbox) {
+        outbox = std::make_unique<Outbox>(address, m_endpoints.peerMessagePort, m_endpoints.answerLimit,
+                                          [this](qint64 rowId, const QString &status) {
+                                              return m_historyDb.updateStatus(rowId, status);
+                                          });
+        connect(outbox.get(), &Outbox::delivered, this, &HomeState::messageDelivered);
+        connect(outbox.get(), &Outbox::undelivered, this, &HomeState::messageUndelivered);
+    }
+    return *outbox;
+}
+
+const Outbox *HomeState::findOutbox(const QString &address) const
+{
+    const auto found = m_outboxes.find(address);
+    return found == m_outboxes.end() ? nullptr : found->second.get();
+}
+
+std::optional<QString> HomeState::offeredPath(const QString &name, const QString &peerAddress) const
+{
+    const std::optional<OfferedFile> offered = m_downloads.match(name, QHostAddress(peerAddress));
+    if (!offered)
+        return std::nullopt;
+    return offered->path;
 }
 
 Result<void> HomeState::deleteConversation(const QString &ipAddress)

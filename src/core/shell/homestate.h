@@ -3,6 +3,7 @@
 #include "common/result.h"
 #include "common/typedobject.h"
 #include "shell/deviceinfo.h"
+#include "shell/outbox.h"
 #include "shell/peertable.h"
 #include "store/chatdb.h"
 #include "store/message.h"
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,8 +35,9 @@ class HomeState : public QObject
     Q_OBJECT
 
 public:
-    // Where the services listen, and where conversations connect to. The defaults are the fixed
-    // values of the protocol; tests use free ports and loopback addresses.
+    // Where the services listen, where conversations connect to, and how long a peer's server
+    // has to answer a message. The defaults are the fixed values of the protocol; tests use free
+    // ports, loopback addresses and shorter limits.
     struct Endpoints
     {
         quint16 messagePort = 2023;
@@ -44,6 +47,7 @@ public:
         QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);
         QString dataFolder; // empty: the per-application data folder
         quint16 peerMessagePort = 2023; // the peers' message servers
+        std::chrono::milliseconds answerLimit = Outbox::kAnswerLimit;
     };
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
@@ -130,8 +134,14 @@ public:
     // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
     // peer it went to.
     Result<qint64> storeSent(const Message &message);
-    // Records that the peer's server acknowledged the sent message stored as `rowId`.
-    Result<void> markDelivered(qint64 rowId);
+    // The messages sent to the peer at `address` and their connection, made on first use and
+    // kept for the run (Outbox). Its answers and give-ups are told by messageDelivered() and
+    // messageUndelivered(). When the services stop, every message still waiting is given up.
+    Outbox &outbox(const QString &address);
+    // The outbox of `address` if one was made; null otherwise.
+    const Outbox *findOutbox(const QString &address) const;
+    // The full path of the file offered to `peerAddress` under the base name `name`, if any.
+    std::optional<QString> offeredPath(const QString &name, const QString &peerAddress) const;
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);
@@ -145,6 +155,12 @@ signals:
     void peerChanged(const ryvo::DeviceInfoPtr &device);
     // A chat message was received and handed to the store; the sender's preview already shows it.
     void messageReceived(const ryvo::Message &message);
+    // A message sent to a peer was answered by its server; its row is marked delivered.
+    void messageDelivered(const ryvo::Message &message);
+    // A message sent to a peer was given up (no answer in time, its connection ended, no
+    // connection could be made, or the program stopped); its row is marked not delivered. The
+    // peer's preview does not change.
+    void messageUndelivered(const ryvo::Message &message);
     // The stops of closeHandler() have all been issued.
     void stopped();
     // Discovery tried to bind its socket: true when it is running.
@@ -170,6 +186,7 @@ private:
     std::unique_ptr<TCPServer> m_tcpServer;
     chatDB m_historyDb;
     QList<Message> m_received; // taken, not yet stored
+    std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address
     QTimer m_discoveryStartTimer;
     QTimer m_networkTimer;
     std::function<bool()> m_interfaceProbe;

@@ -2,38 +2,62 @@
 
 #include "common/basename.h"
 #include "shell/homestate.h"
-#include "transport/tcpclient.h"
+#include "shell/outbox.h"
 #include "transport/wireformat.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ryvo {
 
-MessageSender::MessageSender(TCPClient &client, HomeState &home)
-    : m_client(client)
-    , m_home(home)
+namespace {
+
+// The refusal of a message whose wire form is `size` bytes, when that is more than a peer takes.
+std::optional<MessageSender::Result> refusedSize(qsizetype size)
+{
+    if (size <= wire::kMaxMessageSize)
+        return std::nullopt;
+    return MessageSender::Result{
+        MessageSender::Outcome::TooLarge, Message(), 0,
+        QCoreApplication::translate("ryvo::MessageSender",
+                                    "This message is too long to send (%1 KiB; a peer takes at most %2 KiB). "
+                                    "Shorten it, or send it as a file.")
+            .arg((size + 1023) / 1024)
+            .arg(wire::kMaxMessageSize / 1024)};
+}
+
+} // namespace
+
+MessageSender::MessageSender(HomeState &home)
+    : m_home(home)
 {
 }
 
-MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, const QString &text)
+std::optional<MessageSender::Result> MessageSender::refusedText(const QString &text)
 {
     if (text.isEmpty())
-        return {Outcome::Empty, Message()};
-    const std::optional<quint64> ticket = m_client.sendData(wire::textMessage(text));
-    return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kTextType), text), QString(),
-                          ticket);
+        return Result{Outcome::Empty, Message()};
+    return refusedSize(wire::textMessage(text).size());
 }
 
-MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, const QString &path)
+MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text)
+{
+    if (std::optional<Result> refused = refusedText(text))
+        return *refused;
+    return storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kTextType), text),
+                         wire::textMessage(text), QString());
+}
+
+MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path)
 {
     // Checked again here: the file may have gone while the front waited for the connection.
     if (std::optional<Result> refused = refusedFile(path))
         return *refused;
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     const QString name = baseName(fullPath);
-    const std::optional<quint64> ticket = m_client.sendData(wire::fileOffer(name));
-    return storeAndReport(Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name), fullPath,
-                          ticket);
+    // A base name is one path component, far below any message size limit.
+    return storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name),
+                         wire::fileOffer(name), fullPath);
 }
 
 std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &path)
@@ -44,20 +68,21 @@ std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &p
     if (file.isFile() && file.isReadable())
         return std::nullopt;
     const Outcome outcome = file.isFile() ? Outcome::NotReadable : Outcome::NotRegularFile;
-    return Result{outcome, Message(), 0, {}, QStringLiteral("not a readable regular file: ") + path};
+    return Result{outcome, Message(), 0, QStringLiteral("not a readable regular file: ") + path};
 }
 
-MessageSender::Result MessageSender::storeAndReport(const Message &message, const QString &offeredPath,
-                                                    std::optional<quint64> ticket)
+MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,
+                                                   const QString &offeredPath)
 {
-    if (m_client.connectState() != TCPClient::kConnected)
+    if (!outbox || !outbox->isConnected())
         return {Outcome::NotConnected, message};
     const ryvo::Result<qint64> rowId = m_home.storeSent(message);
     if (!rowId)
-        return {Outcome::StoreFailed, message, 0, ticket};
+        return {Outcome::StoreFailed, message};
     if (!offeredPath.isEmpty())
         m_home.addDownload(offeredPath, message.destIP, *rowId);
-    return {Outcome::Sent, message, *rowId, ticket};
+    outbox->enqueue(*rowId, message, bytes);
+    return {Outcome::Sent, message, *rowId};
 }
 
 } // namespace ryvo

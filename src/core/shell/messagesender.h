@@ -3,6 +3,7 @@
 #include "shell/deviceinfo.h"
 #include "store/message.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -10,21 +11,24 @@
 namespace ryvo {
 
 class HomeState;
-class TCPClient;
+class Outbox;
 
-// The sending steps of a conversation: hand the chat message to the client first, then look at
-// the connection state, then store the record and, for a file offer, register the offered path
-// with the home state (HomeState::addDownload). Whether a path can be offered at all is decided
-// here, before anything is sent, for every front alike. Used by Conversation, which owns the
-// client; the home state owns the store.
+// The sending steps of a conversation: refuse what cannot be sent, look at the connection to the
+// peer, store the record, register an offered file's path with the home state
+// (HomeState::addDownload), then hand the message to the peer's outbox, which writes it in its
+// turn. Nothing reaches the wire before the record is stored, so a message the person was told
+// about is always in the history. What can be sent at all (a text's size, an offered path) is
+// decided here, for every front alike. Used by Conversation; the home state owns the store and
+// the outboxes.
 class MessageSender
 {
 public:
     enum class Outcome {
-        Sent,           // handed to a connected client and stored
+        Sent,           // stored and queued on a connected outbox
         Empty,          // an empty text: nothing was done
-        NotConnected,   // handed to the client, but it is not connected: nothing stored
-        StoreFailed,    // connected, but the row could not be stored: nothing registered
+        TooLarge,       // its wire form is larger than a peer's server takes: nothing was done
+        NotConnected,   // there is no connection to the peer: nothing stored
+        StoreFailed,    // connected, but the row could not be stored: nothing sent or registered
         NotRegularFile, // a file offer whose path names no regular file (links followed): nothing was done
         NotReadable,    // a file offer of a regular file this program may not read: nothing was done
     };
@@ -34,26 +38,28 @@ public:
         Outcome outcome;
         Message message; // the record built for the send (stored only when Sent)
         qint64 rowId = 0; // the stored row, when Sent
-        std::optional<quint64> ticket = {}; // the client's ticket, when the message was written
-        QString error = {}; // NotRegularFile, NotReadable: why the path cannot be offered, naming it
+        QString error = {}; // TooLarge, NotRegularFile, NotReadable: why, in plain words
     };
 
-    MessageSender(TCPClient &client, HomeState &home);
+    explicit MessageSender(HomeState &home);
 
-    Result sendText(const DeviceInfo &peer, const QString &text);
+    // `outbox` is the open peer's; none when no peer is open.
+    Result sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text);
     // Offers the file at `path` unless refusedFile() refuses it: its base name is sent and
     // stored, its absolute path registered.
-    Result sendFile(const DeviceInfo &peer, const QString &path);
+    Result sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path);
 
+    // Nothing when `text` can be sent; otherwise the refusal that sendText() gives (Empty,
+    // TooLarge). A front asks before it waits for a connection.
+    static std::optional<Result> refusedText(const QString &text);
     // Nothing when `path` can be offered: it names a regular file (links followed) that this
     // program may read. Otherwise the refusal that sendFile() gives. A front asks before it waits
     // for a connection, so that a path that cannot be offered is refused at once.
     static std::optional<Result> refusedFile(const QString &path);
 
 private:
-    Result storeAndReport(const Message &message, const QString &offeredPath, std::optional<quint64> ticket);
+    Result storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes, const QString &offeredPath);
 
-    TCPClient &m_client;
     HomeState &m_home;
 };
 

@@ -93,7 +93,10 @@ Result<void> prepareFile(QSqlDatabase &db)
     if (journalQuery.next() && journalQuery.value(0).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
         qCWarning(lcStore) << "journal mode stays" << journalQuery.value(0).toString() << "for" << db.databaseName();
     journalQuery.finish();
-    if (auto done = execute(db, QStringLiteral("PRAGMA synchronous=NORMAL")); !done)
+    // Every commit reaches the disk before it returns: a received message is acknowledged once
+    // its commit returned, and the sender then counts it delivered, power loss or not. In WAL mode
+    // that is one flush of the log per commit, however many messages the commit holds.
+    if (auto done = execute(db, QStringLiteral("PRAGMA synchronous=FULL")); !done)
         return done;
 
     if (version == 0) {

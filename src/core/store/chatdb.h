@@ -38,7 +38,8 @@ struct OfferFetch
 // Statements run synchronously on the calling thread, which must be the thread that opened the
 // store (Qt SQL connections are bound to their thread). The inserts and the two reads of the
 // pages run through SQLite's own interface on the same connection (NativeStatements). The file runs in WAL mode with
-// synchronous=NORMAL: a row whose insert returned true survives a crash of the process.
+// synchronous=FULL: a row whose insert returned true survives a crash of the process and a loss
+// of power.
 //
 // A file that cannot be opened or is not a history file gives one console line naming the path
 // and the reason; the store then stays closed, and each later statement fails with a console line

@@ -19,14 +19,18 @@ using ColumnValues = QList<std::pair<QString, QString>>;
 // One chat message as stored and shown. A non-empty ipAddress marks a message received from
 // that peer, a non-empty destIP one this device sent to that peer. type "1" is a text, any other
 // value a file offer (content and, for a received offer, sourceName hold the file's base name).
-// Records are never changed once stored, except the status of a sent one once it is delivered.
+// Records are never changed once stored, except the status of a sent one once it is answered or
+// given up.
 struct Message
 {
     static constexpr auto kTextType = "1";
     static constexpr auto kFileOfferType = "2";
-    // status of a sent message: stored and sent, or acknowledged by the peer's server.
+    // status of a sent message: stored and on its way (waiting for the peer's answer), answered
+    // by the peer's server (stored there), or given up without an answer. Received messages keep
+    // kSentStatus.
     static constexpr auto kSentStatus = "0";
     static constexpr auto kDeliveredStatus = "1";
+    static constexpr auto kNotDeliveredStatus = "2";
 
     QString sourceName;
     QString ipAddress;

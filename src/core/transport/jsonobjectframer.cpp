@@ -17,6 +17,29 @@ void JsonObjectFramer::resetScan()
     m_depth = 0;
     m_inString = false;
     m_escaped = false;
+    m_discarding = false;
+}
+
+qsizetype JsonObjectFramer::scan(const QByteArray &data, qsizetype pos, qsizetype end)
+{
+    for (; pos < end; ++pos) {
+        const char c = data.at(pos);
+        if (m_inString) {
+            if (m_escaped)
+                m_escaped = false;
+            else if (c == '\\')
+                m_escaped = true;
+            else if (c == '"')
+                m_inString = false;
+        } else if (c == '"') {
+            m_inString = true;
+        } else if (c == '{') {
+            ++m_depth;
+        } else if (c == '}' && --m_depth == 0) {
+            return pos + 1;
+        }
+    }
+    return pos;
 }
 
 QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
@@ -46,6 +69,14 @@ QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
     };
 
     while (pos < data.size()) {
+        if (m_discarding) {
+            pos = scan(data, pos, data.size());
+            start = pos;
+            if (m_depth == 0)
+                resetScan();
+            continue;
+        }
+
         if (m_depth == 0) {
             const qsizetype open = data.indexOf('{', pos);
             const qsizetype end = open < 0 ? data.size() : open;
@@ -63,29 +94,7 @@ QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
             pos = open;
         }
 
-        for (; pos < data.size(); ++pos) {
-            const char c = data.at(pos);
-            if (m_inString) {
-                if (m_escaped)
-                    m_escaped = false;
-                else if (c == '\\')
-                    m_escaped = true;
-                else if (c == '"')
-                    m_inString = false;
-            } else if (c == '"') {
-                m_inString = true;
-            } else if (c == '{') {
-                ++m_depth;
-            } else if (c == '}' && --m_depth == 0) {
-                ++pos;
-                break;
-            }
-            if (pos + 1 - start >= kMaxObjectSize) {
-                ++pos;
-                break;
-            }
-        }
-
+        pos = scan(data, pos, std::min(data.size(), start + kMaxObjectSize));
         const qsizetype length = pos - start;
         if (m_depth == 0) {
             events.append({Event::Kind::Object, data.mid(start, length), length});
@@ -94,12 +103,13 @@ QList<JsonObjectFramer::Event> JsonObjectFramer::feed(const QByteArray &chunk)
         } else if (length >= kMaxObjectSize) {
             events.append({Event::Kind::Oversized, {}, length});
             start = pos;
-            resetScan();
+            m_scanned = 0;
+            m_discarding = true;
         }
     }
 
     flushSkipped();
-    if (m_depth > 0) {
+    if (m_depth > 0 && !m_discarding) {
         m_scanned = pos - start;
         if (start == 0)
             m_buffer.swap(data);
@@ -113,7 +123,10 @@ qsizetype JsonObjectFramer::dropPending()
 {
     const qsizetype size = m_buffer.size();
     m_buffer = QByteArray();
-    resetScan();
+    m_scanned = 0;
+    m_discarding = m_depth > 0;
+    if (!m_discarding)
+        resetScan();
     return size;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transport/wireformat.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -17,12 +19,15 @@ namespace ryvo {
 //
 // Bytes outside an object are skipped; JSON whitespace between objects is skipped silently. An
 // object of more than kMaxObjectSize bytes is dropped as soon as it reaches that size, so one
-// connection never holds more than that, and scanning goes on from the next '{' after the point
-// where it was dropped.
+// connection never holds more than that. The rest of a dropped object is still scanned (its
+// strings and braces followed, its bytes not kept) up to the brace that closes it, and framing
+// goes on after that brace: braces inside the dropped object's text never start an object of
+// their own, so the messages after it come out whole. An object that is never closed takes
+// everything after it; no framing could tell where such bytes end.
 class JsonObjectFramer
 {
 public:
-    static constexpr qsizetype kMaxObjectSize = 1024 * 1024;
+    static constexpr qsizetype kMaxObjectSize = wire::kMaxMessageSize;
 
     struct Event
     {
@@ -43,18 +48,22 @@ public:
     qsizetype pendingSize() const { return m_buffer.size(); }
     // Bytes allocated for it, which may be more.
     qsizetype heldBytes() const { return m_buffer.capacity(); }
-    // Forgets the object not yet complete, frees its memory and returns its size. Scanning goes
-    // on as after an oversized object.
+    // Forgets the object not yet complete, frees its memory and returns its size. The rest of
+    // that object is skipped as after an oversized one.
     qsizetype dropPending();
 
 private:
     void resetScan();
+    // Follows the object being scanned from `pos` up to `end`; stops right after the brace that
+    // closes it. Returns where it stopped.
+    qsizetype scan(const QByteArray &data, qsizetype pos, qsizetype end);
 
     QByteArray m_buffer; // starts with '{' whenever it is not empty
     qsizetype m_scanned = 0;
     int m_depth = 0;
     bool m_inString = false;
     bool m_escaped = false;
+    bool m_discarding = false; // inside a dropped object: scanned, not kept
 };
 
 } // namespace ryvo

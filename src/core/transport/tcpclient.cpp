@@ -182,8 +182,15 @@ void TCPClient::checkForEnd()
     if (m_connectState != kConnected || !m_socket)
         return;
     pollfd watched{int(m_socket->socketDescriptor()), POLLIN | POLLRDHUP, 0};
-    if (::poll(&watched, 1, 0) <= 0 || (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0)
+    if (::poll(&watched, 1, 0) <= 0)
         return;
+    if ((watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) {
+        // Bytes the event loop has not handed over yet are read now, so that an answer that
+        // arrived before the next message is written is never taken for that message's.
+        if (watched.revents & POLLIN)
+            m_socket->waitForReadyRead(0);
+        return;
+    }
     // The end is there to read: the socket reads what came before it, then the end itself, at once.
     if (!m_socket->waitForDisconnected(kEndReadLimit))
         qCDebug(lcTransport) << "the end of the connection to" << m_peerAddress << "did not arrive in time";
@@ -272,7 +279,7 @@ void TCPClient::dataHandler()
         if (!self)
             return;
         if (m_awaitingAck.empty()) {
-            qCWarning(lcTransport) << "acknowledgement from" << m_peerAddress << "with no message waiting for one";
+            console(QStringLiteral("acknowledgement ignored, no message waits for one: ") + m_peerAddress);
             continue;
         }
         const quint64 ticket = m_awaitingAck.front();

@@ -14,9 +14,8 @@ class QTcpSocket;
 
 namespace ryvo {
 
-// The one outgoing chat connection of a conversation, reused for each peer it opens in turn.
-// Owned by a Conversation (one per conversation page, one for the headless front); lives on its
-// thread.
+// One outgoing chat connection, opened anew as often as needed. Owned by the Outbox of one peer
+// address; lives on its thread.
 //
 // connect() returns at once; the attempt ends with the callback (no timeout of its own: the
 // platform's connection timeout applies). One attempt is pending at a time: connect() and
@@ -28,8 +27,10 @@ namespace ryvo {
 //
 // Every message written on a connection gets a ticket, and the peer's server acknowledges the
 // messages of a connection in the order they came: each acknowledgement belongs to the oldest
-// ticket of that connection still waiting for one (messageAcknowledged). A connection that ends,
-// is closed or replaced drops its waiting tickets; they are never acknowledged.
+// ticket of that connection still waiting for one (messageAcknowledged). One that comes while no
+// ticket waits is ignored with a console line. A connection that ends, is closed or replaced
+// drops its waiting tickets; they are never acknowledged. Writers that must never have an answer
+// credited to the wrong message (Outbox) keep one message in flight per connection.
 //
 // Errors never leave this class: they are printed and reported through connectionError().
 class TCPClient : public QObject
@@ -67,9 +68,10 @@ public:
     // closes connections it finds idle too long); false after a failed attempt, after
     // disconnect() and while connected.
     bool endedByPeer() const { return m_endedByPeer; }
-    // Takes in an end of the held connection that has arrived but that the event loop has not
-    // handled yet (the acknowledgements before it are read first), so that connectState() and
-    // endedByPeer() are current. sendData() does this before it writes.
+    // Takes in what has arrived on the held connection but the event loop has not handled yet:
+    // the acknowledgements, and an end after them, so that connectState() and endedByPeer() are
+    // current and no answer read later predates what is written next. sendData() does this
+    // before it writes.
     void checkForEnd();
     // The address of the held connection's peer, as given to connect(); empty before the first one.
     QString peerAddress() const { return m_peerAddress; }

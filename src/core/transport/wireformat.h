@@ -8,6 +8,10 @@
 // answered with one acknowledgement on the same connection.
 namespace ryvo::wire {
 
+// The largest message a message server takes, in bytes of its encoded form. The server drops
+// anything larger unread; a sender refuses such a message before writing any of it.
+inline constexpr qsizetype kMaxMessageSize = 1024 * 1024;
+
 // {"content":text,"name":"","type":"1"}
 QByteArray textMessage(const QString &text);
 // {"content":baseName,"type":"2"}; the peer fetches the file by this name from the offer server.

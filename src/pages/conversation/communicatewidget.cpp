@@ -32,8 +32,9 @@ namespace ryvo {
 
 namespace {
 
-// The widest the text of a refused offer is drawn, in pixels.
-constexpr int kRefusalTextWidth = 440;
+// The widest the text of a refused offer is drawn, in pixels: a path is not wrapped but loses its
+// middle.
+constexpr int kRefusalTextWidth = ConversationDialog::kTextWidth;
 
 QFrame *line(QWidget *parent, int width)
 {
@@ -66,11 +67,13 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
 
     if (device)
         m_conversation->upDateConnect(*device);
-    connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateDelivered);
+    connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateStatus);
+    connect(m_conversation.get(), &Conversation::messageUndelivered, this, &CommunicateWidget::upDateStatus);
     // The open peer renamed itself: the header, the chooser's title and the entries say so.
     connect(&home.devices(), &PeerTable::peerChanged, this, [this](const DeviceInfoPtr &device) {
         const DeviceInfo open = m_conversation->device();
-        if (device->ipAddress.isEmpty() || device->ipAddress != open.ipAddress)
+        if (device->ipAddress.isEmpty() || device->ipAddress != open.ipAddress
+            || (device->deviceName == open.deviceName && device->type == open.type))
             return;
         DeviceInfo renamed = open;
         renamed.deviceName = device->deviceName;
@@ -123,6 +126,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     connect(m_list, &MessageListView::fileDropped, this,
             [this](const QString &path) { sendFile(path, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
+    connect(m_list, &MessageListView::sendAgainRequested, this, &CommunicateWidget::sendAgain);
     m_input = new InputRow(phone, talk);
     connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
     connect(m_input, &InputRow::fileChosen, this, [this](const QString &path) { sendFile(path); });
@@ -235,10 +239,10 @@ void CommunicateWidget::upDateMessage(const Message &message)
     scheduleJump(kJumpAfterNewEntry);
 }
 
-void CommunicateWidget::upDateDelivered(const Message &message)
+void CommunicateWidget::upDateStatus(const Message &message)
 {
-    // Acknowledgements come in the order the messages went out, so the oldest entry of this
-    // message still waiting is the one delivered.
+    // A peer's messages are answered or given up in the order they went out, so the oldest entry
+    // of this message still waiting is the one concerned.
     Message waiting = message;
     waiting.status = QString::fromLatin1(Message::kSentStatus);
     const qsizetype index = m_messages.indexOf(waiting);
@@ -285,10 +289,22 @@ void CommunicateWidget::loadFetchedOffers()
 
 void CommunicateWidget::sendText(const QString &text)
 {
-    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit, [this, text] { showSentText(text); });
+    sendTextFrom(text, true);
 }
 
-void CommunicateWidget::showSentText(const QString &text)
+void CommunicateWidget::sendTextFrom(const QString &text, bool fromField)
+{
+    // Refused at once, the text left in the field.
+    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedText(text)) {
+        if (refused->outcome == MessageSender::Outcome::TooLarge)
+            showNotice(QStringLiteral("tooLargeDialog"), refused->error);
+        return;
+    }
+    m_conversation->whenConnected(Conversation::kReconnectLimit,
+                                  [this, text, fromField] { showSentText(text, fromField); });
+}
+
+void CommunicateWidget::showSentText(const QString &text, bool fromField)
 {
     const MessageSender::Result result = m_conversation->sendText(text);
     switch (result.outcome) {
@@ -296,15 +312,19 @@ void CommunicateWidget::showSentText(const QString &text)
         m_messages.append(result.message);
         changed();
         scheduleJump(kJumpAfterNewEntry);
-        // What was typed while the connection was made again stays.
-        if (m_input->field()->text() == text)
+        // What was typed while the connection was made stays.
+        if (fromField && m_input->field()->text() == text)
             m_input->field()->clear();
         return;
     case MessageSender::Outcome::NotConnected:
         showConnectFailedDialog();
         return;
     case MessageSender::Outcome::StoreFailed:
-        qCWarning(lcConversationPage).noquote() << "the sent text could not be stored; it is kept in the field";
+        showNotice(QStringLiteral("notStoredDialog"),
+                   tr("The message could not be saved in the history, so it was not sent."));
+        return;
+    case MessageSender::Outcome::TooLarge:
+        showNotice(QStringLiteral("tooLargeDialog"), result.error);
         return;
     case MessageSender::Outcome::Empty:
     case MessageSender::Outcome::NotRegularFile:
@@ -318,8 +338,7 @@ void CommunicateWidget::sendFile(const QString &path, FileSource source)
     // Refused at once rather than after waiting for the connection.
     if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
         return showOfferRefused(*refused, source);
-    m_conversation->reconnectIfEndedByPeer(Conversation::kReconnectLimit,
-                                           [this, path, source] { showSentFile(path, source); });
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, path, source] { showSentFile(path, source); });
 }
 
 void CommunicateWidget::showSentFile(const QString &path, FileSource source)
@@ -335,15 +354,29 @@ void CommunicateWidget::showSentFile(const QString &path, FileSource source)
         showConnectFailedDialog();
         return;
     case MessageSender::Outcome::StoreFailed:
-        qCWarning(lcConversationPage).noquote() << "the file offer could not be stored:" << path;
+        showNotice(QStringLiteral("notStoredDialog"),
+                   tr("The offer of %1 could not be saved in the history, so it was not sent.")
+                       .arg(fontMetrics().elidedText(result.message.content, Qt::ElideMiddle, kRefusalTextWidth / 2)));
         return;
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
         showOfferRefused(result, source);
         return;
+    case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::Empty:
         return;
     }
+}
+
+void CommunicateWidget::sendAgain(const Message &message)
+{
+    if (message.type == QLatin1String(Message::kTextType))
+        return sendTextFrom(message.content, false);
+    if (const std::optional<QString> path = m_conversation->offeredPath(message))
+        return sendFile(*path);
+    showNotice(QStringLiteral("offerRefusedDialog"),
+               tr("%1 is not among the files offered from here: choose it again to offer it.")
+                   .arg(fontMetrics().elidedText(message.content, Qt::ElideMiddle, kRefusalTextWidth / 2)));
 }
 
 void CommunicateWidget::showOfferRefused(const MessageSender::Result &refusal, FileSource source)
@@ -351,8 +384,13 @@ void CommunicateWidget::showOfferRefused(const MessageSender::Result &refusal, F
     if (source == FileSource::Drop && refusal.outcome == MessageSender::Outcome::NotRegularFile)
         return showDragErrorDialog();
     // A long path loses its middle, so the dialog keeps a window's width and the name shows.
-    const QString text = fontMetrics().elidedText(refusal.error, Qt::ElideMiddle, kRefusalTextWidth);
-    auto *dialog = new ConversationDialog(QStringLiteral("offerRefusedDialog"), QString(), text, {{tr("OK"), {}}}, this);
+    showNotice(QStringLiteral("offerRefusedDialog"),
+               fontMetrics().elidedText(refusal.error, Qt::ElideMiddle, kRefusalTextWidth));
+}
+
+void CommunicateWidget::showNotice(const QString &name, const QString &text)
+{
+    auto *dialog = new ConversationDialog(name, QString(), text, {{tr("OK"), {}}}, this);
     dialog->open();
 }
 

@@ -29,8 +29,8 @@ class WelcomeView;
 // The conversation page (CommunicateWidget with the state of CommunicateState). On desktops it
 // is one long-lived pane that shows the welcome view until a peer is chosen (upDateConnect); on
 // phones it is a page of its own for the peer it was created with. It owns one Conversation of
-// the core, whose client serves every peer the page shows in turn and whose sending steps the
-// page calls; the page adds only what is its own: the list, the field and the dialogs.
+// the core, which opens each peer the page shows in turn and whose sending steps the page calls;
+// the page adds only what is its own: the list, the field and the dialogs.
 //
 // messages is what the list shows; every change adds 1 to changeCounter, which redraws the list
 // alone. The history is reloaded kReloadDelay after every layout of the message area (a peer
@@ -52,8 +52,9 @@ public:
     void upDateConnect(const DeviceInfo &peer);
     // Every received message; only the open peer's are shown.
     void upDateMessage(const Message &message);
-    // One of our messages was delivered: its entry shows it at once, without a reload.
-    void upDateDelivered(const Message &message);
+    // One of our messages to the open peer was answered or given up: its entry shows it at
+    // once, without a reload.
+    void upDateStatus(const Message &message);
 
     const QList<Message> &messages() const { return m_messages; }
     int changeCounter() const { return m_changeCounter; }
@@ -68,14 +69,18 @@ public:
     // A peer's files can be saved into the download folder (null: only the download button).
     void setDownloadActions(DownloadActions *downloads);
 
-    // Send to the open peer. When the peer had ended the connection it is made again first
-    // (Conversation::reconnectIfEndedByPeer), so the message or the failure dialog shows later;
-    // a send superseded meanwhile (another peer chosen, the page closed) shows nothing.
+    // Send to the open peer. A text too long for a peer is refused at once, in plain words, and
+    // stays in the field. Without a connection one is made first (Conversation::whenConnected),
+    // so the message or the failure dialog shows later; a send superseded meanwhile (another
+    // peer chosen, the page closed) shows nothing.
     void sendText(const QString &text);
     // How the person named the file: a dropped item that is not a regular file is refused with
     // the drop's own dialog; any other path the core refuses, with the core's reason.
     enum class FileSource { Chooser, Drop };
     void sendFile(const QString &path, FileSource source = FileSource::Chooser);
+    // "Send again" on an entry given up: the same text, or the same file offered again, as a new
+    // message.
+    void sendAgain(const Message &message);
     void getDBMessages();
 
     void showConnectFailedDialog();
@@ -97,11 +102,15 @@ private:
     void changed();
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
-    void showSentText(const QString &text);
+    // fromField: the text is the field's, which is cleared once it was sent.
+    void sendTextFrom(const QString &text, bool fromField);
+    void showSentText(const QString &text, bool fromField);
     // Which of our offers to the open peer it fetched, from the history.
     void loadFetchedOffers();
     void showSentFile(const QString &path, FileSource source);
     void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
+    // A dialog with one line of text and OK.
+    void showNotice(const QString &name, const QString &text);
 
     HomeState &m_home;
     std::unique_ptr<Conversation> m_conversation;

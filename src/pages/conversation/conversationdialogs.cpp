@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ryvo {
 
 ConversationDialog::ConversationDialog(const QString &objectName, const QString &title, const QString &text,
@@ -32,6 +34,9 @@ ConversationDialog::ConversationDialog(const QString &objectName, const QString 
     auto *body = new QLabel(text, this);
     body->setObjectName(QStringLiteral("dialogText"));
     body->setTextFormat(Qt::PlainText);
+    // A text wider than a dialog may be wraps at words; a shorter one keeps its one line.
+    body->setWordWrap(true);
+    body->setFixedWidth(std::min(kTextWidth, body->fontMetrics().horizontalAdvance(text) + 1));
     layout->addWidget(body);
 
     auto *row = new QHBoxLayout;

@@ -1,28 +1,53 @@
 #include "pages/conversation/deliveryticks.h"
 
 #include "pages/style/pagestyle.h"
+#include "store/message.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace ryvo {
 
-DeliveryTicks::DeliveryTicks(bool delivered, QWidget *parent)
+DeliveryTicks::DeliveryTicks(State state, QWidget *parent)
     : QWidget(parent)
-    , m_delivered(delivered)
+    , m_state(state)
 {
     setObjectName(QStringLiteral("deliveryTicks"));
     setFixedSize(style::kDeliveryTicksSize);
     describe();
 }
 
-void DeliveryTicks::setDelivered(bool delivered)
+DeliveryTicks::State DeliveryTicks::stateOf(const QString &status)
 {
-    if (delivered == m_delivered)
+    if (status == QLatin1String(Message::kDeliveredStatus))
+        return State::Delivered;
+    if (status == QLatin1String(Message::kNotDeliveredStatus))
+        return State::NotDelivered;
+    return State::Sent;
+}
+
+void DeliveryTicks::setState(State state)
+{
+    if (state == m_state)
         return;
-    m_delivered = delivered;
+    m_state = state;
     describe();
     update();
+}
+
+int DeliveryTicks::tickCount() const
+{
+    switch (m_state) {
+    case State::Sent:
+        return 1;
+    case State::Delivered:
+        return 2;
+    case State::NotDelivered:
+        return 0;
+    }
+    return 0;
 }
 
 QSize DeliveryTicks::sizeHint() const
@@ -32,9 +57,43 @@ QSize DeliveryTicks::sizeHint() const
 
 void DeliveryTicks::describe()
 {
-    const QString text = m_delivered ? tr("Delivered") : tr("Sent");
+    QString text;
+    switch (m_state) {
+    case State::Sent:
+        text = tr("Sent");
+        break;
+    case State::Delivered:
+        text = tr("Delivered");
+        break;
+    case State::NotDelivered:
+        text = tr("Not delivered");
+        break;
+    }
     setToolTip(text);
     setAccessibleName(text);
+    const bool button = m_state == State::NotDelivered;
+    setAccessibleDescription(button ? tr("Activate to send the message again") : QString());
+    setFocusPolicy(button ? Qt::StrongFocus : Qt::NoFocus);
+    setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DeliveryTicks::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_state == State::NotDelivered && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit sendAgainRequested();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DeliveryTicks::keyPressEvent(QKeyEvent *event)
+{
+    if (m_state == State::NotDelivered
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        emit sendAgainRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DeliveryTicks::paintEvent(QPaintEvent *)
@@ -42,7 +101,30 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal h = height();
-    const qreal w = h; // one tick fills a square
+    const qreal w = h; // one tick, or the mark, fills a square at the right
+    const qreal offset = width() - w;
+
+    if (m_state == State::NotDelivered) {
+        const QRectF circle(offset + 0.5, 0.5, w - 1, h - 1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style::kNotDeliveredColour);
+        painter.drawEllipse(circle);
+        // A white exclamation mark: readable on the red in either palette.
+        QPen mark(Qt::white, 1.6);
+        mark.setCapStyle(Qt::RoundCap);
+        painter.setPen(mark);
+        const qreal x = circle.center().x();
+        painter.drawLine(QPointF(x, h * 0.25), QPointF(x, h * 0.58));
+        painter.drawPoint(QPointF(x, h * 0.76));
+        if (hasFocus()) {
+            QPen focus(palette().color(QPalette::Highlight), 1);
+            painter.setPen(focus);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+        }
+        return;
+    }
+
     const auto tick = [&](qreal left) {
         QPainterPath path;
         path.moveTo(left + w * 0.08, h * 0.55);
@@ -50,14 +132,14 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
         path.lineTo(left + w * 0.92, h * 0.18);
         return path;
     };
-    QPen pen(m_delivered ? style::kDeliveredTickColour : style::kStoredTickColour, 1.6);
+    const bool delivered = m_state == State::Delivered;
+    QPen pen(delivered ? style::kDeliveredTickColour : style::kStoredTickColour, 1.6);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     // The second tick overlaps the first, as the two marks of delivery usually do.
-    const qreal offset = width() - w;
-    if (m_delivered) {
+    if (delivered) {
         painter.drawPath(tick(0));
         painter.drawPath(tick(offset));
     } else {

@@ -219,6 +219,14 @@ void BubbleText::showMenu(const QPoint &position)
     QAction *copyAction = menu->addAction(tr("Copy"), this, &QTextEdit::copy);
     copyAction->setEnabled(textCursor().hasSelection());
     menu->addAction(tr("Select All"), this, &QTextEdit::selectAll);
+    bool separated = false;
+    for (QAction *action : actions()) {
+        if (!action->isVisible())
+            continue;
+        if (!std::exchange(separated, true))
+            menu->addSeparator();
+        menu->addAction(action);
+    }
     // A scroll area's menu position is the viewport's.
     menu->popup(viewport()->mapToGlobal(position));
 }
@@ -243,8 +251,12 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     column->setSpacing(2);
     const Qt::Alignment side = own ? Qt::AlignRight : Qt::AlignLeft;
     if (own) {
+        m_sendAgain = new QAction(tr("Send again"), this);
+        m_sendAgain->setObjectName(QStringLiteral("sendAgainAction"));
+        connect(m_sendAgain, &QAction::triggered, this, [this] { emit sendAgainRequested(m_message); });
         // The ticks take their room from the time label's box, so the entry keeps its width.
-        m_ticks = new DeliveryTicks(message.status == QLatin1String(Message::kDeliveredStatus), this);
+        m_ticks = new DeliveryTicks(DeliveryTicks::stateOf(message.status), this);
+        connect(m_ticks, &DeliveryTicks::sendAgainRequested, m_sendAgain, &QAction::trigger);
         auto *timeRow = new QHBoxLayout;
         timeRow->setContentsMargins(0, 0, 0, 0);
         timeRow->setSpacing(style::kDeliveryTicksGap);
@@ -279,13 +291,21 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         row->addLayout(column);
         row->addStretch(1);
     }
+    updateSendAgain();
 }
 
 void MessageEntry::setStatus(const QString &status)
 {
     m_message.status = status;
     if (m_ticks)
-        m_ticks->setDelivered(status == QLatin1String(Message::kDeliveredStatus));
+        m_ticks->setState(DeliveryTicks::stateOf(status));
+    updateSendAgain();
+}
+
+void MessageEntry::updateSendAgain()
+{
+    if (m_sendAgain)
+        m_sendAgain->setVisible(m_ticks->state() == DeliveryTicks::State::NotDelivered);
 }
 
 QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
@@ -296,7 +316,10 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
     auto *layout = new QVBoxLayout(bubble);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new BubbleText(shown, style::kBubbleMinWidth, geometry.labelWidth, bubble));
+    auto *text = new BubbleText(shown, style::kBubbleMinWidth, geometry.labelWidth, bubble);
+    if (m_sendAgain)
+        text->addAction(m_sendAgain);
+    layout->addWidget(text);
     if (shown.size() == m_message.content.size())
         return bubble;
 
@@ -445,6 +468,10 @@ QMenu *MessageEntry::openMenu(const QPoint &globalPosition)
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("entryMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_sendAgain && m_sendAgain->isVisible()) {
+        menu->addAction(m_sendAgain);
+        menu->addSeparator();
+    }
     const QString content = m_message.content;
     if (m_message.type == QLatin1String(Message::kTextType)) {
         menu->addAction(tr("Copy text"), this, [content] { QApplication::clipboard()->setText(content); });

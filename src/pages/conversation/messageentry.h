@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/conversation/deliveryticks.h"
 #include "shell/deviceinfo.h"
 #include "store/message.h"
 
@@ -11,7 +12,6 @@ class QMenu;
 
 namespace ryvo {
 
-class DeliveryTicks;
 class DownloadActions;
 class DownloadPanel;
 
@@ -26,8 +26,9 @@ struct EntryGeometry
 EntryGeometry entryGeometry(bool phone, int listWidth);
 
 // The selectable text of a bubble: plain text only, wrapped inside the bubble (anywhere when a
-// word is wider than the bubble), with a menu of copy and select all. Its size is fixed when
-// the text is set: between `minWidth` and `maxWidth` wide, as high as the wrapped text.
+// word is wider than the bubble), with a menu of copy and select all, followed by the visible
+// actions added to the widget. Its size is fixed when the text is set: between `minWidth` and
+// `maxWidth` wide, as high as the wrapped text.
 class BubbleText : public QTextEdit
 {
     Q_OBJECT
@@ -47,7 +48,8 @@ private:
 // left beside the open peer's device icon, our own on the right, with delivery ticks after the
 // time, and for an own file offer the fetch, once the peer has fetched it. Everything from the
 // peer is shown as plain text. The entry's context menu (the mouse's, or the keyboard's through
-// the list) holds what can be done with it; the list marks the entry the keyboard is on.
+// the list) holds what can be done with it; the list marks the entry the keyboard is on. An own
+// entry given up offers "Send again" in its context menu and on its red mark (sendAgainRequested).
 class MessageEntry : public QWidget
 {
     Q_OBJECT
@@ -67,7 +69,7 @@ public:
     bool isOwn() const { return m_message.ipAddress.isEmpty(); }
     // The saving of a peer's file; null for other entries and without DownloadActions.
     DownloadPanel *downloadPanel() const { return m_downloadPanel; }
-    // A new status of the same message (delivered): the ticks change in place.
+    // A new status of the same message (delivered, given up): the ticks change in place.
     void setStatus(const QString &status);
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }
@@ -90,6 +92,9 @@ public:
     // marked with an ellipsis.
     static QString shownText(const QString &content);
 
+signals:
+    void sendAgainRequested(const ryvo::Message &message);
+
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -101,6 +106,7 @@ private:
                                DownloadActions &downloads);
     QWidget *withFetchedLabel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry);
     void showWholeText();
+    void updateSendAgain();
 
     Message m_message;
     DownloadPanel *m_downloadPanel = nullptr;
@@ -110,6 +116,7 @@ private:
     int m_fetchedWidth = 0;
     QString m_peerName;
     bool m_currentShown = false;
+    QAction *m_sendAgain = nullptr; // own entries; visible while given up
 };
 
 } // namespace ryvo

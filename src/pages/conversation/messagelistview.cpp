@@ -64,7 +64,8 @@ void MessageListView::setMessages(const QList<Message> &messages, const DeviceIn
         rebuild();
         return;
     }
-    // Only appended or delivered: the entries already drawn stay, their ticks changed in place.
+    // Only appended, answered or given up: the entries already drawn stay, their ticks changed in
+    // place.
     const QList<MessageEntry *> drawn = entries();
     for (qsizetype i = 0; i < m_messages.size() && i < drawn.size(); ++i) {
         if (m_messages[i].status != messages[i].status)
@@ -87,6 +88,7 @@ MessageEntry *MessageListView::makeEntry(const Message &message)
 {
     auto *entry = new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
     entry->setFetched(m_fetched.value(offerKey(message.content, message.datetime)));
+    connect(entry, &MessageEntry::sendAgainRequested, this, &MessageListView::sendAgainRequested);
     return entry;
 }
 

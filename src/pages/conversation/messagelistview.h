@@ -49,6 +49,8 @@ public:
 signals:
     void fileDropped(const QString &path);
     void dropRefused();
+    // "Send again" on an own entry that was given up.
+    void sendAgainRequested(const ryvo::Message &message);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -103,11 +103,13 @@ inline constexpr QColor kShareSymbolColour{0x03, 0xA9, 0xF4}; // light blue, see
 inline constexpr ColourPair kDownloadColour{{0x19, 0x76, 0xD2}, {0x64, 0xB5, 0xF6}};
 inline constexpr int kFileIconSize = 68;
 inline constexpr int kFileNameWidth = 70;
-// The delivery ticks beside the time of an own entry: grey once stored, blue once delivered.
+// The delivery ticks beside the time of an own entry: grey once stored, blue once delivered; a
+// red mark when it was given up.
 inline constexpr QSize kDeliveryTicksSize{18, 12};
 inline constexpr int kDeliveryTicksGap = 4; // between the time and the ticks
 inline constexpr QColor kStoredTickColour{0x9E, 0x9E, 0x9E};
 inline constexpr QColor kDeliveredTickColour{0x21, 0x96, 0xF3};
+inline constexpr QColor kNotDeliveredColour{0xE5, 0x39, 0x35}; // a red readable on light and dark
 
 // Saving a peer's file: the panel beside its file icon
 inline constexpr int kDownloadPanelMaxWidth = 236;

@@ -4,8 +4,10 @@
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
+#include "support/consolecapture.h"
 #include "support/historycontents.h"
 #include "support/freeport.h"
+#include "support/chunkpeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
@@ -17,11 +19,15 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <thread>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +41,10 @@ const QString kPeer = QStringLiteral("127.0.0.1");     // a real message server
 const QString kNobody = QStringLiteral("127.0.0.3");   // nothing listens there
 const QString kLatePeer = QStringLiteral("127.0.0.4"); // answers its connections late
 const QString kTerse = QStringLiteral("127.0.0.5");    // a message server that closes idle connections soon
+const QString kLiteral = QStringLiteral("127.0.0.6");  // a server that takes each read as one message (ChunkPeer)
+
+// How long the peers of these tests have to answer a message.
+constexpr std::chrono::milliseconds kAnswerLimit{2000};
 
 using ryvo::test::contents;
 
@@ -72,19 +82,27 @@ private slots:
     void ensureConnectedReusesTheConnection();
     void lateAnswerDoesNotTakeOverTheConnection();
     void sendReconnectsAfterThePeerEndedTheConnection();
-    void sendDoesNotRetryAfterAFailedAttemptOrADisconnect();
+    void sendConnectsAgainAfterAFailedAttemptOrADisconnect();
     void deleteHistoryRemovesBothDirections();
     void acceptsIncoming_data();
     void acceptsIncoming();
     void destroyedWhileWaiting();
     void deliveredWhenTheServerAcknowledges();
-    void acknowledgementsMatchTheOldestWaiting();
-    void closedConnectionLeavesMessagesSent();
+    void oneMessageInFlightPerConnection();
+    void unansweredMessagesAreGivenUp_data();
+    void unansweredMessagesAreGivenUp();
+    void earlyAcknowledgementsCreditNothing();
+    void textsTooLongAreRefusedBeforeAnythingIsWritten_data();
+    void textsTooLongAreRefusedBeforeAnythingIsWritten();
+    void acceptedMessagesKeepGoingWhenAnotherPeerIsOpened();
+    void stoppingGivesUpWhatWaits();
 
 private:
     // Opens `peer` in `conversation` and waits until it is connected.
     bool connectTo(Conversation &conversation, const QString &address);
     void listPeer(const QString &name, const QString &address);
+    // The open peer's rows, oldest first, as "content:status".
+    QStringList sent(const Conversation &conversation) const;
 
     std::unique_ptr<test::TestEnvironment> m_environment;
     std::unique_ptr<QTemporaryDir> m_data;
@@ -112,6 +130,7 @@ void TestConversation::init()
     m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.dataFolder = m_data->path();
     m_endpoints.peerMessagePort = test::freeTcpPort();
+    m_endpoints.answerLimit = kAnswerLimit;
 
     m_peer = std::make_unique<TCPServer>(m_endpoints.peerMessagePort, QHostAddress(kPeer));
     QVERIFY(m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
@@ -320,6 +339,9 @@ void TestConversation::ensureConnectedReusesTheConnection()
     QCOMPARE(conversation.sendText(QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(first->bytesAvailable(), qint64(wire::textMessage(QStringLiteral("one")).size()));
     QVERIFY(!raw.hasPendingConnections());
+    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
+    first->write(wire::acknowledgement());
+    QTRY_COMPARE(delivered.size(), 1);
 
     // After a disconnect the next wait opens a new connection; the attempts are silent.
     conversation.disconnect();
@@ -403,7 +425,7 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     std::optional<MessageSender::Result> sent;
     const auto sendText = [&](const QString &text) {
         sent.reset();
-        conversation.reconnectIfEndedByPeer(std::chrono::seconds(5), [&, text] { sent = conversation.sendText(text); });
+        conversation.whenConnected(std::chrono::seconds(5), [&, text] { sent = conversation.sendText(text); });
     };
 
     QList<bool> outcomes;
@@ -452,44 +474,45 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     QCOMPARE(results.size(), 0);
 }
 
-void TestConversation::sendDoesNotRetryAfterAFailedAttemptOrADisconnect()
+void TestConversation::sendConnectsAgainAfterAFailedAttemptOrADisconnect()
 {
     DeviceInfo terse;
     terse.ipAddress = kTerse;
     Conversation conversation(*m_home);
+    QSignalSpy results(&conversation, &Conversation::connectResult);
     conversation.open(terse);
-    bool ran = false;
-    MessageSender::Outcome outcome = MessageSender::Outcome::Sent;
-    const auto send = [&] {
-        ran = false;
-        conversation.reconnectIfEndedByPeer(std::chrono::seconds(5), [&] {
-            ran = true;
-            outcome = conversation.sendText(QStringLiteral("lost")).outcome;
-        });
+    std::optional<MessageSender::Outcome> outcome;
+    const auto send = [&](const QString &text) {
+        outcome.reset();
+        conversation.whenConnected(std::chrono::seconds(5), [&, text] { outcome = conversation.sendText(text).outcome; });
     };
 
-    // Nobody there: the first attempt fails, and the send after it makes no other.
+    // Nobody there: the attempt fails.
     QList<bool> outcomes;
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.5:\\d+ failed: .+")));
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
     QTRY_COMPARE(outcomes, QList<bool>{false});
+
+    // The peer is back: the send makes the connection first, without asking anyone.
     TersePeer peer(m_endpoints.peerMessagePort);
     QVERIFY(peer.listening);
-    send();
-    QVERIFY2(ran, "the send waited for a connection attempt");
-    QCOMPARE(outcome, MessageSender::Outcome::NotConnected);
+    send(QStringLiteral("after a failed attempt"));
+    QTRY_VERIFY(outcome);
+    QCOMPARE(*outcome, MessageSender::Outcome::Sent);
 
-    // Connected, ended by the person's own disconnect: no attempt either.
-    conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
-    QTRY_COMPARE(outcomes, (QList<bool>{false, true}));
-    QTRY_COMPARE(peer.server.connectionCount(), qsizetype(1));
+    // The person's own disconnect: the next send connects again as well.
+    QTRY_COMPARE(peer.got.size(), 1);
+    QTRY_COMPARE(statuses(conversation.history()), QStringList{QStringLiteral("1")});
     conversation.disconnect();
-    send();
-    QVERIFY2(ran, "the send waited for a connection attempt");
-    QCOMPARE(outcome, MessageSender::Outcome::NotConnected);
     QTRY_COMPARE(peer.server.connectionCount(), qsizetype(0));
-    QVERIFY(peer.got.isEmpty());
-    QCOMPARE(conversation.history()->size(), 0);
+    send(QStringLiteral("after a disconnect"));
+    QTRY_VERIFY(outcome);
+    QCOMPARE(*outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(peer.got.size(), 2);
+    QCOMPARE(contents(conversation.history()),
+             (QStringList{QStringLiteral("after a failed attempt"), QStringLiteral("after a disconnect")}));
+    // Attempts made for sending are silent.
+    QCOMPARE(results.size(), 0);
 }
 
 void TestConversation::deleteHistoryRemovesBothDirections()
@@ -611,44 +634,119 @@ void TestConversation::deliveredWhenTheServerAcknowledges()
     QCOMPARE(contents(conversation.history()), order);
 }
 
-void TestConversation::acknowledgementsMatchTheOldestWaiting()
+QStringList TestConversation::sent(const Conversation &conversation) const
 {
-    // A server of the test's own, so each acknowledgement is written when the test says.
-    QTcpServer raw;
-    QVERIFY(raw.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
-    Conversation conversation(*m_home);
-    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
-    QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
-    QTRY_VERIFY(raw.hasPendingConnections());
-    QTcpSocket *server = raw.nextPendingConnection();
-
-    QByteArray expected;
-    for (const QString &text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
-        QCOMPARE(conversation.sendText(text).outcome, MessageSender::Outcome::Sent);
-        expected += wire::textMessage(text);
-    }
-    QByteArray got;
-    QVERIFY(QTest::qWaitFor([&] { got += server->readAll(); return got.size() >= expected.size(); }, 10000));
-    QCOMPARE(got, expected);
-
-    const QString zero = QStringLiteral("0");
-    const QString one = QStringLiteral("1");
-    server->write(wire::acknowledgement());
-    QTRY_COMPARE(delivered.size(), 1);
-    QCOMPARE(delivered.at(0).at(0).value<Message>().content, QStringLiteral("one"));
-    QCOMPARE(statuses(conversation.history()), (QStringList{one, zero, zero}));
-
-    // The last two arrive in one read.
-    server->write(wire::acknowledgement().repeated(2));
-    QTRY_COMPARE(delivered.size(), 3);
-    QCOMPARE(delivered.at(1).at(0).value<Message>().content, QStringLiteral("two"));
-    QCOMPARE(delivered.at(2).at(0).value<Message>().content, QStringLiteral("three"));
-    QCOMPARE(statuses(conversation.history()), (QStringList{one, one, one}));
+    const Result<QList<Message>> rows = conversation.history();
+    if (!rows)
+        return {QStringLiteral("<failed: ") + rows.error() + QLatin1Char('>')};
+    QStringList result;
+    for (const Message &m : *rows)
+        result << m.content + QLatin1Char(':') + m.status;
+    return result;
 }
 
-void TestConversation::closedConnectionLeavesMessagesSent()
+void TestConversation::oneMessageInFlightPerConnection()
 {
-    // A server that reads everything and never acknowledges, then ends the connection.
+    // A peer that takes each read as one message and pauses before each read: messages written
+    // back to back would reach it in one read, which it could not parse.
+    test::ChunkPeer peer;
+    QVERIFY(peer.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
+    Conversation conversation(*m_home);
+    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
+    QVERIFY(connectTo(conversation, kLiteral));
+    const QString path = m_data->filePath(QStringLiteral("notes.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^processDownload addDownload ")));
+    QCOMPARE(conversation.sendText(QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("three {}")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
+    // Accepted at once: stored, waiting for their turn.
+    QCOMPARE(statuses(conversation.history()), QStringList(4, QStringLiteral("0")));
+
+    const QList<QByteArray> expected{wire::textMessage(QStringLiteral("one")), wire::fileOffer(QStringLiteral("notes.txt")),
+                                     wire::textMessage(QStringLiteral("three {}")), wire::textMessage(QStringLiteral("four"))};
+    QTRY_COMPARE_WITH_TIMEOUT(peer.reads().size(), expected.size(), 10'000);
+    QCOMPARE(peer.reads(), expected);
+    QTRY_COMPARE(statuses(conversation.history()), QStringList(4, QStringLiteral("1")));
+    QCOMPARE(delivered.size(), 4);
+    QStringList order;
+    for (const QList<QVariant> &event : std::as_const(delivered))
+        order << event.at(0).value<Message>().content;
+    QCOMPARE(order, (QStringList{QStringLiteral("one"), QStringLiteral("notes.txt"), QStringLiteral("three {}"),
+                                 QStringLiteral("four")}));
+    QCOMPARE(peer.connectionCount(), 1);
+}
+
+void TestConversation::unansweredMessagesAreGivenUp_data()
+{
+    QTest::addColumn<QSet<int>>("unanswered");
+    QTest::addColumn<QSet<int>>("closedAfter");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("never answered") << QSet<int>{0} << QSet<int>{}
+                                    << QStringLiteral("no answer from 127.0.0.6 in time, message given up");
+    QTest::newRow("connection ended before the answer")
+        << QSet<int>{} << QSet<int>{0}
+        << QStringLiteral("connection to 127.0.0.6 ended before the message was answered, message given up");
+}
+
+void TestConversation::unansweredMessagesAreGivenUp()
+{
+    QFETCH(QSet<int>, unanswered);
+    QFETCH(QSet<int>, closedAfter);
+    QFETCH(QString, line);
+    test::ChunkPeer peer;
+    peer.setUnanswered(unanswered);
+    peer.setClosedAfter(closedAfter);
+    QVERIFY(peer.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
+    listPeer(QStringLiteral("Literal"), kLiteral);
+    Conversation conversation(*m_home);
+    QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
+    QSignalSpy undelivered(&conversation, &Conversation::messageUndelivered);
+    QSignalSpy previews(&m_home->devices(), &PeerTable::previewChanged);
+    QVERIFY(connectTo(conversation, kLiteral));
+
+    expectLine(line);
+    QCOMPARE(conversation.sendText(QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("second")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE_WITH_TIMEOUT(sent(conversation), (QStringList{QStringLiteral("first:2"), QStringLiteral("second:1")}),
+                              10'000);
+    QCOMPARE(undelivered.size(), 1);
+    const Message givenUp = undelivered.at(0).at(0).value<Message>();
+    QCOMPARE(givenUp.content, QStringLiteral("first"));
+    QCOMPARE(givenUp.status, QStringLiteral("2"));
+    QCOMPARE(givenUp.destIP, kLiteral);
+    QCOMPARE(delivered.size(), 1);
+    QCOMPARE(delivered.at(0).at(0).value<Message>().content, QStringLiteral("second"));
+    // The first connection was given up with its message: the second went out on a new one.
+    QCOMPARE(peer.taken(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(peer.connectionCount(), 2);
+    // The preview changed when each was stored, not when one was given up.
+    QCOMPARE(previews.size(), 2);
+    QCOMPARE(m_home->devices().find(kLiteral)->lastMessage, QStringLiteral("second"));
+}
+
+namespace {
+
+// True once the peer's TCP has taken in everything `socket` wrote (nothing of it is left
+// unacknowledged in its send queue). Waits without running the event loop, so the peer has not
+// read it yet.
+bool inThePeersReceiveQueue(const QTcpSocket &socket)
+{
+    const QDeadlineTimer deadline(5000);
+    int queued = -1;
+    while (::ioctl(int(socket.socketDescriptor()), SIOCOUTQ, &queued) == 0 && queued > 0 && !deadline.hasExpired())
+        std::this_thread::yield();
+    return queued == 0;
+}
+
+} // namespace
+
+void TestConversation::earlyAcknowledgementsCreditNothing()
+{
     QTcpServer raw;
     QVERIFY(raw.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
@@ -657,26 +755,114 @@ void TestConversation::closedConnectionLeavesMessagesSent()
     QTRY_VERIFY(raw.hasPendingConnections());
     QTcpSocket *first = raw.nextPendingConnection();
 
-    QCOMPARE(conversation.sendText(QStringLiteral("unanswered")).outcome, MessageSender::Outcome::Sent);
-    const QByteArray sent = wire::textMessage(QStringLiteral("unanswered"));
-    QByteArray got;
-    QVERIFY(QTest::qWaitFor([&] { got += first->readAll(); return got.size() >= sent.size(); }, 10000));
-    expectLine(QStringLiteral("ccccc"));
-    first->close();
-    QTRY_COMPARE(conversation.connectState(), TCPClient::kClosed);
-    QCOMPARE(statuses(conversation.history()), QStringList{QStringLiteral("0")});
+    // Three answers to nothing, arrived but not yet read when the messages are handed over.
+    first->write(wire::acknowledgement().repeated(3));
+    QVERIFY(first->flush());
+    QVERIFY(inThePeersReceiveQueue(*first));
+    for (int i = 0; i < 3; ++i)
+        expectLine(QStringLiteral("acknowledgement ignored, no message waits for one: 127.0.0.2"));
+    QCOMPARE(conversation.sendText(QStringLiteral("a")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("b")).outcome, MessageSender::Outcome::Sent);
 
-    // On the next connection, its own message takes the first acknowledgement, not the one left
-    // over from the connection that ended.
-    QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
-    QTRY_VERIFY(raw.hasPendingConnections());
+    // "a" alone goes out and is never answered: it is given up, and "b" goes out on a new
+    // connection, where its answer is its own.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^no answer from 127\\.0\\.0\\.2 in time")));
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { got += first->readAll(); return !got.isEmpty(); }, 10'000));
+    QTRY_COMPARE_WITH_TIMEOUT(raw.hasPendingConnections(), true, 10'000);
+    got += first->readAll();
+    QCOMPARE(got, wire::textMessage(QStringLiteral("a")));
     QTcpSocket *second = raw.nextPendingConnection();
-    QCOMPARE(conversation.sendText(QStringLiteral("answered")).outcome, MessageSender::Outcome::Sent);
-    QTRY_VERIFY(second->bytesAvailable() > 0);
+    QByteArray secondGot;
+    QVERIFY(QTest::qWaitFor([&] { secondGot += second->readAll(); return !secondGot.isEmpty(); }, 10'000));
+    QCOMPARE(secondGot, wire::textMessage(QStringLiteral("b")));
+    QVERIFY(delivered.isEmpty());
     second->write(wire::acknowledgement());
-    QTRY_COMPARE(delivered.size(), 1);
-    QCOMPARE(delivered.at(0).at(0).value<Message>().content, QStringLiteral("answered"));
-    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    QTRY_COMPARE(sent(conversation), (QStringList{QStringLiteral("a:2"), QStringLiteral("b:1")}));
+    QCOMPARE(delivered.size(), 1);
+}
+
+void TestConversation::textsTooLongAreRefusedBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MessageSender::Outcome>("outcome");
+
+    const qsizetype room = wire::kMaxMessageSize - wire::textMessage(QString()).size();
+    QTest::newRow("as long as a peer takes") << QString(room, QLatin1Char('a')) << MessageSender::Outcome::Sent;
+    QTest::newRow("one byte longer") << QString(room + 1, QLatin1Char('a')) << MessageSender::Outcome::TooLarge;
+    // Fewer characters than the limit, but each takes two bytes on the wire.
+    QTest::newRow("escaped quotes") << QString(room / 2 + 1, QLatin1Char('"')) << MessageSender::Outcome::TooLarge;
+    QTest::newRow("two-byte characters") << QString(room / 2 + 1, QChar(0xe9)) << MessageSender::Outcome::TooLarge;
+}
+
+void TestConversation::textsTooLongAreRefusedBeforeAnythingIsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(MessageSender::Outcome, outcome);
+    Conversation conversation(*m_home);
+    QVERIFY(connectTo(conversation, kPeer));
+
+    QCOMPARE(MessageSender::refusedText(text).has_value(), outcome != MessageSender::Outcome::Sent);
+    const MessageSender::Result result = conversation.sendText(text);
+    QCOMPARE(result.outcome, outcome);
+    QList<QString> expected;
+    if (outcome == MessageSender::Outcome::Sent) {
+        expected.append(QString::fromUtf8(wire::textMessage(text)));
+    } else {
+        QVERIFY2(result.error.startsWith(QStringLiteral("This message is too long to send")), qPrintable(result.error));
+        QCOMPARE(statuses(conversation.history()), QStringList());
+    }
+    // The next message is the next the peer gets, whole.
+    QCOMPARE(conversation.sendText(QStringLiteral("next")).outcome, MessageSender::Outcome::Sent);
+    expected.append(QString::fromUtf8(wire::textMessage(QStringLiteral("next"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_peerGot.size(), expected.size(), 10'000);
+    QCOMPARE(m_peerGot, expected);
+    QTRY_COMPARE(statuses(conversation.history()), QStringList(expected.size(), QStringLiteral("1")));
+}
+
+void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
+{
+    test::ChunkPeer literal;
+    QVERIFY(literal.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
+    Conversation conversation(*m_home);
+    QSignalSpy delivered(m_home.get(), &HomeState::messageDelivered);
+    QVERIFY(connectTo(conversation, kLiteral));
+    QCOMPARE(conversation.sendText(QStringLiteral("a1")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("a2")).outcome, MessageSender::Outcome::Sent);
+
+    // Another peer opened before the first answer came: what was accepted still goes out, on its
+    // peer's own connection.
+    QVERIFY(connectTo(conversation, kPeer));
+    QCOMPARE(conversation.sendText(QStringLiteral("b1")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 3, 10'000);
+    QCOMPARE(literal.reads(), (QList<QByteArray>{wire::textMessage(QStringLiteral("a1")), wire::textMessage(QStringLiteral("a2"))}));
+    QCOMPARE(statuses(m_home->history(kLiteral)), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    QCOMPARE(sent(conversation), QStringList{QStringLiteral("b1:1")});
+    // Nothing waits for that peer any more and nobody has it open: its connection is closed.
+    QTRY_COMPARE(m_home->findOutbox(kLiteral)->connectState(), TCPClient::kClosed);
+    QCOMPARE(conversation.connectState(), TCPClient::kConnected);
+}
+
+void TestConversation::stoppingGivesUpWhatWaits()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
+    Conversation conversation(*m_home);
+    QSignalSpy undelivered(m_home.get(), &HomeState::messageUndelivered);
+    QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
+    QTRY_VERIFY(silent.hasPendingConnections());
+    QTcpSocket *connection = silent.nextPendingConnection();
+    QCOMPARE(conversation.sendText(QStringLiteral("in flight")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(conversation.sendText(QStringLiteral("waiting")).outcome, MessageSender::Outcome::Sent);
+    QTRY_VERIFY(connection->bytesAvailable() > 0);
+
+    m_home->closeHandler();
+    QCOMPARE(undelivered.size(), 2);
+    // Left neither waiting nor delivered in the history.
+    chatDB store;
+    QVERIFY(store.initDB(m_data->path()));
+    QCOMPARE(statuses(store.history(QStringLiteral("127.0.0.2"))), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    store.closeDB();
 }
 
 QTEST_GUILESS_MAIN(TestConversation)

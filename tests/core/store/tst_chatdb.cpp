@@ -128,7 +128,7 @@ void TestChatDb::newFileHasSchemaAndVersion()
     QCOMPARE(scalar(store, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='message'")),
              QString::fromLatin1(sql::kCreateTable));
     QCOMPARE(scalar(store, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
-    QCOMPARE(scalar(store, QStringLiteral("PRAGMA synchronous")), QStringLiteral("1")); // NORMAL
+    QCOMPARE(scalar(store, QStringLiteral("PRAGMA synchronous")), QStringLiteral("2")); // FULL: a commit is on disk when it returns
     const QList<QStringList> indexes = rows(store, QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL ORDER BY name"));
     QCOMPARE(indexes, (QList<QStringList>{{QStringLiteral("message_destIP_set")}, {QStringLiteral("message_ipAddress_set")}}));

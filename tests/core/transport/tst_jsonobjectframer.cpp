@@ -119,36 +119,66 @@ private slots:
         QTest::newRow("one write") << 0;
         QTest::newRow("64 KiB reads") << 64 * 1024;
         QTest::newRow("odd reads") << 4093;
+        QTest::newRow("byte after byte at the end") << -1;
     }
 
     void oversizedObjectIsDroppedAndReadingGoesOn()
     {
         QFETCH(int, chunkSize);
         const qsizetype limit = JsonObjectFramer::kMaxObjectSize;
-        // Never closed, and longer than the limit; the good object follows right after it.
-        const QByteArray stream = "{\"content\":\"" + QByteArray(limit + 1000, 'a') + kHi;
+        // A well-formed message longer than the limit whose text, past the point where it is
+        // dropped, holds braces and a quoted object: none of it may start an object, and the good
+        // object right after it comes out whole.
+        const QByteArray tail = "{{{{ \\\"{\\\"content\\\":\\\"fake\\\",\\\"type\\\":\\\"1\\\"} }";
+        const QByteArray oversized = "{\"content\":\"" + QByteArray(limit + 1000, 'a') + tail + "\",\"type\":\"1\"}";
+        const QByteArray stream = oversized + kHi;
 
         QList<QByteArray> chunks;
         if (chunkSize == 0)
             chunks.append(stream);
         for (qsizetype at = 0; chunkSize > 0 && at < stream.size(); at += chunkSize)
             chunks.append(stream.mid(at, chunkSize));
+        if (chunkSize < 0) {
+            chunks.append(stream.left(limit + 500));
+            chunks += byteByByte(stream.mid(limit + 500));
+        }
 
         JsonObjectFramer framer;
-        qsizetype largestPending = 0;
+        qsizetype largestHeld = 0;
         Outcome outcome;
         for (const QByteArray &chunk : chunks) {
             const Outcome part = run(framer, {chunk});
             outcome.objects += part.objects;
             outcome.oversized += part.oversized;
             outcome.skippedBytes += part.skippedBytes;
-            largestPending = std::max(largestPending, framer.pendingSize());
+            largestHeld = std::max(largestHeld, framer.pendingSize());
         }
         QCOMPARE(outcome.oversized, QList<qsizetype>{limit});
         QCOMPARE(outcome.objects, QList<QByteArray>{kHi});
-        QCOMPARE(outcome.skippedBytes, stream.size() - limit - kHi.size());
-        QVERIFY(largestPending < limit);
+        // The rest of the dropped message is part of it, not bytes between messages.
+        QCOMPARE(outcome.skippedBytes, 0);
+        QVERIFY(largestHeld < limit);
         QCOMPARE(framer.pendingSize(), 0);
+        QCOMPARE(framer.heldBytes(), 0);
+    }
+
+    void droppedPendingObjectIsSkippedToItsEnd()
+    {
+        // The message server drops an unfinished object when too much is held; the rest of that
+        // object, braces in its text included, must not be taken for messages.
+        const QByteArray message = "{\"content\":\"x { y {\\\"type\\\":\\\"1\\\"} z\",\"type\":\"1\"}";
+        const qsizetype cut = message.indexOf('{', 1);
+        JsonObjectFramer framer;
+        QVERIFY(run(framer, {message.left(cut)}).objects.isEmpty());
+        QCOMPARE(framer.dropPending(), cut);
+        QCOMPARE(framer.heldBytes(), 0);
+        const Outcome outcome = run(framer, {message.mid(cut, 5), message.mid(cut + 5) + kFile, kHi});
+        QCOMPARE(outcome.objects, (QList<QByteArray>{kFile, kHi}));
+        QCOMPARE(outcome.skippedBytes, 0);
+
+        // Dropping while nothing is pending changes nothing.
+        QCOMPARE(framer.dropPending(), 0);
+        QCOMPARE(run(framer, {kHi}).objects, QList<QByteArray>{kHi});
     }
 
     void sizeLimitBoundary()

@@ -205,7 +205,8 @@ private slots:
         const QByteArray offer = wire::fileOffer(QStringLiteral("a.txt"));
         const QByteArray accented = wire::textMessage(QStringLiteral("né 🙂"));
         const qsizetype emoji = accented.indexOf("\xf0\x9f");
-        const QByteArray huge = "{\"content\":\"" + QByteArray(1024 * 1024 + 10, 'x');
+        // Longer than the server takes, with braces in its text past the point where it is dropped.
+        const QByteArray huge = "{\"content\":\"" + QByteArray(wire::kMaxMessageSize + 10, 'x') + "{{ {\",\"type\":\"1\"}";
 
         QTest::newRow("two messages in one write") << QList<QByteArray>{hi + offer} << QList<QByteArray>{hi, offer};
         QTest::newRow("one message over three writes")
@@ -216,8 +217,10 @@ private slots:
             << QList<QByteArray>{"junk" + hi + "]x", offer + "\n"} << QList<QByteArray>{hi, offer};
         QTest::newRow("braces in strings") << QList<QByteArray>{wire::textMessage(QStringLiteral("}{\"}")) + hi}
                                            << QList<QByteArray>{wire::textMessage(QStringLiteral("}{\"}")), hi};
-        QTest::newRow("oversized incomplete message, then a good one")
-            << QList<QByteArray>{huge, hi} << QList<QByteArray>{hi};
+        QTest::newRow("oversized message, then good ones")
+            << QList<QByteArray>{huge, hi, offer} << QList<QByteArray>{hi, offer};
+        QTest::newRow("oversized message and a good one in one write")
+            << QList<QByteArray>{huge + hi} << QList<QByteArray>{hi};
     }
 
     void framing()
@@ -458,14 +461,20 @@ private slots:
         good->write(wire::textMessage(QStringLiteral("short")));
         QCOMPARE(readAtLeast(*good, wire::acknowledgement().size()), wire::acknowledgement());
 
-        for (QTcpSocket *socket : {large.get(), small.get(), middle.get()})
+        // The rest of the dropped message, braces in its text, is skipped to its end; the message
+        // after it on the same connection is taken.
+        large->write("{ {" + kRestOfMessage);
+        for (QTcpSocket *socket : {small.get(), middle.get()})
             socket->write(kRestOfMessage);
         QCOMPARE(readAtLeast(*small, wire::acknowledgement().size()), wire::acknowledgement());
         QCOMPARE(readAtLeast(*middle, wire::acknowledgement().size()), wire::acknowledgement());
         QTRY_COMPARE(f.server.pendingBytes(), qsizetype(0));
         QCOMPARE(large->bytesAvailable(), qint64(0));
+        large->write(wire::textMessage(QStringLiteral("after the drop")));
+        QCOMPARE(readAtLeast(*large, wire::acknowledgement().size()), wire::acknowledgement());
         const QList<QString> texts = f.messages();
-        QCOMPARE(texts.size(), 2 + 1);
+        QCOMPARE(texts.size(), 2 + 2);
+        QCOMPARE(texts.last(), QString::fromUtf8(wire::textMessage(QStringLiteral("after the drop"))));
         QVERIFY(texts.contains(QString::fromUtf8(unfinishedMessage(kSmall) + kRestOfMessage)));
         QVERIFY(texts.contains(QString::fromUtf8(unfinishedMessage(kMiddle) + kRestOfMessage)));
     }

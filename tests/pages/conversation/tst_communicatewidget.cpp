@@ -15,6 +15,7 @@
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
+#include "store/chatdb.h"
 #include "support/fakepeer.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
@@ -38,8 +39,10 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -117,6 +120,10 @@ private slots:
     void sendWhileConnected();
     void sendWhileNotConnectedThenReconnect();
     void sendAfterThePeerClosedAnIdleConnection();
+    void sendAfterThePeerRestarted_data();
+    void sendAfterThePeerRestarted();
+    void refusalsAreSaidInPlainWords_data();
+    void refusalsAreSaidInPlainWords();
     void sendWaitingForTheConnectionIsDroppedWhenSuperseded_data();
     void sendWaitingForTheConnectionIsDroppedWhenSuperseded();
     void emptyFieldSendsNothing();
@@ -130,7 +137,8 @@ private slots:
     void typedTextSurvivesARedraw();
     void phonePage();
     void ownEntriesShowDelivery();
-    void noAcknowledgementKeepsOneTick();
+    void givenUpEntryShowsItAndSendsAgain_data();
+    void givenUpEntryShowsItAndSendsAgain();
     void renders_data();
     void renders();
     void downloadsSurviveAPeerSwitch_data();
@@ -183,6 +191,7 @@ void TestCommunicateWidget::init()
     m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.dataFolder = m_data->path();
     m_endpoints.peerMessagePort = m_peerPort;
+    m_endpoints.answerLimit = std::chrono::milliseconds(1500);
     m_home = std::make_unique<HomeState>(*m_downloads, m_endpoints);
     m_home->initState();
     // The peer as the device list knows it, so its preview can be followed.
@@ -381,6 +390,108 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QCOMPARE(field->text(), QStringLiteral("unheard"));
     QCOMPARE(page->messages().size(), 2);
     QCOMPARE(page->conversation().history()->size(), 2);
+}
+
+void TestCommunicateWidget::sendAfterThePeerRestarted_data()
+{
+    QTest::addColumn<bool>("downWhenChosen"); // otherwise it went away after the page connected
+    QTest::newRow("down when chosen") << true;
+    QTest::newRow("gone at a send, then back") << false;
+}
+
+void TestCommunicateWidget::sendAfterThePeerRestarted()
+{
+    QFETCH(bool, downWhenChosen);
+    if (!downWhenChosen)
+        QVERIFY(startPeer());
+    ShownCounter failedDialogs(QStringLiteral("connectFailedDialog"));
+    auto page = openDesktopPage(!downWhenChosen);
+    QVERIFY(page);
+    QLineEdit *field = page->inputRow()->field();
+    if (!downWhenChosen) {
+        // The peer stops: a send finds nobody and says so.
+        m_peer.reset();
+        QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+        QTest::keyClicks(field, QStringLiteral("while it restarts"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
+        QVERIFY2(failed, "no connection-failed dialog while the peer is down");
+        dialogButton(failed, QStringLiteral("Cancel"))->click();
+        field->clear();
+    }
+    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+    const int dialogsBefore = failedDialogs.count();
+
+    // The peer is up again: the next send makes the connection itself, without a dialog.
+    QVERIFY(startPeer());
+    QTest::keyClicks(field, QStringLiteral("you are back"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"you are back\"")));
+    QTRY_COMPARE(page->messages().size(), 1);
+    QTRY_COMPARE(page->messages().last().status, QStringLiteral("1"));
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(failedDialogs.count(), dialogsBefore);
+}
+
+void TestCommunicateWidget::refusalsAreSaidInPlainWords_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("start"); // of its text
+    QTest::newRow("text too long") << QStringLiteral("too long") << QStringLiteral("tooLargeDialog")
+                                   << QStringLiteral("This message is too long to send (1172 KiB; a peer takes at most 1024 KiB).");
+    QTest::newRow("text not stored") << QStringLiteral("store") << QStringLiteral("notStoredDialog")
+                                     << QStringLiteral("The message could not be saved in the history, so it was not sent.");
+    QTest::newRow("offer not stored") << QStringLiteral("store file") << QStringLiteral("notStoredDialog")
+                                      << QStringLiteral("The offer of plan.txt could not be saved in the history, so it was not sent.");
+}
+
+void TestCommunicateWidget::refusalsAreSaidInPlainWords()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, dialog);
+    QFETCH(QString, start);
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QLineEdit *field = page->inputRow()->field();
+    QString text = QStringLiteral("keep me");
+    if (refusal == QLatin1String("too long")) {
+        // Quotes travel escaped: 600,000 of them take 1,200,000 bytes on the wire.
+        text = QString(600'000, QLatin1Char('"'));
+        field->setMaxLength(text.size());
+    } else {
+        // The history file turns read-only under the page: every insert fails.
+        chatDB store;
+        QVERIFY(store.initDB(m_data->path()));
+        QSqlQuery readOnly(store.getDataBase());
+        QVERIFY(readOnly.exec(QStringLiteral("PRAGMA query_only = ON")));
+    }
+    if (refusal == QLatin1String("store file")) {
+        const QString path = m_data->filePath(QStringLiteral("plan.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        page->sendFile(path);
+    } else {
+        field->setText(text);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    QDialog *shown = waitForDialog(*page, dialog);
+    QVERIFY2(shown, qPrintable(QStringLiteral("no dialog ") + dialog));
+    const QString said = shown->findChild<QLabel *>(QStringLiteral("dialogText"))->text();
+    QVERIFY2(said.startsWith(start), qPrintable(said));
+    QVERIFY(test::saveRender(*shown, QStringLiteral("conversation-") + dialog));
+    // Nothing went out or is shown as sent; what was typed is still there.
+    if (refusal != QLatin1String("store file"))
+        QCOMPARE(field->text(), text);
+    QVERIFY(page->messages().isEmpty());
+    QTest::qWait(200);
+    QVERIFY(m_peerReceived.isEmpty());
+    QVERIFY(m_downloads->entries().isEmpty());
 }
 
 void TestCommunicateWidget::sendWaitingForTheConnectionIsDroppedWhenSuperseded_data()
@@ -787,29 +898,111 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
     QApplication::setPalette(light);
 }
 
-void TestCommunicateWidget::noAcknowledgementKeepsOneTick()
+void TestCommunicateWidget::givenUpEntryShowsItAndSendsAgain_data()
 {
-    // A peer that reads every message and never acknowledges one.
+    QTest::addColumn<bool>("peerCloses"); // otherwise the peer stays silent past the answer limit
+    QTest::addColumn<bool>("fromMenu");   // otherwise the red mark is clicked
+    QTest::newRow("connection ended, mark clicked") << true << false;
+    QTest::newRow("never answered, context menu") << false << true;
+}
+
+void TestCommunicateWidget::givenUpEntryShowsItAndSendsAgain()
+{
+    QFETCH(bool, peerCloses);
+    QFETCH(bool, fromMenu);
+    // A peer that reads every message and answers only when the test says so.
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost, m_peerPort));
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
+    // The home announces itself on loopback, the peer's address here, and then lists itself
+    // under its own name in the peer's place, which draws the page anew. Heard before the entry
+    // below is made, so that the entry lives to the end.
+    (void)QTest::qWaitFor([&] {
+        const DeviceInfoPtr listed = m_home->devices().find(kPeerAddress);
+        return listed && listed->deviceName != m_peerInfo.deviceName;
+    }, 3'000);
     QTRY_VERIFY(silent.hasPendingConnections());
     QTcpSocket *connection = silent.nextPendingConnection();
+    const QString before = peerPreview();
 
     page->sendText(QStringLiteral("anyone there?"));
     const QByteArray expected = wire::textMessage(QStringLiteral("anyone there?"));
     QByteArray got;
     QVERIFY(QTest::qWaitFor([&] { got += connection->readAll(); return got.size() >= expected.size(); }, 10'000));
     QCOMPARE(got, expected);
-    // Everything the peer will ever say has been said: the connection ends without an answer.
-    connection->close();
-    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
-    QCOMPARE(page->messageList()->entries().last()->deliveryTicks()->tickCount(), 1);
-    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-tick-sent")));
+    MessageEntry *entry = page->messageList()->entries().last();
+    QCOMPARE(entry->deliveryTicks()->tickCount(), 1);
+    const QString preview = peerPreview();
+    QVERIFY(preview != before);
+    if (peerCloses)
+        connection->close();
+    QTRY_COMPARE_WITH_TIMEOUT(entry->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered, 10'000);
+    QCOMPARE(page->messageList()->entries().last(), entry);
+
+    DeliveryTicks *mark = entry->deliveryTicks();
+    QCOMPARE(mark->toolTip(), QStringLiteral("Not delivered"));
+    QCOMPARE(mark->accessibleName(), QStringLiteral("Not delivered"));
+    QCOMPARE(mark->tickCount(), 0);
+    QCOMPARE(page->messages().last().status, QStringLiteral("2"));
+    QCOMPARE(page->conversation().history()->last().status, QStringLiteral("2"));
+    // Given up is no news for the device list.
+    QCOMPARE(peerPreview(), preview);
+    const auto hasRed = [](QWidget *widget) {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - style::kNotDeliveredColour.red()) < 16
+                    && qAbs(pixel.green() - style::kNotDeliveredColour.green()) < 16
+                    && qAbs(pixel.blue() - style::kNotDeliveredColour.blue()) < 16)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(hasRed(mark));
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-not-delivered")));
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(test::darkPalette());
+    QApplication::processEvents();
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-not-delivered-dark")));
+    QApplication::setPalette(light);
+
+    if (fromMenu) {
+        auto *bubbleText = entry->findChild<BubbleText *>();
+        QVERIFY(bubbleText);
+        emit bubbleText->customContextMenuRequested(QPoint(5, 5));
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = bubbleText->findChild<QMenu *>(QStringLiteral("bubbleMenu"))) && menu->isVisible());
+        QAction *sendAgain = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Send again"))
+                sendAgain = action;
+        }
+        QVERIFY2(sendAgain, "no Send again in the menu");
+        sendAgain->trigger();
+        menu->close();
+    } else {
+        QTest::mouseClick(mark, Qt::LeftButton, {}, mark->rect().center());
+    }
+
+    // The same text once more, as a new message on a new connection; the entry given up stays.
+    QTRY_COMPARE_WITH_TIMEOUT(silent.hasPendingConnections(), true, 10'000);
+    QTcpSocket *again = silent.nextPendingConnection();
+    got.clear();
+    QVERIFY(QTest::qWaitFor([&] { got += again->readAll(); return got.size() >= expected.size(); }, 10'000));
+    QCOMPARE(got, expected);
+    again->write(wire::acknowledgement());
+    QTRY_COMPARE(page->messages().size(), 2);
+    QTRY_COMPARE(page->messageList()->entries().last()->deliveryTicks()->tickCount(), 2);
+    QCOMPARE(entry->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
     const Result<QList<Message>> rows = page->conversation().history();
     QVERIFY(rows);
-    QCOMPARE(rows->last().status, QStringLiteral("0"));
+    QStringList stored;
+    for (const Message &row : *rows)
+        stored << row.content + QLatin1Char(':') + row.status;
+    QCOMPARE(stored, (QStringList{QStringLiteral("anyone there?:2"), QStringLiteral("anyone there?:1")}));
 }
 
 void TestCommunicateWidget::renders_data()
