@@ -226,6 +226,27 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     }
 }
 
+void MessageEntry::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
+void MessageEntry::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_highlighted)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    painter.setBrush(dark ? style::kFoundEntryColourOnDark : style::kFoundEntryColour);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), style::kBubbleRadius, style::kBubbleRadius);
+}
+
 void MessageEntry::setStatus(const QString &status)
 {
     m_message.status = status;

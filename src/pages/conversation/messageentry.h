@@ -63,10 +63,16 @@ public:
     void setStatus(const QString &status);
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }
+    // The entry a search result opened: drawn on a tint across the list.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
 
     // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
     // marked with an ellipsis.
     static QString shownText(const QString &content);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *textBody(const EntryGeometry &geometry);
@@ -78,6 +84,7 @@ private:
     Message m_message;
     DownloadPanel *m_downloadPanel = nullptr;
     DeliveryTicks *m_ticks = nullptr;
+    bool m_highlighted = false;
 };
 
 } // namespace ryvo
