@@ -295,11 +295,14 @@ QString SearchIndex::matchExpression(const QString &text)
         // Characters of the word's last run of word characters; signs after it ("caf*", "NEAR(")
         // do not end it, so it is still matched as the beginning of a word.
         int lastPartLength = 0;
-        bool afterSign = false;
+        int parts = 0;
+        bool afterSign = true;
         for (const char32_t c : word.toUcs4()) {
             if (isWordCharacter(c)) {
-                if (afterSign)
+                if (afterSign) {
                     lastPartLength = 0;
+                    ++parts;
+                }
                 afterSign = false;
                 searchable = true;
                 ++lastPartLength;
@@ -310,7 +313,9 @@ QString SearchIndex::matchExpression(const QString &text)
         if (!searchable)
             continue;
         QString phrase = QLatin1Char('"') + QString(word).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-        if (lastPartLength >= 2)
+        // A lone character would match every word it begins; after other parts ("AND-4") the
+        // phrase is narrow enough.
+        if (lastPartLength >= 2 || parts > 1)
             phrase += QLatin1Char('*');
         phrases.append(phrase);
     }

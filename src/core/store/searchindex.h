@@ -74,13 +74,13 @@ public:
     Result<void> make();
 
     // The newest `limit` messages whose text holds every word typed in `text`, newest first. A
-    // word matches the words it begins (two or more characters) or equals (one character),
+    // word matches the words it begins, a single character only the word it equals,
     // case and accents ignored; FTS5's own syntax in `text` is searched as plain words. Only
     // indexed rows are found. Text without a letter or digit finds nothing.
     Result<QList<SearchHit>> search(const QString &text, int limit);
 
     // The FTS5 expression for `text` as a person typed it: each word a quoted phrase, a prefix
-    // when its last part has two characters or more; empty when no word has a letter or digit.
+    // unless it is a single character; empty when no word has a letter or digit.
     static QString matchExpression(const QString &text);
     // The excerpt of sql::kSearch: the text without its marks, and where the marks were.
     static std::pair<QString, QList<TextMark>> readMarks(const QString &marked);

@@ -193,6 +193,8 @@ void TestHistorySearch::searchMatchesWordsAsTyped_data()
     QTest::newRow("NEAR as a word") << "near( the" << QStringList{u"the house near the river"_s};
     QTest::newRow("column filter") << "content:cafe" << none;
     QTest::newRow("caret and plus") << "^meet + cafe" << QStringList{u"meet at the cafe"_s};
+    QTest::newRow("one character is a whole word") << "m" << none;
+    QTest::newRow("a word in parts") << "say-h" << QStringList{u"I say \"hi\" to you"_s};
     QTest::newRow("only signs") << "\"* ( ) :" << none;
     QTest::newRow("blank") << "   " << none;
 }
