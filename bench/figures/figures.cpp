@@ -591,7 +591,10 @@ constexpr double kScrollbackTargetUs = 1000;
 QString indexedHistoryFile()
 {
     const QString plain = plainHistoryFile();
-    const QString path = QFileInfo(plain).dir().filePath(QStringLiteral("indexed.db"));
+    // Named after the index's own text, so that another index is built anew.
+    const QString path = QFileInfo(plain).dir().filePath(
+        QStringLiteral("indexed-%1.db")
+            .arg(QString::number(qHash(QByteArray(ryvo::sql::kCreateSearchTable)), 16)));
     if (QFile::exists(path))
         return path;
     QTemporaryDir folder;

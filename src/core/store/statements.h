@@ -80,13 +80,16 @@ inline constexpr char kHistoryAfter[] =
 
 // The full-text index of the contents: an FTS5 table with external content, so it holds only the
 // index and reads the texts from `message`, which it never changes. Words are folded for case and
-// accents (unicode61 with remove_diacritics 2); the prefix indexes of two and three characters
-// answer the short prefixes a person types first, which would otherwise merge the postings of
-// every word they begin. The store compares the table's text in the file with this one and makes
-// the table anew when they differ.
+// accents (unicode61 with remove_diacritics 2). A word typed is matched as the beginning of a
+// word; FTS5 answers that from a prefix index of the word's length, and without one it reads and
+// merges the whole postings of every word it begins before returning the first row (about 100 ms
+// for a word found in most of 1,000,000 rows). The prefix indexes of two to six characters cover
+// what people type; they make the index about a quarter larger than with two and three only. The
+// store compares the table's text in the file with this one and makes the table anew when they
+// differ.
 inline constexpr char kCreateSearchTable[] =
     "CREATE VIRTUAL TABLE message_fts USING fts5(content, content='message', content_rowid='id', "
-    "tokenize='unicode61 remove_diacritics 2', prefix='2 3')";
+    "tokenize='unicode61 remove_diacritics 2', prefix='2 3 4 5 6')";
 inline constexpr char kSearchTable[] = "message_fts";
 // How far the index reaches: one row per indexed message in FTS5's own table of document sizes.
 inline constexpr char kIndexedUpTo[] = "SELECT coalesce(max(id), 0) FROM message_fts_docsize";
