@@ -20,12 +20,20 @@
 //                   busy one (100,000 rows) in a file of 1,000,000 rows, through chatDB.
 //                   Reference: the same statement prepared once and stepped through SQLite's C
 //                   API. Lower is better.
+//   search          Milliseconds for the first 100 results (newest first, excerpts marked) of a
+//                   search of two words, one of them a prefix, in the same 1,000,000 rows, through
+//                   the store's search index. Reference: the same FTS5 statement and expression
+//                   prepared once and stepped through SQLite's C API. Lower is better.
+//   scrollback      Microseconds for a page of the 100 messages before a row deep in the busy
+//                   conversation (half way back through its 100,000 rows), through chatDB.
+//                   Reference: the same statement through SQLite's C API. Lower is better.
 
 #include "figure.h"
 #include "offer/listdownloads.h"
 #include "quietconsole.h"
 #include "shell/homestate.h"
 #include "store/chatdb.h"
+#include "store/searchindex.h"
 #include "store/statements.h"
 #include "transport/tcpclient.h"
 #include "transport/wireformat.h"
@@ -35,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -578,6 +587,144 @@ int historyFigure()
     return 0;
 }
 
+// --- search and scrolling back ------------------------------------------------------------
+
+constexpr double kSearchTargetMs = 20;
+constexpr double kScrollbackTargetUs = 1000;
+
+// The history file with its search index built, made once from the plain file by the store's own
+// steps and kept beside it.
+QString indexedHistoryFile()
+{
+    const QString plain = plainHistoryFile();
+    // Named after the index's own text, so that another index is built anew.
+    const QString path = QFileInfo(plain).dir().filePath(
+        QStringLiteral("indexed-%1.db")
+            .arg(QString::number(qHash(QByteArray(ryvo::sql::kCreateSearchTable)), 16)));
+    if (QFile::exists(path))
+        return path;
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QString::fromLatin1(ryvo::chatDB::kFileName));
+    if (!QFile::copy(plain, file))
+        fail("cannot copy the history file");
+    {
+        ryvo::chatDB store;
+        if (!store.initDB(folder.path()) || !store.searchIndex())
+            fail("chatDB cannot open the history file with a search index");
+        std::fprintf(stderr, "search: indexing 1,000,000 rows (once)\n");
+        QElapsedTimer clock;
+        clock.start();
+        while (true) {
+            const ryvo::Result<int> indexed = store.searchIndex()->indexStep(50'000);
+            if (!indexed)
+                fail("indexing: " + indexed.error().toStdString());
+            if (*indexed == 0)
+                break;
+        }
+        std::fprintf(stderr, "search: indexed in %.1f s\n", double(clock.elapsed()) / 1000.0);
+        store.closeDB();
+    }
+    if (!QFile::copy(file, path + QStringLiteral(".partial")) || !QFile::rename(path + QStringLiteral(".partial"), path))
+        fail("cannot keep the indexed history file");
+    return path;
+}
+
+// Steps a prepared statement to its end, copying every column of every row out as text (as the
+// store copies them into its records); the number of rows.
+int stepAll(sqlite3_stmt *statement, std::vector<std::string> &columns)
+{
+    columns.clear();
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)),
+                                 std::size_t(sqlite3_column_bytes(statement, c)));
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+// Opens a copy of the indexed file in the store, and the same copy read-only on SQLite's C API.
+struct IndexedCopy
+{
+    QTemporaryDir folder;
+    QString file;
+    ryvo::chatDB store;
+
+    IndexedCopy()
+        : file(QDir(folder.path()).filePath(QString::fromLatin1(ryvo::chatDB::kFileName)))
+    {
+        if (!QFile::copy(indexedHistoryFile(), file))
+            fail("cannot copy the indexed history file");
+        if (!store.initDB(folder.path()) || !store.searchIndex() || store.searchIndex()->wasCreated())
+            fail("chatDB does not find the search index in the indexed file");
+    }
+    ~IndexedCopy() { store.closeDB(); }
+};
+
+int searchFigure()
+{
+    IndexedCopy copy;
+    const QString typed = QStringLiteral("lazy fo");
+    const std::string expression = ryvo::SearchIndex::matchExpression(typed).toStdString();
+    const Sqlite plain(copy.file.toStdString(), SQLITE_OPEN_READONLY);
+    sqlite3_stmt *statement = plain.prepare(ryvo::sql::kSearch);
+    sqlite3_bind_text(statement, 1, expression.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, ryvo::sql::kSearchLimit);
+    std::vector<std::string> columns;
+
+    const auto program = [&] { return copy.store.searchIndex()->search(typed, ryvo::sql::kSearchLimit); };
+    const ryvo::Result<QList<ryvo::SearchHit>> first = program();
+    if (!first || first->size() != ryvo::sql::kSearchLimit || stepAll(statement, columns) != ryvo::sql::kSearchLimit)
+        fail("search: the query does not find 100 messages");
+
+    constexpr int kSearchesPerRound = 15;
+    const Figure figure{.name = "search", .unit = "ms", .better = Better::Lower, .decimals = 2, .rounds = 21};
+    const Outcome outcome = compare(
+        figure, [&] { return medianMicroseconds(kSearchesPerRound, [&] { (void)program(); }) / 1000.0; },
+        [&] { return medianMicroseconds(kSearchesPerRound, [&] { (void)stepAll(statement, columns); }) / 1000.0; });
+    printLine(figure, outcome);
+    std::fprintf(stderr, "search: median %.2f ms for the first 100 results, %s the target of %.0f ms\n",
+                 outcome.value.median, outcome.value.median < kSearchTargetMs ? "within" : "OVER", kSearchTargetMs);
+    sqlite3_finalize(statement);
+    return 0;
+}
+
+int scrollbackFigure()
+{
+    IndexedCopy copy;
+    // Half way back through the busy conversation.
+    const ryvo::Result<ryvo::HistoryPage> all = copy.store.historyAfter(kBusyPeer, 0, -1);
+    if (!all || all->rows.size() < 1000)
+        fail("scrollback: the busy conversation cannot be read");
+    const qint64 deep = all->rows.at(all->rows.size() / 2).id;
+    const std::string address = kBusyPeer.toStdString();
+    const Sqlite plain(copy.file.toStdString(), SQLITE_OPEN_READONLY);
+    sqlite3_stmt *statement = plain.prepare(ryvo::sql::kHistoryBefore);
+    sqlite3_bind_text(statement, 1, address.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(statement, 2, deep);
+    sqlite3_bind_int(statement, 3, ryvo::HomeState::kHistoryPageSize + 1); // as the store asks: one more tells "more"
+    std::vector<std::string> columns;
+
+    const auto program = [&] { return copy.store.historyBefore(kBusyPeer, deep, ryvo::HomeState::kHistoryPageSize); };
+    const ryvo::Result<ryvo::HistoryPage> page = program();
+    if (!page || page->rows.size() != ryvo::HomeState::kHistoryPageSize || !page->more
+        || page->rows.last().id >= deep || stepAll(statement, columns) != ryvo::HomeState::kHistoryPageSize + 1)
+        fail("scrollback: the page is not the 100 messages before the row");
+
+    constexpr int kReadsPerRound = 200;
+    const Figure figure{.name = "scrollback", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 31};
+    const Outcome outcome = compare(
+        figure, [&] { return medianMicroseconds(kReadsPerRound, [&] { (void)program(); }); },
+        [&] { return medianMicroseconds(kReadsPerRound, [&] { (void)stepAll(statement, columns); }); });
+    printLine(figure, outcome);
+    std::fprintf(stderr, "scrollback: median %.1f us a page, %s the target of %.0f us\n", outcome.value.median,
+                 outcome.value.median < kScrollbackTargetUs ? "within" : "OVER", kScrollbackTargetUs);
+    sqlite3_finalize(statement);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -595,6 +742,10 @@ int main(int argc, char **argv)
         return burstFigure();
     if (name == "history")
         return historyFigure();
+    if (name == "search")
+        return searchFigure();
+    if (name == "scrollback")
+        return scrollbackFigure();
     // One side alone, for profiling (perf, strace -c): ryvo_figures one-program|one-reference|burst-program
     if (name == "one-program" || name == "one-reference" || name == "burst-program") {
         const double rate = name == "one-program" ? programOneAtATime(kOneAtATimeMessages * 5)
@@ -603,6 +754,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %.0f msg/s\n", name.c_str(), rate);
         return 0;
     }
-    std::fprintf(stderr, "usage: ryvo_figures messages|messages-burst|history\n");
+    std::fprintf(stderr, "usage: ryvo_figures messages|messages-burst|history|search|scrollback\n");
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "common/utf8.h"
 #include "download/downloader.h"
 #include "shell/homestate.h"
+#include "shell/searchindexer.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -31,8 +32,9 @@ QByteArray deviceJson(const DeviceInfo &device)
         .toJson();
 }
 
-QByteArray messageJson(const Message &message)
+QByteArray messageJson(const StoredMessage &stored)
 {
+    const Message &message = stored.message;
     return OrderedJson()
         .add("sourceName", message.sourceName)
         .add("ipAddress", message.ipAddress)
@@ -40,6 +42,20 @@ QByteArray messageJson(const Message &message)
         .add("type", message.type)
         .add("content", message.content)
         .add("status", message.status)
+        .add("datetime", message.datetime)
+        .add("id", stored.id)
+        .toJson();
+}
+
+QByteArray foundJson(const StoredMessage &stored)
+{
+    const Message &message = stored.message;
+    return OrderedJson()
+        .add("id", stored.id)
+        .add("ipAddress", message.ipAddress)
+        .add("destIP", message.destIP)
+        .add("sourceName", message.sourceName)
+        .add("content", message.content)
         .add("datetime", message.datetime)
         .toJson();
 }
@@ -92,7 +108,7 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"search", Takes::Nothing, "", &HeadlessFront::searchCommand},
     {"name", Takes::Text, "", &HeadlessFront::nameCommand},
     {"quit", Takes::Nothing, "", &HeadlessFront::quitCommand},
-    {"history", Takes::Address, "<IPv4 address>", &HeadlessFront::historyCommand},
+    {"history", Takes::AddressAndRowId, "<IPv4 address> [<before id>]", &HeadlessFront::historyCommand},
     {"send", Takes::AddressAndText, "<IPv4 address> <text>", &HeadlessFront::sendCommand},
     {"offer", Takes::AddressAndText, "<IPv4 address> <path>", &HeadlessFront::offerCommand},
     {"disconnect", Takes::Nothing, "", &HeadlessFront::disconnectCommand},
@@ -102,6 +118,7 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
     {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
     {"added", Takes::Nothing, "", &HeadlessFront::addedCommand},
+    {"find", Takes::SomeText, "<text>", &HeadlessFront::findCommand},
 };
 
 std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes takes, const QString &text)
@@ -134,6 +151,20 @@ std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes take
         bool ok = false;
         arguments.number = text.toInt(&ok);
         if (!ok)
+            return std::nullopt;
+        return arguments;
+    }
+    case Takes::AddressAndRowId: {
+        QString id;
+        std::tie(arguments.address, id) = splitFirst(text);
+        if (!isDottedIPv4(arguments.address))
+            return std::nullopt;
+        if (id.isNull())
+            return arguments;
+        // Digits only: toLongLong() would also take a sign or blanks around the number.
+        bool ok = !id.isEmpty() && std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        arguments.rowId = ok ? id.toLongLong(&ok) : 0;
+        if (!ok || arguments.rowId <= 0)
             return std::nullopt;
         return arguments;
     }
@@ -244,16 +275,38 @@ void HeadlessFront::quit()
 
 void HeadlessFront::historyCommand(const Arguments &arguments)
 {
-    const Result<QList<Message>> messages = m_home.history(arguments.address);
-    if (!messages) {
+    const Result<HistoryPage> page =
+        m_home.historyBefore(arguments.address, arguments.rowId > 0 ? arguments.rowId : HomeState::kNewest);
+    if (!page) {
         writeError(QStringLiteral("the history could not be read"));
         return finishCommand();
     }
     QList<QByteArray> rows;
-    rows.reserve(messages->size());
-    for (const Message &message : *messages)
-        rows.append(messageJson(message));
+    rows.reserve(page->rows.size());
+    for (const StoredMessage &stored : page->rows)
+        rows.append(messageJson(stored));
     write(OrderedJson().addRaw("messages", jsonArray(rows)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::findCommand(const Arguments &arguments)
+{
+    const Result<HomeState::SearchResult> found = m_home.search(arguments.text);
+    if (!found) {
+        writeError(QStringLiteral("the search failed: ") + found.error());
+        return finishCommand();
+    }
+    // Words found in part of the history only would read as everything there is.
+    if (!found->complete) {
+        writeError(QStringLiteral("the history is still being indexed for search (%1 %): try again shortly")
+                       .arg(m_home.searchIndexer().percent()));
+        return finishCommand();
+    }
+    QList<QByteArray> rows;
+    rows.reserve(found->hits.size());
+    for (const SearchHit &hit : found->hits)
+        rows.append(foundJson(hit.stored));
+    write(OrderedJson().addRaw("found", jsonArray(rows)).toJson());
     finishCommand();
 }
 

@@ -54,12 +54,14 @@ private:
         Address,        // one dotted IPv4 address
         AddressAndText, // a dotted IPv4 address, one blank, then text (blanks kept) that is not empty
         Number,         // one whole number
+        AddressAndRowId, // a dotted IPv4 address, then optionally one blank and a row id (> 0)
     };
     struct Arguments
     {
         QString text;    // Text, SomeText: the rest of the line; AddressAndText: what follows the address
         QString address; // Address, AddressAndText
         int number = 0;  // Number
+        qint64 rowId = 0; // AddressAndRowId: 0 when none was given
     };
     // A handler runs one command; a command that waits calls finishCommand() when it is done.
     using Handler = void (HeadlessFront::*)(const Arguments &arguments);
@@ -92,6 +94,7 @@ private:
     void addCommand(const Arguments &arguments);
     void forgetCommand(const Arguments &arguments);
     void addedCommand(const Arguments &arguments);
+    void findCommand(const Arguments &arguments);
 
     // Opens the peer at `address` in the conversation and runs `then` once connected: at once
     // when the connection is up, otherwise after one attempt of at most kConnectTimeout (connected

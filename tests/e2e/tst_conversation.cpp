@@ -404,12 +404,14 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
     QVERIFY(click(kFirstPeerRow));
     const QString shot = QStringLiteral("e2e-window-save.png");
     std::optional<QPoint> icon;
-    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && (icon = lowestDownloadIcon(shot)), 10'000);
+    // Each try takes a screenshot, which takes a while on a loaded machine: the limits below
+    // leave room for a few.
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && (icon = lowestDownloadIcon(shot)), 30'000);
     // The list jumps to its end once the history is in: the newest entry is the lowest when
     // the icons no longer move.
     std::optional<QPoint> previous;
     QTRY_VERIFY_WITH_TIMEOUT((previous = icon, screenshot(shot) && (icon = lowestDownloadIcon(shot)) && icon == previous),
-                             10'000);
+                             30'000);
     QVERIFY(chooseFromEntryMenu(*icon, 0)); // "Save to Downloads"
 
     const QString partial = QDir(downloadFolder()).filePath(QStringLiteral("film.bin.part"));

@@ -74,14 +74,25 @@ void TestHeadless::answersCommands_data()
     QTest::newRow("unknown command") << QByteArray("dance") << QByteArray(R"({"error":"unknown command: dance"})");
     QTest::newRow("peers with an argument") << QByteArray("peers x") << QByteArray(R"({"error":"peers takes no arguments"})");
     QTest::newRow("history without an address")
-        << QByteArray("history") << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+        << QByteArray("history") << QByteArray(R"({"error":"usage: history <IPv4 address> [<before id>]"})");
     QTest::newRow("history of a name") << QByteArray("history bob")
-                                       << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+                                       << QByteArray(R"({"error":"usage: history <IPv4 address> [<before id>]"})");
     // Only the four-part dotted form: "10.201.3" would reach 10.201.0.3 and be stored as "10.201.3".
     QTest::newRow("send to a short address form") << QByteArray("send 10.201.3 hi")
                                                   << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
     QTest::newRow("history of a leading-zero address")
-        << QByteArray("history 10.201.0.09") << QByteArray(R"({"error":"usage: history <IPv4 address>"})");
+        << QByteArray("history 10.201.0.09") << QByteArray(R"({"error":"usage: history <IPv4 address> [<before id>]"})");
+    QTest::newRow("history before a row, no rows")
+        << QByteArray("history 10.201.0.9 12") << QByteArray(R"({"messages":[]})");
+    QTest::newRow("history before a signed id") << QByteArray("history 10.201.0.9 +12")
+                                                << QByteArray(R"({"error":"usage: history <IPv4 address> [<before id>]"})");
+    QTest::newRow("history before id 0") << QByteArray("history 10.201.0.9 0")
+                                         << QByteArray(R"({"error":"usage: history <IPv4 address> [<before id>]"})");
+    QTest::newRow("history before a word") << QByteArray("history 10.201.0.9 12 x")
+                                           << QByteArray(R"({"error":"usage: history <IPv4 address> [<before id>]"})");
+    QTest::newRow("find, nothing stored") << QByteArray("find hello") << QByteArray(R"({"found":[]})");
+    QTest::newRow("find of search syntax") << QByteArray(R"(find "NEAR( a* AND b" OR -c:)") << QByteArray(R"({"found":[]})");
+    QTest::newRow("find without text") << QByteArray("find") << QByteArray(R"({"error":"usage: find <text>"})");
     QTest::newRow("offer to a number") << QByteArray("offer 180944899 /etc/hostname")
                                        << QByteArray(R"({"error":"usage: offer <IPv4 address> <path>"})");
     // Every announcement of such a name would fail to send, and the device would vanish.

@@ -9,7 +9,9 @@
 #include "discovery/localaddresses.h"
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
+#include "shell/searchindexer.h"
 #include "store/message.h"
+#include "store/statements.h"
 #include "transport/tcpserver.h"
 
 namespace ryvo {
@@ -37,6 +39,8 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     // meets an unopened store. A store that cannot be opened leaves the program running without
     // history; every statement on it then fails with a console line.
     (void)m_historyDb.initDB(m_endpoints.dataFolder);
+    m_indexer = std::make_unique<SearchIndexer>(m_historyDb);
+    m_indexer->start();
 
     m_discoveryStartTimer.setSingleShot(true);
     m_discoveryStartTimer.setInterval(kDiscoveryStartDelay);
@@ -135,6 +139,7 @@ void HomeState::stopServices()
     // Nothing will write them any more: they are not left waiting in the history.
     for (const auto &[address, outbox] : m_outboxes)
         outbox->giveUpAll();
+    m_indexer->stop();
     m_historyDb.closeDB();
 }
 
@@ -168,6 +173,8 @@ Result<void> HomeState::storeReceived()
     // shown, so the sender can tell they did not arrive. The store has printed why.
     if (const Result<void> stored = m_historyDb.insertMessages(messages); !stored)
         return failure(QStringLiteral("not stored: ") + stored.error());
+    if (!messages.isEmpty())
+        m_indexer->historyChanged();
     for (const Message &message : messages) {
         m_devices.setPreview(message.ipAddress, message.preview());
         emit messageReceived(message);
@@ -303,8 +310,10 @@ Result<QList<Message>> HomeState::history(const QString &ipAddress)
 Result<qint64> HomeState::storeSent(const Message &message)
 {
     Result<qint64> stored = m_historyDb.insertMessage(message);
-    if (stored)
+    if (stored) {
+        m_indexer->historyChanged();
         m_devices.setPreview(message.destIP, message.preview());
+    }
     return stored;
 }
 
@@ -339,8 +348,33 @@ std::optional<QString> HomeState::offeredPath(const QString &name, const QString
 Result<void> HomeState::deleteConversation(const QString &ipAddress)
 {
     Result<void> deleted = m_historyDb.deleteConversation(ipAddress);
+    m_indexer->historyChanged();
     m_devices.reloadPreview(ipAddress);
     return deleted;
+}
+
+Result<HistoryPage> HomeState::historyBefore(const QString &ipAddress, qint64 beforeId, int limit)
+{
+    return m_historyDb.historyBefore(ipAddress, beforeId, limit);
+}
+
+Result<HistoryPage> HomeState::historyAfter(const QString &ipAddress, qint64 afterId, int limit)
+{
+    return m_historyDb.historyAfter(ipAddress, afterId, limit);
+}
+
+Result<HomeState::SearchResult> HomeState::search(const QString &text)
+{
+    SearchResult result;
+    result.complete = m_indexer->catchUp();
+    SearchIndex *index = m_historyDb.searchIndex();
+    if (!index)
+        return failure(QStringLiteral("the history has no search index"));
+    Result<QList<SearchHit>> hits = index->search(text, sql::kSearchLimit);
+    if (!hits)
+        return failure(hits.error());
+    result.hits = std::move(*hits);
+    return result;
 }
 
 } // namespace ryvo

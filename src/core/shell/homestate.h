@@ -6,6 +6,8 @@
 #include "shell/outbox.h"
 #include "shell/peertable.h"
 #include "store/chatdb.h"
+#include "store/historypage.h"
+#include "store/searchindex.h"
 #include "store/message.h"
 
 #include <QHostAddress>
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +24,7 @@
 namespace ryvo {
 
 class ListDownloads;
+class SearchIndexer;
 class TCPServer;
 class ssdp;
 
@@ -146,6 +150,27 @@ public:
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);
 
+    // Pages of the conversation with `ipAddress`, by row id (chatDB::historyBefore and
+    // historyAfter): the `limit` rows before `beforeId` (kNewest: the newest rows) or after
+    // `afterId`, oldest first.
+    static constexpr int kHistoryPageSize = 100;
+    static constexpr qint64 kNewest = std::numeric_limits<qint64>::max();
+    Result<HistoryPage> historyBefore(const QString &ipAddress, qint64 beforeId, int limit = kHistoryPageSize);
+    Result<HistoryPage> historyAfter(const QString &ipAddress, qint64 afterId, int limit = kHistoryPageSize);
+
+    // The newest sql::kSearchLimit messages of every conversation whose text holds the words of
+    // `text` (SearchIndex::search), newest first. Messages stored a moment ago are indexed
+    // first; while a large history is still being indexed, the result covers only the indexed
+    // part and says so. Fails when the history has no search index.
+    struct SearchResult
+    {
+        QList<SearchHit> hits;
+        bool complete = true;
+    };
+    Result<SearchResult> search(const QString &text);
+    // Builds and follows the search index; its signals tell a build's progress.
+    const SearchIndexer &searchIndexer() const { return *m_indexer; }
+
 signals:
     // A peer was appended to the table, its preview already filled in.
     void peerAdded(const ryvo::DeviceInfoPtr &device);
@@ -187,6 +212,7 @@ private:
     chatDB m_historyDb;
     QList<Message> m_received; // taken, not yet stored
     std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address
+    std::unique_ptr<SearchIndexer> m_indexer;
     QTimer m_discoveryStartTimer;
     QTimer m_networkTimer;
     std::function<bool()> m_interfaceProbe;

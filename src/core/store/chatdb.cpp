@@ -1,7 +1,9 @@
 #include "store/chatdb.h"
 
 #include "common/console.h"
+#include "store/historyreads.h"
 #include "store/nativestatements.h"
+#include "store/searchindex.h"
 #include "store/statements.h"
 
 #include <QDir>
@@ -129,6 +131,37 @@ std::map<QString, std::unique_ptr<NativeStatements>> &nativeStatements()
     return statements;
 }
 
+// The page reads and the search index of each open connection on this thread, like the native
+// statements above.
+std::map<QString, std::unique_ptr<HistoryReads>> &historyReadsOf()
+{
+    thread_local std::map<QString, std::unique_ptr<HistoryReads>> reads;
+    return reads;
+}
+
+std::map<QString, std::unique_ptr<SearchIndex>> &searchIndexes()
+{
+    thread_local std::map<QString, std::unique_ptr<SearchIndex>> indexes;
+    return indexes;
+}
+
+// Gives the freshly opened connection `name` its search index; a file that cannot have one opens
+// without search, with a console line.
+void openSearchIndex(const QString &name, const QSqlDatabase &db, const QString &path)
+{
+    sqlite3 *handle = NativeStatements::handleOf(db);
+    if (!handle) {
+        console(QStringLiteral("search is not available for ") + path + QStringLiteral(": no SQLite handle"));
+        return;
+    }
+    auto index = std::make_unique<SearchIndex>(handle);
+    if (const Result<void> opened = index->open(); !opened) {
+        console(QStringLiteral("search is not available for ") + path + QStringLiteral(": ") + opened.error());
+        return;
+    }
+    searchIndexes()[name] = std::move(index);
+}
+
 // Opens the connection `name` on `path`; on failure the connection is removed again.
 Result<void> openConnection(const QString &name, const QString &path)
 {
@@ -220,6 +253,7 @@ Result<void> chatDB::initDB(const QString &folder)
     if (const Result<void> writable = probeWritable(db); !writable)
         console(QStringLiteral("history database cannot be written, no message will be stored: ") + m_filePath
                 + QStringLiteral(": ") + writable.error());
+    openSearchIndex(name, db, m_filePath);
     return {};
 }
 
@@ -236,6 +270,8 @@ void chatDB::closeDB()
     if (name.isEmpty() || !QSqlDatabase::contains(name))
         return;
     nativeStatements().erase(name);
+    historyReadsOf().erase(name);
+    searchIndexes().erase(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -323,9 +359,28 @@ Result<std::optional<Message>> chatDB::lastMessage(const QString &ip)
 
 Result<void> chatDB::deleteConversation(const QString &ip)
 {
+    QSqlDatabase db = getDataBase();
+    SearchIndex *index = searchIndex();
+    if (!db.isOpen() || !index || !index->indexedUpTo()) {
+        Result<QSqlQuery> done = run(QString::fromLatin1(sql::kDeleteConversation), {ip, ip});
+        if (!done)
+            return failure(done.error());
+        return {};
+    }
+    // The index must lose the rows in the same transaction as the table: a crash in between would
+    // leave it with words of rows that are gone. A failing index never keeps the rows; it is made
+    // anew instead (SearchIndex::needsRebuild).
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    (void)index->unindexConversation(ip);
     Result<QSqlQuery> done = run(QString::fromLatin1(sql::kDeleteConversation), {ip, ip});
-    if (!done)
-        return failure(done.error());
+    if (done)
+        done.value().finish();
+    if (!done || !db.commit()) {
+        const QString reason = done ? QStringLiteral("cannot commit the delete: ") + db.lastError().text() : done.error();
+        db.rollback();
+        return failure(reason);
+    }
     return {};
 }
 
@@ -354,6 +409,49 @@ Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)
     while (rows->next())
         fetched.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toString()});
     return fetched;
+}
+
+Result<HistoryReads *> chatDB::historyReads()
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kHistoryBefore));
+    auto &all = historyReadsOf();
+    auto found = all.find(m_connectionName);
+    if (found == all.end()) {
+        sqlite3 *handle = NativeStatements::handleOf(db);
+        if (!handle) {
+            const QString reason = QStringLiteral("the history database has no SQLite handle: ") + db.driverName();
+            console(QStringLiteral("history database statement failed: ") + reason);
+            return failure(reason);
+        }
+        found = all.emplace(m_connectionName, std::make_unique<HistoryReads>(handle)).first;
+    }
+    return found->second.get();
+}
+
+Result<HistoryPage> chatDB::historyBefore(const QString &ip, qint64 beforeId, int limit)
+{
+    const Result<HistoryReads *> reads = historyReads();
+    if (!reads)
+        return failure(reads.error());
+    return (*reads)->before(ip, beforeId, limit);
+}
+
+Result<HistoryPage> chatDB::historyAfter(const QString &ip, qint64 afterId, int limit)
+{
+    const Result<HistoryReads *> reads = historyReads();
+    if (!reads)
+        return failure(reads.error());
+    return (*reads)->after(ip, afterId, limit);
+}
+
+SearchIndex *chatDB::searchIndex()
+{
+    if (!isOpen())
+        return nullptr;
+    const auto found = searchIndexes().find(m_connectionName);
+    return found == searchIndexes().end() ? nullptr : found->second.get();
 }
 
 } // namespace ryvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "store/historypage.h"
 #include "store/message.h"
 
 #include <QList>
@@ -13,7 +14,9 @@
 
 namespace ryvo {
 
+class HistoryReads;
 class NativeStatements;
+class SearchIndex;
 
 // A file offer sent to a peer that the peer fetched: the offer's content and datetime (which
 // tell its entry) and the date-time text of the fetch.
@@ -34,6 +37,9 @@ struct OfferFetch
 // in the order they are issued. closeDB on any of them closes that connection for all of them;
 // the program lets only the home state do so, at shutdown. Destroying a chatDB leaves the
 // connection open for the others.
+//
+// The file also gets the search index (SearchIndex) when it is opened; a file on which it cannot
+// be made still opens, without search.
 //
 // Statements run synchronously on the calling thread, which must be the thread that opened the
 // store (Qt SQL connections are bound to their thread). The inserts and the two reads of the
@@ -76,7 +82,8 @@ public:
     Result<QList<Message>> history(const QString &ip);
     // The newest message exchanged with the peer at ip; nothing when there is none.
     Result<std::optional<Message>> lastMessage(const QString &ip);
-    // Removes the messages of both directions with the peer at ip.
+    // Removes the messages of both directions with the peer at ip, and takes them out of the
+    // search index in the same transaction.
     Result<void> deleteConversation(const QString &ip);
     // Sets the `status` of the row with this id; a row deleted meanwhile is no failure.
     Result<void> updateStatus(qint64 rowId, const QString &status);
@@ -86,10 +93,20 @@ public:
     // The offers sent to the peer at ip that it fetched, in no particular order.
     Result<QList<OfferFetch>> fetchedOffers(const QString &ip);
 
+    // Pages of the conversation with the peer at ip, by row id, oldest first (HistoryReads):
+    // the newest `limit` rows before the row `beforeId`, and the oldest `limit` rows after the
+    // row `afterId` (neither row included; limit < 0: every row).
+    Result<HistoryPage> historyBefore(const QString &ip, qint64 beforeId, int limit);
+    Result<HistoryPage> historyAfter(const QString &ip, qint64 afterId, int limit);
+    // The full-text index of the open file; null while the store is closed, and when the file
+    // cannot have one (the reason was printed when it was opened).
+    SearchIndex *searchIndex();
+
 private:
     // The statements of the message path on this store's connection, prepared on first use.
     Result<NativeStatements *> native(const char *statement);
     Result<QSqlQuery> run(const QString &statement, const QVariantList &values);
+    Result<HistoryReads *> historyReads();
 
     QString m_filePath;
     QString m_connectionName;

@@ -1,6 +1,7 @@
 #include "store/nativestatements.h"
 
 #include "common/console.h"
+#include "store/sqliterows.h"
 #include "store/statements.h"
 
 #include <QSqlDatabase>
@@ -48,17 +49,8 @@ const char *statementText(int kind)
 // Column names in the order of the Message fields that MessageRowReader uses.
 constexpr const char *kReadColumns[] = {"sourceName", "ipAddress", "destIP", "type", "content", "status", "datetime"};
 
-// Bound without a copy: the text outlives the step.
-void bindText(sqlite3_stmt *statement, int index, const QString &text)
-{
-    sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_STATIC);
-}
-
-QString columnText(sqlite3_stmt *statement, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                             sqlite3_column_bytes(statement, column));
-}
+using sqliterows::bindText;
+using sqliterows::columnText;
 
 } // namespace
 

@@ -71,5 +71,57 @@ inline constexpr char kRecordOfferFetch[] = "INSERT OR REPLACE INTO offer_fetch(
 inline constexpr char kFetchedOffers[] =
     "SELECT message.content, message.datetime, offer_fetch.datetime FROM offer_fetch "
     "JOIN message ON message.id = offer_fetch.messageId WHERE message.destIP = ? AND message.destIP <> ''";
+// Pages of a conversation, read by id rather than by position, so that a page deep in a long
+// conversation costs what the first one does. ?1 the peer's address, ?2 the id the page starts
+// from (not included), ?3 how many rows at most (-1: all). Both give the rows oldest first.
+// The rows before ?2, the newest of them:
+inline constexpr char kHistoryBefore[] =
+    "SELECT * FROM message WHERE id IN ("
+    "SELECT id FROM (SELECT id FROM message WHERE destIP = ?1 AND destIP <> '' AND id < ?2 ORDER BY id DESC LIMIT ?3) "
+    "UNION "
+    "SELECT id FROM (SELECT id FROM message WHERE ipAddress = ?1 AND ipAddress <> '' AND id < ?2 ORDER BY id DESC LIMIT ?3) "
+    "ORDER BY id DESC LIMIT ?3) ORDER BY id";
+// The rows after ?2, the oldest of them:
+inline constexpr char kHistoryAfter[] =
+    "SELECT * FROM message WHERE id IN ("
+    "SELECT id FROM (SELECT id FROM message WHERE destIP = ?1 AND destIP <> '' AND id > ?2 ORDER BY id LIMIT ?3) "
+    "UNION "
+    "SELECT id FROM (SELECT id FROM message WHERE ipAddress = ?1 AND ipAddress <> '' AND id > ?2 ORDER BY id LIMIT ?3) "
+    "ORDER BY id LIMIT ?3) ORDER BY id";
+
+// The full-text index of the contents: an FTS5 table with external content, so it holds only the
+// index and reads the texts from `message`, which it never changes. Words are folded for case and
+// accents (unicode61 with remove_diacritics 2). A word typed is matched as the beginning of a
+// word; FTS5 answers that from a prefix index of the word's length, and without one it reads and
+// merges the whole postings of every word it begins before returning the first row (about 100 ms
+// for a word found in most of 1,000,000 rows). The prefix indexes of two to six characters cover
+// what people type; they make the index about a quarter larger than with two and three only. The
+// store compares the table's text in the file with this one and makes the table anew when they
+// differ.
+inline constexpr char kCreateSearchTable[] =
+    "CREATE VIRTUAL TABLE message_fts USING fts5(content, content='message', content_rowid='id', "
+    "tokenize='unicode61 remove_diacritics 2', prefix='2 3 4 5 6')";
+inline constexpr char kSearchTable[] = "message_fts";
+// How far the index reaches: one row per indexed message in FTS5's own table of document sizes.
+inline constexpr char kIndexedUpTo[] = "SELECT coalesce(max(id), 0) FROM message_fts_docsize";
+inline constexpr char kNewestRow[] = "SELECT coalesce(max(id), 0) FROM message";
+// The index is always the rows up to one id (?1); a step adds the rows after it up to ?2.
+inline constexpr char kStepEnd[] = "SELECT max(id) FROM (SELECT id FROM message WHERE id > ?1 ORDER BY id LIMIT ?2)";
+inline constexpr char kIndexRows[] =
+    "INSERT INTO message_fts(rowid, content) SELECT id, content FROM message WHERE id > ?1 AND id <= ?2";
+// Takes the indexed rows (id up to ?2) of the conversation with ?1 out of the index, before they
+// are deleted. FTS5 must be told the very text it indexed, which is still in the row.
+inline constexpr char kUnindexConversation[] =
+    "INSERT INTO message_fts(message_fts, rowid, content) SELECT 'delete', id, content FROM message WHERE id IN ("
+    "SELECT id FROM message WHERE destIP = ?1 AND destIP <> '' AND id <= ?2 "
+    "UNION ALL "
+    "SELECT id FROM message WHERE ipAddress = ?1 AND ipAddress <> '' AND id <= ?2)";
+// The newest ?2 messages that match the FTS5 expression ?1, newest first, each with an excerpt of
+// its text in which every matched word is enclosed in U+E000 and U+E001.
+inline constexpr char kSearch[] =
+    "SELECT message.*, snippet(message_fts, 0, char(57344), char(57345), '\u2026', 12) AS excerpt "
+    "FROM message_fts JOIN message ON message.id = message_fts.rowid "
+    "WHERE message_fts MATCH ?1 ORDER BY message_fts.rowid DESC LIMIT ?2";
+inline constexpr int kSearchLimit = 100;
 
 } // namespace ryvo::sql

@@ -32,6 +32,15 @@ namespace ryvo {
 
 namespace {
 
+QList<Message> messagesOf(const QList<StoredMessage> &rows)
+{
+    QList<Message> messages;
+    messages.reserve(rows.size());
+    for (const StoredMessage &row : rows)
+        messages.append(row.message);
+    return messages;
+}
+
 // The widest the text of a refused offer is drawn, in pixels: a path is not wrapped but loses its
 // middle.
 constexpr int kRefusalTextWidth = ConversationDialog::kTextWidth;
@@ -64,6 +73,7 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, &CommunicateWidget::getDBMessages);
+    m_jumpTimer.setSingleShot(true);
 
     if (device)
         m_conversation->upDateConnect(*device);
@@ -123,6 +133,9 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
 
     m_list = new MessageListView(phone, talk);
+    connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
+    connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
+    connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
     connect(m_list, &MessageListView::fileDropped, this,
             [this](const QString &path) { sendFile(path, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
@@ -224,6 +237,7 @@ void CommunicateWidget::upDateConnect(const DeviceInfo &peer)
 {
     m_conversation->upDateConnect(peer);
     if (!peer.ipAddress.isEmpty()) {
+        resetRun();
         m_messages.clear();
         changed();
     }
@@ -234,9 +248,15 @@ void CommunicateWidget::upDateMessage(const Message &message)
 {
     if (!m_conversation->acceptsIncoming(message))
         return;
+    // Stored: it comes with the newer pages when the list does not reach the newest messages.
+    if (!m_atEnd)
+        return;
+    // Someone reading further up is not pulled away.
+    const bool follow = m_list->isAtEnd();
     m_messages.append(message);
     changed();
-    scheduleJump(kJumpAfterNewEntry);
+    if (follow)
+        scheduleJump(kJumpAfterNewEntry);
 }
 
 void CommunicateWidget::upDateStatus(const Message &message)
@@ -255,15 +275,32 @@ void CommunicateWidget::upDateStatus(const Message &message)
 void CommunicateWidget::getDBMessages()
 {
     // Whichever peer is open now, not the one open when the reload was scheduled.
-    if (m_conversation->device().ipAddress.isEmpty())
+    const QString ip = m_conversation->device().ipAddress;
+    if (ip.isEmpty())
         return;
-    Result<QList<Message>> history = m_conversation->history();
-    if (!history) {
-        qCWarning(lcConversationPage).noquote() << "history reload failed:" << history.error();
+    const bool follow = m_messages.isEmpty() || m_list->isAtEnd();
+    // The run already shown is read again, with whatever was stored after it while it reaches
+    // the newest message; nothing yet shown: the newest page.
+    const Result<HistoryPage> page = m_firstId == 0
+        ? m_home.historyBefore(ip, HomeState::kNewest)
+        : m_home.historyAfter(ip, m_firstId - 1, m_atEnd ? -1 : int(m_messages.size()));
+    if (!page) {
+        qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
         return;
     }
-    m_messages = std::move(*history);
-    scheduleJump(kJumpAfterReload);
+    if (m_firstId == 0)
+        m_atStart = !page->more;
+    else if (!m_atEnd)
+        m_atEnd = !page->more;
+    if (page->rows.isEmpty()) {
+        resetRun();
+    } else {
+        m_firstId = page->rows.first().id;
+        m_lastId = page->rows.last().id;
+    }
+    m_messages = messagesOf(page->rows);
+    if (follow && m_atEnd)
+        scheduleJump(kJumpAfterReload);
     changed();
     loadFetchedOffers();
 }
@@ -285,6 +322,118 @@ void CommunicateWidget::loadFetchedOffers()
                 qCDebug(lcConversationPage).noquote() << entry->message().content << "shows:" << entry->fetchedText();
         }
     }
+}
+
+bool CommunicateWidget::loadNewest()
+{
+    const QString ip = m_conversation->device().ipAddress;
+    if (ip.isEmpty())
+        return false;
+    const Result<HistoryPage> page = m_home.historyBefore(ip, HomeState::kNewest);
+    if (!page) {
+        qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
+        return false;
+    }
+    resetRun();
+    m_atStart = !page->more;
+    if (!page->rows.isEmpty()) {
+        m_firstId = page->rows.first().id;
+        m_lastId = page->rows.last().id;
+    }
+    m_messages = messagesOf(page->rows);
+    changed();
+    return true;
+}
+
+bool CommunicateWidget::showMessage(qint64 rowId)
+{
+    const QString ip = m_conversation->device().ipAddress;
+    if (ip.isEmpty())
+        return false;
+    const Result<HistoryPage> before = m_home.historyBefore(ip, rowId + 1, kAroundFound + 1);
+    const Result<HistoryPage> after = m_home.historyAfter(ip, rowId, kAroundFound);
+    if (!before || !after || before->rows.isEmpty() || before->rows.last().id != rowId) {
+        qCInfo(lcConversationPage) << "message" << rowId << "is not in the conversation with" << ip;
+        if (loadNewest())
+            scheduleJump(kJumpAfterReload);
+        return false;
+    }
+    resetRun();
+    m_firstId = before->rows.first().id;
+    m_lastId = after->rows.isEmpty() ? rowId : after->rows.last().id;
+    m_atStart = !before->more;
+    m_atEnd = !after->more;
+    m_messages = messagesOf(before->rows) + messagesOf(after->rows);
+    changed();
+    const int row = int(before->rows.size()) - 1;
+    m_list->highlightRow(row);
+    // Once more when the list has its final size (a page just opened is laid out later).
+    QTimer::singleShot(0, m_list, [list = m_list, row] {
+        if (list->highlightedRow() == row)
+            list->highlightRow(row);
+    });
+    return true;
+}
+
+void CommunicateWidget::loadOlder()
+{
+    const QString ip = m_conversation->device().ipAddress;
+    if (ip.isEmpty() || m_atStart || m_firstId == 0)
+        return;
+    const Result<HistoryPage> page = m_home.historyBefore(ip, m_firstId);
+    if (!page) {
+        qCWarning(lcConversationPage).noquote() << "older messages not loaded:" << page.error();
+        return;
+    }
+    m_atStart = !page->more;
+    if (page->rows.isEmpty())
+        return;
+    m_firstId = page->rows.first().id;
+    m_messages = messagesOf(page->rows) + m_messages;
+    changed();
+}
+
+void CommunicateWidget::loadNewer()
+{
+    const QString ip = m_conversation->device().ipAddress;
+    if (ip.isEmpty() || m_atEnd)
+        return;
+    const Result<HistoryPage> page = m_home.historyAfter(ip, m_lastId);
+    if (!page) {
+        qCWarning(lcConversationPage).noquote() << "newer messages not loaded:" << page.error();
+        return;
+    }
+    m_atEnd = !page->more;
+    if (page->rows.isEmpty())
+        return;
+    m_lastId = page->rows.last().id;
+    m_messages += messagesOf(page->rows);
+    changed();
+}
+
+void CommunicateWidget::requestPage(bool older)
+{
+    const MessageListView::Edge edge = older ? MessageListView::Edge::Top : MessageListView::Edge::Bottom;
+    if ((older ? m_atStart || m_firstId == 0 : m_atEnd) || m_list->isLoading(edge))
+        return;
+    // The indicator is drawn first; the page is read on the next turn of the event loop.
+    m_list->setLoading(edge, true);
+    QMetaObject::invokeMethod(this, [this, older, edge, run = m_run] {
+        if (run == m_run)
+            older ? loadOlder() : loadNewer();
+        m_list->setLoading(edge, false);
+    }, Qt::QueuedConnection);
+}
+
+void CommunicateWidget::resetRun()
+{
+    ++m_run;
+    m_firstId = 0;
+    m_lastId = 0;
+    m_atStart = true;
+    m_atEnd = true;
+    m_jumpTimer.stop();
+    m_list->highlightRow(-1);
 }
 
 void CommunicateWidget::sendText(const QString &text)
@@ -309,9 +458,7 @@ void CommunicateWidget::showSentText(const QString &text, bool fromField)
     const MessageSender::Result result = m_conversation->sendText(text);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
-        m_messages.append(result.message);
-        changed();
-        scheduleJump(kJumpAfterNewEntry);
+        showSent(result.message);
         // What was typed while the connection was made stays.
         if (fromField && m_input->field()->text() == text)
             m_input->field()->clear();
@@ -333,6 +480,19 @@ void CommunicateWidget::showSentText(const QString &text, bool fromField)
     }
 }
 
+void CommunicateWidget::showSent(const Message &message)
+{
+    // Sent from further back in the conversation (a search result): to its newest messages, the
+    // one just stored among them.
+    if (!m_atEnd) {
+        loadNewest();
+    } else {
+        m_messages.append(message);
+        changed();
+    }
+    scheduleJump(kJumpAfterNewEntry);
+}
+
 void CommunicateWidget::sendFile(const QString &path, FileSource source)
 {
     // Refused at once rather than after waiting for the connection.
@@ -346,9 +506,7 @@ void CommunicateWidget::showSentFile(const QString &path, FileSource source)
     const MessageSender::Result result = m_conversation->sendFile(path);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
-        m_messages.append(result.message);
-        changed();
-        scheduleJump(kJumpAfterNewEntry);
+        showSent(result.message);
         return;
     case MessageSender::Outcome::NotConnected:
         showConnectFailedDialog();
@@ -411,6 +569,7 @@ void CommunicateWidget::showDeleteDialog()
                                            {tr("Delete"),
                                             [this] {
                                                 m_conversation->deleteHistory();
+                                                resetRun();
                                                 m_messages.clear();
                                                 changed();
                                             }}},
@@ -454,7 +613,7 @@ void CommunicateWidget::changed()
 
 void CommunicateWidget::scheduleJump(std::chrono::milliseconds delay)
 {
-    QTimer::singleShot(delay, m_list, &MessageListView::jumpToEnd);
+    m_jumpTimer.start(delay);
 }
 
 void CommunicateWidget::scheduleReload()

@@ -33,8 +33,13 @@ class WelcomeView;
 // the page adds only what is its own: the list, the field and the dialogs.
 //
 // messages is what the list shows; every change adds 1 to changeCounter, which redraws the list
-// alone. The history is reloaded kReloadDelay after every layout of the message area (a peer
-// chosen, a resize, the page shown), for whichever peer is open when the reload runs.
+// alone. The list holds a run of the stored conversation: at first its newest kHistoryPageSize
+// messages; scrolled to its top, the page before them, until the first message; opened at a
+// search result (showMessage), the messages around that one, with the older and the newer pages
+// loaded as the list is scrolled to either end. Messages sent or received are added at the end
+// while the run reaches the newest stored message. The run is read again kReloadDelay after every
+// layout of the message area (a peer chosen, a resize, the page shown), for whichever peer is open
+// when the reload runs; the list then jumps to its end only if it showed its end before.
 class CommunicateWidget : public QWidget
 {
     Q_OBJECT
@@ -43,6 +48,8 @@ public:
     static constexpr std::chrono::milliseconds kReloadDelay{400};
     static constexpr std::chrono::milliseconds kJumpAfterReload{400};
     static constexpr std::chrono::milliseconds kJumpAfterNewEntry{500};
+    // How many older and newer messages are shown around one opened from a search.
+    static constexpr int kAroundFound = 50;
 
     // device: the peer on phones; std::nullopt on desktops.
     CommunicateWidget(HomeState &home, std::optional<DeviceInfo> device, QWidget *parent = nullptr);
@@ -82,6 +89,17 @@ public:
     // message.
     void sendAgain(const Message &message);
     void getDBMessages();
+    // Opens the conversation at the stored message `rowId` (a search result): the messages around
+    // it, that one marked and in the middle of the list. False when it is not a message of the
+    // open peer (deleted meanwhile); the newest messages are shown then.
+    bool showMessage(qint64 rowId);
+    // The run of stored messages the list holds reaches the first / the newest stored message.
+    bool reachesStart() const { return m_atStart; }
+    bool reachesEnd() const { return m_atEnd; }
+    // The page before the first message shown, and the page after the last while the newest are
+    // not shown; what scrolling to either end of the list does, the indicator shown meanwhile.
+    void loadOlder();
+    void loadNewer();
 
     void showConnectFailedDialog();
     void showDeleteDialog();
@@ -105,8 +123,14 @@ private:
     // fromField: the text is the field's, which is cleared once it was sent.
     void sendTextFrom(const QString &text, bool fromField);
     void showSentText(const QString &text, bool fromField);
+    void showSent(const Message &message);
     // Which of our offers to the open peer it fetched, from the history.
     void loadFetchedOffers();
+    // Forgets which part of the conversation is loaded, as when another peer is opened.
+    void resetRun();
+    // The newest page of the open conversation in place of what is shown.
+    bool loadNewest();
+    void requestPage(bool older);
     void showSentFile(const QString &path, FileSource source);
     void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
     // A dialog with one line of text and OK.
@@ -128,6 +152,15 @@ private:
     MessageListView *m_list = nullptr;
     InputRow *m_input = nullptr;
     QTimer m_reloadTimer;
+    QTimer m_jumpTimer;
+
+    // The stored messages the list holds run from the row m_firstId (0: none read yet) to the
+    // newest stored one, or to m_lastId while the newest are not loaded (m_atEnd false).
+    qint64 m_firstId = 0;
+    qint64 m_lastId = 0;
+    bool m_atStart = true;
+    bool m_atEnd = true;
+    quint64 m_run = 0; // counts resetRun(): a page load requested before it is dropped
 };
 
 } // namespace ryvo

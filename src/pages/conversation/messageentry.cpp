@@ -294,6 +294,14 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     updateSendAgain();
 }
 
+void MessageEntry::setHighlighted(bool highlighted)
+{
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
+    update();
+}
+
 void MessageEntry::setStatus(const QString &status)
 {
     m_message.status = status;
@@ -500,11 +508,19 @@ void MessageEntry::contextMenuEvent(QContextMenuEvent *event)
 void MessageEntry::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (!m_currentShown)
+    if (!m_highlighted && !m_currentShown)
         return;
-    // The entry the keyboard is on: a frame in the highlight colour around it.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The entry a search result opened: a tint beneath the bubble.
+    if (m_highlighted) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style::isDark(palette()) ? style::kFoundEntryColourOnDark : style::kFoundEntryColour);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), style::kBubbleRadius, style::kBubbleRadius);
+        if (!m_currentShown)
+            return;
+    }
+    // The entry the keyboard is on: a frame in the highlight colour around it.
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);

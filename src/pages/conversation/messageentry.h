@@ -87,6 +87,9 @@ public:
     QPoint menuPosition() const;
     // A text entry's whole text to the clipboard.
     void copyText() const;
+    // The entry a search result opened: drawn on a tint across the list.
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
 
     // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
     // marked with an ellipsis.
@@ -117,6 +120,7 @@ private:
     QString m_peerName;
     bool m_currentShown = false;
     QAction *m_sendAgain = nullptr; // own entries; visible while given up
+    bool m_highlighted = false;
 };
 
 } // namespace ryvo

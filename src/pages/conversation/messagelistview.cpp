@@ -1,9 +1,14 @@
 #include "pages/conversation/messagelistview.h"
 
+#include "pages/style/controls.h"
+#include "pages/style/pagestyle.h"
+#include "pages/style/palettecolours.h"
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -28,6 +33,23 @@ QString offerKey(const QString &content, const QString &datetime)
     return content + QLatin1Char('\n') + datetime;
 }
 
+QLabel *loadingIndicator(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(scaledFont(label->font(), 0.85));
+    style::followPalette(label, [label] {
+        label->setPalette(QPalette());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style::secondaryText(palette));
+        label->setPalette(palette);
+    });
+    label->setFixedHeight(style::kHistoryLoadingHeight);
+    label->hide();
+    return label;
+}
+
 } // namespace
 
 MessageListView::MessageListView(bool phone, QWidget *parent)
@@ -47,9 +69,14 @@ MessageListView::MessageListView(bool phone, QWidget *parent)
     m_content->setObjectName(QStringLiteral("messageListContent"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_olderIndicator = loadingIndicator(tr("Loading earlier messages…"), QStringLiteral("olderIndicator"), m_content);
+    m_newerIndicator = loadingIndicator(tr("Loading newer messages…"), QStringLiteral("newerIndicator"), m_content);
+    m_layout->addWidget(m_olderIndicator);
+    m_layout->addWidget(m_newerIndicator);
     m_layout->addStretch(1);
     setWidget(m_content);
     m_geometry = entryGeometry(m_phone, width());
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageListView::onScrolled);
 }
 
 void MessageListView::setMessages(const QList<Message> &messages, const DeviceInfo &peer)
@@ -58,22 +85,44 @@ void MessageListView::setMessages(const QList<Message> &messages, const DeviceIn
     const bool samePeer = peer.ipAddress == m_peer.ipAddress && peer.type == m_peer.type
         && peer.deviceName == m_peer.deviceName;
     m_peer = peer;
-    if (!samePeer || messages.size() < m_messages.size()
-        || !std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin(), sameMessage)) {
+    const qsizetype added = messages.size() - m_messages.size();
+    const bool appended = samePeer && added >= 0
+        && std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin(), sameMessage);
+    const bool prepended = !appended && samePeer && added > 0
+        && std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin() + added, sameMessage);
+    if (!appended && !prepended) {
         m_messages = messages;
         rebuild();
         return;
     }
-    // Only appended, answered or given up: the entries already drawn stay, their ticks changed in
-    // place.
+    // Only appended, prepended, answered or given up: the entries already drawn stay, their ticks
+    // changed in place.
+    const qsizetype shift = prepended ? added : 0;
     const QList<MessageEntry *> drawn = entries();
     for (qsizetype i = 0; i < m_messages.size() && i < drawn.size(); ++i) {
-        if (m_messages[i].status != messages[i].status)
-            drawn[i]->setStatus(messages[i].status);
+        if (m_messages[i].status != messages[i + shift].status)
+            drawn[i]->setStatus(messages[i + shift].status);
     }
-    for (qsizetype i = m_messages.size(); i < messages.size(); ++i)
-        m_layout->insertWidget(m_layout->count() - 1, makeEntry(messages[i]));
+    if (appended) {
+        for (qsizetype i = m_messages.size(); i < messages.size(); ++i)
+            m_layout->insertWidget(endIndex(), makeEntry(messages[i]));
+        m_messages = messages;
+        return;
+    }
+    // Older messages above: the view keeps its distance from the bottom, so what is on screen
+    // stays where it was.
+    QScrollBar *bar = verticalScrollBar();
+    const int fromBottom = bar->maximum() - bar->value();
+    m_content->setUpdatesEnabled(false);
+    for (qsizetype i = added - 1; i >= 0; --i)
+        m_layout->insertWidget(firstEntryIndex(), makeEntry(messages[i]));
     m_messages = messages;
+    // The keyboard stays on the entry it was on.
+    if (m_current >= 0)
+        m_current += int(added);
+    layOutNow();
+    bar->setValue(bar->maximum() - fromBottom);
+    m_content->setUpdatesEnabled(true);
 }
 
 void MessageListView::setDownloadActions(DownloadActions *downloads)
@@ -89,6 +138,10 @@ MessageEntry *MessageListView::makeEntry(const Message &message)
     auto *entry = new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
     entry->setFetched(m_fetched.value(offerKey(message.content, message.datetime)));
     connect(entry, &MessageEntry::sendAgainRequested, this, &MessageListView::sendAgainRequested);
+    // Shown now rather than when the layout gets round to it: an entry not yet shown takes no
+    // room, and the positions read right after adding (keeping the view in place, scrolling to
+    // a marked entry) would leave it out.
+    entry->setVisible(true);
     return entry;
 }
 
@@ -101,6 +154,19 @@ void MessageListView::setFetchedOffers(const QList<OfferFetch> &fetched)
         if (entry->isOwn())
             entry->setFetched(m_fetched.value(offerKey(entry->message().content, entry->message().datetime)));
     }
+}
+
+int MessageListView::endIndex() const
+{
+    return m_layout->count() - 2;
+}
+
+void MessageListView::layOutNow()
+{
+    m_layout->activate();
+    // The scroll area sizes its widget and its range when it handles the layout request.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }
 
 QList<MessageEntry *> MessageListView::entries() const
@@ -122,13 +188,14 @@ void MessageListView::rebuild()
         : std::nullopt;
     // Hidden while it is refilled, so a hundred entries are laid out once, not once each.
     m_content->setUpdatesEnabled(false);
-    while (m_layout->count() > 1) {
-        QLayoutItem *item = m_layout->takeAt(0);
-        delete item->widget();
-        delete item;
+    for (int i = m_layout->count() - 1; i >= 0; --i) {
+        if (auto *entry = qobject_cast<MessageEntry *>(m_layout->itemAt(i)->widget())) {
+            delete m_layout->takeAt(i);
+            delete entry;
+        }
     }
     for (const Message &message : std::as_const(m_messages))
-        m_layout->insertWidget(m_layout->count() - 1, makeEntry(message));
+        m_layout->insertWidget(endIndex(), makeEntry(message));
     m_content->setUpdatesEnabled(true);
     m_current = -1;
     if (current) {
@@ -256,6 +323,68 @@ void MessageListView::jumpToEnd()
         return;
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+bool MessageListView::isAtEnd() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    return bar->value() >= bar->maximum();
+}
+
+void MessageListView::setLoading(Edge edge, bool loading)
+{
+    QWidget *indicator = edge == Edge::Top ? m_olderIndicator : m_newerIndicator;
+    if (indicator->isVisibleTo(m_content) == loading)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int fromBottom = bar->maximum() - bar->value();
+    indicator->setVisible(loading);
+    layOutNow();
+    // Shown at the top, it pushes the entries down under the reader's eyes; at the bottom, the
+    // view follows it into sight.
+    if (edge == Edge::Bottom && loading)
+        bar->setValue(bar->maximum());
+    else if (edge == Edge::Bottom)
+        bar->setValue(std::min(bar->value(), bar->maximum()));
+    else if (!loading)
+        bar->setValue(bar->maximum() - fromBottom);
+    if (loading && isVisible())
+        viewport()->repaint();
+}
+
+bool MessageListView::isLoading(Edge edge) const
+{
+    return (edge == Edge::Top ? m_olderIndicator : m_newerIndicator)->isVisibleTo(m_content);
+}
+
+void MessageListView::highlightRow(int row)
+{
+    if (m_highlighted)
+        m_highlighted->setHighlighted(false);
+    m_highlighted = nullptr;
+    const QList<MessageEntry *> drawn = entries();
+    if (row < 0 || row >= drawn.size())
+        return;
+    m_highlighted = drawn.at(row);
+    m_highlighted->setHighlighted(true);
+    layOutNow();
+    ensureWidgetVisible(m_highlighted, 0, std::max(0, (viewport()->height() - m_highlighted->height()) / 2));
+}
+
+int MessageListView::highlightedRow() const
+{
+    return m_highlighted ? int(entries().indexOf(m_highlighted.data())) : -1;
+}
+
+void MessageListView::onScrolled(int value)
+{
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() <= bar->minimum())
+        return;
+    if (value == bar->minimum())
+        emit reachedTop();
+    else if (value == bar->maximum())
+        emit reachedBottom();
 }
 
 void MessageListView::dragEnterEvent(QDragEnterEvent *event)

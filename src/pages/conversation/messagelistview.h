@@ -16,7 +16,10 @@ namespace ryvo {
 
 // The scrolling list of a conversation's entries, top to bottom in the order of the messages it
 // is given. Drawing the same list again after messages were appended only adds the new entries,
-// so a busy conversation stays cheap to redraw. It is the drop target for files: exactly one
+// so a busy conversation stays cheap to redraw; older messages put before the first keep the view
+// where it was (the entries on screen stay on screen, where they were). Scrolled to its top or its
+// bottom, it says so (reachedTop, reachedBottom), and a small indicator shows at that edge while
+// the page loads what lies beyond. It is the drop target for files: exactly one
 // local path is reported by fileDropped (whether it names a regular file is for the sending steps
 // to decide), anything else (several items, none, a web address) by dropRefused.
 //
@@ -32,6 +35,8 @@ class MessageListView : public QScrollArea
 public:
     MessageListView(bool phone, QWidget *parent = nullptr);
 
+    enum class Edge { Top, Bottom };
+
     void setMessages(const QList<Message> &messages, const DeviceInfo &peer);
     // The peer's file entries offer to save their files; the entries are drawn anew.
     void setDownloadActions(DownloadActions *downloads);
@@ -45,12 +50,23 @@ public:
     void setCurrentEntry(int index);
     // Moves the focus from the list to the next (or previous) stop of the Tab order.
     bool leaveFocus(bool next);
+    // True when the list shows its last entry in full (or has nothing to scroll).
+    bool isAtEnd() const;
+    // The indicator at `edge` while a page loads there; shown, it is drawn at once.
+    void setLoading(Edge edge, bool loading);
+    bool isLoading(Edge edge) const;
+    // Marks the entry at `row` (-1: none) and scrolls it to the middle of the list.
+    void highlightRow(int row);
+    int highlightedRow() const;
 
 signals:
     void fileDropped(const QString &path);
     void dropRefused();
     // "Send again" on an own entry that was given up.
     void sendAgainRequested(const ryvo::Message &message);
+    // The list was scrolled to its first or its last entry.
+    void reachedTop();
+    void reachedBottom();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -66,13 +82,21 @@ private:
     void onFocusChanged(QWidget *now);
     void showCurrent();
     void openCurrentMenu();
+    // Lays the entries out now and sets the scroll range, so positions can be read at once.
+    void layOutNow();
+    void onScrolled(int value);
 
     MessageEntry *makeEntry(const Message &message);
+    // The layout's index of the entry at `row`, and where new entries go at each end.
+    static int firstEntryIndex() { return 1; }
+    int endIndex() const;
 
     bool m_phone;
     DownloadActions *m_downloads = nullptr;
     QWidget *m_content;
     QVBoxLayout *m_layout;
+    QWidget *m_olderIndicator;
+    QWidget *m_newerIndicator;
     QList<Message> m_messages;
     DeviceInfo m_peer;
     EntryGeometry m_geometry;
@@ -80,6 +104,7 @@ private:
     int m_current = -1;
     bool m_hasFocus = false;
     QPointer<QMenu> m_menu;
+    QPointer<MessageEntry> m_highlighted;
 };
 
 } // namespace ryvo

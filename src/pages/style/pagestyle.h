@@ -111,6 +111,13 @@ inline constexpr QColor kStoredTickColour{0x9E, 0x9E, 0x9E};
 inline constexpr QColor kDeliveredTickColour{0x21, 0x96, 0xF3};
 inline constexpr QColor kNotDeliveredColour{0xE5, 0x39, 0x35}; // a red readable on light and dark
 
+// Scrolling back and search results: the line shown while a page of the history loads, and the
+// tint behind the entry a search result opened (a pale amber, and a muted one on dark palettes,
+// both under text of the palette's own colour).
+inline constexpr int kHistoryLoadingHeight = 28;
+inline constexpr QColor kFoundEntryColour{0xFF, 0xEC, 0xB3};
+inline constexpr QColor kFoundEntryColourOnDark{0x5D, 0x4A, 0x1A};
+
 // Saving a peer's file: the panel beside its file icon
 inline constexpr int kDownloadPanelMaxWidth = 236;
 inline constexpr int kDownloadPanelSpacing = 8;   // between the file column and the panel

@@ -8,14 +8,18 @@
 #include "pages/window/pagestack.h"
 #include "pages/style/pagestyle.h"
 #include "pages/window/panedivider.h"
+#include "pages/search/searchpanel.h"
 #include "pages/settings/settingswidget.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,6 +38,21 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
                                    [this](bool flag) { refreshCallback(flag); }, this);
     connect(m_deviceKey, &DeviceWidget::settingsRequested, this, &MyHomePage::openSettings);
     connect(m_deviceKey, &DeviceWidget::addAddressRequested, this, &MyHomePage::openAddressDialog);
+
+    m_searchPanel = new SearchPanel(m_home, this);
+    m_searchPanel->hide();
+    connect(m_searchPanel, &SearchPanel::resultChosen, this, &MyHomePage::openSearchResult);
+    connect(m_searchPanel, &SearchPanel::closeRequested, this, &MyHomePage::closeSearch);
+    // The results take the device list's place while there are words to look for.
+    connect(m_searchPanel->field(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        const bool searching = !text.trimmed().isEmpty();
+        m_searchPanel->setSizePolicy(QSizePolicy::Preferred, searching ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+        if (m_deviceKey)
+            m_deviceKey->setVisible(!searching);
+    });
+    m_searchPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &MyHomePage::openSearch);
 
     connect(&m_home, &HomeState::peerAdded, this, [this] {
         if (m_deviceKey)
@@ -91,7 +110,13 @@ void MyHomePage::buildDesktop()
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_deviceKey);
+    m_searchPanel->setFixedWidth(style::kDeviceListWidth);
+    auto *listColumn = new QVBoxLayout;
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    listColumn->addWidget(m_searchPanel);
+    listColumn->addWidget(m_deviceKey, 1);
+    layout->addLayout(listColumn);
     layout->addWidget(m_divider);
     layout->addWidget(m_desktopPane, 1);
     m_desktopPane->show();
@@ -135,7 +160,10 @@ void MyHomePage::buildPhone()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_searchPanel->setMinimumWidth(0);
+    m_searchPanel->setMaximumWidth(QWIDGETSIZE_MAX);
     layout->addWidget(m_appBar);
+    layout->addWidget(m_searchPanel);
     layout->addWidget(m_deviceKey, 1);
 }
 
@@ -185,6 +213,44 @@ bool MyHomePage::openConversation(const QString &address)
     if (!m_deviceKey || !m_deviceKey->chooseAddress(address))
         selectCallback(peer);
     return true;
+}
+
+void MyHomePage::openSearch()
+{
+    // From a page opened above the home page (a conversation on phones, the settings) as well.
+    while (m_pages.depth() > 1)
+        m_pages.pop();
+    m_searchPanel->show();
+    m_searchPanel->field()->setFocus(Qt::ShortcutFocusReason);
+    m_searchPanel->field()->selectAll();
+}
+
+void MyHomePage::closeSearch()
+{
+    m_searchPanel->clear();
+    m_searchPanel->hide();
+    if (m_deviceKey) {
+        m_deviceKey->show();
+        m_deviceKey->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MyHomePage::openSearchResult(const QString &address, qint64 rowId)
+{
+    if (!openConversation(address)) {
+        // A peer no longer listed: its stored conversation opens all the same.
+        auto peer = std::make_shared<DeviceInfo>();
+        peer->ipAddress = address;
+        for (const SearchHit &hit : m_searchPanel->hits()) {
+            if (hit.stored.id == rowId && !hit.stored.message.ipAddress.isEmpty())
+                peer->deviceName = hit.stored.message.sourceName;
+        }
+        if (peer->deviceName.isEmpty())
+            peer->deviceName = address;
+        selectCallback(peer);
+    }
+    if (m_communicateKey && m_communicateKey->device().ipAddress == address)
+        m_communicateKey->showMessage(rowId);
 }
 
 void MyHomePage::refreshCallback(bool)

@@ -18,6 +18,7 @@ class DownloadActions;
 class HomeState;
 class PageStack;
 class PaneDivider;
+class SearchPanel;
 
 // The home page: the GUI front over the home state. It lays itself out by the form factor at each
 // build (desktop: device list | divider | conversation pane; phone: app bar over the device list,
@@ -44,6 +45,14 @@ public:
     CommunicateWidget *communicateKey() const { return m_communicateKey; }
     AppBar *appBar() const { return m_appBar; }
     QMenu *menu() const { return m_menu; }
+    SearchPanel *searchPanel() const { return m_searchPanel; }
+
+    // Ctrl+F: the search field above the device list, focused; while it holds words its results
+    // take the device list's place. closeSearch() empties it and brings the device list back.
+    void openSearch();
+    void closeSearch();
+    // Opens the conversation with the peer at `address` at its stored message `rowId`, marked.
+    void openSearchResult(const QString &address, qint64 rowId);
 
     // The device list's callbacks.
     void selectCallback(const DeviceInfoPtr &peer);
@@ -81,6 +90,7 @@ private:
     PaneDivider *m_divider = nullptr;
     AppBar *m_appBar = nullptr;
     QMenu *m_menu = nullptr;
+    SearchPanel *m_searchPanel = nullptr;
 };
 
 } // namespace ryvo

@@ -1,0 +1,210 @@
+// Searching the history from the window and opening a result, scrolling a conversation back, over
+// the real core and its history file.
+
+#include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/messageentry.h"
+#include "pages/conversation/messagelistview.h"
+#include "pages/devicelist/devicewidget.h"
+#include "pages/search/searchpanel.h"
+#include "pages/style/pagestyle.h"
+#include "pages/window/mainwindow.h"
+#include "pages/window/myhomepage.h"
+#include "pagesfixture.h"
+#include "pagestesting.h"
+#include "shell/tools.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+
+using namespace ryvo;
+
+namespace {
+
+// The entries of the open conversation, as their texts.
+QStringList shownTexts(CommunicateWidget &page)
+{
+    QStringList texts;
+    for (const Message &message : page.messages())
+        texts << message.content;
+    return texts;
+}
+
+} // namespace
+
+class TestSearchPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_environment = std::make_unique<test::PagesEnvironment>(); }
+    void cleanupTestCase() { m_environment.reset(); }
+    void init();
+    void cleanup();
+
+    void ctrlFFindsAndOpensAMessage_data();
+    void ctrlFFindsAndOpensAMessage();
+    void scrollingToTheTopLoadsOlderMessagesInPlace();
+
+private:
+    // Lists the peer and stores `count` messages with it, "message <i>" apart from the one at
+    // `special`, which says `specialText`.
+    void fillConversation(int count, int special, const QString &specialText);
+
+    std::unique_ptr<test::PagesEnvironment> m_environment;
+    std::unique_ptr<test::PagesFixture> m_fixture;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<test::LoopbackPeer> m_peer;
+};
+
+void TestSearchPanel::init()
+{
+    Tools::setPhoneForTesting(false);
+    m_fixture = std::make_unique<test::PagesFixture>();
+    m_peer = std::make_unique<test::LoopbackPeer>(60, m_fixture->discoveryPort());
+}
+
+void TestSearchPanel::cleanup()
+{
+    m_window.reset();
+    m_peer.reset();
+    m_fixture.reset();
+    Tools::setPhoneForTesting(false);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+void TestSearchPanel::fillConversation(int count, int special, const QString &specialText)
+{
+    QVERIFY(m_fixture->list(*m_peer, QStringLiteral("Lena's laptop"), QStringLiteral("02")));
+    for (int i = 0; i < count; ++i) {
+        const QString text = i == special ? specialText : QStringLiteral("message %1").arg(i);
+        const Message message = i % 2 ? Message::sent(m_peer->address(), QStringLiteral("1"), text)
+                                      : Message::received(m_peer->address(), QStringLiteral("1"), text);
+        // Written to the history file directly, the received ones with their sender's name.
+        Message stored = message;
+        if (i % 2 == 0)
+            stored.sourceName = QStringLiteral("Lena's laptop");
+        QVERIFY(m_fixture->home().storeSent(stored));
+    }
+}
+
+void TestSearchPanel::ctrlFFindsAndOpensAMessage_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestSearchPanel::ctrlFFindsAndOpensAMessage()
+{
+    QFETCH(bool, dark);
+    if (dark)
+        QApplication::setPalette(test::darkPalette());
+    // Deep in the conversation: neither its newest nor its oldest page.
+    fillConversation(400, 150, QStringLiteral("The code for the Lighthouse door is 4711"));
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
+    MyHomePage &home = m_window->homePage();
+    SearchPanel *panel = home.searchPanel();
+    QVERIFY(panel && !panel->isVisible());
+
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(panel->isVisible());
+    QTRY_VERIFY(panel->field()->hasFocus());
+    // Above the device list, at its width.
+    QCOMPARE(panel->width(), style::kDeviceListWidth);
+    QVERIFY(panel->geometry().bottom() < home.deviceKey()->geometry().top() || !home.deviceKey()->isVisible());
+
+    QTest::keyClicks(panel->field(), QStringLiteral("lightHO cod"));
+    QTRY_COMPARE(panel->hits().size(), 1);
+    QVERIFY(panel->results()->isVisible());
+    QVERIFY(!home.deviceKey()->isVisible());
+    auto *text = panel->results()->itemWidget(panel->results()->item(0))->findChild<QLabel *>(QStringLiteral("resultText"));
+    QVERIFY(text);
+    // The words found are marked, the rest is not.
+    const QString tint = (dark ? style::kFoundEntryColourOnDark : style::kFoundEntryColour).name();
+    QVERIFY2(text->text().contains(tint + QStringLiteral("; font-weight:600\">Lighthouse</span>")), qPrintable(text->text()));
+    QVERIFY2(text->text().contains(tint + QStringLiteral("; font-weight:600\">code</span>")), qPrintable(text->text()));
+    QVERIFY(!text->text().contains(tint + QStringLiteral("; font-weight:600\">door")));
+    auto *peer = panel->results()->itemWidget(panel->results()->item(0))->findChild<QLabel *>(QStringLiteral("resultPeer"));
+    QCOMPARE(peer->text(), QStringLiteral("Lena's laptop"));
+    test::saveRender(*m_window, dark ? QStringLiteral("search-results-dark") : QStringLiteral("search-results"));
+
+    QTest::keyClick(panel->field(), Qt::Key_Return);
+    CommunicateWidget *page = home.communicateKey();
+    QVERIFY(page);
+    QTRY_COMPARE(page->device().ipAddress, m_peer->address());
+    auto *list = page->findChild<MessageListView *>();
+    QVERIFY(list);
+    QTRY_VERIFY(list->highlightedRow() >= 0);
+    MessageEntry *found = list->entries().at(list->highlightedRow());
+    QCOMPARE(found->message().content, QStringLiteral("The code for the Lighthouse door is 4711"));
+    QVERIFY(found->isHighlighted());
+    // In view, with older and newer messages around it.
+    QTRY_VERIFY(list->viewport()->rect().contains(found->mapTo(list->viewport(), found->rect().center())));
+    QVERIFY(!page->reachesStart());
+    QVERIFY(!page->reachesEnd());
+    // The reload after the page was laid out keeps the run around the message.
+    QTest::qWait(int(CommunicateWidget::kReloadDelay.count()) + 100);
+    QVERIFY(shownTexts(*page).contains(QStringLiteral("The code for the Lighthouse door is 4711")));
+    QCOMPARE(list->entries().at(list->highlightedRow())->message().content,
+             QStringLiteral("The code for the Lighthouse door is 4711"));
+    test::saveRender(*m_window, dark ? QStringLiteral("search-opened-dark") : QStringLiteral("search-opened"));
+
+    // Newer pages follow to the newest message, older ones back to the first.
+    while (!page->reachesEnd())
+        page->loadNewer();
+    while (!page->reachesStart())
+        page->loadOlder();
+    QStringList expected;
+    for (int i = 0; i < 400; ++i)
+        expected << (i == 150 ? QStringLiteral("The code for the Lighthouse door is 4711") : QStringLiteral("message %1").arg(i));
+    QCOMPARE(shownTexts(*page), expected);
+
+    // Escape closes the search and brings the device list back.
+    QTest::keyClick(panel->field(), Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(home.deviceKey()->isVisible());
+    QVERIFY(panel->field()->text().isEmpty());
+}
+
+void TestSearchPanel::scrollingToTheTopLoadsOlderMessagesInPlace()
+{
+    fillConversation(250, -1, QString());
+    m_window = m_fixture->openWindow();
+    QVERIFY(m_window);
+    MyHomePage &home = m_window->homePage();
+    QVERIFY(home.openConversation(m_peer->address()));
+    CommunicateWidget *page = home.communicateKey();
+    auto *list = page->findChild<MessageListView *>();
+    QTRY_COMPARE(list->entries().size(), HomeState::kHistoryPageSize);
+    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 150"));
+    QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
+
+    // To the top: the page before loads, and the entry that was at the top stays where it was.
+    MessageEntry *top = list->entries().first();
+    list->verticalScrollBar()->setValue(0);
+    const int topOnScreen = top->mapTo(list->viewport(), QPoint(0, 0)).y();
+    QTRY_COMPARE(list->entries().size(), 2 * HomeState::kHistoryPageSize);
+    QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
+    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 50"));
+    QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
+
+    // Once more to the top: the last 50, then nothing more is asked.
+    list->verticalScrollBar()->setValue(0);
+    QTRY_COMPARE(list->entries().size(), 250);
+    QTRY_VERIFY(page->reachesStart());
+    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 0"));
+    list->verticalScrollBar()->setValue(1);
+    list->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    QVERIFY(!list->isLoading(MessageListView::Edge::Top));
+    QCOMPARE(list->entries().size(), 250);
+}
+
+QTEST_MAIN(TestSearchPanel)
+#include "tst_searchpanel.moc"
