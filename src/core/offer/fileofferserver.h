@@ -20,8 +20,9 @@ struct RequestHead;
 // it. Runs on the event loop thread. Every answer closes its connection: 200 streams the file
 // from disk, 206 the bytes of a single range (Range), 416 refuses a range past the end, 403 means "not offered to you" (or gone, replaced, or unreadable), 404 an empty
 // file, 400 a request too large to read. A request that is not HTTP/1.x is closed without an
-// answer. Connections are bounded by AcceptLimits (kLimits unless set): when full, the one
-// on which no byte has moved, in either direction, for longest is closed. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
+// answer. Connections are bounded by AcceptLimits (kLimits unless set): room for a new one is
+// made as connectionToClose says, so a download that is moving bytes is the last to go and a
+// flood from one address closes its own connections. Needs SIGPIPE ignored, as main does: a client that hangs up mid-download would
 // otherwise end the program.
 class FileOfferServer : public QObject
 {
@@ -36,8 +37,9 @@ public:
     // A connection holds up to three descriptors while it streams (the socket, its duplicate and
     // the file), so the cap takes an eighth of the descriptor limit at most: with the message
     // server's quarter, well under the whole. 128 downloads at once is far more than the
-    // people a file is offered to can start.
-    static constexpr AcceptLimits kLimits{.maxConnections = 128, .descriptorShare = 8};
+    // people a file is offered to can start; 16 from one device leaves a browser's parallel
+    // connections (6 per host) ample room.
+    static constexpr AcceptLimits kLimits{.maxConnections = 128, .maxPerAddress = 16, .descriptorShare = 8};
 
     explicit FileOfferServer(const ListDownloads &downloads, quint16 port = 2024,
                              QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
@@ -55,9 +57,11 @@ public:
     void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall);
     // Takes effect at the next startHttpServer().
     void setLimits(const AcceptLimits &limits) { m_limits = limits; }
+    // See ConnectionAcceptor::setPauseWaiter; takes effect at the next startHttpServer().
+    void setAcceptPauseWaiter(ConnectionAcceptor::PauseWaiter waiter) { m_pauseWaiter = std::move(waiter); }
 
 private:
-    void serve(int descriptor);
+    AcceptedConnection *serve(int descriptor);
     void reponsefile(const RequestHead &request, OfferConnection *connection);
 
     OfferRequestHandler m_handler;
@@ -66,6 +70,7 @@ private:
     std::chrono::milliseconds m_requestTimeout = kRequestTimeout;
     std::chrono::milliseconds m_stallTimeout = kStallTimeout;
     AcceptLimits m_limits = kLimits;
+    ConnectionAcceptor::PauseWaiter m_pauseWaiter;
     // Declared last: the connections it still counts are deleted with it, before the rest.
     std::unique_ptr<ConnectionAcceptor> m_acceptor;
 };
