@@ -301,7 +301,10 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << incoming.error;
         return;
     case datagrams::Incoming::Kind::Search:
-        send(m_selfInfo.toUtf8(), sender);
+        if (m_answerBudget.take(address, m_clock()))
+            send(m_selfInfo.toUtf8(), sender);
+        else
+            qCDebug(lcDiscovery).noquote() << "search from" << address << "not answered: over the answer budget";
         return;
     case datagrams::Incoming::Kind::PassOn:
         break;
@@ -314,18 +317,32 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
 
 void ssdp::addDeviceAddress(const QString &address)
 {
-    if (m_knownSenders.contains(address))
+    const quint64 heard = ++m_heardCount;
+    if (const auto known = m_lastHeard.find(address); known != m_lastHeard.end()) {
+        m_byLastHeard.erase(*known);
+        *known = heard;
+        m_byLastHeard.emplace(heard, address);
         return;
-    if (m_deviceAddresses.size() >= kMaxDeviceAddresses) {
+    }
+    if (m_deviceAddresses.size() >= kMaxDeviceAddresses && !m_byLastHeard.empty()) {
+        const auto oldest = m_byLastHeard.begin();
+        const QString forgotten = oldest->second;
+        m_byLastHeard.erase(oldest);
+        m_lastHeard.remove(forgotten);
+        m_deviceAddresses.removeOne(forgotten);
+        // A flood of new senders would print a line for each; one now and then says enough.
+        ++m_forgottenSinceNotice;
         if (m_fullNoticeDue.hasExpired()) {
-            console(QStringLiteral("too many senders heard, not recording ") + address);
+            console(QStringLiteral("too many senders heard, forgot the one heard least recently (")
+                    + QString::number(m_forgottenSinceNotice) + QStringLiteral(" since the last notice): ") + forgotten);
+            m_forgottenSinceNotice = 0;
             m_fullNoticeDue.setRemainingTime(kFullNoticeInterval);
         }
-        return;
     }
     searchOne(address);
     m_deviceAddresses.append(address);
-    m_knownSenders.insert(address);
+    m_lastHeard.insert(address, heard);
+    m_byLastHeard.emplace(heard, address);
 }
 
 void ssdp::searchOne(const QString &address)
