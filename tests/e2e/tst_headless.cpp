@@ -245,18 +245,29 @@ void TestHeadless::eventLargerThanTheQueueReachesAReader()
     constexpr int kContent = 1024 * 1024 - 100;
     const QString sender = QStringLiteral(R"(
 import json, socket, sys
-s = socket.create_connection((sys.argv[1], 2023), timeout=10)
+sys.stderr = sys.stdout
+s = socket.create_connection((sys.argv[1], 2023), timeout=30)
 s.sendall(json.dumps({"content": "x" * int(sys.argv[2]), "name": "", "type": "1"}, separators=(",", ":")).encode())
-if s.recv(25) != b'{"type":0,"content":"OK"}':
-    sys.exit("not acknowledged")
+answer = b""
+while len(answer) < 25:
+    got = s.recv(25 - len(answer))
+    if not got:
+        break
+    answer += got
+print("acknowledged" if answer == b'{"type":0,"content":"OK"}' else "not acknowledged: %r" % answer)
 )");
-    const auto [code, output] = HeadlessPeer::runIn(*m_network, 1, QStringLiteral("python3"),
-                                                    {QStringLiteral("-c"), sender, peer.address(), QString::number(kContent)});
-    QCOMPARE(code, 0);
-    const auto event = peer.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")));
+    QProcess client;
+    client.start(QStringLiteral("ip"), m_network->execArguments(1, QStringLiteral("python3"),
+                                                                {QStringLiteral("-c"), sender, peer.address(),
+                                                                 QString::number(kContent)}));
+    QVERIFY(client.waitForStarted());
+    // The test's event loop runs meanwhile: it reads the program's output and console lines.
+    const auto event = peer.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 60'000);
     QVERIFY2(event, qPrintable(peer.io().standardError().right(2000)));
     QVERIFY(peer.io().lastLine().size() > 1024 * 1024);
     QCOMPARE(event->value(QStringLiteral("content")).toString().size(), kContent);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 30'000);
+    QCOMPARE(client.readAllStandardOutput(), QByteArray("acknowledged\n"));
     QVERIFY(!peer.io().standardError().contains(QStringLiteral("not being read")));
     QVERIFY2(peer.quit(), qPrintable(peer.failure()));
 }

@@ -321,6 +321,10 @@ void TestHostile::connectionFloodSparesOtherAddresses()
     QVERIFY2(network.isReady(), qPrintable(network.error()));
     HeadlessPeer victim(network, 0);
     QVERIFY2(victim.start(), qPrintable(victim.failure()));
+    // The good host runs a copy that takes the offer; the download and the chat below are the
+    // test's own connections from that host's address.
+    HeadlessPeer good(network, 1);
+    QVERIFY2(good.start(), qPrintable(good.failure()));
     QTemporaryDir files;
     // Larger than what the buffers on the way hold, so that the download is still under way
     // while its reader pauses.
@@ -336,8 +340,8 @@ void TestHostile::connectionFloodSparesOtherAddresses()
     std::unique_ptr<QTcpSocket> chat;
     std::unique_ptr<QTcpSocket> download;
     {
-        NamespaceVisit good(network.hostNamespace(1));
-        QVERIFY2(good.entered(), "cannot enter the good host's namespace");
+        NamespaceVisit goodHost(network.hostNamespace(1));
+        QVERIFY2(goodHost.entered(), "cannot enter the good host's namespace");
         // The socket is made by connectToHost, in the namespace of that moment.
         chat = std::make_unique<QTcpSocket>();
         chat->connectToHost(QHostAddress(victim.address()), kMessagePort);
@@ -359,27 +363,32 @@ void TestHostile::connectionFloodSparesOtherAddresses()
         return received.size() >= 1024 * 1024;
     }, 20000));
 
-    // The flood, from the attacker's one address: idle connections to both servers.
-    RawConnections offerFlood;
-    RawConnections chatFlood;
-    {
-        NamespaceVisit attacker(network.hostNamespace(2));
-        QVERIFY2(attacker.entered(), "cannot enter the attacker's namespace");
-        const quint32 target = QHostAddress(victim.address()).toIPv4Address();
-        QVERIFY(offerFlood.open(kOfferPort, kFlood, target));
-        QVERIFY(chatFlood.open(kMessagePort, kFlood, target));
-    }
-    // The victim has taken the whole flood once it has closed all but the attacker's share on
-    // each port (16 and 32), or it has cut the good connections meanwhile.
+    // The flood, from the attacker's one address: idle connections to both servers. In batches
+    // that the listen backlog holds, each taken by the victim before the next: it then holds the
+    // attacker's share on each port (16 and 32) and has closed the rest, or it has cut the good
+    // connections meanwhile.
     const auto goodCut = [&] {
         return download->state() != QAbstractSocket::ConnectedState || chat->state() != QAbstractSocket::ConnectedState;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT((offerFlood.closedByServer() >= kFlood - 16 && chatFlood.closedByServer() >= kFlood - 32)
-                                  || goodCut(),
-                              qPrintable(QStringLiteral("%1 and %2 flood connections closed")
-                                             .arg(offerFlood.closedByServer())
-                                             .arg(chatFlood.closedByServer())),
-                              60000);
+    constexpr int kBatch = 25;
+    RawConnections offerFlood;
+    RawConnections chatFlood;
+    const quint32 target = QHostAddress(victim.address()).toIPv4Address();
+    for (int opened = kBatch; opened <= kFlood; opened += kBatch) {
+        {
+            NamespaceVisit attacker(network.hostNamespace(2));
+            QVERIFY2(attacker.entered(), "cannot enter the attacker's namespace");
+            QVERIFY(offerFlood.open(kOfferPort, kBatch, target));
+            QVERIFY(chatFlood.open(kMessagePort, kBatch, target));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT((offerFlood.closedByServer() >= opened - 16 && chatFlood.closedByServer() >= opened - 32)
+                                      || goodCut(),
+                                  qPrintable(QStringLiteral("%1 and %2 of %3 flood connections closed")
+                                                 .arg(offerFlood.closedByServer())
+                                                 .arg(chatFlood.closedByServer())
+                                                 .arg(opened)),
+                                  20000);
+    }
     QCOMPARE(download->state(), QAbstractSocket::ConnectedState);
     QCOMPARE(chat->state(), QAbstractSocket::ConnectedState);
 
@@ -402,6 +411,7 @@ void TestHostile::connectionFloodSparesOtherAddresses()
     chatFlood.closeAll();
     chat->abort();
     QVERIFY2(victim.quit(), qPrintable(victim.failure()));
+    QVERIFY2(good.quit(), qPrintable(good.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestHostile)
