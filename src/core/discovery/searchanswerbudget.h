@@ -25,6 +25,12 @@ public:
     // True when a search from `source` heard at `now` is to be answered; it then counts against
     // the budget.
     bool take(const QString &source, Clock::time_point now);
+    // True when a search from `source` was answered less than `window` before `now`.
+    bool answeredWithin(const QString &source, Clock::time_point now, Clock::duration window) const
+    {
+        const auto last = m_lastAnswered.constFind(source);
+        return last != m_lastAnswered.cend() && now - *last < window;
+    }
 
 private:
     void forgetOlderThan(Clock::time_point cutoff);

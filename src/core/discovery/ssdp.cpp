@@ -301,10 +301,12 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << incoming.error;
         return;
     case datagrams::Incoming::Kind::Search:
-        if (m_answerBudget.take(address, m_clock()))
+        if (m_answerBudget.take(address, m_clock())) {
+            m_deferredAnswers.remove(address);
             send(m_selfInfo.toUtf8(), sender);
-        else
-            qCDebug(lcDiscovery).noquote() << "search from" << address << "not answered: over the answer budget";
+        } else {
+            deferAnswer(address, sender);
+        }
         return;
     case datagrams::Incoming::Kind::PassOn:
         break;
@@ -313,6 +315,29 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         return;
     if (const Result<void> taken = m_callback(incoming.datagram, address); !taken)
         qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << taken.error();
+}
+
+void ssdp::deferAnswer(const QString &address, const QHostAddress &sender)
+{
+    // A copy that restarts, or a user who refreshes twice, searches again within the interval:
+    // one answer is still owed to it, at the end of the interval. At most one is owed to a source,
+    // and few at once, so this adds nothing to what a flood gets.
+    // The copies of one search (multicast, broadcast, directed broadcast) arrive together: the
+    // answer to the first is theirs too.
+    if (m_answerBudget.answeredWithin(address, m_clock(), kSameSearchWindow) || m_deferredAnswers.contains(address)
+        || m_deferredAnswers.size() >= kMaxDeferredAnswers) {
+        qCDebug(lcDiscovery).noquote() << "search from" << address << "not answered: over the answer budget";
+        return;
+    }
+    m_deferredAnswers.insert(address);
+    QTimer::singleShot(SearchAnswerBudget::kPerSourceInterval, this, [this, address, sender] {
+        if (!m_deferredAnswers.remove(address))
+            return; // answered meanwhile
+        if (isBound() && m_answerBudget.take(address, m_clock()))
+            send(m_selfInfo.toUtf8(), sender);
+        else
+            qCDebug(lcDiscovery).noquote() << "search from" << address << "not answered: over the answer budget";
+    });
 }
 
 void ssdp::addDeviceAddress(const QString &address)

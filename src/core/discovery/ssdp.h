@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -26,7 +27,8 @@ namespace ryvo {
 
 // The discovery service: one UDP socket on every IPv4 address at `port`, through which this
 // device announces itself (to the multicast group and the limited broadcast address), searches
-// for the other copies, answers their searches (within SearchAnswerBudget) and passes every other
+// for the other copies, answers their searches (within SearchAnswerBudget; a search over the
+// budget is answered once at the end of its source's interval if the budget allows) and passes every other
 // datagram from a foreign address to the callback given to start().
 //
 // Owned by the home state and used on its event loop thread only; everything it does is
@@ -51,6 +53,10 @@ public:
     // least recently is forgotten to make room for a new one.
     static constexpr qsizetype kMaxDeviceAddresses = 4096;
     static constexpr std::chrono::minutes kFullNoticeInterval{1};
+    // Searches answered late at once at most: see deferAnswer().
+    static constexpr qsizetype kMaxDeferredAnswers = 64;
+    // Searches from one source this close to its last answer are copies of the search answered.
+    static constexpr std::chrono::seconds kSameSearchWindow{1};
 
     explicit ssdp(quint16 port = 2023,
                   QHostAddress multicastAddress = QHostAddress(QStringLiteral("239.101.101.101")),
@@ -116,6 +122,9 @@ private:
     void refresh();
     void onReadyRead();
     void processComing(const QByteArray &data, const QHostAddress &sender);
+    // Answers a search refused by the budget once its source's interval is over, when the budget
+    // allows then; later searches from that source meanwhile add nothing.
+    void deferAnswer(const QString &address, const QHostAddress &sender);
     void addDeviceAddress(const QString &address);
     void searchOne(const QString &address);
     void searchAdded();
@@ -134,6 +143,8 @@ private:
     QDeadlineTimer m_fullNoticeDue{0};
     int m_forgottenSinceNotice = 0;
     SearchAnswerBudget m_answerBudget;
+    // Sources owed one answer at the end of their interval (deferAnswer).
+    QSet<QString> m_deferredAnswers;
     Clock m_clock = [] { return SearchAnswerBudget::Clock::now(); };
     QList<QNetworkInterface> m_interfaces; // as last read successfully
     QStringList m_localIPs;
