@@ -121,8 +121,10 @@ void LineWriter::writeLine(const QByteArray &line)
         return;
     // Every line of the front is a compact object with its keys in a fixed order, so an event
     // is known by its first key.
+    // The reader is behind only once the output waiting has reached the bound: an event larger
+    // than the bound still goes out to a reader that reads.
     const bool isEvent = line.startsWith(QByteArrayLiteral("{\"event\":"));
-    if (isEvent && m_queuedBytes + line.size() + 1 > kMaxQueuedBytes) {
+    if (isEvent && m_queuedBytes >= kMaxQueuedBytes) {
         if (m_droppedEvents++ == 0)
             qCWarning(lcFront) << "standard output is not being read; dropping events until it is";
         return;

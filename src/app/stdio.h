@@ -46,9 +46,10 @@ private:
 // which a pipe that reported room takes at once (a terminal can hold the write back briefly
 // only while it drains its own buffer).
 //
-// Answers are always kept. Events (lines whose first key is "event") are dropped while more than
-// kMaxQueuedBytes wait, with one warning per stretch of dropping, so a reader that stays away
-// costs bounded memory. A closed output does not stop the program: SIGPIPE is ignored by main,
+// Answers are always kept. Events (lines whose first key is "event") are dropped while
+// kMaxQueuedBytes or more wait, with one warning per stretch of dropping, so a reader that stays
+// away costs bounded memory (the bound and one event); below it an event is queued whatever its
+// size. A closed output does not stop the program: SIGPIPE is ignored by main,
 // and the first failed write is logged once; later lines are dropped.
 class LineWriter : public QObject
 {

@@ -136,6 +136,17 @@ void TestAddress::badAddressesAreRefused_data()
     QTest::newRow("broadcast") << QByteArray("add 255.255.255.255")
                                << QStringLiteral("a broadcast address, not the address of a device: 255.255.255.255");
     QTest::newRow("no address") << QByteArray("add") << QStringLiteral("usage: add <IPv4 address>");
+    // This device itself (10.201.0.1/24 as host 0) would answer its own search and list itself.
+    QTest::newRow("loopback") << QByteArray("add 127.0.0.1")
+                              << QStringLiteral("a loopback address, which reaches this device itself: 127.0.0.1");
+    QTest::newRow("own address") << QByteArray("add 10.201.0.1")
+                                 << QStringLiteral("an address of this device itself: 10.201.0.1");
+    QTest::newRow("own network") << QByteArray("add 10.201.0.0")
+                                 << QStringLiteral("the address of this device's network 10.201.0.0/24, not the address "
+                                                   "of a device: 10.201.0.0");
+    QTest::newRow("own broadcast") << QByteArray("add 10.201.0.255")
+                                   << QStringLiteral("the broadcast address of this device's network 10.201.0.0/24, not "
+                                                     "the address of a device: 10.201.0.255");
     QTest::newRow("forget a name") << QByteArray("forget printer.local")
                                    << QStringLiteral("not an IPv4 address in the dotted form (such as 192.168.1.20): printer.local");
     QTest::newRow("added with arguments") << QByteArray("added 10.0.0.1") << QStringLiteral("added takes no arguments");

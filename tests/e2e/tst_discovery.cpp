@@ -110,10 +110,16 @@ void TestDiscovery::datagramsOnTheWire()
     probe->send("send " + a.toUtf8() + ' ' + kSearch.toUtf8());
     QVERIFY2(probe->waitFor(datagram(a, c, kSearch), 5000), qPrintable(probe->describe()));
     QVERIFY2(probe->waitFor(datagram(a, c, announcement), 5000), qPrintable(probe->describe()));
-    // A second search is answered again, without a second unicast search.
+    // Searches from one address within a few seconds get one answer. The announcement sent after
+    // them is listed only once they have been read.
     probe->send("send " + a.toUtf8() + ' ' + kSearch.toUtf8());
-    QVERIFY2(probe->waitFor(datagram(a, c, announcement), 5000), qPrintable(probe->describe()));
-    QVERIFY(probe->staysSilent(datagram(a, c, kSearch), 1000));
+    probe->send("send " + a.toUtf8() + ' ' + kSearch.toUtf8());
+    probe->send("send " + a.toUtf8() + R"( {"deviceName":"Carol","type":"04","version":"1.0"})");
+    QVERIFY2(alice.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("peer-added")), 5000),
+             qPrintable(alice.io().describe()));
+    QVERIFY(probe->staysSilent(datagram(a, c, announcement), 1000));
+    // Nor is a known sender searched again.
+    QVERIFY(probe->staysSilent(datagram(a, c, kSearch), 0));
 
     // `search` sends the search again to the group, the broadcast and the directed broadcast.
     QCOMPARE(alice.io().answerTo("search").value(QStringLiteral("ok")), QJsonValue(true));

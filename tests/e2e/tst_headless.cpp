@@ -35,6 +35,7 @@ private slots:
     void survivesAReaderThatLeft();
     void leavesTheTerminalAsItFoundIt();
     void unreadOutputDoesNotStopAcknowledgements();
+    void eventLargerThanTheQueueReachesAReader();
     void terminationSignalsShutDown_data();
     void terminationSignalsShutDown();
 
@@ -115,6 +116,9 @@ void TestHeadless::answersCommands_data()
                                        << QByteArray(R"({"sent":false,"error":"not a readable regular file: /tmp"})");
     QTest::newRow("invalid UTF-8") << QByteArray("send 10.201.0.9 \xff\xfe")
                                    << QByteArray(R"({"error":"the command is not valid UTF-8"})");
+    // A line is taken as typed: a byte order mark in front of a command is not dropped quietly.
+    QTest::newRow("command behind U+FEFF") << QByteArray("\xef\xbb\xbfpeers")
+                                           << QByteArray("{\"error\":\"unknown command: \xef\xbb\xbfpeers\"}");
 }
 
 void TestHeadless::answersCommands()
@@ -246,6 +250,42 @@ print("all acknowledged")
     // The events that did not fit were dropped with one warning; the program is still up.
     QCOMPARE(errors.count("dropping events"), 1);
     terminateOnceReady(process, R"(incomingMessage: {"content":"m0249 )", &errors);
+}
+
+void TestHeadless::eventLargerThanTheQueueReachesAReader()
+{
+    // The largest message a peer may send makes an event line a little over the 1 MiB that the
+    // output queue holds before it drops events; the reader here reads all the time.
+    HeadlessPeer peer(*m_network, 0);
+    QVERIFY2(peer.start(), qPrintable(peer.failure()));
+    constexpr int kContent = 1024 * 1024 - 100;
+    const QString sender = QStringLiteral(R"(
+import json, socket, sys
+sys.stderr = sys.stdout
+s = socket.create_connection((sys.argv[1], 2023), timeout=30)
+s.sendall(json.dumps({"content": "x" * int(sys.argv[2]), "name": "", "type": "1"}, separators=(",", ":")).encode())
+answer = b""
+while len(answer) < 25:
+    got = s.recv(25 - len(answer))
+    if not got:
+        break
+    answer += got
+print("acknowledged" if answer == b'{"type":0,"content":"OK"}' else "not acknowledged: %r" % answer)
+)");
+    QProcess client;
+    client.start(QStringLiteral("ip"), m_network->execArguments(1, QStringLiteral("python3"),
+                                                                {QStringLiteral("-c"), sender, peer.address(),
+                                                                 QString::number(kContent)}));
+    QVERIFY(client.waitForStarted());
+    // The test's event loop runs meanwhile: it reads the program's output and console lines.
+    const auto event = peer.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 60'000);
+    QVERIFY2(event, qPrintable(peer.io().standardError().right(2000)));
+    QVERIFY(peer.io().lastLine().size() > 1024 * 1024);
+    QCOMPARE(event->value(QStringLiteral("content")).toString().size(), kContent);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 30'000);
+    QCOMPARE(client.readAllStandardOutput(), QByteArray("acknowledged\n"));
+    QVERIFY(!peer.io().standardError().contains(QStringLiteral("not being read")));
+    QVERIFY2(peer.quit(), qPrintable(peer.failure()));
 }
 
 void TestHeadless::leavesTheTerminalAsItFoundIt()

@@ -3,7 +3,8 @@
 // bad one, and gives back the memory the attack made it take.
 
 #include "headlesspeer.h"
-#include "support/namespacevisit.h"
+
+#include "support/descriptorpressure.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +16,12 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sched.h>
+#include <unistd.h>
 
 using namespace ryvo::test;
 
@@ -150,6 +157,7 @@ class TestHostile : public QObject
 
 private slots:
     void staysUpUnderHostilePeers();
+    void connectionFloodSparesOtherAddresses();
 };
 
 void TestHostile::staysUpUnderHostilePeers()
@@ -294,6 +302,116 @@ void TestHostile::staysUpUnderHostilePeers()
 
     QVERIFY2(good.quit(), qPrintable(good.failure()));
     QVERIFY2(victim.quit(), qPrintable(victim.failure()));
+}
+
+void TestHostile::connectionFloodSparesOtherAddresses()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    // More idle connections to each port than either server holds at once.
+    constexpr int kFlood = 300;
+    rlimit descriptors{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &descriptors) == 0);
+    descriptors.rlim_cur = std::max<rlim_t>(descriptors.rlim_cur, std::min<rlim_t>(descriptors.rlim_max, 4096));
+    QVERIFY(setrlimit(RLIMIT_NOFILE, &descriptors) == 0);
+    QVERIFY2(descriptors.rlim_cur >= 2 * kFlood + 200, "too few descriptors for the flood");
+
+    TestNetwork network(3);
+    QVERIFY2(network.isReady(), qPrintable(network.error()));
+    HeadlessPeer victim(network, 0);
+    QVERIFY2(victim.start(), qPrintable(victim.failure()));
+    // The good host runs a copy that takes the offer; the download and the chat below are the
+    // test's own connections from that host's address.
+    HeadlessPeer good(network, 1);
+    QVERIFY2(good.start(), qPrintable(good.failure()));
+    QTemporaryDir files;
+    // Larger than what the buffers on the way hold, so that the download is still under way
+    // while its reader pauses.
+    const QString offered = HeadlessPeer::writeRandomFile(files.path(), QStringLiteral("large.bin"), 32 << 20, 21);
+    QVERIFY(!offered.isEmpty());
+    QFile offeredFile(offered);
+    QVERIFY(offeredFile.open(QIODevice::ReadOnly));
+    const QByteArray offeredBytes = offeredFile.readAll();
+    QVERIFY2(victim.offer(network.hostAddress(1), offered), qPrintable(victim.failure()));
+
+    // From the good host: a chat connection that has talked and now waits, and a download whose
+    // reader is slow: it takes the first bytes and then nothing while the flood lasts.
+    std::unique_ptr<QTcpSocket> chat;
+    std::unique_ptr<QTcpSocket> download;
+    {
+        NamespaceVisit goodHost(network.hostNamespace(1));
+        QVERIFY2(goodHost.entered(), "cannot enter the good host's namespace");
+        // The socket is made by connectToHost, in the namespace of that moment.
+        chat = std::make_unique<QTcpSocket>();
+        chat->connectToHost(QHostAddress(victim.address()), kMessagePort);
+        QVERIFY(chat->waitForConnected(10000));
+        download = std::make_unique<QTcpSocket>();
+        download->setReadBufferSize(64 * 1024);
+        download->connectToHost(QHostAddress(victim.address()), kOfferPort);
+        QVERIFY(download->waitForConnected(10000));
+    }
+    const QByteArray ack = R"({"type":0,"content":"OK"})";
+    chat->write(R"({"content":"before the flood","name":"","type":"1"})");
+    QTRY_COMPARE_WITH_TIMEOUT(chat->bytesAvailable(), qint64(ack.size()), 10000);
+    QCOMPARE(chat->readAll(), ack);
+
+    download->write("GET /large.bin HTTP/1.1\r\n\r\n");
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor([&] {
+        received += download->readAll();
+        return received.size() >= 1024 * 1024;
+    }, 20000));
+
+    // The flood, from the attacker's one address: idle connections to both servers. In batches
+    // that the listen backlog holds, each taken by the victim before the next: it then holds the
+    // attacker's share on each port (16 and 32) and has closed the rest, or it has cut the good
+    // connections meanwhile.
+    const auto goodCut = [&] {
+        return download->state() != QAbstractSocket::ConnectedState || chat->state() != QAbstractSocket::ConnectedState;
+    };
+    constexpr int kBatch = 25;
+    RawConnections offerFlood;
+    RawConnections chatFlood;
+    const quint32 target = QHostAddress(victim.address()).toIPv4Address();
+    for (int opened = kBatch; opened <= kFlood; opened += kBatch) {
+        {
+            NamespaceVisit attacker(network.hostNamespace(2));
+            QVERIFY2(attacker.entered(), "cannot enter the attacker's namespace");
+            QVERIFY(offerFlood.open(kOfferPort, kBatch, target));
+            QVERIFY(chatFlood.open(kMessagePort, kBatch, target));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT((offerFlood.closedByServer() >= opened - 16 && chatFlood.closedByServer() >= opened - 32)
+                                      || goodCut(),
+                                  qPrintable(QStringLiteral("%1 and %2 of %3 flood connections closed")
+                                                 .arg(offerFlood.closedByServer())
+                                                 .arg(chatFlood.closedByServer())
+                                                 .arg(opened)),
+                                  20000);
+    }
+    QCOMPARE(download->state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(chat->state(), QAbstractSocket::ConnectedState);
+
+    // Both go on: the chat is answered, and the download ends complete.
+    chat->write(R"({"content":"after the flood","name":"","type":"1"})");
+    QTRY_COMPARE_WITH_TIMEOUT(chat->bytesAvailable(), qint64(ack.size()), 10000);
+    QCOMPARE(chat->readAll(), ack);
+    download->setReadBufferSize(0);
+    QVERIFY(QTest::qWaitFor([&] {
+        received += download->readAll();
+        return download->state() == QAbstractSocket::UnconnectedState;
+    }, 60000));
+    received += download->readAll();
+    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
+    QVERIFY2(received.startsWith("HTTP/1.1 200 OK\r\n") && headerEnd > 0, received.left(200).constData());
+    QCOMPARE(received.size() - headerEnd - 4, offeredBytes.size());
+    QVERIFY(received.sliced(headerEnd + 4) == offeredBytes);
+
+    offerFlood.closeAll();
+    chatFlood.closeAll();
+    chat->abort();
+    QVERIFY2(victim.quit(), qPrintable(victim.failure()));
+    QVERIFY2(good.quit(), qPrintable(good.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestHostile)

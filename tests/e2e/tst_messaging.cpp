@@ -1,7 +1,6 @@
 // Chat messages between two real copies of the program, and their history across restarts.
 
 #include "headlesspeer.h"
-#include "support/namespacevisit.h"
 #include "support/chunkpeer.h"
 
 #include <QFile>

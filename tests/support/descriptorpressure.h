@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <cerrno>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -10,15 +12,6 @@
 #include <unistd.h>
 
 namespace ryvo::test {
-
-// Seconds of processor time this process has used so far.
-inline double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Lowers the soft descriptor limit for the life of the object.
 class DescriptorLimit
@@ -41,8 +34,10 @@ private:
     bool m_ok = false;
 };
 
-// Connections to a loopback port opened with plain non-blocking sockets: they need no event
-// loop and complete in the kernel's backlog whether or not the server accepts them.
+// Connections opened with plain non-blocking sockets and left idle: they need no event loop and
+// complete in the kernel's backlog whether or not the server accepts them. To a loopback port
+// unless an IPv4 address is given; they belong to the network namespace of the thread that opens
+// them.
 class RawConnections
 {
 public:
@@ -51,7 +46,7 @@ public:
     RawConnections &operator=(const RawConnections &) = delete;
     ~RawConnections() { closeAll(); }
 
-    bool open(quint16 port, int count)
+    bool open(quint16 port, int count, quint32 ipv4 = INADDR_LOOPBACK)
     {
         for (int i = 0; i < count; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -60,11 +55,24 @@ public:
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_addr.s_addr = htonl(ipv4);
             ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
             m_fds.append(fd);
         }
         return true;
+    }
+    // How many of the connections the server has closed (or reset) so far.
+    int closedByServer() const
+    {
+        int closed = 0;
+        for (const int fd : m_fds) {
+            char byte = 0;
+            const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN
+                           && errno != EINPROGRESS))
+                ++closed;
+        }
+        return closed;
     }
     void closeAll()
     {

@@ -24,6 +24,14 @@ void FakePeer::close()
     }
 }
 
+void FakePeer::send(const QByteArray &bytes)
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_connections)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            socket->write(bytes);
+    }
+}
+
 void FakePeer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {

@@ -22,6 +22,8 @@ public:
     bool listen(quint16 port);
     quint16 port() const { return m_server.serverPort(); }
     const QByteArrayList &requests() const { return m_requests; }
+    // Writes more bytes on every connection still open (one that stalls after its answer).
+    void send(const QByteArray &bytes);
     // Closes the listening socket and every connection.
     void close();
 

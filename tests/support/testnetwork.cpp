@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace ryvo::test {
@@ -111,6 +113,23 @@ bool TestNetwork::run(const QStringList &arguments)
     if (!ok && m_error.isEmpty())
         m_error = QStringLiteral("ip ") + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + output;
     return ok;
+}
+
+NamespaceVisit::NamespaceVisit(const QString &name)
+    : m_home(::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC))
+{
+    const int target = ::open(QByteArray("/run/netns/" + name.toUtf8()).constData(), O_RDONLY | O_CLOEXEC);
+    m_entered = m_home >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+    if (target >= 0)
+        ::close(target);
+}
+
+NamespaceVisit::~NamespaceVisit()
+{
+    if (m_entered)
+        (void)::setns(m_home, CLONE_NEWNET);
+    if (m_home >= 0)
+        ::close(m_home);
 }
 
 } // namespace ryvo::test

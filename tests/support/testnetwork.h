@@ -42,4 +42,22 @@ private:
     QString m_error;
 };
 
+// Moves the calling thread into a network namespace made by `ip netns` (as TestNetwork's are),
+// and back to where it was when destroyed. Sockets opened meanwhile stay in the namespace.
+class NamespaceVisit
+{
+public:
+    explicit NamespaceVisit(const QString &name);
+    ~NamespaceVisit();
+
+    NamespaceVisit(const NamespaceVisit &) = delete;
+    NamespaceVisit &operator=(const NamespaceVisit &) = delete;
+
+    bool entered() const { return m_entered; }
+
+private:
+    int m_home = -1;
+    bool m_entered = false;
+};
+
 } // namespace ryvo::test

@@ -2,12 +2,14 @@
 
 #include "common/console.h"
 
+#include <QHash>
 #include <QSocketNotifier>
 #include <QTcpServer>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,7 +27,52 @@ int connectionsAllowedBy(const AcceptLimits &limits)
     return limits.maxConnections;
 }
 
+// Peers are counted by their IPv4 address in dotted form; a dual-stack listener sees them as
+// ::ffff:a.b.c.d.
+QString addressText(const sockaddr_storage &peer)
+{
+    QHostAddress address(reinterpret_cast<const sockaddr *>(&peer));
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
 } // namespace
+
+std::optional<qsizetype> connectionToClose(const QList<RoomCandidate> &connections, const QString &newcomer,
+                                           const AcceptLimits &limits, std::chrono::steady_clock::time_point now)
+{
+    QHash<QString, int> held;
+    for (const RoomCandidate &connection : connections)
+        ++held[connection.address];
+    const int own = held.value(newcomer);
+    const bool full = connections.size() >= limits.maxConnections;
+    if (connections.isEmpty() || (!full && own < limits.maxPerAddress))
+        return std::nullopt;
+
+    // A newcomer that holds connections already gives up one of its own. Any other takes the
+    // place of a quiet connection if there is one, from the address holding the most.
+    const auto isQuiet = [&](const RoomCandidate &connection) {
+        return now - connection.lastActivity >= limits.activeWindow;
+    };
+    const auto goesBefore = [&](const RoomCandidate &a, const RoomCandidate &b) {
+        if (isQuiet(a) != isQuiet(b))
+            return isQuiet(a);
+        const int heldA = held.value(a.address);
+        const int heldB = held.value(b.address);
+        if (heldA != heldB)
+            return heldA > heldB;
+        return a.lastActivity < b.lastActivity;
+    };
+    std::optional<qsizetype> chosen;
+    for (qsizetype i = 0; i < connections.size(); ++i) {
+        if (own > 0 && connections.at(i).address != newcomer)
+            continue;
+        if (!chosen || goesBefore(connections.at(i), connections.at(*chosen)))
+            chosen = i;
+    }
+    return chosen;
+}
 
 AcceptedConnection::~AcceptedConnection()
 {
@@ -39,12 +86,7 @@ ConnectionAcceptor::ConnectionAcceptor(QString server, AcceptLimits limits, QObj
     , m_limits(limits)
 {
     m_retry.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, [this] {
-        if (m_notifier && !m_closed) {
-            m_notifier->setEnabled(true);
-            acceptPending();
-        }
-    });
+    connect(&m_retry, &QTimer::timeout, this, &ConnectionAcceptor::resumeAfterPause);
 }
 
 ConnectionAcceptor::~ConnectionAcceptor()
@@ -90,12 +132,6 @@ quint16 ConnectionAcceptor::serverPort() const
     return isListening() ? m_listener->serverPort() : 0;
 }
 
-void ConnectionAcceptor::track(AcceptedConnection *connection)
-{
-    connection->m_acceptor = this;
-    m_connections.append(connection);
-}
-
 void ConnectionAcceptor::ended(AcceptedConnection *connection)
 {
     m_connections.removeOne(connection);
@@ -107,7 +143,10 @@ void ConnectionAcceptor::acceptPending()
     constexpr int kBatch = 32;
     const int listening = int(m_listener->socketDescriptor());
     for (int i = 0; i < kBatch && m_notifier && m_notifier->isEnabled(); ++i) {
-        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        sockaddr_storage peer{};
+        socklen_t peerSize = sizeof peer;
+        const int fd = ::accept4(listening, reinterpret_cast<sockaddr *>(&peer), &peerSize,
+                                 SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             const int error = errno;
             if (error == EINTR || error == ECONNABORTED)
@@ -118,34 +157,54 @@ void ConnectionAcceptor::acceptPending()
             return;
         }
         m_pause = std::chrono::milliseconds(0);
-        makeRoom();
-        if (m_serve)
-            m_serve(fd);
-        else
+        const QString address = addressText(peer);
+        makeRoom(address);
+        if (!m_serve) {
             ::close(fd);
+            continue;
+        }
+        if (AcceptedConnection *connection = m_serve(fd)) {
+            connection->m_acceptor = this;
+            connection->m_address = address;
+            m_connections.append(connection);
+        }
     }
 }
 
-void ConnectionAcceptor::makeRoom()
+void ConnectionAcceptor::makeRoom(const QString &newcomer)
 {
-    while (!m_connections.isEmpty() && m_connections.size() >= m_limits.maxConnections) {
-        const auto idlest = std::min_element(m_connections.cbegin(), m_connections.cend(),
-                                             [](const AcceptedConnection *a, const AcceptedConnection *b) {
-                                                 return a->lastActivity() < b->lastActivity();
-                                             });
-        AcceptedConnection *victim = *idlest;
-        m_connections.removeOne(victim);
-        // A flood of connections would print a line for each; one now and then says enough.
-        ++m_closedForRoom;
-        const bool notice = m_fullNoticeDue.hasExpired();
-        if (notice) {
-            console(m_server + QStringLiteral(" full with ") + QString::number(m_limits.maxConnections)
-                    + QStringLiteral(" connections, closed the connection idle longest (")
-                    + QString::number(m_closedForRoom) + QStringLiteral(" since the last notice)"));
-            m_closedForRoom = 0;
-            m_fullNoticeDue.setRemainingTime(m_limits.fullNoticeInterval);
+    const auto now = std::chrono::steady_clock::now();
+    for (;;) {
+        QList<RoomCandidate> candidates;
+        candidates.reserve(m_connections.size());
+        int fromNewcomer = 0;
+        for (const AcceptedConnection *connection : std::as_const(m_connections)) {
+            candidates.append({connection->m_address, connection->lastActivity()});
+            fromNewcomer += connection->m_address == newcomer ? 1 : 0;
         }
-        victim->closeForRoom(!notice);
+        const std::optional<qsizetype> chosen = connectionToClose(candidates, newcomer, m_limits, now);
+        if (!chosen)
+            return;
+        AcceptedConnection *victim = m_connections.takeAt(*chosen);
+        // A flood of connections would print a line for each; one now and then says enough.
+        const bool perAddress = fromNewcomer >= m_limits.maxPerAddress;
+        Notice &notice = perAddress ? m_perAddressNotice : m_fullNotice;
+        ++notice.closed;
+        const bool told = notice.due.hasExpired();
+        if (told) {
+            const QString since = QStringLiteral(" (") + QString::number(notice.closed)
+                                  + QStringLiteral(" since the last notice)");
+            if (perAddress)
+                console(m_server + QStringLiteral(" has ") + QString::number(m_limits.maxPerAddress)
+                        + QStringLiteral(" connections from ") + newcomer
+                        + QStringLiteral(", closed its connection idle longest") + since);
+            else
+                console(m_server + QStringLiteral(" full with ") + QString::number(m_limits.maxConnections)
+                        + QStringLiteral(" connections, closed the connection idle longest") + since);
+            notice.closed = 0;
+            notice.due.setRemainingTime(m_limits.fullNoticeInterval);
+        }
+        victim->closeForRoom(!told);
     }
 }
 
@@ -159,8 +218,23 @@ void ConnectionAcceptor::pauseAfterFailure(const QString &reason)
     m_pause = m_pause.count() == 0 ? m_limits.acceptRetryFirst : std::min(m_pause * 2, m_limits.acceptRetryMax);
     console(m_server + QStringLiteral(" cannot accept a connection: ") + reason + QStringLiteral(", retrying in ")
             + QString::number(m_pause.count()) + QStringLiteral(" ms"));
-    if (!m_closed)
+    if (m_closed)
+        return;
+    if (m_pauseWaiter)
+        m_pauseWaiter(m_pause, [self = QPointer<ConnectionAcceptor>(this)] {
+            if (self)
+                self->resumeAfterPause();
+        });
+    else
         m_retry.start(m_pause);
+}
+
+void ConnectionAcceptor::resumeAfterPause()
+{
+    if (m_notifier && !m_closed && !m_notifier->isEnabled()) {
+        m_notifier->setEnabled(true);
+        acceptPending();
+    }
 }
 
 } // namespace ryvo

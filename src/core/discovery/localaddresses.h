@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QNetworkInterface>
@@ -37,5 +39,14 @@ std::optional<QList<QNetworkInterface>> readSystemInterfaces();
 // Every interface of `interfaces` with at least one address that passes `filter`, in their
 // order, each with those addresses only.
 QList<InterfaceAddresses> selectInterfaces(const QList<QNetworkInterface> &interfaces, AddressFilter filter);
+
+// Succeeds when `address` (IPv4) is not this device: not a loopback address, not one of the
+// addresses in `own` (this device's interface addresses) and not the network or broadcast
+// address of one of their networks (networks of 31 and 32 bits have neither). The reason names
+// the address and, for the last two, the network.
+Result<void> checkNotThisDevice(const QHostAddress &address, const QList<QNetworkAddressEntry> &own);
+
+// Every IPv4 address entry of `interfaces`, loopback included.
+QList<QNetworkAddressEntry> ipv4Entries(const QList<QNetworkInterface> &interfaces);
 
 } // namespace ryvo

@@ -307,7 +307,12 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << incoming.error;
         return;
     case datagrams::Incoming::Kind::Search:
-        send(m_selfInfo.toUtf8(), sender);
+        if (m_answerBudget.take(address, m_clock())) {
+            m_deferredAnswers.remove(address);
+            send(m_selfInfo.toUtf8(), sender);
+        } else {
+            deferAnswer(address, sender);
+        }
         return;
     case datagrams::Incoming::Kind::PassOn:
         break;
@@ -318,20 +323,57 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << taken.error();
 }
 
+void ssdp::deferAnswer(const QString &address, const QHostAddress &sender)
+{
+    // A copy that restarts, or a user who refreshes twice, searches again within the interval:
+    // one answer is still owed to it, at the end of the interval. At most one is owed to a source,
+    // and few at once, so this adds nothing to what a flood gets.
+    // The copies of one search (multicast, broadcast, directed broadcast) arrive together: the
+    // answer to the first is theirs too.
+    if (m_answerBudget.answeredWithin(address, m_clock(), kSameSearchWindow) || m_deferredAnswers.contains(address)
+        || m_deferredAnswers.size() >= kMaxDeferredAnswers) {
+        qCDebug(lcDiscovery).noquote() << "search from" << address << "not answered: over the answer budget";
+        return;
+    }
+    m_deferredAnswers.insert(address);
+    QTimer::singleShot(SearchAnswerBudget::kPerSourceInterval, this, [this, address, sender] {
+        if (!m_deferredAnswers.remove(address))
+            return; // answered meanwhile
+        if (isBound() && m_answerBudget.take(address, m_clock()))
+            send(m_selfInfo.toUtf8(), sender);
+        else
+            qCDebug(lcDiscovery).noquote() << "search from" << address << "not answered: over the answer budget";
+    });
+}
+
 void ssdp::addDeviceAddress(const QString &address)
 {
-    if (m_knownSenders.contains(address))
+    const quint64 heard = ++m_heardCount;
+    if (const auto known = m_lastHeard.find(address); known != m_lastHeard.end()) {
+        m_byLastHeard.erase(*known);
+        *known = heard;
+        m_byLastHeard.emplace(heard, address);
         return;
-    if (m_deviceAddresses.size() >= kMaxDeviceAddresses) {
+    }
+    if (m_deviceAddresses.size() >= kMaxDeviceAddresses && !m_byLastHeard.empty()) {
+        const auto oldest = m_byLastHeard.begin();
+        const QString forgotten = oldest->second;
+        m_byLastHeard.erase(oldest);
+        m_lastHeard.remove(forgotten);
+        m_deviceAddresses.removeOne(forgotten);
+        // A flood of new senders would print a line for each; one now and then says enough.
+        ++m_forgottenSinceNotice;
         if (m_fullNoticeDue.hasExpired()) {
-            console(QStringLiteral("too many senders heard, not recording ") + address);
+            console(QStringLiteral("too many senders heard, forgot the one heard least recently (")
+                    + QString::number(m_forgottenSinceNotice) + QStringLiteral(" since the last notice): ") + forgotten);
+            m_forgottenSinceNotice = 0;
             m_fullNoticeDue.setRemainingTime(kFullNoticeInterval);
         }
-        return;
     }
     searchOne(address);
     m_deviceAddresses.append(address);
-    m_knownSenders.insert(address);
+    m_lastHeard.insert(address, heard);
+    m_byLastHeard.emplace(heard, address);
 }
 
 void ssdp::searchOne(const QString &address)

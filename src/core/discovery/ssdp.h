@@ -4,11 +4,13 @@
 #include "common/typedobject.h"
 
 #include "discovery/localaddresses.h"
+#include "discovery/searchanswerbudget.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QUdpSocket;
@@ -24,8 +27,9 @@ namespace ryvo {
 
 // The discovery service: one UDP socket on every IPv4 address at `port`, through which this
 // device announces itself (to the multicast group and the limited broadcast address), searches
-// for the other copies, answers their searches and passes every other datagram from a foreign
-// address to the callback given to start().
+// for the other copies, answers their searches (within SearchAnswerBudget; a search over the
+// budget is answered once at the end of its source's interval if the budget allows) and passes every other
+// datagram from a foreign address to the callback given to start().
 //
 // Owned by the home state and used on its event loop thread only; everything it does is
 // synchronous, so a datagram is always handled with the identity of that moment. A service is
@@ -45,10 +49,14 @@ public:
     static constexpr std::chrono::milliseconds kFirstAnnouncementDelay{480};
     static constexpr std::chrono::milliseconds kRefreshInterval{60000};
     static constexpr int kMulticastTtl = 32;
-    // Every foreign sender is remembered for good, and anything on the network can send from any
-    // address; past this many, new senders are neither recorded nor sent a search.
+    // Anything on the network can send from any address; past this many senders, the one heard
+    // least recently is forgotten to make room for a new one.
     static constexpr qsizetype kMaxDeviceAddresses = 4096;
     static constexpr std::chrono::minutes kFullNoticeInterval{1};
+    // Searches answered late at once at most: see deferAnswer().
+    static constexpr qsizetype kMaxDeferredAnswers = 64;
+    // Searches from one source this close to its last answer are copies of the search answered.
+    static constexpr std::chrono::seconds kSameSearchWindow{1};
 
     explicit ssdp(quint16 port = 2023,
                   QHostAddress multicastAddress = QHostAddress(QStringLiteral("239.101.101.101")),
@@ -79,6 +87,9 @@ public:
 
     // The protocol's refresh interval is kRefreshInterval; tests shorten it. Call before start().
     void setRefreshInterval(std::chrono::milliseconds interval) { m_refreshInterval = interval; }
+    // The clock that the answer budget (SearchAnswerBudget) reads; tests move it by hand.
+    using Clock = std::function<SearchAnswerBudget::Clock::time_point()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     QString deviceName() const { return m_deviceName; }
     // The name this device announces when no name is stored: the platform's name for it (the
@@ -90,8 +101,10 @@ public:
     // This device's own IPv4 addresses (link-local included, loopback excluded), as last read
     // successfully: a failed read of the interface list keeps them.
     QStringList localIPs() const { return m_localIPs; }
-    // Every foreign sender heard so far (at most kMaxDeviceAddresses), in the order first heard;
-    // each got one unicast search.
+    // The foreign senders heard, in the order first heard; each got one unicast search when it
+    // was recorded. At most kMaxDeviceAddresses: when full, the sender heard least recently (by
+    // any datagram) makes room, and is recorded and searched anew when it is heard again. A peer
+    // announcing itself every refresh therefore always gets in, while one-shot sources age out.
     QStringList deviceAddresses() const { return m_deviceAddresses; }
     bool isBound() const;
 
@@ -112,6 +125,9 @@ private:
     void refresh();
     void onReadyRead();
     void processComing(const QByteArray &data, const QHostAddress &sender);
+    // Answers a search refused by the budget once its source's interval is over, when the budget
+    // allows then; later searches from that source meanwhile add nothing.
+    void deferAnswer(const QString &address, const QHostAddress &sender);
     void addDeviceAddress(const QString &address);
     void searchOne(const QString &address);
     void searchAdded();
@@ -122,8 +138,17 @@ private:
     QHostAddress m_broadcastAddress;
     QStringList m_deviceAddresses;
     QStringList m_addedAddresses;
-    QSet<QString> m_knownSenders; // the same addresses, for lookups
+    // The same addresses with the count of datagrams heard when each was last heard, and the other
+    // way round: its first entry is the sender heard least recently.
+    QHash<QString, quint64> m_lastHeard;
+    std::map<quint64, QString> m_byLastHeard;
+    quint64 m_heardCount = 0;
     QDeadlineTimer m_fullNoticeDue{0};
+    int m_forgottenSinceNotice = 0;
+    SearchAnswerBudget m_answerBudget;
+    // Sources owed one answer at the end of their interval (deferAnswer).
+    QSet<QString> m_deferredAnswers;
+    Clock m_clock = [] { return SearchAnswerBudget::Clock::now(); };
     QList<QNetworkInterface> m_interfaces; // as last read successfully
     QStringList m_localIPs;
     Callback m_callback;

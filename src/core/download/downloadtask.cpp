@@ -5,11 +5,18 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace ryvo {
 
@@ -72,7 +79,6 @@ DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, QUr
     , m_network(network)
     , m_stallTimeout(stallTimeout)
 {
-    m_buffer.resize(kChunkBytes);
     m_pendingProgress.setSingleShot(true);
     connect(&m_pendingProgress, &QTimer::timeout, this, [this] {
         if (m_state == State::Running)
@@ -104,6 +110,7 @@ void DownloadTask::start()
     m_headAccepted = false;
     m_error.clear();
     m_refusedStatus = 0;
+    m_buffer = QByteArray(kChunkBytes, Qt::Uninitialized);
 
     QNetworkRequest request(m_address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -172,6 +179,10 @@ bool DownloadTask::acceptHead(int status)
         }
         m_total = *length;
         m_lastModified = lastModified;
+        if (const Result<void> space = checkSpace(); !space) {
+            interrupt(space.error());
+            return false;
+        }
         m_headAccepted = true;
         return true;
     case 206: {
@@ -188,6 +199,10 @@ bool DownloadTask::acceptHead(int status)
                                << "starts over: the peer's answer does not continue the partial file"
                                << m_reply->rawHeader("Content-Range");
             restartFromZero();
+            return false;
+        }
+        if (const Result<void> space = checkSpace(); !space) {
+            interrupt(space.error());
             return false;
         }
         m_headAccepted = true;
@@ -237,11 +252,18 @@ void DownloadTask::onReadyRead()
             fail(QStringLiteral("the peer sent more bytes than the %1 it announced").arg(m_total));
             return;
         }
+        if (m_writtenSinceSpaceCheck + got > kSpaceCheckBytes) {
+            if (const Result<void> space = checkSpace(); !space) {
+                interrupt(space.error());
+                return;
+            }
+        }
         if (m_partial.write(m_buffer.constData(), got) != got) {
             interrupt(QStringLiteral("cannot write %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
             return;
         }
         m_received += got;
+        m_writtenSinceSpaceCheck += got;
     }
     reportProgress(false);
 }
@@ -353,6 +375,7 @@ void DownloadTask::removePartial()
 
 void DownloadTask::dropReply()
 {
+    m_buffer = QByteArray();
     if (!m_reply)
         return;
     QNetworkReply *reply = m_reply;
@@ -367,6 +390,48 @@ void DownloadTask::dropReply()
             reply->deleteLater();
         },
         Qt::QueuedConnection);
+}
+
+Result<void> DownloadTask::checkSpace()
+{
+    m_writtenSinceSpaceCheck = 0;
+    // The disk of the partial file itself, whatever is mounted where. It hands out whole blocks:
+    // what the file will take is its announced size rounded up to them, less what the partial
+    // file takes already.
+    const int fd = m_partial.handle();
+    struct statvfs disk{};
+    struct stat partial{};
+    if (::fstatvfs(fd, &disk) != 0 || ::fstat(fd, &partial) != 0) {
+        qCWarning(lcDownload).noquote() << "cannot read the free space where" << m_partial.fileName()
+                                        << "is:" << std::strerror(errno);
+        return {};
+    }
+    const qint64 block = std::max<qint64>(1, qint64(disk.f_frsize));
+    const qint64 total = qint64(disk.f_blocks) * block;
+    const qint64 available = qint64(disk.f_bavail) * block;
+    const qint64 reserve = std::min(total / 100 * kReservePercent, kReserveCap);
+    const qint64 free = std::max<qint64>(0, available - reserve);
+    const qint64 whole = (m_total + block - 1) / block * block;
+    const qint64 needed = std::max<qint64>(0, whole - qint64(partial.st_blocks) * 512);
+    if (needed > free)
+        return failure(notEnoughSpace(needed, free));
+    return {};
+}
+
+QString DownloadTask::notEnoughSpace(qint64 needed, qint64 free)
+{
+    const QLocale c = QLocale::c();
+    QString neededText;
+    QString freeText;
+    for (int decimals = 1; decimals <= 3 && neededText == freeText; ++decimals) {
+        neededText = c.formattedDataSize(needed, decimals, QLocale::DataSizeIecFormat);
+        freeText = c.formattedDataSize(free, decimals, QLocale::DataSizeIecFormat);
+    }
+    if (neededText == freeText) {
+        neededText = QString::number(needed) + QStringLiteral(" bytes");
+        freeText = QString::number(free) + QStringLiteral(" bytes");
+    }
+    return QStringLiteral("not enough space: %1 needed, %2 free").arg(neededText, freeText);
 }
 
 void DownloadTask::reportProgress(bool force)

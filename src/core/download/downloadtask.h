@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
@@ -23,7 +25,14 @@ namespace ryvo {
 // renamed to `path` only once exactly the announced number of bytes is in it, so a file that
 // carries the final name is complete.
 //
-// A transfer that breaks off (connection lost, the peer stalls, a write fails) is Interrupted:
+// Space is checked before the first byte: a file whose announced size (what is still missing of
+// it) does not fit in the free space above a reserve (kReserveShare of the disk or kReserveCap,
+// whichever is less) is refused, and checked again every kSpaceCheckBytes while bytes arrive, so
+// that a disk that other writers fill meanwhile stops the download before the reserve; both say
+// "not enough space: N needed, M free" (notEnoughSpace).
+//
+// A transfer that breaks off (connection lost, the peer stalls, a write fails, space runs out) is
+// Interrupted:
 // the partial file and what the peer said about its file (size, Last-Modified) are kept, and
 // resume() asks only for the rest (Range, If-Range). When the peer's file has changed since,
 // the peer answers the whole file (If-Range) or a size that differs, and the download starts
@@ -38,8 +47,15 @@ public:
 
     // What the network module may hold for one download; data is read and written as it arrives.
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
-    // What one read from the network module moves to the file.
+    // What one read from the network module moves to the file; the buffer exists only while a
+    // transfer runs.
     static constexpr qint64 kChunkBytes = 256 * 1024;
+    // The free space downloads leave on the disk they write to: 5 % of it, at most 1 GiB, so that
+    // the history and the rest of the system can still write.
+    static constexpr int kReservePercent = 5;
+    static constexpr qint64 kReserveCap = qint64(1) << 30;
+    // How many bytes are written between two looks at the free space.
+    static constexpr qint64 kSpaceCheckBytes = 1024 * 1024;
     static constexpr std::chrono::milliseconds kProgressInterval{250};
     // How long a peer may send nothing before the transfer counts as interrupted.
     static constexpr std::chrono::milliseconds kStallTimeout{30'000};
@@ -73,6 +89,13 @@ public:
     // How fast the transfer under way moves, in bytes per second, averaged over the last
     // kRateWindow; 0 when none is under way or it has only just begun.
     double bytesPerSecond() const;
+    // Memory held to move bytes to the file: kChunkBytes while a transfer runs, none otherwise.
+    qsizetype bufferBytes() const { return m_buffer.capacity(); }
+
+    // The reason a download is refused or stopped for want of space, with both sizes readable
+    // by a person: "not enough space: 1.5 GiB needed, 900.0 MiB free" (binary units, more
+    // decimals where one would show both sizes alike).
+    static QString notEnoughSpace(qint64 needed, qint64 free);
 
 signals:
     // A transfer began: the first one, or one that resumes.
@@ -97,6 +120,9 @@ private:
     void dropReply();
     void removePartial();
     void reportProgress(bool force);
+    // Fails with the reason when what the file still needs of its disk does not fit above the
+    // reserve; succeeds when it fits or the free space cannot be read.
+    Result<void> checkSpace();
 
     const int m_id;
     const QString m_peerAddress;
@@ -108,6 +134,7 @@ private:
 
     QFile m_partial;
     QByteArray m_buffer;
+    qint64 m_writtenSinceSpaceCheck = 0;
     QPointer<QNetworkReply> m_reply;
     // A new task is an interrupted one that has nothing yet: start() begins it.
     State m_state = State::Interrupted;

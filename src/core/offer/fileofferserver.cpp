@@ -35,7 +35,8 @@ bool FileOfferServer::startHttpServer()
     if (m_acceptor)
         return true;
     m_acceptor = std::make_unique<ConnectionAcceptor>(QStringLiteral("file offer server"), m_limits);
-    const Result<void> listening = m_acceptor->listen(m_address, m_port, [this](int descriptor) { serve(descriptor); });
+    m_acceptor->setPauseWaiter(m_pauseWaiter);
+    const Result<void> listening = m_acceptor->listen(m_address, m_port, [this](int descriptor) { return serve(descriptor); });
     if (!listening) {
         m_acceptor.reset();
         console(QStringLiteral("file offer server cannot listen on port %1: %2").arg(m_port).arg(listening.error()));
@@ -55,18 +56,18 @@ int FileOfferServer::openConnections() const
     return m_acceptor ? int(m_acceptor->connections().size()) : 0;
 }
 
-void FileOfferServer::serve(int descriptor)
+AcceptedConnection *FileOfferServer::serve(int descriptor)
 {
     auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, this);
     if (!connection->adopt(descriptor)) {
         qCWarning(lcOffer) << "cannot take an accepted connection:" << connection->errorString();
         delete connection;
         ::close(descriptor);
-        return;
+        return nullptr;
     }
     connect(connection, &OfferConnection::requestReceived, this,
             [this, connection](const RequestHead &request) { reponsefile(request, connection); });
-    m_acceptor->track(connection);
+    return connection;
 }
 
 void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall)

@@ -24,9 +24,10 @@ struct RequestHead;
 // "not offered to you" (or unreadable), 404 that the offered file is gone or empty, 400 a request
 // too large to read. A HEAD request gets the head of the same answer without its body, so a
 // peer can learn a file's size without fetching it. A request that is not HTTP/1.x is closed
-// without an answer. Connections are bounded by AcceptLimits (kLimits unless set): when full, the
-// one on which no byte has moved, in either direction, for longest is closed. Needs SIGPIPE
-// ignored, as main does: a client that hangs up mid-download would otherwise end the program.
+// without an answer. Connections are bounded by AcceptLimits (kLimits unless set): room for a new
+// one is made as connectionToClose says, so a download that is moving bytes is the last to go and
+// a flood from one address closes its own connections. Needs SIGPIPE ignored, as main does: a
+// client that hangs up mid-download would otherwise end the program.
 //
 // Once every byte of a file has gone to a peer, in one answer or in ranges that follow on from
 // each other (a download that resumed), fileServed() tells which name went to whom.
@@ -43,8 +44,9 @@ public:
     // A connection holds up to three descriptors while it streams (the socket, its duplicate and
     // the file), so the cap takes an eighth of the descriptor limit at most: with the message
     // server's quarter, well under the whole. 128 downloads at once is far more than the
-    // people a file is offered to can start.
-    static constexpr AcceptLimits kLimits{.maxConnections = 128, .descriptorShare = 8};
+    // people a file is offered to can start; 16 from one device leaves a browser's parallel
+    // connections (6 per host) ample room.
+    static constexpr AcceptLimits kLimits{.maxConnections = 128, .maxPerAddress = 16, .descriptorShare = 8};
 
     explicit FileOfferServer(const ListDownloads &downloads, quint16 port = 2024,
                              QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
@@ -62,13 +64,15 @@ public:
     void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds stall);
     // Takes effect at the next startHttpServer().
     void setLimits(const AcceptLimits &limits) { m_limits = limits; }
+    // See ConnectionAcceptor::setPauseWaiter; takes effect at the next startHttpServer().
+    void setAcceptPauseWaiter(ConnectionAcceptor::PauseWaiter waiter) { m_pauseWaiter = std::move(waiter); }
 
 signals:
     // The whole of the file offered as `name` was sent to `requester`.
     void fileServed(const QString &name, const QHostAddress &requester);
 
 private:
-    void serve(int descriptor);
+    AcceptedConnection *serve(int descriptor);
     void reponsefile(const RequestHead &request, OfferConnection *connection);
     // Counts the bytes [first, first + length) of a file of `size` bytes as sent to `requester`.
     void noteServed(const QString &name, const QString &resolvedPath, const QHostAddress &requester, qint64 first,
@@ -82,6 +86,7 @@ private:
     AcceptLimits m_limits = kLimits;
     // Per file and requester, how much of the file from its start has been sent, while not all of it.
     QHash<QPair<QString, QString>, qint64> m_servedFromStart;
+    ConnectionAcceptor::PauseWaiter m_pauseWaiter;
     // Declared last: the connections it still counts are deleted with it, before the rest.
     std::unique_ptr<ConnectionAcceptor> m_acceptor;
 };

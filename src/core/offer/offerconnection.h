@@ -23,7 +23,7 @@ namespace ryvo {
 // would reset the connection and could destroy the end of the answer before the client read it.
 //
 // Counted by the server's acceptor; any byte moved, in either direction, counts as activity, so
-// a download in progress is never the idle one closed for room.
+// a download in progress is the last to be closed for room (connectionToClose).
 class OfferConnection : public QTcpSocket, public AcceptedConnection
 {
     Q_OBJECT

@@ -230,6 +230,13 @@ Result<void> HomeState::addAddress(const QString &address)
 {
     if (const Result<void> usable = checkHostIPv4(address); !usable)
         return usable;
+    // Searching this device itself would have it answer itself and list itself as a peer.
+    const std::optional<QList<QNetworkInterface>> interfaces = readSystemInterfaces();
+    if (!interfaces)
+        console(QStringLiteral("cannot read the network interfaces, so only loopback is refused for ") + address);
+    if (const Result<void> foreign = checkNotThisDevice(QHostAddress(address), ipv4Entries(interfaces.value_or(QList<QNetworkInterface>())));
+        !foreign)
+        return foreign;
     Result<QStringList> added = Preferences::addedAddresses();
     if (!added)
         return failure(added.error());

@@ -99,7 +99,9 @@ public:
     // Peers added by address: searched by unicast at once (when discovery is running), and again
     // with every search, at discovery's start and with every periodic announcement. The list is
     // kept in the preferences and survives restarts. addAddress() and forgetAddress() fail for
-    // anything but the dotted address of one host, and when the list cannot be stored.
+    // anything but the dotted address of one host, and when the list cannot be stored;
+    // addAddress() also refuses this device itself (checkNotThisDevice), which would answer its
+    // own search and list itself.
     Result<void> addAddress(const QString &address);
     // Forgets an added address (nothing when it was not added); a peer already listed through it
     // stays listed until the next refresh.

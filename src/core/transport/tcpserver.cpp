@@ -51,7 +51,7 @@ TCPServer::~TCPServer() = default;
 
 bool TCPServer::start(DataCallback callback)
 {
-    const Result<void> listening = m_acceptor.listen(m_address, m_port, [this](int descriptor) { serve(descriptor); });
+    const Result<void> listening = m_acceptor.listen(m_address, m_port, [this](int descriptor) { return serve(descriptor); });
     if (!listening) {
         qCWarning(lcTransport).noquote() << "bind of the message server to" << m_address.toString() << "port"
                                          << m_port << "failed:" << listening.error();
@@ -82,12 +82,13 @@ quint16 TCPServer::serverPort() const
     return m_acceptor.serverPort();
 }
 
-void TCPServer::serve(int descriptor)
+AcceptedConnection *TCPServer::serve(int descriptor)
 {
-    // Parented to the server object, so that close() leaves it running.
+    // Parented to the server object, so that close() leaves it running. It reads from the next
+    // turn of the event loop on, once the acceptor counts it.
     auto *connection = new ServerConnection(descriptor, this);
-    m_acceptor.track(connection);
     connection->start();
+    return connection;
 }
 
 void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after)

@@ -19,7 +19,8 @@ class ServerConnection;
 
 // What the message server allows itself. Anything on the network can open connections and
 // leave objects unfinished, so what it holds is bounded in number (AcceptLimits: 256
-// connections, at most a quarter of the descriptor limit found at start), in time and in bytes.
+// connections, 32 from one address, at most a quarter of the descriptor limit found at start),
+// in time and in bytes.
 struct MessageServerLimits : AcceptLimits
 {
     // A connection that sends no byte for this long is closed; a peer's client reconnects when
@@ -81,12 +82,14 @@ public:
     qsizetype pendingBytes() const { return m_pendingBytes; }
     // Failed accept attempts so far (each is followed by a pause).
     int acceptFailures() const { return m_acceptor.acceptFailures(); }
+    // See ConnectionAcceptor::setPauseWaiter.
+    void setAcceptPauseWaiter(ConnectionAcceptor::PauseWaiter waiter) { m_acceptor.setPauseWaiter(std::move(waiter)); }
 
 private:
     friend class ServerConnection;
 
     // An accepted descriptor, served without a socket object.
-    void serve(int descriptor);
+    AcceptedConnection *serve(int descriptor);
     // Called by a connection after each read with the bytes it now holds.
     void pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after);
     void connectionEnded(ServerConnection *connection);

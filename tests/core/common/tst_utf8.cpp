@@ -22,6 +22,9 @@ private slots:
         QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false << QString();
         QTest::newRow("surrogate half") << QByteArray("\xed\xa0\x80") << false << QString();
         QTest::newRow("sequence cut at the end") << QByteArray("ok \xe2\x9c") << false << QString();
+        // Decoding changes no character: a byte order mark at the start stays in the text.
+        QTest::newRow("leading U+FEFF") << QByteArray("\xef\xbb\xbfpeers") << true << QStringLiteral("\uFEFFpeers");
+        QTest::newRow("U+FEFF alone") << QByteArray("\xef\xbb\xbf") << true << QStringLiteral("\uFEFF");
     }
 
     void decodeUtf8Strict()

@@ -101,6 +101,8 @@ struct Harness
         , peer(kPeer, port)
         , service(port, kGroup, kBroadcast)
     {
+        // The answer budget reads a clock that only the test moves.
+        service.setClock([this] { return now; });
     }
 
     bool ready() const { return group.isBound() && broadcast.isBound() && peer.isBound(); }
@@ -127,6 +129,7 @@ struct Harness
     ssdp service;
     QElapsedTimer clock;
     QList<QStringList> passed;
+    ryvo::SearchAnswerBudget::Clock::time_point now = ryvo::SearchAnswerBudget::Clock::time_point() + std::chrono::hours(1);
 };
 
 QByteArray announcement(const char *name, const char *type)
@@ -231,6 +234,43 @@ private slots:
         QCOMPARE(ryvo::passesFilter(QHostAddress(address), ryvo::AddressFilter::Routable), routable);
     }
 
+    void thisDeviceIsNotAPeer_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("refusal"); // empty: taken
+        // This device: 192.168.1.20/24 and 10.8.0.2/31 (a point-to-point link).
+        QTest::newRow("a peer on the network") << QStringLiteral("192.168.1.21") << QString();
+        QTest::newRow("another network") << QStringLiteral("192.168.2.0") << QString();
+        QTest::newRow("loopback") << QStringLiteral("127.0.0.1")
+                                  << QStringLiteral("a loopback address, which reaches this device itself: 127.0.0.1");
+        QTest::newRow("anywhere in loopback") << QStringLiteral("127.8.9.10")
+                                              << QStringLiteral("a loopback address, which reaches this device itself: 127.8.9.10");
+        QTest::newRow("own address") << QStringLiteral("192.168.1.20")
+                                     << QStringLiteral("an address of this device itself: 192.168.1.20");
+        QTest::newRow("own network") << QStringLiteral("192.168.1.0")
+                                     << QStringLiteral("the address of this device's network 192.168.1.0/24, not the "
+                                                       "address of a device: 192.168.1.0");
+        QTest::newRow("own broadcast") << QStringLiteral("192.168.1.255")
+                                       << QStringLiteral("the broadcast address of this device's network 192.168.1.0/24, "
+                                                         "not the address of a device: 192.168.1.255");
+        QTest::newRow("own address on a /31") << QStringLiteral("10.8.0.2")
+                                              << QStringLiteral("an address of this device itself: 10.8.0.2");
+        QTest::newRow("the other end of a /31") << QStringLiteral("10.8.0.3") << QString();
+    }
+
+    void thisDeviceIsNotAPeer()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, refusal);
+        QList<QNetworkAddressEntry> own(2);
+        own[0].setIp(QHostAddress(QStringLiteral("192.168.1.20")));
+        own[0].setPrefixLength(24);
+        own[1].setIp(QHostAddress(QStringLiteral("10.8.0.2")));
+        own[1].setPrefixLength(31);
+        const ryvo::Result<void> checked = ryvo::checkNotThisDevice(QHostAddress(address), own);
+        QCOMPARE(checked ? QString() : checked.error(), refusal);
+    }
+
     void announcesThenSearchesAfterDelay()
     {
         QVERIFY(ryvo::Preferences::setDeviceName(QStringLiteral("Desk")));
@@ -293,12 +333,25 @@ private slots:
         const QByteArray self = h.service.selfInfo().toUtf8();
         // A new sender first gets a search of its own, then the answer.
         QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, self}));
-        // "type" alone makes a search; a known sender gets no second search.
+        // "type" alone makes a search. Within the answer interval, more searches from the same
+        // source get no answer: once a search from elsewhere is answered, the service has read
+        // them (loopback delivers in the order sent).
+        Listener elsewhere(QHostAddress(QStringLiteral("127.0.0.5")), h.port);
+        QVERIFY(elsewhere.isBound());
+        h.now += ryvo::SearchAnswerBudget::kPerSourceInterval - std::chrono::milliseconds(1);
         h.sendFromPeer("{\"action\":\"anything\",\"type\":\"0\"}");
+        h.sendFromPeer(kSearch);
+        elsewhere.send(kSearch, QHostAddress(QHostAddress::LocalHost), h.port);
+        QTRY_COMPARE(elsewhere.received, (QList<QByteArray>{kSearch, self}));
+        QCOMPARE(h.peer.received, (QList<QByteArray>{kSearch, self}));
+        // Once the interval has passed, the next one is answered; a known sender gets no second
+        // search.
+        h.now += std::chrono::milliseconds(1);
+        h.sendFromPeer(kSearch);
         QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, self, self}));
         QVERIFY(otherPort.received.isEmpty());
         QVERIFY(h.passed.isEmpty());
-        QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
+        QCOMPARE(h.service.deviceAddresses(), (QStringList{kPeerText, QStringLiteral("127.0.0.5")}));
     }
 
     void passesOnEveryOtherDatagram()
@@ -416,6 +469,7 @@ private slots:
         // Until the next refresh, answers carry the name read last.
         h.sendFromPeer(kSearch);
         QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, announcement("Old", "")}));
+        h.now += ryvo::SearchAnswerBudget::kPerSourceInterval;
 
         QTest::ignoreMessage(QtInfoMsg, "save name = New");
         QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("broadcast ") + QString::fromUtf8(announcement("New", ""))));
@@ -571,49 +625,76 @@ private slots:
         QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
     }
 
-    void knownSendersAreCapped()
+    void fullSenderListMakesRoomForNewSenders()
     {
         Harness h;
         QVERIFY(h.ready());
         h.start();
         const qsizetype cap = ssdp::kMaxDeviceAddresses;
-        // Distinct senders on 127.1.0.0/16, one datagram each; then two more past the cap, which
-        // listen at the service's port to catch any unicast search.
+        // A real peer announces itself first.
+        h.sendFromPeer(announcement("Real", "01"));
+        QTRY_COMPARE(h.peer.received, QList<QByteArray>{kSearch});
+
+        // One-shot senders on 127.1.0.0/16 fill the rest of the list. In batches, each handled
+        // before the next, so that no datagram overflows the socket's receive buffer. Each sender
+        // listens at the service's port, where its search arrives (and does not loop back to the
+        // service).
         const auto sender = [](qsizetype i) {
             return QHostAddress(QStringLiteral("127.1.%1.%2").arg(1 + i / 250).arg(1 + i % 250));
         };
-        // In batches, each handled before the next, so that no datagram overflows the socket's
-        // receive buffer. Each sender listens at the service's port, where its search arrives
-        // (and does not loop back to the service).
+        const qsizetype spoofed = cap - 1;
         constexpr qsizetype kBatch = 128;
-        for (qsizetype batch = 0; batch < cap; batch += kBatch) {
+        for (qsizetype batch = 0; batch < spoofed; batch += kBatch) {
             std::vector<std::unique_ptr<Listener>> senders;
-            for (qsizetype i = batch; i < qMin(batch + kBatch, cap); ++i) {
+            for (qsizetype i = batch; i < qMin(batch + kBatch, spoofed); ++i) {
                 senders.push_back(std::make_unique<Listener>(sender(i), h.port));
                 QVERIFY(senders.back()->isBound());
                 senders.back()->send(announcement("Many", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
             }
-            QTRY_COMPARE(h.passed.size(), qMin(batch + kBatch, cap));
+            QTRY_COMPARE(h.passed.size(), 1 + qMin(batch + kBatch, spoofed));
             for (const auto &listener : senders)
                 QTRY_COMPARE(listener->received, QList<QByteArray>{kSearch});
         }
         QCOMPARE(h.service.deviceAddresses().size(), cap);
 
+        // The real peer announces itself again, as it does every refresh: heard anew, not new.
+        h.sendFromPeer(announcement("Real", "01"));
+        QTRY_COMPARE(h.passed.size(), cap + 1);
+
+        // New senders past the full list: each takes the place of the sender heard least recently,
+        // the oldest of the one-shot senders, and gets its search. Said once, not for each.
         Listener over1(sender(cap), h.port);
         Listener over2(sender(cap + 1), h.port);
         QVERIFY(over1.isBound() && over2.isBound());
-        // Said once, not for every sender past the cap.
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^too many senders heard, not recording 127\\.1\\.")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
+                                            "^too many senders heard, forgot the one heard least recently \\(1 since "
+                                            "the last notice\\): 127\\.1\\.1\\.1$")));
         over1.send(announcement("Over", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
         over2.send(announcement("Over", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
-        QTRY_COMPARE(h.passed.size(), cap + 2);
-        QCOMPARE(h.service.deviceAddresses().size(), cap);
-        QVERIFY(!h.service.deviceAddresses().contains(sender(cap).toString()));
-        // Searches are still answered; the senders past the cap got no search of their own.
+        QTRY_COMPARE(over1.received, QList<QByteArray>{kSearch});
+        QTRY_COMPARE(over2.received, QList<QByteArray>{kSearch});
+        QCOMPARE(h.passed.size(), cap + 3);
+        const QStringList known = h.service.deviceAddresses();
+        QCOMPARE(known.size(), cap);
+        // The order of first hearing is kept.
+        QCOMPARE(known.first(), kPeerText);
+        QCOMPARE(known.mid(cap - 2), (QStringList{sender(cap).toString(), sender(cap + 1).toString()}));
+        QVERIFY(!known.contains(sender(0).toString()));
+        QVERIFY(!known.contains(sender(1).toString()));
+        QVERIFY(known.contains(sender(2).toString()));
+        QCOMPARE(h.peer.received, QList<QByteArray>{kSearch});
+
+        // A forgotten sender that is heard again is recorded and searched anew.
+        Listener back(sender(0), h.port);
+        QVERIFY(back.isBound());
+        back.send(announcement("Many", "01"), QHostAddress(QHostAddress::LocalHost), h.port);
+        QTRY_COMPARE(back.received, QList<QByteArray>{kSearch});
+        QCOMPARE(h.service.deviceAddresses().last(), sender(0).toString());
+        QVERIFY(h.service.deviceAddresses().contains(kPeerText));
+
+        // Searches from the real peer are still answered.
         h.sendFromPeer(kSearch);
-        QTRY_COMPARE(h.peer.received.size(), 1);
-        QVERIFY(over1.received.isEmpty());
-        QVERIFY(over2.received.isEmpty());
+        QTRY_COMPARE(h.peer.received, (QList<QByteArray>{kSearch, h.service.selfInfo().toUtf8()}));
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "offer/listdownloads.h"
 #include "support/randombytes.h"
 #include "support/servedfolder.h"
+#include "support/smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,12 @@ private slots:
     void changedFileStartsOver();
     void peerComingBackResumes();
     void cancel();
+    void buffersLiveOnlyWhileTransfersRun();
+    void spaceIsCheckedFirst_data();
+    void spaceIsCheckedFirst();
+    void runningIntoTheReserveStops();
+    void notEnoughSpaceIsReadable_data();
+    void notEnoughSpaceIsReadable();
 
 private:
     std::optional<Outcome> wait(int id, std::chrono::milliseconds limit = 60s);
@@ -403,6 +410,152 @@ void TestDownloader::cancel()
     QCOMPARE(m_served->downloadFolderEntries(), QStringList());
     QVERIFY(!m_served->downloader().cancel(id));
     QVERIFY(!m_served->downloader().cancel(id + 100));
+}
+
+void TestDownloader::buffersLiveOnlyWhileTransfersRun()
+{
+    const auto held = [this] {
+        qsizetype bytes = 0;
+        for (const DownloadTask *task : m_served->downloader().tasks())
+            bytes += task->bufferBytes();
+        return bytes;
+    };
+    // Under way: one buffer. Broken off: none, until it resumes.
+    {
+        test::FakePeer slow("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(10, 'a'), true);
+        QVERIFY(slow.listen(m_served->port()));
+        const int id = m_served->downloader().download(kMe, QStringLiteral("slow.bin"));
+        QTRY_COMPARE(m_served->downloader().task(id)->received(), qint64(10));
+        QCOMPARE(held(), qsizetype(DownloadTask::kChunkBytes));
+        slow.close();
+        QVERIFY(wait(id));
+        QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Interrupted);
+        QCOMPARE(held(), qsizetype(0));
+    }
+    // Done, refused, resumed and done: none, however many there were.
+    {
+        test::FakePeer quick("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello", false);
+        QVERIFY(quick.listen(m_served->port()));
+        QList<int> ids;
+        for (int i = 0; i < 8; ++i)
+            ids.append(m_served->downloader().download(kMe, QStringLiteral("quick%1.bin").arg(i)));
+        ids.append(m_served->downloader().download(kMe, QStringLiteral("slow.bin")));
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ids.cbegin(), ids.cend(),
+                                             [this](int id) {
+                                                 return m_served->downloader().task(id)->state()
+                                                     == DownloadTask::State::Done;
+                                             }),
+                                 30'000);
+        QCOMPARE(held(), qsizetype(0));
+    }
+    {
+        test::FakePeer refusing("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false);
+        QVERIFY(refusing.listen(m_served->port()));
+        const std::optional<Outcome> outcome = wait(m_served->downloader().download(kMe, QStringLiteral("no.bin")));
+        QVERIFY(outcome && !outcome->done);
+        QCOMPARE(held(), qsizetype(0));
+    }
+}
+
+void TestDownloader::spaceIsCheckedFirst_data()
+{
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<QString>("error"); // empty: downloaded
+
+    // On a disk of 4 MiB in blocks of 4 KiB: 4,194,304 bytes free, of which 5 % (209,715 bytes)
+    // stay free, which leaves 3,984,589 bytes (3.8 MiB), or 972 whole blocks.
+    QTest::newRow("fits above the reserve") << qint64(972 * 4096) << QString();
+    QTest::newRow("would eat into the reserve")
+        << qint64(972 * 4096 + 1) << QStringLiteral("not enough space: 3.801 MiB needed, 3.800 MiB free");
+    QTest::newRow("larger than the disk") << qint64(4'100'000) << QStringLiteral("not enough space: 3.9 MiB needed, 3.8 MiB free");
+    QTest::newRow("a peer that lies") << qint64(1'000'000'000'000'000)
+                                      << QStringLiteral("not enough space: 909.5 TiB needed, 3.8 MiB free");
+}
+
+void TestDownloader::spaceIsCheckedFirst()
+{
+    QFETCH(qint64, announced);
+    QFETCH(QString, error);
+    if (const QString reason = test::SmallDisk::skipReason(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    test::SmallDisk disk(m_served->downloads(), 4 * 1024 * 1024);
+    QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
+
+    // The peer sends what fits on the disk at most; a refused download must not have taken any.
+    const qint64 sent = std::min<qint64>(announced, 972 * 4096);
+    test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(announced) + "\r\n\r\n"
+                            + QByteArray(sent, 'x'),
+                        announced != sent);
+    QVERIFY(peer.listen(m_served->port()));
+    const int id = m_served->downloader().download(kMe, QStringLiteral("f.bin"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    if (error.isEmpty()) {
+        QVERIFY2(outcome->done, qPrintable(outcome->error));
+        QCOMPARE(QFileInfo(outcome->path).size(), announced);
+        return;
+    }
+    QCOMPARE(outcome->error, error);
+    QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Failed);
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
+}
+
+void TestDownloader::runningIntoTheReserveStops()
+{
+    if (const QString reason = test::SmallDisk::skipReason(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    test::SmallDisk disk(m_served->downloads(), 4 * 1024 * 1024);
+    QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
+
+    // 3 MiB fit when the download starts; the first MiB comes at once, the rest later.
+    constexpr qint64 kMiB = 1024 * 1024;
+    test::FakePeer peer("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(3 * kMiB) + "\r\n\r\n"
+                            + QByteArray(kMiB, 'a'),
+                        true);
+    QVERIFY(peer.listen(m_served->port()));
+    const int id = m_served->downloader().download(kMe, QStringLiteral("film.bin"));
+    QTRY_COMPARE(m_served->downloader().task(id)->received(), kMiB);
+
+    // Meanwhile another program fills the disk: 1.5 MiB. What is left above the reserve
+    // (4 MiB - 1 MiB - 1.5 MiB - 209,715 bytes) no longer holds the 2 MiB still to come.
+    QFile other(QDir(m_served->downloads()).filePath(QStringLiteral("other.bin")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QCOMPARE(other.write(QByteArray(kMiB + kMiB / 2, 'o')), kMiB + kMiB / 2);
+    QVERIFY(other.flush());
+    peer.send(QByteArray(2 * kMiB, 'b'));
+
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QCOMPARE(outcome->error, QStringLiteral("not enough space: 2.0 MiB needed, 1.3 MiB free; 1048576 of 3145728 bytes "
+                                            "kept, download again to resume"));
+    // Kept for a resume, as when a transfer breaks off.
+    QCOMPARE(m_served->downloader().task(id)->state(), DownloadTask::State::Interrupted);
+    QCOMPARE(m_served->downloadFolderEntries(), (QStringList{QStringLiteral("film.bin.part"), QStringLiteral("other.bin")}));
+    QCOMPARE(QFileInfo(QDir(m_served->downloads()).filePath(QStringLiteral("film.bin.part"))).size(), kMiB);
+}
+
+void TestDownloader::notEnoughSpaceIsReadable_data()
+{
+    QTest::addColumn<qint64>("needed");
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<QString>("text");
+    constexpr qint64 kMiB = 1024 * 1024;
+    QTest::newRow("bytes") << qint64(1000) << qint64(0) << QStringLiteral("not enough space: 1000 bytes needed, 0 bytes free");
+    QTest::newRow("units of their own") << 3 * kMiB / 2 * 1024 << 900 * kMiB
+                                        << QStringLiteral("not enough space: 1.5 GiB needed, 900.0 MiB free");
+    QTest::newRow("alike with one decimal") << qint64(1.04 * 1024 * kMiB) << qint64(1.01 * 1024 * kMiB)
+                                            << QStringLiteral("not enough space: 1.04 GiB needed, 1.01 GiB free");
+    QTest::newRow("alike with three decimals") << 1024 * kMiB + 1 << 1024 * kMiB
+                                               << QStringLiteral("not enough space: 1073741825 bytes needed, 1073741824 bytes free");
+}
+
+void TestDownloader::notEnoughSpaceIsReadable()
+{
+    QFETCH(qint64, needed);
+    QFETCH(qint64, free);
+    QFETCH(QString, text);
+    QCOMPARE(DownloadTask::notEnoughSpace(needed, free), text);
 }
 
 QTEST_GUILESS_MAIN(TestDownloader)

@@ -4,9 +4,9 @@
 #include "support/descriptorcount.h"
 #include "support/descriptorpressure.h"
 #include "support/freeport.h"
+#include "support/manualpauses.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -562,6 +562,8 @@ void TestFileOfferServer::keepsServingAtTheDescriptorLimit()
     FileOfferServer server(m_downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
     // The flood's connections send nothing; they are to stay while the limit holds.
     server.setTimeouts(60s, 60s);
+    test::ManualPauses pauses;
+    server.setAcceptPauseWaiter(pauses.waiter());
     QVERIFY(server.startHttpServer());
     // A server that has served before: its socket has seen a connection and then none waiting.
     const std::optional<CurlReply> before = curl(server.serverPort(), "/a%20b.txt");
@@ -581,22 +583,26 @@ void TestFileOfferServer::keepsServingAtTheDescriptorLimit()
         // The server takes what descriptors are left, then finds none (and neither does /proc).
         QTRY_VERIFY(server.openConnections() > 0 && test::openDescriptors() < 0);
 
-        // Accepting is retried after growing pauses, not in a loop.
-        const double cpuBefore = test::cpuSeconds();
-        QElapsedTimer interval;
-        interval.start();
-        QTest::qWait(1500);
-        const double cpu = test::cpuSeconds() - cpuBefore;
-        QVERIFY2(cpu < 0.25 * double(interval.elapsed()) / 1000.0,
-                 qPrintable(QStringLiteral("%1 s of processor time in %2 ms").arg(cpu).arg(interval.elapsed())));
+        // Accepting is retried after pauses, not in a loop: while a pause lasts, however often
+        // the event loop turns, nothing is tried, although the connections waiting keep the
+        // listening socket readable. Each retry that fails again doubles the pause.
+        QTRY_COMPARE(pauses.asked().size(), 1);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(pauses.asked().size(), 1);
+        pauses.end();
+        pauses.end();
+        QCOMPARE(pauses.asked(), (QList<std::chrono::milliseconds>{100ms, 200ms, 400ms}));
         const QStringList failures =
             console.lines().filter(QRegularExpression(QStringLiteral("^file offer server cannot accept a connection: .+, "
                                                                      "retrying in \\d+ ms$")));
-        QVERIFY2(!failures.isEmpty() && failures.size() <= 8, qPrintable(console.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(failures.size(), 3);
+        QVERIFY2(failures.last().endsWith(QLatin1String("retrying in 400 ms")), qPrintable(failures.last()));
     }
 
-    // Once descriptors are free again, a real download is served in full.
+    // Once descriptors are free again, the next retry serves a real download in full.
     flood.closeAll();
+    pauses.end();
     const std::optional<CurlReply> reply = curl(server.serverPort(), "/large.bin");
     QVERIFY(reply);
     QCOMPARE(reply->status, 200);

@@ -4,13 +4,13 @@
 #include "support/descriptorcount.h"
 #include "support/descriptorpressure.h"
 #include "support/freeport.h"
+#include "support/manualpauses.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
@@ -26,6 +26,7 @@
 #include <vector>
 
 using ryvo::TCPServer;
+using namespace std::chrono_literals;
 namespace wire = ryvo::wire;
 
 namespace {
@@ -125,7 +126,6 @@ qint64 residentBytes()
 
 using ryvo::test::openDescriptors;
 
-using ryvo::test::cpuSeconds;
 using ryvo::test::DescriptorLimit;
 using ryvo::test::RawConnections;
 
@@ -327,6 +327,8 @@ private slots:
     void keepsServingAtTheDescriptorLimit()
     {
         Fixture f;
+        ryvo::test::ManualPauses pauses;
+        f.server.setAcceptPauseWaiter(pauses.waiter());
         QVERIFY(f.start());
         auto good = f.connectPeer();
         QVERIFY(good);
@@ -344,30 +346,34 @@ private slots:
             // The server takes what descriptors are left, then finds none.
             QTRY_VERIFY(f.server.connectionCount() > 1);
 
-            // Accepting is retried after growing pauses, not in a loop.
-            const int failuresBefore = f.server.acceptFailures();
-            const double cpuBefore = cpuSeconds();
-            QElapsedTimer interval;
-            interval.start();
-            QTest::qWait(1500);
-            const double cpu = cpuSeconds() - cpuBefore;
-            QVERIFY2(cpu < 0.25 * double(interval.elapsed()) / 1000.0,
-                     qPrintable(QStringLiteral("%1 s of processor time in %2 ms").arg(cpu).arg(interval.elapsed())));
-            QVERIFY(f.server.acceptFailures() > 0);
-            QVERIFY2(f.server.acceptFailures() - failuresBefore <= 8,
-                     qPrintable(QStringLiteral("%1 failed accepts in %2 ms")
-                                    .arg(f.server.acceptFailures() - failuresBefore)
-                                    .arg(interval.elapsed())));
+            // Accepting is retried after pauses, not in a loop: while a pause lasts, however often
+            // the event loop turns, nothing is tried, although the connections waiting keep the
+            // listening socket readable.
+            QTRY_COMPARE(pauses.asked().size(), 1);
+            QCOMPARE(pauses.asked().first(), f.server.limits().acceptRetryFirst);
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            QCOMPARE(f.server.acceptFailures(), 1);
+            QCOMPARE(pauses.asked().size(), 1);
+            // Each retry that fails again doubles the pause, up to the maximum.
+            const QList<std::chrono::milliseconds> expected{100ms, 200ms, 400ms, 800ms, 1600ms, 3200ms, 5000ms, 5000ms};
+            while (pauses.asked().size() < expected.size()) {
+                pauses.end();
+                QVERIFY(pauses.isPending());
+            }
+            QCOMPARE(pauses.asked(), expected);
+            QCOMPARE(f.server.acceptFailures(), int(expected.size()));
 
             // The connection accepted before goes on being served.
             good->write(wire::textMessage(QStringLiteral("still here")));
             QCOMPARE(readAtLeast(*good, wire::acknowledgement().size()), wire::acknowledgement());
         }
 
-        // Once descriptors are free again, new peers are accepted. The flood's connections still
-        // fill the listen backlog until the next retry, so the connection is not waited for in
-        // a blocking call, which would keep the server from running.
+        // Once descriptors are free again, the next retry accepts new peers. The flood's
+        // connections fill the listen backlog until then, so the connection is not waited for
+        // in a blocking call, which would keep the server from running.
         flood.closeAll();
+        pauses.end();
         QTcpSocket later;
         later.connectToHost(QHostAddress(QHostAddress::LocalHost), f.server.serverPort());
         QTRY_COMPARE_WITH_TIMEOUT(later.state(), QAbstractSocket::ConnectedState, 15000);
@@ -483,7 +489,10 @@ private slots:
     {
         constexpr int kPeers = 40;
         constexpr qsizetype kUnfinished = 1000000;
-        Fixture f;
+        // All from one address here, which the server otherwise holds to fewer connections.
+        ryvo::MessageServerLimits limits;
+        limits.maxPerAddress = kPeers + 1;
+        Fixture f(limits);
         QVERIFY(f.start());
         // A program that has run for a while has held a large buffer before; after it was freed,
         // glibc serves blocks of this size from its heap rather than mapping each on its own.

@@ -11,6 +11,7 @@
 #include "pagesfixture.h"
 #include "pagestesting.h"
 #include "shell/tools.h"
+#include "support/testnetwork.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,7 +28,6 @@ using namespace ryvo;
 namespace {
 
 const QByteArray kSearch = R"({"action":"search","type":"0"})";
-const QString kFarAddress = QStringLiteral("127.0.0.77");
 
 QStringList listed(QListWidget *list)
 {
@@ -113,6 +113,8 @@ void TestAddressDialog::refusesAnythingButAnAddress_data()
                                << QStringLiteral("Not an IPv4 address in the dotted form (such as 192.168.1.20): <b>nas</b>");
     QTest::newRow("group") << QStringLiteral("239.101.101.101")
                            << QStringLiteral("A multicast group, not the address of a device: 239.101.101.101");
+    QTest::newRow("this device") << QStringLiteral("127.0.0.1")
+                                 << QStringLiteral("A loopback address, which reaches this device itself: 127.0.0.1");
 }
 
 void TestAddressDialog::refusesAnythingButAnAddress()
@@ -138,15 +140,31 @@ void TestAddressDialog::refusesAnythingButAnAddress()
 
 void TestAddressDialog::addSearchesAndRemembersThenForget()
 {
+    // An address that reaches this device itself (loopback included) is refused, so the far
+    // device stands in a network namespace of its own, and the program in another one on the same
+    // link.
+    if (const QString reason = test::TestNetwork::skipReason(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    test::TestNetwork network(2);
+    QVERIFY2(network.isReady(), qPrintable(network.error()));
+    test::NamespaceVisit here(network.hostNamespace(0));
+    QVERIFY(here.entered());
+    m_fixture.reset();
+    m_fixture = std::make_unique<test::PagesFixture>();
+    const QString farAddress = network.hostAddress(1);
     QUdpSocket far;
-    QVERIFY(far.bind(QHostAddress(kFarAddress), m_fixture->discoveryPort(),
-                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    {
+        test::NamespaceVisit farHost(network.hostNamespace(1));
+        QVERIFY(farHost.entered());
+        QVERIFY(far.bind(QHostAddress(farAddress), m_fixture->discoveryPort(),
+                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    }
     QVERIFY(m_fixture->waitForDiscovery());
 
     auto *dialog = new AddressDialog(m_fixture->home());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QTest::keyClicks(dialog->field(), kFarAddress);
+    QTest::keyClicks(dialog->field(), farAddress);
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("addButton")), Qt::LeftButton);
 
     // The search went out to that address at once.
@@ -155,9 +173,9 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
     far.readDatagram(datagram.data(), datagram.size());
     QCOMPARE(datagram, kSearch);
     QCOMPARE(dialog->field()->text(), QString());
-    QCOMPARE(listed(dialog->addedList()), QStringList{kFarAddress});
-    QCOMPARE(*Preferences::addedAddresses(), QStringList{kFarAddress});
-    QVERIFY(dialog->messageLabel()->text().contains(kFarAddress));
+    QCOMPARE(listed(dialog->addedList()), QStringList{farAddress});
+    QCOMPARE(*Preferences::addedAddresses(), QStringList{farAddress});
+    QVERIFY(dialog->messageLabel()->text().contains(farAddress));
     QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour.light);
 
     // A refresh searches it again.
@@ -179,6 +197,18 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
 
 void TestAddressDialog::enterAddsOnceAsTheButtonDoes()
 {
+    // As above: the address added must not be this device's, and its search must have a way out.
+    if (const QString reason = test::TestNetwork::skipReason(); !reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    test::TestNetwork network(2);
+    QVERIFY2(network.isReady(), qPrintable(network.error()));
+    test::NamespaceVisit here(network.hostNamespace(0));
+    QVERIFY(here.entered());
+    m_fixture.reset();
+    m_fixture = std::make_unique<test::PagesFixture>();
+    QVERIFY(m_fixture->waitForDiscovery());
+    const QString kFarAddress = network.hostAddress(1);
+
     auto *dialog = new AddressDialog(m_fixture->home());
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
