@@ -65,7 +65,8 @@ MessageListView::MessageListView(bool phone, QWidget *parent)
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Messages"));
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget *, QWidget *now) { onFocusChanged(now); });
     m_content->setObjectName(QStringLiteral("messageListContent"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -77,6 +78,11 @@ MessageListView::MessageListView(bool phone, QWidget *parent)
     setWidget(m_content);
     m_geometry = entryGeometry(m_phone, width());
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MessageListView::onScrolled);
+}
+
+MessageListView::~MessageListView()
+{
+    disconnect(m_focusConnection);
 }
 
 void MessageListView::setMessages(const QList<Message> &messages, const DeviceInfo &peer)

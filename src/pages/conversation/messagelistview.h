@@ -34,6 +34,7 @@ class MessageListView : public QScrollArea
 
 public:
     MessageListView(bool phone, QWidget *parent = nullptr);
+    ~MessageListView() override;
 
     enum class Edge { Top, Bottom };
 
@@ -104,6 +105,9 @@ private:
     int m_current = -1;
     bool m_hasFocus = false;
     QPointer<QMenu> m_menu;
+    // The application's focus changes; cut in the destructor, since destroying the widget moves
+    // the focus and would otherwise call into a list that is half gone.
+    QMetaObject::Connection m_focusConnection;
     QPointer<MessageEntry> m_highlighted;
 };
 

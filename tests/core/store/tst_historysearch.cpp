@@ -79,6 +79,8 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // Closed after each test: a connection left open at the end keeps its statements and pages.
+    chatDB m_store;
 };
 
 void TestHistorySearch::init()
@@ -89,13 +91,13 @@ void TestHistorySearch::init()
 
 void TestHistorySearch::cleanup()
 {
-    chatDB().closeDB();
+    m_store.closeDB();
     m_dir.reset();
 }
 
 void TestHistorySearch::scrollingBackReadsEveryMessageOnce()
 {
-    chatDB store;
+    chatDB &store = m_store;
     QVERIFY(store.initDB(m_dir->path()));
     // 1,050 messages with the peer, both directions, interleaved with another peer's rows so the
     // ids of the conversation have gaps.
@@ -136,7 +138,7 @@ void TestHistorySearch::scrollingBackReadsEveryMessageOnce()
 
 void TestHistorySearch::pagesAroundARowReachBothEnds()
 {
-    chatDB store;
+    chatDB &store = m_store;
     QVERIFY(store.initDB(m_dir->path()));
     QList<Message> batch;
     for (int i = 0; i < 250; ++i)
@@ -204,7 +206,7 @@ void TestHistorySearch::searchMatchesWordsAsTyped()
     QFETCH(QString, typed);
     QFETCH(QStringList, expected);
 
-    chatDB store;
+    chatDB &store = m_store;
     QVERIFY(store.initDB(m_dir->path()));
     QVERIFY(store.insertMessages({received(kPeer, QStringLiteral("Our new ADDRESS is Mühlenweg 5")),
                                   sent(kPeer, QStringLiteral("meet at the cafe")),
@@ -217,7 +219,7 @@ void TestHistorySearch::searchMatchesWordsAsTyped()
 
 void TestHistorySearch::searchIsNewestFirstAndMarksTheWords()
 {
-    chatDB store;
+    chatDB &store = m_store;
     QVERIFY(store.initDB(m_dir->path()));
     QList<Message> batch;
     for (int i = 0; i < 150; ++i)
@@ -242,7 +244,7 @@ void TestHistorySearch::searchIsNewestFirstAndMarksTheWords()
 
 void TestHistorySearch::deletingAConversationRemovesItsResults()
 {
-    chatDB store;
+    chatDB &store = m_store;
     QVERIFY(store.initDB(m_dir->path()));
     QVERIFY(store.insertMessages({received(kPeer, QStringLiteral("the key is under the mat")),
                                   sent(kPeer, QStringLiteral("which key")),
@@ -288,7 +290,7 @@ void TestHistorySearch::olderFileGetsTheIndexOnOpen()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("older"));
 
-    chatDB store;
+    chatDB &store = m_store;
     QVERIFY(store.initDB(m_dir->path()));
     SearchIndex *index = store.searchIndex();
     QVERIFY(index);
@@ -305,7 +307,7 @@ void TestHistorySearch::olderFileGetsTheIndexOnOpen()
 
     // Opened again, the index is kept, not made anew.
     store.closeDB();
-    chatDB again;
+    chatDB &again = m_store;
     QVERIFY(again.initDB(m_dir->path()));
     QVERIFY(again.searchIndex());
     QVERIFY(!again.searchIndex()->wasCreated());
