@@ -162,6 +162,24 @@ void openSearchIndex(const QString &name, const QSqlDatabase &db, const QString 
     searchIndexes()[name] = std::move(index);
 }
 
+// The statements of kind T kept for the connection `name` (open as `db`), made on first use
+// from its SQLite handle.
+template <typename T>
+Result<T *> ofConnection(std::map<QString, std::unique_ptr<T>> &all, const QSqlDatabase &db, const QString &name)
+{
+    auto found = all.find(name);
+    if (found == all.end()) {
+        sqlite3 *handle = NativeStatements::handleOf(db);
+        if (!handle) {
+            const QString reason = QStringLiteral("the history database has no SQLite handle: ") + db.driverName();
+            console(QStringLiteral("history database statement failed: ") + reason);
+            return failure(reason);
+        }
+        found = all.emplace(name, std::make_unique<T>(handle)).first;
+    }
+    return found->second.get();
+}
+
 // Opens the connection `name` on `path`; on failure the connection is removed again.
 Result<void> openConnection(const QString &name, const QString &path)
 {
@@ -311,18 +329,7 @@ Result<NativeStatements *> chatDB::native(const char *statement)
     QSqlDatabase db = getDataBase();
     if (!db.isOpen())
         return notOpen(QString::fromLatin1(statement));
-    auto &all = nativeStatements();
-    auto found = all.find(m_connectionName);
-    if (found == all.end()) {
-        sqlite3 *handle = NativeStatements::handleOf(db);
-        if (!handle) {
-            const QString reason = QStringLiteral("the history database has no SQLite handle: ") + db.driverName();
-            console(QStringLiteral("history database statement failed: ") + reason);
-            return failure(reason);
-        }
-        found = all.emplace(m_connectionName, std::make_unique<NativeStatements>(handle)).first;
-    }
-    return found->second.get();
+    return ofConnection(nativeStatements(), db, m_connectionName);
 }
 
 Result<qint64> chatDB::insertMessage(const Message &m)
@@ -416,18 +423,7 @@ Result<HistoryReads *> chatDB::historyReads()
     QSqlDatabase db = getDataBase();
     if (!db.isOpen())
         return notOpen(QString::fromLatin1(sql::kHistoryBefore));
-    auto &all = historyReadsOf();
-    auto found = all.find(m_connectionName);
-    if (found == all.end()) {
-        sqlite3 *handle = NativeStatements::handleOf(db);
-        if (!handle) {
-            const QString reason = QStringLiteral("the history database has no SQLite handle: ") + db.driverName();
-            console(QStringLiteral("history database statement failed: ") + reason);
-            return failure(reason);
-        }
-        found = all.emplace(m_connectionName, std::make_unique<HistoryReads>(handle)).first;
-    }
-    return found->second.get();
+    return ofConnection(historyReadsOf(), db, m_connectionName);
 }
 
 Result<HistoryPage> chatDB::historyBefore(const QString &ip, qint64 beforeId, int limit)
