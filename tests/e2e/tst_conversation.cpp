@@ -410,8 +410,14 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
     // The list jumps to its end once the history is in: the newest entry is the lowest when
     // the icons no longer move.
     std::optional<QPoint> previous;
-    QTRY_VERIFY_WITH_TIMEOUT((previous = icon, screenshot(shot) && (icon = lowestDownloadIcon(shot)) && icon == previous),
-                             30'000);
+    // Waited for with qWaitFor, which looks once per poll: QTRY looks once more after its loop
+    // ended, and this look moves `previous`, so a second look that saw the list still settling
+    // failed a wait that had succeeded.
+    QVERIFY2(QTest::qWaitFor([&] {
+                 previous = icon;
+                 return screenshot(shot) && (icon = lowestDownloadIcon(shot)) && icon == previous;
+             }, 30'000),
+             "the download icons did not stop moving");
     QVERIFY(chooseFromEntryMenu(*icon, 0)); // "Save to Downloads"
 
     const QString partial = QDir(downloadFolder()).filePath(QStringLiteral("film.bin.part"));
