@@ -6,7 +6,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libgl-dev
     libbenchmark-dev libsqlite3-dev
+    libssl-dev # the identity of the secure channel is made with OpenSSL's own interface
     iproute2 curl nginx-light procps python3
+    tcpdump # the secure channel's test looks at what crosses the link
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
     dbus-daemon # the notification test runs a session bus of its own

@@ -156,6 +156,9 @@ public:
             endpoints.discoveryPort = freeUdpPort();
             endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
             endpoints.dataFolder = folder;
+            // The plain wire only: the secure channel is tested on its own.
+            endpoints.securePort = 0;
+            endpoints.peerSecurePort = 0;
             m_home = std::make_unique<ryvo::HomeState>(m_downloads, endpoints);
             m_home->initState();
         }, Qt::BlockingQueuedConnection);

@@ -129,6 +129,9 @@ Figures run(bool withPage)
     endpoints.multicastAddress = QHostAddress(QStringLiteral("127.0.0.2"));
     endpoints.broadcastAddress = QHostAddress(QStringLiteral("127.0.0.3"));
     endpoints.dataFolder = data.path();
+    // The plain wire only: the secure channel is tested on its own.
+    endpoints.securePort = 0;
+    endpoints.peerSecurePort = 0;
     HomeState home(downloads, endpoints);
     if (!seedHistory(home)) {
         std::fputs("bench_pages: the history could not be seeded\n", stderr);

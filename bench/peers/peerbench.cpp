@@ -228,6 +228,9 @@ int main(int argc, char *argv[])
     ryvo::ListDownloads downloads;
     ryvo::HomeState::Endpoints endpoints;
     endpoints.dataFolder = home.path() + QStringLiteral("/history");
+    // The plain wire only: the secure channel is tested on its own.
+    endpoints.securePort = 0;
+    endpoints.peerSecurePort = 0;
     ryvo::HomeState program(downloads, endpoints);
     qsizetype listed = 0;
     QEventLoop loop;

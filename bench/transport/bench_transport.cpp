@@ -78,7 +78,7 @@ public:
             m_store = std::make_unique<ryvo::chatDB>();
             m_opened = m_store->initDB(folder).has_value();
             m_server = std::make_unique<ryvo::TCPServer>(0, QHostAddress(QHostAddress::LocalHost));
-            m_server->start([this](int status, const QString &address, const QString &text) {
+            m_server->start([this](int status, const QString &address, const QString &text, const QString &) {
                 return onEvent(status, address, text);
             });
             m_port = m_server->serverPort();

@@ -22,29 +22,36 @@ namespace ryvo {
 
 namespace {
 
-QByteArray deviceJson(const DeviceInfo &device)
+QByteArray deviceJson(const DeviceInfo &device, const PeerTrust &trust)
 {
-    return OrderedJson()
-        .add("deviceName", device.deviceName)
+    const PeerTrust::State state = trust.state(device.ipAddress);
+    OrderedJson json;
+    json.add("deviceName", device.deviceName)
         .add("ipAddress", device.ipAddress)
         .add("type", device.type)
         .add("lastMessage", device.lastMessage)
-        .toJson();
+        .add("secure", state == PeerTrust::State::Secure || state == PeerTrust::State::Verified);
+    if (const std::optional<PeerPin> pin = trust.pin(device.ipAddress))
+        json.add("fingerprint", pin->fingerprint);
+    return json.toJson();
 }
 
 QByteArray messageJson(const StoredMessage &stored)
 {
     const Message &message = stored.message;
-    return OrderedJson()
-        .add("sourceName", message.sourceName)
+    OrderedJson json;
+    json.add("sourceName", message.sourceName)
         .add("ipAddress", message.ipAddress)
         .add("destIP", message.destIP)
         .add("type", message.type)
         .add("content", message.content)
         .add("status", message.status)
         .add("datetime", message.datetime)
-        .add("id", stored.id)
-        .toJson();
+        .add("id", stored.id);
+    // Only on the messages that have it, so that every other line reads as before.
+    if (message.unverified)
+        json.add("unverified", true);
+    return json.toJson();
 }
 
 QByteArray foundJson(const StoredMessage &stored)
@@ -89,6 +96,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     // answered or given up later.
     connect(&m_home, &HomeState::messageDelivered, this, &HeadlessFront::onMessageDelivered);
     connect(&m_home, &HomeState::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
+    connect(&m_home, &HomeState::identityChanged, this, &HeadlessFront::onIdentityChanged);
 }
 
 void HeadlessFront::handleLine(const QByteArray &line)
@@ -119,6 +127,9 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
     {"added", Takes::Nothing, "", &HeadlessFront::addedCommand},
     {"find", Takes::SomeText, "<text>", &HeadlessFront::findCommand},
+    {"identity", Takes::Nothing, "", &HeadlessFront::identityCommand},
+    {"code", Takes::Address, "<IPv4 address>", &HeadlessFront::codeCommand},
+    {"trust", Takes::Address, "<IPv4 address>", &HeadlessFront::trustCommand},
 };
 
 std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes takes, const QString &text)
@@ -227,7 +238,7 @@ void HeadlessFront::peersCommand(const Arguments &)
 {
     QList<QByteArray> devices;
     for (const DeviceInfoPtr &device : m_home.devices().devices())
-        devices.append(deviceJson(*device));
+        devices.append(deviceJson(*device, m_home.trust()));
     write(OrderedJson().addRaw("peers", jsonArray(devices)).toJson());
     finishCommand();
 }
@@ -307,6 +318,37 @@ void HeadlessFront::findCommand(const Arguments &arguments)
     for (const SearchHit &hit : found->hits)
         rows.append(foundJson(hit.stored));
     write(OrderedJson().addRaw("found", jsonArray(rows)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::identityCommand(const Arguments &)
+{
+    if (const Identity *identity = m_home.identity())
+        write(OrderedJson().add("fingerprint", identity->fingerprint()).toJson());
+    else
+        writeError(m_home.identityProblem());
+    finishCommand();
+}
+
+void HeadlessFront::codeCommand(const Arguments &arguments)
+{
+    const PeerTrust &trust = m_home.trust();
+    const QString code = trust.code(arguments.address);
+    if (!m_home.identity())
+        writeError(m_home.identityProblem());
+    else if (code.isEmpty())
+        writeError(arguments.address + QStringLiteral(" was never reached securely: there is no code to compare"));
+    else if (trust.state(arguments.address) == PeerTrust::State::Changed)
+        // The code of the identity that now answers, which the person is asked to trust or not.
+        write(OrderedJson().add("code", trust.code(arguments.address, true)).add("changed", true).toJson());
+    else
+        write(OrderedJson().add("code", code).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::trustCommand(const Arguments &arguments)
+{
+    answer(m_home.trust().trust(arguments.address));
     finishCommand();
 }
 
@@ -430,6 +472,9 @@ void HeadlessFront::answerSend(const MessageSender::Result &result)
     case MessageSender::Outcome::NotConnected:
         write(OrderedJson().add("sent", false).add("error", Conversation::connectionFailedText()).toJson());
         return;
+    case MessageSender::Outcome::Refused:
+        writeError(result.error);
+        return;
     case MessageSender::Outcome::StoreFailed:
         write(OrderedJson().add("sent", false).add("error", QStringLiteral("the message could not be stored")).toJson());
         return;
@@ -471,14 +516,21 @@ void HeadlessFront::onPeerRemoved(const QString &ipAddress)
 
 void HeadlessFront::onMessageReceived(const Message &message)
 {
-    write(OrderedJson()
-              .add("event", "message")
-              .add("ipAddress", message.ipAddress)
-              .add("type", message.type)
-              .add("content", message.content)
-              .add("sourceName", message.sourceName)
-              .add("datetime", message.datetime)
-              .toJson());
+    OrderedJson json;
+    json.add("event", "message")
+        .add("ipAddress", message.ipAddress)
+        .add("type", message.type)
+        .add("content", message.content)
+        .add("sourceName", message.sourceName)
+        .add("datetime", message.datetime);
+    if (message.unverified)
+        json.add("unverified", true);
+    write(json.toJson());
+}
+
+void HeadlessFront::onIdentityChanged(const QString &address)
+{
+    write(OrderedJson().add("event", "identity-changed").add("ipAddress", address).toJson());
 }
 
 void HeadlessFront::onMessageDelivered(const Message &message)

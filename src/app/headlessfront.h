@@ -95,6 +95,9 @@ private:
     void forgetCommand(const Arguments &arguments);
     void addedCommand(const Arguments &arguments);
     void findCommand(const Arguments &arguments);
+    void identityCommand(const Arguments &arguments);
+    void codeCommand(const Arguments &arguments);
+    void trustCommand(const Arguments &arguments);
 
     // Opens the peer at `address` in the conversation and runs `then` once connected: at once
     // when the connection is up, otherwise after one attempt of at most kConnectTimeout (connected
@@ -111,6 +114,7 @@ private:
     void onMessageReceived(const Message &message);
     void onMessageDelivered(const Message &message);
     void onMessageUndelivered(const Message &message);
+    void onIdentityChanged(const QString &address);
     void onDownloadProgressed(int id, qint64 received, qint64 total);
     void onDownloadFinished(int id, const QString &path);
     void onDownloadFailed(int id, const QString &error);

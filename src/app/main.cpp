@@ -1,15 +1,18 @@
 #include "app/headlessfront.h"
 #include "app/stdio.h"
 #include "app/windowmodule.h"
+#include "common/console.h"
 #include "download/downloader.h"
 #include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
+#include "security/identity.h"
 #include "shell/homestate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -59,6 +62,9 @@ void addOptions(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption({QStringLiteral("headless"),
                       QStringLiteral("Run without a window: commands on standard input, JSON lines on standard output.")});
+    parser.addOption({QStringLiteral("new-identity"),
+                      QStringLiteral("Make a new identity for the secure channel, keeping the old one as identity.pem.old. "
+                                     "Every peer that knew this device will warn that its identity changed.")});
 }
 
 int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader)
@@ -151,6 +157,17 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     addOptions(parser);
     parser.process(*app);
+
+    if (parser.isSet(QStringLiteral("new-identity"))) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        const ryvo::Result<ryvo::Identity> renewed = ryvo::Identity::renew(folder);
+        if (!renewed) {
+            std::fprintf(stderr, "ryvo: cannot make a new identity: %s\n", qPrintable(renewed.error()));
+            return 1;
+        }
+        ryvo::console(QStringLiteral("new identity ") + renewed->fingerprint() + QStringLiteral(" in ")
+                      + ryvo::Identity::filePath(folder));
+    }
 
     // Started before anything else and never stopped: it ends with the program.
     ryvo::ListDownloads downloads;

@@ -162,7 +162,8 @@ echo "$headlessOut"
     || fail "no history database under XDG_DATA_HOME"
 
 echo "== what the headless mode loads"
-# The window's libraries and TLS are not for the headless mode: it starts without mapping them.
+# The window's libraries are not for the headless mode, and TLS is loaded only for the first secure
+# connection: a headless start that makes none maps neither.
 printf 'name\nquit\n' | env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
     timeout 60 "${unshareAs[@]}" --net bash -c 'ip link set lo up && export LD_DEBUG=files && exec "$1" --headless' _ \
     "$program" >/dev/null 2>"$work/loaded.log"

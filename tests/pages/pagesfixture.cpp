@@ -60,6 +60,9 @@ PagesFixture::PagesFixture()
     m_endpoints.multicastAddress = QHostAddress(QStringLiteral("127.0.0.2"));
     m_endpoints.broadcastAddress = QHostAddress(QStringLiteral("127.0.0.3"));
     m_endpoints.dataFolder = m_data.path();
+    // The plain wire only: the secure channel is tested on its own.
+    m_endpoints.securePort = 0;
+    m_endpoints.peerSecurePort = 0;
     if (!m_searchListener.bind(m_endpoints.broadcastAddress, m_endpoints.discoveryPort,
                                QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         qWarning() << "cannot bind the search listener" << m_searchListener.errorString();

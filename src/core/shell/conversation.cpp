@@ -83,6 +83,18 @@ int Conversation::connectState() const
     return outbox ? outbox->connectState() : TCPClient::kIdle;
 }
 
+QString Conversation::refusal() const
+{
+    const Outbox *outbox = m_home.findOutbox(m_device.ipAddress);
+    return outbox ? outbox->refusal() : QString();
+}
+
+bool Conversation::isSecure() const
+{
+    const Outbox *outbox = m_home.findOutbox(m_device.ipAddress);
+    return outbox && outbox->connectState() == TCPClient::kConnected && outbox->isSecure();
+}
+
 void Conversation::ensureConnected(std::chrono::milliseconds limit, std::function<void(bool connected)> done)
 {
     if (m_device.ipAddress.isEmpty()) {

@@ -57,6 +57,11 @@ public:
     // The open peer's connection: TCPClient::kIdle, kConnected or kClosed; only kConnected counts
     // as connected.
     int connectState() const;
+    // Why the last connection attempt to the open peer was refused for its identity (a changed
+    // certificate, a downgrade), in plain words; empty when it was not.
+    QString refusal() const;
+    // The open peer's connection is a secure one.
+    bool isSecure() const;
 
     // Makes sure there is a connection to the open peer, waiting at most `limit`, then calls
     // `done` exactly once with the outcome: at once when it is up, otherwise when the attempt

@@ -9,10 +9,13 @@
 #include "discovery/localaddresses.h"
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
+#include "security/tlssettings.h"
 #include "shell/searchindexer.h"
 #include "store/message.h"
 #include "store/statements.h"
 #include "transport/tcpserver.h"
+
+#include <QFileInfo>
 
 namespace ryvo {
 
@@ -41,6 +44,7 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     (void)m_historyDb.initDB(m_endpoints.dataFolder);
     m_indexer = std::make_unique<SearchIndexer>(m_historyDb);
     m_indexer->start();
+    openIdentity();
 
     m_discoveryStartTimer.setSingleShot(true);
     m_discoveryStartTimer.setInterval(kDiscoveryStartDelay);
@@ -93,9 +97,14 @@ void HomeState::initState()
     m_started = true;
     // Messages read together are stored in one transaction and acknowledged once it committed.
     m_tcpServer->setCommitCallback([this] { return storeReceived(); });
-    m_tcpServer->start([this](int status, const QString &address, const QString &text) {
-        return takeReceived(status, address, text);
+    m_tcpServer->start([this](int status, const QString &address, const QString &text, const QString &fingerprint) {
+        return takeReceived(status, address, text, fingerprint);
     });
+    if (m_identity && m_endpoints.securePort != 0) {
+        m_tcpServer->startSecure(
+            m_endpoints.securePort, [this] { return tlsConfiguration(); },
+            [this](const QString &address, const QString &fingerprint) { m_trust->secureContact(address, fingerprint); });
+    }
     m_discoveryStartTimer.start();
     checkNetwork();
     m_networkTimer.start();
@@ -143,6 +152,45 @@ void HomeState::stopServices()
     m_historyDb.closeDB();
 }
 
+void HomeState::openIdentity()
+{
+    const QString folder = QFileInfo(m_historyDb.filePath()).absolutePath();
+    Result<Identity::Opened> opened = m_historyDb.filePath().isEmpty()
+        ? Result<Identity::Opened>(failure(QStringLiteral("there is no data folder for the identity")))
+        : Identity::open(folder);
+    if (opened) {
+        m_identity = std::move(opened->identity);
+    } else {
+        m_identityProblem = opened.error();
+        console(m_identityProblem);
+    }
+    QList<PeerPin> pins;
+    if (Result<QList<PeerPin>> kept = m_historyDb.pins())
+        pins = std::move(*kept);
+    else
+        console(QStringLiteral("the pinned identities of the peers cannot be read: ") + kept.error());
+    m_trust = std::make_unique<PeerTrust>(m_identity ? m_identity->fingerprint() : QString(), pins,
+                                          [this](const PeerPin &pin) { return m_historyDb.savePin(pin); });
+    connect(m_trust.get(), &PeerTrust::identityChanged, this, &HomeState::identityChanged);
+    connect(m_trust.get(), &PeerTrust::trustChanged, this, &HomeState::trustChanged);
+}
+
+const QSslConfiguration *HomeState::tlsConfiguration()
+{
+    if (m_tls)
+        return &*m_tls;
+    if (!m_identity || m_tlsUnusable)
+        return nullptr;
+    QSslConfiguration configuration = tls::configuration(*m_identity);
+    if (configuration.privateKey().isNull() || configuration.localCertificate().isNull()) {
+        m_tlsUnusable = true;
+        console(QStringLiteral("the secure channel is off: the TLS backend cannot use this device's identity"));
+        return nullptr;
+    }
+    m_tls = std::move(configuration);
+    return &*m_tls;
+}
+
 Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
 {
     if (const Result<void> taken = takeReceived(status, address, text); !taken)
@@ -150,7 +198,8 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
     return storeReceived();
 }
 
-Result<void> HomeState::takeReceived(int status, const QString &address, const QString &text)
+Result<void> HomeState::takeReceived(int status, const QString &address, const QString &text,
+                                     const QString &fingerprint)
 {
     if (status != TCPServer::kMessageReceived)
         return {};
@@ -162,7 +211,9 @@ Result<void> HomeState::takeReceived(int status, const QString &address, const Q
     if (!content.isString())
         return failure(QStringLiteral("\"content\" is missing or not a text"));
 
-    m_received.append(Message::received(address, received->type, content.toString()));
+    Message message = Message::received(address, received->type, content.toString());
+    message.unverified = m_trust->isUnverified(address, fingerprint);
+    m_received.append(std::move(message));
     return {};
 }
 
@@ -328,10 +379,16 @@ Outbox &HomeState::outbox(const QString &address)
 {
     std::unique_ptr<Outbox> &outbox = m_outboxes[address];
     if (!outbox) {
+        OutboxSecurity secure;
+        secure.trust = m_endpoints.peerSecurePort != 0 ? m_trust.get() : nullptr;
+        secure.port = m_endpoints.peerSecurePort;
+        secure.configuration = [this] { return tlsConfiguration(); };
+        secure.attemptLimit = m_endpoints.secureAttemptLimit;
         outbox = std::make_unique<Outbox>(address, m_endpoints.peerMessagePort, m_endpoints.answerLimit,
                                           [this](qint64 rowId, const QString &status) {
                                               return m_historyDb.updateStatus(rowId, status);
-                                          });
+                                          },
+                                          std::move(secure));
         connect(outbox.get(), &Outbox::delivered, this, &HomeState::messageDelivered);
         connect(outbox.get(), &Outbox::undelivered, this, &HomeState::messageUndelivered);
     }

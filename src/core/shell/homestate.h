@@ -5,6 +5,8 @@
 #include "shell/deviceinfo.h"
 #include "shell/outbox.h"
 #include "shell/peertable.h"
+#include "shell/peertrust.h"
+#include "security/identity.h"
 #include "store/chatdb.h"
 #include "store/historypage.h"
 #include "store/searchindex.h"
@@ -12,6 +14,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QTimer>
 
 #include <chrono>
@@ -34,6 +37,13 @@ class ssdp;
 // The fronts (the desktop window, the headless front) and their conversations (Conversation)
 // sit on top of it: they use its operations and signals and never reach the services inside.
 // Lives on the event loop thread; nothing in it blocks.
+//
+// It also holds this device's identity (read, or made at the first start, in the data folder)
+// and what it trusts of the peers' (PeerTrust, kept in the history file): the message server
+// listens for the secure channel beside the plain wire, every outbox reaches its peer the way the
+// trust says, and each received message is marked unverified when it did not come from the
+// identity pinned for its sender. A damaged identity is told once (identityProblem()) and the
+// program runs on without the secure channel.
 class HomeState : public QObject
 {
     Q_OBJECT
@@ -52,6 +62,12 @@ public:
         QString dataFolder; // empty: the per-application data folder
         quint16 peerMessagePort = 2023; // the peers' message servers
         std::chrono::milliseconds answerLimit = Outbox::kAnswerLimit;
+        // The secure channel: this device's port (0: it does not listen for it) and the peers' (0:
+        // peers are spoken to on the plain wire only), and how long a peer not known to speak it
+        // has to answer there.
+        quint16 securePort = 2025;
+        quint16 peerSecurePort = 2025;
+        std::chrono::milliseconds secureAttemptLimit = OutboxSecurity().attemptLimit;
     };
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
@@ -88,6 +104,16 @@ public:
     Result<QList<OfferFetch>> fetchedOffers(const QString &ipAddress);
 
     const PeerTable &devices() const { return m_devices; }
+
+    // This device's identity; null when it could not be read or made (identityProblem() says why).
+    const Identity *identity() const { return m_identity ? &*m_identity : nullptr; }
+    QString identityProblem() const { return m_identityProblem; }
+    // The peers' identities as this device knows them.
+    PeerTrust &trust() { return *m_trust; }
+    const PeerTrust &trust() const { return *m_trust; }
+    // The TLS settings of both ends of the secure channel, made on first use; null without an
+    // identity (or when the TLS backend cannot take it).
+    const QSslConfiguration *tlsConfiguration();
     // The clock the peers' presence is judged by (PeerTable::setClock), for tests; presence is
     // looked at by it at once.
     void setPresenceClock(PeerTable::Clock clock);
@@ -195,13 +221,19 @@ signals:
     // The peer at `peerAddress` fetched a file offered to it; fetchedOffers() tells which.
     void offerFetched(const QString &peerAddress);
     void networkStateChanged(ryvo::HomeState::NetworkState state);
+    // A certificate other than the pinned one was seen at `address` (PeerTrust::identityChanged).
+    void identityChanged(const QString &address);
+    // What trust() tells of `address` changed.
+    void trustChanged(const QString &address);
 
 private:
     void stopServices();
     void checkNetwork();
     // Builds the record of a received chat message and keeps it for storeReceived(); fails when
     // the text is not a chat message.
-    Result<void> takeReceived(int status, const QString &address, const QString &text);
+    Result<void> takeReceived(int status, const QString &address, const QString &text,
+                              const QString &fingerprint = {});
+    void openIdentity();
     // Stores the records taken since the last call in one transaction; once committed, each sets
     // its sender's preview and is announced. On failure none is stored and nothing is announced.
     Result<void> storeReceived();
@@ -215,6 +247,11 @@ private:
     QList<Message> m_received; // taken, not yet stored
     std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address
     std::unique_ptr<SearchIndexer> m_indexer;
+    std::optional<Identity> m_identity;
+    QString m_identityProblem;
+    std::unique_ptr<PeerTrust> m_trust;
+    std::optional<QSslConfiguration> m_tls;
+    bool m_tlsUnusable = false;
     QTimer m_discoveryStartTimer;
     QTimer m_networkTimer;
     std::function<bool()> m_interfaceProbe;

@@ -74,8 +74,11 @@ std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &p
 MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,
                                                    const QString &offeredPath)
 {
-    if (!outbox || !outbox->isConnected())
+    if (!outbox || !outbox->isConnected()) {
+        if (outbox && !outbox->refusal().isEmpty())
+            return {Outcome::Refused, message, 0, outbox->refusal()};
         return {Outcome::NotConnected, message};
+    }
     const ryvo::Result<qint64> rowId = m_home.storeSent(message);
     if (!rowId)
         return {Outcome::StoreFailed, message};

@@ -28,6 +28,7 @@ public:
         Empty,          // an empty text: nothing was done
         TooLarge,       // its wire form is larger than a peer's server takes: nothing was done
         NotConnected,   // there is no connection to the peer: nothing stored
+        Refused,        // the peer's identity is not trusted (changed, downgraded): nothing stored
         StoreFailed,    // connected, but the row could not be stored: nothing sent or registered
         NotRegularFile, // a file offer whose path names no regular file (links followed): nothing was done
         NotReadable,    // a file offer of a regular file this program may not read: nothing was done
@@ -38,7 +39,7 @@ public:
         Outcome outcome;
         Message message; // the record built for the send (stored only when Sent)
         qint64 rowId = 0; // the stored row, when Sent
-        QString error = {}; // TooLarge, NotRegularFile, NotReadable: why, in plain words
+        QString error = {}; // TooLarge, NotRegularFile, NotReadable, Refused: why, in plain words
     };
 
     explicit MessageSender(HomeState &home);

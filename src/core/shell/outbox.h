@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "shell/peertrust.h"
 #include "store/message.h"
 #include "transport/tcpclient.h"
 
@@ -18,6 +19,18 @@
 
 namespace ryvo {
 
+// How an outbox reaches its peer's secure port.
+struct OutboxSecurity
+{
+    PeerTrust *trust = nullptr; // null: plain connections only
+    quint16 port = 2025;
+    // This device's TLS settings; null when it has no identity.
+    std::function<const QSslConfiguration *()> configuration;
+    // How long a secure attempt may take before a peer not known to speak it is spoken to in
+    // plain (a peer whose system drops what comes to a closed port never refuses it).
+    std::chrono::milliseconds attemptLimit{3'000};
+};
+
 // The messages this device sends to one peer address, and the one connection they go out on.
 // Owned by the home state, one per address, made on first use and kept for the run; the
 // conversations of the fronts open it while their person has that peer open. Messages accepted
@@ -32,6 +45,14 @@ namespace ryvo {
 // credited to a later message, and the messages behind it go out on a new connection. When that
 // connection cannot be made, they are given up as well. An answer while nothing is in flight is
 // ignored (TCPClient prints it).
+//
+// Which wire a connection uses is the peer's trust's to say (PeerTrust::route): a peer pinned by
+// its certificate is reached over the secure channel only, and a different certificate there is
+// refused before anything is written; a peer never reached securely is tried on the secure port
+// first, for at most the secure attempt limit, and spoken to in plain when it does not answer
+// there; a pinned peer whose secure port does not answer but whose plain port does has been
+// downgraded and gets nothing until the person trusts it. refusal() then says why. Without a
+// trust (OutboxSecurity::trust null) every connection is plain.
 //
 // Connection attempts end through the callbacks handed to connectAnew() and ensureConnected();
 // each runs only while its context object lives. Lives on the event loop thread.
@@ -49,8 +70,9 @@ public:
     using StatusWriter = std::function<Result<void>(qint64 rowId, const QString &status)>;
     using Done = std::function<void(bool connected)>;
 
+
     Outbox(const QString &address, quint16 port, std::chrono::milliseconds answerLimit, StatusWriter writeStatus,
-           QObject *parent = nullptr);
+           OutboxSecurity secure = {}, QObject *parent = nullptr);
     ~Outbox() override;
 
     QString address() const { return m_address; }
@@ -60,6 +82,11 @@ public:
     bool isConnected();
     // A message is in flight or waits behind one.
     bool isBusy() const { return m_inFlight.has_value() || !m_waiting.empty(); }
+    // The held connection is a secure one.
+    bool isSecure() const { return m_client.isSecure(); }
+    // Why the last attempt was refused for the peer's identity (a changed certificate, a
+    // downgrade, no identity of our own), in plain words; empty when it was not.
+    QString refusal() const { return m_refusal; }
 
     // A conversation shows this peer, and one stops showing it: with none left and nothing
     // waiting, a pending attempt is abandoned and the connection closed.
@@ -106,6 +133,11 @@ private:
     };
 
     void startAttempt(const QString &name);
+    // The steps of one attempt, each going on only while `attempt` is the latest.
+    void attemptPlain(const QString &name, quint64 attempt, bool downgradeProbe);
+    void attemptSecure(const QString &name, quint64 attempt, PeerTrust::Route route);
+    void secureFailed(const QString &name, quint64 attempt, PeerTrust::Route route, TCPClient::Failure failure);
+    void attemptEnded(quint64 attempt, bool connected);
     void finishWaiting(bool connected);
     void pump();
     void sendNext();
@@ -117,6 +149,9 @@ private:
 
     QString m_address;
     std::chrono::milliseconds m_answerLimit;
+    OutboxSecurity m_secure;
+    QTimer m_secureLimitTimer;
+    QString m_refusal;
     StatusWriter m_writeStatus;
     TCPClient m_client;
     int m_openCount = 0;

@@ -75,6 +75,10 @@ void createSideTables(QSqlDatabase &db)
 {
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferFetchTable)); !done)
         qCWarning(lcStore).noquote() << "no record of fetched offers in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreatePeerIdentityTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of the peers' identities in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateUnverifiedTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of unverified messages in" << db.databaseName() << ":" << done.error();
 }
 
 // Brings a freshly opened file to the state every statement relies on.
@@ -416,6 +420,29 @@ Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)
     while (rows->next())
         fetched.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toString()});
     return fetched;
+}
+
+Result<QList<PeerPin>> chatDB::pins()
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kPins), {});
+    if (!rows)
+        return failure(rows.error());
+    QList<PeerPin> pins;
+    while (rows->next()) {
+        pins.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toInt() != 0,
+                     rows->value(3).toString(), rows->value(4).toInt() != 0, rows->value(5).toString()});
+    }
+    return pins;
+}
+
+Result<void> chatDB::savePin(const PeerPin &pin)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kSavePin),
+                                 {pin.address, pin.fingerprint, int(pin.verified), pin.changedTo, int(pin.plainAccepted),
+                                  pin.firstSeen});
+    if (!done)
+        return failure(done.error());
+    return {};
 }
 
 Result<HistoryReads *> chatDB::historyReads()

@@ -3,6 +3,7 @@
 #include "common/result.h"
 #include "store/historypage.h"
 #include "store/message.h"
+#include "store/peerpin.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -30,7 +31,9 @@ struct OfferFetch
 };
 
 // The history store: the SQLite file "chatdb.db" with its table `message` and, beside it, the
-// table `offer_fetch` of the offers the peers fetched.
+// tables `offer_fetch` of the offers the peers fetched, `peer_identity` of the peers' pinned
+// identities and `message_unverified` of the received messages that did not come from the
+// pinned identity of their sender.
 //
 // Every chatDB of the process that opens the same file shares one Qt SQL connection (named after
 // the file's canonical path), so the table is created once and statements run one after the other
@@ -92,6 +95,11 @@ public:
     Result<void> recordOfferFetched(qint64 messageId, const QString &datetime);
     // The offers sent to the peer at ip that it fetched, in no particular order.
     Result<QList<OfferFetch>> fetchedOffers(const QString &ip);
+
+    // The identities pinned for peers, in no particular order; savePin() keeps one, replacing
+    // what was kept for its address.
+    Result<QList<PeerPin>> pins();
+    Result<void> savePin(const PeerPin &pin);
 
     // Pages of the conversation with the peer at ip, by row id, oldest first (HistoryReads):
     // the newest `limit` rows before the row `beforeId`, and the oldest `limit` rows after the

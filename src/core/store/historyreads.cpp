@@ -12,7 +12,7 @@ namespace {
 
 const char *statementText(int kind)
 {
-    return kind == 0 ? sql::kHistoryBefore : sql::kHistoryAfter;
+    return kind == 0 ? sql::kHistoryBefore : kind == 1 ? sql::kHistoryAfter : sql::kUnverifiedBetween;
 }
 
 } // namespace
@@ -85,7 +85,30 @@ Result<HistoryPage> HistoryReads::read(Kind kind, const QString &ip, qint64 id, 
         else
             page.rows.removeLast();
     }
+    readMarks(page);
     return page;
+}
+
+void HistoryReads::readMarks(HistoryPage &page)
+{
+    if (page.rows.isEmpty())
+        return;
+    sqlite3_stmt *&statement = m_statements[Marks];
+    // A file that could not get the side table (read-only) has no marks to read.
+    if (!statement
+        && sqlite3_prepare_v3(m_db, statementText(Marks), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        return;
+    // Rows are in id order: the page spans the ids from its first row to its last.
+    sqlite3_bind_int64(statement, 1, page.rows.front().id);
+    sqlite3_bind_int64(statement, 2, page.rows.back().id);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const qint64 marked = sqlite3_column_int64(statement, 0);
+        const auto row = std::lower_bound(page.rows.begin(), page.rows.end(), marked,
+                                          [](const StoredMessage &stored, qint64 id) { return stored.id < id; });
+        if (row != page.rows.end() && row->id == marked)
+            row->message.unverified = true;
+    }
+    sqlite3_reset(statement);
 }
 
 } // namespace ryvo

@@ -16,7 +16,7 @@ namespace ryvo {
 // connection, as NativeStatements does for the message path). Owned by the store for one
 // connection on one thread; destroyed before that connection is closed. A failing read prints the
 // console line of the store; a row with a NULL column fails the whole page, as it fails the
-// history.
+// history. Rows marked unverified (the side table message_unverified) read with that mark.
 class HistoryReads
 {
 public:
@@ -33,8 +33,9 @@ public:
     Result<HistoryPage> after(const QString &ip, qint64 afterId, int limit);
 
 private:
-    enum Kind { Before, After, kKinds };
+    enum Kind { Before, After, Marks, kKinds };
     Result<HistoryPage> read(Kind kind, const QString &ip, qint64 id, int limit);
+    void readMarks(HistoryPage &page);
 
     sqlite3 *m_db;
     std::array<sqlite3_stmt *, kKinds> m_statements{};

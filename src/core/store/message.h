@@ -39,6 +39,10 @@ struct Message
     QString content;
     QString status;
     QString datetime;
+    // Not a column of the message table: a received message that did not come over the secure
+    // channel from the identity pinned for its sender (kept in the side table
+    // message_unverified, shown with a "not verified" mark).
+    bool unverified = false;
 
     // The one way to build each kind of record; datetime is the moment of the call.
     // A message received from `senderAddress`, with the "type" and "content" of its chat object.

@@ -42,7 +42,8 @@ const char *statementText(int kind)
     case 2: return sql::kLastMessage;
     case 3: return "BEGIN";
     case 4: return "COMMIT";
-    default: return "ROLLBACK";
+    case 5: return "ROLLBACK";
+    default: return sql::kMarkUnverified;
     }
 }
 
@@ -117,7 +118,7 @@ Result<void> NativeStatements::run(Kind kind)
     return result;
 }
 
-Result<qint64> NativeStatements::insert(const Message &message)
+Result<qint64> NativeStatements::insertRow(const Message &message)
 {
     const Result<sqlite3_stmt *> statement = prepared(Insert);
     if (!statement)
@@ -129,6 +130,33 @@ Result<qint64> NativeStatements::insert(const Message &message)
                                                                       : Result<qint64>(failed(Insert));
     sqlite3_reset(*statement);
     sqlite3_clear_bindings(*statement);
+    if (!stored || !message.unverified)
+        return stored;
+    const Result<sqlite3_stmt *> mark = prepared(MarkUnverified);
+    if (!mark)
+        return failure(mark.error());
+    sqlite3_bind_int64(*mark, 1, *stored);
+    if (sqlite3_step(*mark) != SQLITE_DONE)
+        stored = failed(MarkUnverified);
+    sqlite3_reset(*mark);
+    return stored;
+}
+
+Result<qint64> NativeStatements::insert(const Message &message)
+{
+    // A row alone needs no transaction of its own; a row and its mark are one.
+    if (!message.unverified)
+        return insertRow(message);
+    Result<qint64> stored;
+    if (const Result<void> begun = run(Begin); !begun)
+        return failure(begun.error());
+    stored = insertRow(message);
+    if (stored) {
+        if (const Result<void> committed = run(Commit); !committed)
+            stored = failure(committed.error());
+    }
+    if (!stored && !sqlite3_get_autocommit(m_db))
+        (void)run(Rollback);
     return stored;
 }
 
@@ -145,7 +173,7 @@ Result<void> NativeStatements::insertAll(const QList<Message> &messages)
         return begun;
     Result<void> stored;
     for (const Message &message : messages) {
-        if (const Result<qint64> inserted = insert(message); !inserted) {
+        if (const Result<qint64> inserted = insertRow(message); !inserted) {
             stored = failure(inserted.error());
             break;
         }

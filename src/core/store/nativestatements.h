@@ -35,19 +35,22 @@ public:
     NativeStatements(const NativeStatements &) = delete;
     NativeStatements &operator=(const NativeStatements &) = delete;
 
-    // Succeeds with the new row's id.
+    // Succeeds with the new row's id. An unverified message is marked so in the same transaction.
     Result<qint64> insert(const Message &message);
-    // All rows in one transaction: every one is stored, or none.
+    // All rows (and the marks of the unverified ones) in one transaction: every one is stored,
+    // or none.
     Result<void> insertAll(const QList<Message> &messages);
     Result<QList<Message>> history(const QString &ip);
     Result<std::optional<Message>> lastMessage(const QString &ip);
 
 private:
-    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, kKinds };
+    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, kKinds };
 
     Result<sqlite3_stmt *> prepared(Kind kind);
     std::unexpected<QString> failed(Kind kind);
     Result<void> run(Kind kind);
+    // The row and, for an unverified message, its mark; inside a transaction the caller runs.
+    Result<qint64> insertRow(const Message &message);
     // The rows of a read whose placeholders all take `ip`; a row with a NULL column fails it.
     Result<QList<Message>> read(Kind kind, const QString &ip, const char *what);
 

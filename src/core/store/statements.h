@@ -71,6 +71,28 @@ inline constexpr char kRecordOfferFetch[] = "INSERT OR REPLACE INTO offer_fetch(
 inline constexpr char kFetchedOffers[] =
     "SELECT message.content, message.datetime, offer_fetch.datetime FROM offer_fetch "
     "JOIN message ON message.id = offer_fetch.messageId WHERE message.destIP = ? AND message.destIP <> ''";
+// The identities of the peers reached over the secure channel, by address: the certificate
+// fingerprint pinned at the first secure contact, whether the person compared the verification
+// code, a different certificate seen since and not yet trusted, and whether the person accepted
+// the plain wire from a peer that spoke securely before. A table of its own, like offer_fetch.
+inline constexpr char kCreatePeerIdentityTable[] =
+    "CREATE TABLE IF NOT EXISTS peer_identity(ipAddress TEXT PRIMARY KEY, fingerprint TEXT NOT NULL, "
+    "verified INTEGER NOT NULL DEFAULT 0, changedTo TEXT NOT NULL DEFAULT '', "
+    "plainAccepted INTEGER NOT NULL DEFAULT 0, firstSeen TEXT NOT NULL)";
+inline constexpr char kPins[] =
+    "SELECT ipAddress, fingerprint, verified, changedTo, plainAccepted, firstSeen FROM peer_identity";
+inline constexpr char kSavePin[] =
+    "INSERT OR REPLACE INTO peer_identity(ipAddress, fingerprint, verified, changedTo, plainAccepted, firstSeen) "
+    "VALUES(?, ?, ?, ?, ?, ?)";
+// The received messages that did not come over the secure channel from the identity pinned for
+// their sender (plain text from a peer known to speak securely, or another certificate), by row.
+inline constexpr char kCreateUnverifiedTable[] =
+    "CREATE TABLE IF NOT EXISTS message_unverified(messageId INTEGER PRIMARY KEY)";
+inline constexpr char kMarkUnverified[] = "INSERT OR IGNORE INTO message_unverified(messageId) VALUES(?)";
+// The marked rows among ids ?1 to ?2: a page of a conversation reads the range it spans.
+inline constexpr char kUnverifiedBetween[] =
+    "SELECT messageId FROM message_unverified WHERE messageId BETWEEN ?1 AND ?2";
+
 // Pages of a conversation, read by id rather than by position, so that a page deep in a long
 // conversation costs what the first one does. ?1 the peer's address, ?2 the id the page starts
 // from (not included), ?3 how many rows at most (-1: all). Both give the rows oldest first.

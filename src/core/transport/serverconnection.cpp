@@ -2,10 +2,13 @@
 
 #include "common/console.h"
 #include "common/utf8.h"
+#include "security/tlssettings.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
 #include <QSocketNotifier>
+#include <QSslConfiguration>
+#include <QSslSocket>
 
 #include <cerrno>
 #include <cstring>
@@ -43,9 +46,10 @@ QString systemError(int error)
 
 } // namespace
 
-ServerConnection::ServerConnection(int descriptor, TCPServer *server)
+ServerConnection::ServerConnection(int descriptor, TCPServer *server, const QSslConfiguration *tls)
     : QObject(server)
     , m_fd(descriptor)
+    , m_tlsConfiguration(tls)
     , m_server(server)
     , m_lastActivity(std::chrono::steady_clock::now())
 {
@@ -66,11 +70,18 @@ void ServerConnection::setUp(const QHostAddress &address, quint16 port)
 {
     m_peerAddress = dottedAddress(address);
     m_peer = m_peerAddress + QLatin1Char(':') + QString::number(port);
-    console(QStringLiteral("server incoming connection from ") + m_peer);
+    console((m_tlsConfiguration ? QStringLiteral("server incoming secure connection from ")
+                                : QStringLiteral("server incoming connection from "))
+            + m_peer);
 
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(m_server->limits().idleTimeout);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+        if (m_tls && m_fingerprint.isEmpty()) {
+            closeConnection(QStringLiteral("no secure handshake within %1 s")
+                                .arg(std::chrono::duration_cast<std::chrono::seconds>(tls::kHandshakeLimit).count()));
+            return;
+        }
         closeConnection(QStringLiteral("idle for ")
                         + QString::number(std::chrono::duration_cast<std::chrono::seconds>(
                                               m_server->limits().idleTimeout).count())
@@ -85,8 +96,56 @@ void ServerConnection::start()
         finish();
         return;
     }
+    if (m_tlsConfiguration) {
+        startSecure();
+        return;
+    }
     m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onReadable);
+}
+
+void ServerConnection::startSecure()
+{
+    m_tls = std::make_unique<QSslSocket>();
+    if (!m_tls->setSocketDescriptor(m_fd)) {
+        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + m_tls->errorString());
+        finish();
+        return;
+    }
+    // The socket owns the descriptor from now on.
+    m_fd = -1;
+    m_tls->setSslConfiguration(*m_tlsConfiguration);
+    connect(m_tls.get(), &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+        // The certificate is judged by its fingerprint once the handshake is done.
+        if (tls::onlyUnvouchedErrors(errors))
+            m_tls->ignoreSslErrors();
+    });
+    connect(m_tls.get(), &QSslSocket::encrypted, this, &ServerConnection::onEncrypted);
+    connect(m_tls.get(), &QSslSocket::readyRead, this, [this] {
+        if (m_finished || m_fingerprint.isEmpty())
+            return;
+        const QByteArray bytes = m_tls->readAll();
+        if (!bytes.isEmpty())
+            feed(bytes);
+    });
+    connect(m_tls.get(), &QSslSocket::bytesWritten, this, [this] { m_lastActivity = std::chrono::steady_clock::now(); });
+    connect(m_tls.get(), &QSslSocket::disconnected, this, [this] {
+        if (m_finished)
+            return;
+        m_peerEnded = true;
+        console(QStringLiteral("connection done"));
+        finish();
+    });
+    connect(m_tls.get(), &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (m_finished || error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        console((m_fingerprint.isEmpty() ? QStringLiteral("secure handshake with ") + m_peer + QStringLiteral(" failed: ")
+                                         : QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": "))
+                + m_tls->errorString());
+        finish();
+    });
+    m_idleTimer.start(tls::kHandshakeLimit);
+    m_tls->startServerEncryption();
 }
 
 ServerConnection::~ServerConnection()
@@ -95,6 +154,21 @@ ServerConnection::~ServerConnection()
     m_writeNotifier.reset();
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+void ServerConnection::onEncrypted()
+{
+    const QString fingerprint = tls::peerFingerprint(*m_tls);
+    if (fingerprint.isEmpty()) {
+        closeConnection(QStringLiteral("the peer presented no certificate"));
+        return;
+    }
+    m_fingerprint = fingerprint;
+    m_idleTimer.start(m_server->limits().idleTimeout);
+    if (const TCPServer::HandshakeCallback &told = m_server->m_handshakeCallback)
+        told(m_peerAddress, m_fingerprint);
+    if (!m_finished && m_tls->bytesAvailable() > 0)
+        feed(m_tls->readAll());
 }
 
 void ServerConnection::onReadable()
@@ -173,7 +247,8 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     console(QStringLiteral("incomingMessage: ") + *text);
 
     const TCPServer::DataCallback &callback = m_server->m_dataCallback;
-    const Result<void> taken = callback ? callback(TCPServer::kMessageReceived, m_peerAddress, *text) : Result<void>();
+    const Result<void> taken =
+        callback ? callback(TCPServer::kMessageReceived, m_peerAddress, *text, m_fingerprint) : Result<void>();
     if (!taken) {
         console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
         return;
@@ -204,6 +279,11 @@ void ServerConnection::acknowledge()
         return;
     }
     const QByteArray &ack = acknowledgementBytes();
+    if (m_tls) {
+        // The socket keeps what the system does not take yet and writes it when it can.
+        m_tls->write(ack);
+        return;
+    }
     if (!m_outgoing.isEmpty()) {
         m_outgoing.append(ack);
         return;
@@ -272,6 +352,10 @@ void ServerConnection::finish()
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
+    }
+    if (m_tls) {
+        QObject::disconnect(m_tls.get(), nullptr, this, nullptr);
+        m_tls->abort();
     }
     m_framer.dropPending();
     updateHeld();

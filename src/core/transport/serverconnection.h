@@ -15,6 +15,8 @@
 #include <optional>
 
 class QSocketNotifier;
+class QSslConfiguration;
+class QSslSocket;
 
 namespace ryvo {
 
@@ -25,17 +27,21 @@ namespace ryvo {
 // the connection is kept. Closes the connection on its own only when the server says so (idle
 // too long, room needed for a new connection). Owned by the server.
 //
-// The connection is served on its descriptor directly: one read per readable event and one send
-// per acknowledgement, where QTcpSocket asks for the bytes available before each read and
-// switches its write notifier on and off around each write.
+// A plain connection is served on its descriptor directly: one read per readable event and one
+// send per acknowledgement, where QTcpSocket asks for the bytes available before each read and
+// switches its write notifier on and off around each write. A secure one goes through a TLS
+// socket: nothing is read from it before its handshake is done (within tls::kHandshakeLimit) and
+// the peer's certificate has been told to the server's handshake callback; a peer without a
+// certificate, or one whose handshake fails, is closed with a console line.
 class ServerConnection : public QObject, public AcceptedConnection
 {
     Q_OBJECT
 
 public:
-    // Takes ownership of the accepted, non-blocking `descriptor`. Nothing is read before
-    // start(), so that the server can register the connection first.
-    ServerConnection(int descriptor, TCPServer *server);
+    // Takes ownership of the accepted, non-blocking `descriptor`; served through TLS with `tls`
+    // when given. Nothing is read before start(), so that the server can register the connection
+    // first.
+    ServerConnection(int descriptor, TCPServer *server, const QSslConfiguration *tls = nullptr);
     ~ServerConnection() override;
 
     void start();
@@ -55,6 +61,8 @@ public:
 
 private:
     void setUp(const QHostAddress &address, quint16 port);
+    void startSecure();
+    void onEncrypted();
     void onReadable();
     void onWritable();
     void feed(const QByteArray &chunk);
@@ -63,7 +71,10 @@ private:
     void updateHeld();
     void finish();
 
-    int m_fd = -1;
+    int m_fd = -1;                     // a plain connection's
+    std::unique_ptr<QSslSocket> m_tls; // a secure connection's
+    const QSslConfiguration *m_tlsConfiguration = nullptr;
+    QString m_fingerprint;             // the secure peer's certificate, once the handshake is done
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier; // only while acknowledgements wait to be sent
     QByteArray m_outgoing;                             // acknowledgements the system did not take yet

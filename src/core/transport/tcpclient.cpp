@@ -3,12 +3,14 @@
 #include "common/console.h"
 #include "common/ipv4.h"
 #include "common/utf8.h"
+#include "security/tlssettings.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -83,35 +85,81 @@ void TCPClient::setConnectState(int state)
 
 void TCPClient::connect(const QString &name, const QString &address, ConnectCallback callback)
 {
+    attempt(name, address, std::nullopt, std::move(callback));
+}
+
+void TCPClient::connectSecure(const QString &name, const QString &address, SecureAttempt secure,
+                              ConnectCallback callback)
+{
+    attempt(name, address, std::move(secure), std::move(callback));
+}
+
+void TCPClient::attempt(const QString &name, const QString &address, std::optional<SecureAttempt> secure,
+                        ConnectCallback callback)
+{
     abandonAttempt();
-    auto *attempt = new QTcpSocket(this);
+    const quint16 port = secure ? secure->port : m_port;
+    QTcpSocket *attempt = secure ? new QSslSocket(this) : new QTcpSocket(this);
     m_attempt = attempt;
-    QObject::connect(attempt, &QTcpSocket::connected, this, [this, attempt, name, address, callback] {
-        onConnected(attempt, name, address, callback);
-    });
-    const auto failed = [this, attempt, name, address, callback](const QString &reason) {
+    const auto failed = [this, attempt, name, address, port, callback](Failure why, const QString &reason) {
         QObject::disconnect(attempt, nullptr, this, nullptr);
         if (attempt != m_attempt) {
             attempt->deleteLater();
             return;
         }
         m_attempt = nullptr;
-        console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(m_port)
+        console(QStringLiteral("connect to ") + address + QLatin1Char(':') + QString::number(port)
                 + QStringLiteral(" failed: ") + reason);
+        attempt->abort();
         attempt->deleteLater();
         m_endedByPeer = false;
+        m_lastFailure = why;
         setConnectState(kClosed);
         if (callback)
             callback(name, address, false);
     };
-    QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [attempt, failed] { failed(attempt->errorString()); });
+    // Set once the connection itself is made: a failure after it is the secure handshake's.
+    auto connected = std::make_shared<bool>(false);
+    QObject::connect(attempt, &QTcpSocket::errorOccurred, this, [attempt, failed, connected](QAbstractSocket::SocketError error) {
+        const Failure why = *connected                                     ? Failure::Handshake
+            : error == QAbstractSocket::ConnectionRefusedError ? Failure::Refused
+                                                               : Failure::Unreachable;
+        failed(why, attempt->errorString());
+    });
+    if (!secure) {
+        QObject::connect(attempt, &QTcpSocket::connected, this, [this, attempt, name, address, callback] {
+            onConnected(attempt, false, name, address, callback);
+        });
+    } else {
+        auto *tls = static_cast<QSslSocket *>(attempt);
+        tls->setSslConfiguration(secure->configuration);
+        QObject::connect(attempt, &QTcpSocket::connected, this, [connected] { *connected = true; });
+        QObject::connect(tls, &QSslSocket::sslErrors, this, [tls](const QList<QSslError> &errors) {
+            // The certificate is judged by its fingerprint once the handshake is done.
+            if (tls::onlyUnvouchedErrors(errors))
+                tls->ignoreSslErrors();
+        });
+        QObject::connect(tls, &QSslSocket::encrypted, this,
+                         [this, tls, failed, name, address, callback, acceptPeer = secure->acceptPeer] {
+                             const QString fingerprint = tls::peerFingerprint(*tls);
+                             if (fingerprint.isEmpty() || (acceptPeer && !acceptPeer(fingerprint))) {
+                                 failed(Failure::PeerRefused, QStringLiteral("the peer's identity is refused"));
+                                 return;
+                             }
+                             onConnected(tls, true, name, address, callback);
+                         });
+    }
     if (!isDottedIPv4(address)) {
         // Never handed to the socket, which would look a name up or read "10.3" as 10.0.0.3.
         // Failed later, as every attempt does, so no callback runs inside connect().
-        QTimer::singleShot(0, attempt, [failed] { failed(QStringLiteral("not a dotted IPv4 address")); });
+        QTimer::singleShot(0, attempt, [failed] { failed(Failure::Unreachable, QStringLiteral("not a dotted IPv4 address")); });
         return;
     }
-    attempt->connectToHost(address, m_port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+    if (secure)
+        static_cast<QSslSocket *>(attempt)->connectToHostEncrypted(address, port, QIODevice::ReadWrite,
+                                                                   QAbstractSocket::IPv4Protocol);
+    else
+        attempt->connectToHost(address, port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 
 void TCPClient::abandonAttempt()
@@ -124,7 +172,7 @@ void TCPClient::abandonAttempt()
     attempt->deleteLater();
 }
 
-void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QString &address,
+void TCPClient::onConnected(QTcpSocket *socket, bool secure, const QString &name, const QString &address,
                             const ConnectCallback &callback)
 {
     QObject::disconnect(socket, nullptr, this, nullptr);
@@ -145,6 +193,8 @@ void TCPClient::onConnected(QTcpSocket *socket, const QString &name, const QStri
         m_socket->deleteLater();
     }
     m_socket = socket;
+    m_secure = secure;
+    m_lastFailure = Failure::None;
     m_peerAddress = address;
     m_ackFramer = JsonObjectFramer();
     m_endedByPeer = false;
@@ -210,7 +260,8 @@ std::optional<quint64> TCPClient::sendData(const QByteArray &data)
         return std::nullopt;
     }
     qsizetype sent = 0;
-    if (m_socket->bytesToWrite() == 0) {
+    // A secure connection's bytes are the TLS socket's to encrypt and write.
+    if (!m_secure && m_socket->bytesToWrite() == 0) {
         // Nothing queued: the message goes to the system at once. Through QTcpSocket it would be
         // queued first, and the write notifier switched on and off around the write wakes the
         // event loop twice for every message.

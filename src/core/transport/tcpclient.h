@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <deque>
@@ -32,6 +33,10 @@ namespace ryvo {
 // drops its waiting tickets; they are never acknowledged. Writers that must never have an answer
 // credited to the wrong message (Outbox) keep one message in flight per connection.
 //
+// A connection is plain (connect(), the client's port) or secure (connectSecure(): TLS 1.3 on the
+// port given, the peer's certificate accepted or refused by the caller before the attempt counts as
+// connected). What is written and read on it is the same either way.
+//
 // Errors never leave this class: they are printed and reported through connectionError().
 class TCPClient : public QObject
 {
@@ -44,6 +49,24 @@ public:
 
     using ConnectCallback = std::function<void(const QString &name, const QString &address, bool connected)>;
 
+    // How a secure attempt is made: TLS on `port` with `configuration` (tls::configuration);
+    // once the handshake is done, the fingerprint of the peer's certificate goes to `acceptPeer`,
+    // and the attempt counts as connected only when it answers true.
+    struct SecureAttempt
+    {
+        quint16 port = 0;
+        QSslConfiguration configuration;
+        std::function<bool(const QString &fingerprint)> acceptPeer;
+    };
+    // Why the last attempt failed.
+    enum class Failure {
+        None,
+        Refused,     // nothing listens on the port (the peer's system answered so at once)
+        Unreachable, // no answer, or no route to the peer
+        Handshake,   // the connection was made but the secure handshake failed
+        PeerRefused, // the handshake succeeded, but acceptPeer refused the certificate
+    };
+
     explicit TCPClient(quint16 port = 2023, QObject *parent = nullptr);
     ~TCPClient() override;
 
@@ -53,6 +76,12 @@ public:
     // a successful attempt replaces (and closes) the connection held before. An address in any
     // other form than the four-part dotted one fails the attempt without a lookup.
     void connect(const QString &name, const QString &address, ConnectCallback callback);
+    // The same, over the secure channel.
+    void connectSecure(const QString &name, const QString &address, SecureAttempt secure, ConnectCallback callback);
+    // Why the attempt that ended last failed; None after one that connected.
+    Failure lastFailure() const { return m_lastFailure; }
+    // The held connection is a secure one.
+    bool isSecure() const { return m_secure; }
 
     // Writes one message and flushes, if a connection is held. Writing on a connection that has
     // ended is reported through connectionError(), never to the caller, so the caller goes on to
@@ -87,8 +116,10 @@ signals:
 
 private:
     void setConnectState(int state);
+    void attempt(const QString &name, const QString &address, std::optional<SecureAttempt> secure,
+                 ConnectCallback callback);
     void abandonAttempt();
-    void onConnected(QTcpSocket *socket, const QString &name, const QString &address,
+    void onConnected(QTcpSocket *socket, bool secure, const QString &name, const QString &address,
                      const ConnectCallback &callback);
     void enableKeepalive(QTcpSocket *socket);
     void dataHandler();
@@ -101,6 +132,8 @@ private:
     int m_connectState = kIdle;
     bool m_writing = false;
     bool m_endedByPeer = false;
+    bool m_secure = false;
+    Failure m_lastFailure = Failure::None;
     QString m_peerAddress;
     JsonObjectFramer m_ackFramer;
     quint64 m_lastTicket = 0;

@@ -1,5 +1,6 @@
 #include "transport/tcpserver.h"
 
+#include "common/console.h"
 #include "transport/logging.h"
 #include "transport/serverconnection.h"
 
@@ -51,25 +52,51 @@ TCPServer::~TCPServer() = default;
 
 bool TCPServer::start(DataCallback callback)
 {
-    const Result<void> listening = m_acceptor.listen(m_address, m_port, [this](int descriptor) { return serve(descriptor); });
+    const Result<void> listening = m_acceptor.listen(m_address, m_port, [this](int descriptor) { return serve(descriptor, false); });
     if (!listening) {
         qCWarning(lcTransport).noquote() << "bind of the message server to" << m_address.toString() << "port"
                                          << m_port << "failed:" << listening.error();
         if (callback)
-            callback(kBindFailed, QString(), QString());
+            callback(kBindFailed, QString(), QString(), QString());
         return false;
     }
 
     m_dataCallback = std::move(callback);
     m_limits.maxConnections = m_acceptor.limits().maxConnections;
     if (m_dataCallback)
-        m_dataCallback(kListening, QString(), QString());
+        m_dataCallback(kListening, QString(), QString(), QString());
+    return true;
+}
+
+bool TCPServer::startSecure(quint16 port, TlsSettings configuration, HandshakeCallback handshake)
+{
+    if (m_secureAcceptor)
+        return m_secureAcceptor->isListening();
+    m_tls = std::move(configuration);
+    m_handshakeCallback = std::move(handshake);
+    // The plain port keeps its share of the descriptors; the secure one takes half as much.
+    AcceptLimits limits = m_limits;
+    limits.descriptorShare *= 2;
+    m_secureAcceptor = std::make_unique<ConnectionAcceptor>(QStringLiteral("secure server"), limits);
+    const Result<void> listening = m_secureAcceptor->listen(m_address, port, [this](int descriptor) { return serve(descriptor, true); });
+    if (!listening) {
+        console(QStringLiteral("secure message server cannot listen on port %1: %2").arg(port).arg(listening.error()));
+        return false;
+    }
+    console(QStringLiteral("secure message server listening on port %1").arg(m_secureAcceptor->serverPort()));
     return true;
 }
 
 void TCPServer::close()
 {
     m_acceptor.close();
+    if (m_secureAcceptor)
+        m_secureAcceptor->close();
+}
+
+quint16 TCPServer::securePort() const
+{
+    return m_secureAcceptor ? m_secureAcceptor->serverPort() : 0;
 }
 
 bool TCPServer::isListening() const
@@ -82,11 +109,21 @@ quint16 TCPServer::serverPort() const
     return m_acceptor.serverPort();
 }
 
-AcceptedConnection *TCPServer::serve(int descriptor)
+AcceptedConnection *TCPServer::serve(int descriptor, bool secure)
 {
     // Parented to the server object, so that close() leaves it running. It reads from the next
     // turn of the event loop on, once the acceptor counts it.
-    auto *connection = new ServerConnection(descriptor, this);
+    const QSslConfiguration *tls = nullptr;
+    if (secure) {
+        tls = m_tls ? m_tls() : nullptr;
+        if (!tls) {
+            qCDebug(lcTransport) << "secure connection closed: no TLS settings";
+            ::close(descriptor);
+            return nullptr;
+        }
+    }
+    auto *connection = new ServerConnection(descriptor, this, tls);
+    m_connections.append(connection);
     connection->start();
     return connection;
 }
@@ -97,16 +134,13 @@ void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, q
     if (after < before && before - after >= kTrimThreshold)
         giveMemoryBack();
     while (m_pendingBytes > m_limits.pendingBudget) {
-        // Every connection this server's acceptor counts is one of its own.
-        const QList<AcceptedConnection *> &connections = m_acceptor.connections();
-        const auto largest = std::max_element(connections.cbegin(), connections.cend(),
-                                              [](const AcceptedConnection *a, const AcceptedConnection *b) {
-                                                  return static_cast<const ServerConnection *>(a)->heldBytes()
-                                                         < static_cast<const ServerConnection *>(b)->heldBytes();
+        const auto largest = std::max_element(m_connections.cbegin(), m_connections.cend(),
+                                              [](const ServerConnection *a, const ServerConnection *b) {
+                                                  return a->heldBytes() < b->heldBytes();
                                               });
         ServerConnection *victim = connection;
-        if (largest != connections.cend() && static_cast<const ServerConnection *>(*largest)->heldBytes() > 0)
-            victim = static_cast<ServerConnection *>(*largest);
+        if (largest != m_connections.cend() && (*largest)->heldBytes() > 0)
+            victim = *largest;
         if (victim->heldBytes() == 0)
             break;
         // Re-enters this function with the smaller total.
@@ -117,6 +151,9 @@ void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, q
 void TCPServer::connectionEnded(ServerConnection *connection)
 {
     m_acceptor.ended(connection);
+    if (m_secureAcceptor)
+        m_secureAcceptor->ended(connection);
+    m_connections.removeOne(connection);
     m_awaitingCommit.removeOne(connection);
 }
 

@@ -12,6 +12,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+class QSslConfiguration;
 
 namespace ryvo {
 
@@ -35,6 +38,11 @@ struct MessageServerLimits : AcceptLimits
 // owner's event loop, hands each message to the status callback and answers each message the
 // callback takes with the acknowledgement. Owned by the home state; lives on its thread.
 //
+// With startSecure() it also listens on a second port for the secure channel: the same messages
+// and acknowledgements inside TLS 1.3, from peers that present a certificate. Each handshake is
+// told to the handshake callback before the connection's first message, and each message's
+// callback carries the fingerprint of the certificate it came under (empty on the plain port).
+//
 // The callback is told kListening or kBindFailed once from start() (address and text empty),
 // then kMessageReceived with the peer's dotted IPv4 address and the message text for every
 // message. It fails with the reason when it does not take the message; the server then prints
@@ -49,7 +57,11 @@ public:
     static constexpr int kListening = 1;
     static constexpr int kMessageReceived = 2;
 
-    using DataCallback = std::function<Result<void>(int status, const QString &address, const QString &text)>;
+    // `fingerprint`: the sender's certificate on the secure port; empty on the plain one.
+    using DataCallback = std::function<Result<void>(int status, const QString &address, const QString &text,
+                                                    const QString &fingerprint)>;
+    // A secure connection from `address` completed its handshake with the certificate `fingerprint`.
+    using HandshakeCallback = std::function<void(const QString &address, const QString &fingerprint)>;
     // Commits what the data callback took since the last call; fails with the reason when none
     // of it was kept.
     using CommitCallback = std::function<Result<void>()>;
@@ -61,6 +73,13 @@ public:
 
     // Binds and reports the outcome to `callback` before returning; true when listening.
     bool start(DataCallback callback);
+    // Listens for the secure channel on `port` (of the same address), after start(); TLS with
+    // the settings `configuration` gives (tls::configuration), asked for at the first secure
+    // connection, so that a run that never has one never loads the TLS backend. When it gives
+    // none, secure connections are closed at once. False, with a console line, when the port
+    // cannot be bound; the plain port serves on either way.
+    using TlsSettings = std::function<const QSslConfiguration *()>;
+    bool startSecure(quint16 port, TlsSettings configuration, HandshakeCallback handshake);
     // With a commit callback, a message the data callback takes is acknowledged only once the
     // commit callback has succeeded. It is called once for all the messages taken in one turn of
     // the event loop, on every connection, before the loop waits again; when it fails, none of
@@ -74,9 +93,12 @@ public:
     bool isListening() const;
     // The bound port (useful when constructed with port 0); 0 when not listening.
     quint16 serverPort() const;
+    // The bound secure port; 0 when not listening for the secure channel.
+    quint16 securePort() const;
 
     const MessageServerLimits &limits() const { return m_limits; }
-    qsizetype connectionCount() const { return m_acceptor.connections().size(); }
+    // Connections served on both ports.
+    qsizetype connectionCount() const { return m_connections.size(); }
     // Bytes held for unfinished messages across all connections, at most the pending budget
     // once each read has been handled.
     qsizetype pendingBytes() const { return m_pendingBytes; }
@@ -88,8 +110,8 @@ public:
 private:
     friend class ServerConnection;
 
-    // An accepted descriptor, served without a socket object.
-    AcceptedConnection *serve(int descriptor);
+    // An accepted descriptor, served without a socket object (plain) or through TLS.
+    AcceptedConnection *serve(int descriptor, bool secure);
     // Called by a connection after each read with the bytes it now holds.
     void pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after);
     void connectionEnded(ServerConnection *connection);
@@ -108,8 +130,12 @@ private:
     QTimer m_commitTimer;
     QMetaObject::Connection m_blockWatch;
     QList<ServerConnection *> m_awaitingCommit;
+    QList<ServerConnection *> m_connections; // of both ports, while they are served
+    TlsSettings m_tls;
+    HandshakeCallback m_handshakeCallback;
     qsizetype m_pendingBytes = 0;
-    // Declared last: the connections it still counts are deleted with it, before the rest.
+    // Declared last: the connections they still count are deleted with them, before the rest.
+    std::unique_ptr<ConnectionAcceptor> m_secureAcceptor;
     ConnectionAcceptor m_acceptor;
 };
 

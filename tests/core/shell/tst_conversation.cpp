@@ -129,11 +129,14 @@ void TestConversation::init()
     m_endpoints.discoveryPort = test::freeUdpPort();
     m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.dataFolder = m_data->path();
+    // The plain wire only: the secure channel is tested on its own.
+    m_endpoints.securePort = 0;
+    m_endpoints.peerSecurePort = 0;
     m_endpoints.peerMessagePort = test::freeTcpPort();
     m_endpoints.answerLimit = kAnswerLimit;
 
     m_peer = std::make_unique<TCPServer>(m_endpoints.peerMessagePort, QHostAddress(kPeer));
-    QVERIFY(m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
+    QVERIFY(m_peer->start([this](int status, const QString &, const QString &text, const QString &) -> Result<void> {
         if (status == TCPServer::kMessageReceived)
             m_peerGot.append(text);
         return {};
@@ -393,7 +396,7 @@ struct TersePeer
     explicit TersePeer(quint16 port)
         : server(port, QHostAddress(kTerse), limits())
     {
-        listening = server.start([this](int status, const QString &, const QString &text) -> Result<void> {
+        listening = server.start([this](int status, const QString &, const QString &text, const QString &) -> Result<void> {
             if (status == TCPServer::kMessageReceived)
                 got.append(text);
             return {};

@@ -134,6 +134,9 @@ void TestHomeState::init()
     m_endpoints.discoveryPort = test::freeUdpPort();
     m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.dataFolder = m_data->path();
+    // The plain wire only: the secure channel is tested on its own.
+    m_endpoints.securePort = 0;
+    m_endpoints.peerSecurePort = 0;
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
     m_home->initState();
     QVERIFY(accepts(m_endpoints.messagePort));
@@ -245,6 +248,9 @@ void TestHomeState::unstoredMessagesAreNotAcknowledged()
     endpoints.messagePort = test::freeTcpPort();
     endpoints.discoveryPort = test::freeUdpPort();
     endpoints.dataFolder = folder.path();
+    // The plain wire only: the secure channel is tested on its own.
+    endpoints.securePort = 0;
+    endpoints.peerSecurePort = 0;
 
     // Undone whatever the test's outcome, so the temporary folder can be removed.
     struct Undo

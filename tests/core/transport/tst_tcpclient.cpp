@@ -143,7 +143,7 @@ private slots:
     {
         TCPServer server(ryvo::test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
         QList<QString> received;
-        QVERIFY(server.start([&](int status, const QString &, const QString &text) -> ryvo::Result<void> {
+        QVERIFY(server.start([&](int status, const QString &, const QString &text, const QString &) -> ryvo::Result<void> {
             if (status == TCPServer::kMessageReceived)
                 received.append(text);
             return {};
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(late.isReady());
         TCPServer onTime(port, QHostAddress(QStringLiteral("127.0.0.1")));
         QList<QString> onTimeGot;
-        QVERIFY(onTime.start([&](int status, const QString &, const QString &text) -> ryvo::Result<void> {
+        QVERIFY(onTime.start([&](int status, const QString &, const QString &text, const QString &) -> ryvo::Result<void> {
             if (status == TCPServer::kMessageReceived)
                 onTimeGot.append(text);
             return {};
@@ -347,7 +347,7 @@ private slots:
         TCPServer first(port, QHostAddress(QStringLiteral("127.0.0.1")));
         TCPServer second(port, QHostAddress(QStringLiteral("127.0.0.2")));
         const auto recordInto = [](QList<QString> &list) {
-            return [&list](int status, const QString &, const QString &text) -> ryvo::Result<void> {
+            return [&list](int status, const QString &, const QString &text, const QString &) -> ryvo::Result<void> {
                 if (status == TCPServer::kMessageReceived)
                     list.append(text);
                 return {};

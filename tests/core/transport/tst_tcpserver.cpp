@@ -62,7 +62,7 @@ struct Fixture
 
     bool start()
     {
-        return server.start([this](int status, const QString &address, const QString &text) -> ryvo::Result<void> {
+        return server.start([this](int status, const QString &address, const QString &text, const QString &) -> ryvo::Result<void> {
             calls.append({status, address, text});
             return status == TCPServer::kMessageReceived ? routingCheck(text) : ryvo::Result<void>();
         });
@@ -161,7 +161,7 @@ private slots:
         TCPServer server(holder.serverPort(), QHostAddress(QHostAddress::LocalHost));
         QList<int> statuses;
         QString texts;
-        QVERIFY(!server.start([&](int status, const QString &address, const QString &text) -> ryvo::Result<void> {
+        QVERIFY(!server.start([&](int status, const QString &address, const QString &text, const QString &) -> ryvo::Result<void> {
             statuses.append(status);
             texts += address + text;
             return {};

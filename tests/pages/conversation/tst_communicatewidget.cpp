@@ -190,6 +190,9 @@ void TestCommunicateWidget::init()
     m_endpoints.discoveryPort = test::freeUdpPort();
     m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     m_endpoints.dataFolder = m_data->path();
+    // The plain wire only: the secure channel is tested on its own.
+    m_endpoints.securePort = 0;
+    m_endpoints.peerSecurePort = 0;
     m_endpoints.peerMessagePort = m_peerPort;
     m_endpoints.answerLimit = std::chrono::milliseconds(1500);
     m_home = std::make_unique<HomeState>(*m_downloads, m_endpoints);
@@ -214,7 +217,7 @@ void TestCommunicateWidget::cleanup()
 bool TestCommunicateWidget::startPeer(const MessageServerLimits &limits)
 {
     m_peer = std::make_unique<TCPServer>(m_peerPort, QHostAddress(QHostAddress::LocalHost), limits);
-    return m_peer->start([this](int status, const QString &, const QString &text) -> Result<void> {
+    return m_peer->start([this](int status, const QString &, const QString &text, const QString &) -> Result<void> {
         if (status == TCPServer::kMessageReceived)
             m_peerReceived.append(text);
         return {};

@@ -33,6 +33,9 @@ void TestMainWindow::fixedSizeAndCloseRequest()
     endpoints.discoveryPort = test::freeUdpPort();
     endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
     endpoints.dataFolder = data.path();
+    // The plain wire only: the secure channel is tested on its own.
+    endpoints.securePort = 0;
+    endpoints.peerSecurePort = 0;
     HomeState home(downloads, endpoints);
     home.initState();
 

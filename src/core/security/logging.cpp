@@ -1,0 +1,3 @@
+#include "security/logging.h"
+
+Q_LOGGING_CATEGORY(lcSecurity, "ryvo.security")

@@ -1,0 +1,224 @@
+#include "shell/peertrust.h"
+
+#include "common/console.h"
+#include "security/fingerprint.h"
+#include "store/message.h"
+
+#include <QDateTime>
+
+namespace ryvo {
+
+PeerTrust::PeerTrust(QString ownFingerprint, const QList<PeerPin> &pins, SavePin save, QObject *parent)
+    : QObject(parent)
+    , m_own(std::move(ownFingerprint))
+    , m_save(std::move(save))
+    , m_clock([] { return std::chrono::steady_clock::now(); })
+{
+    for (const PeerPin &pin : pins) {
+        if (isFingerprint(pin.fingerprint))
+            m_pins.insert(pin.address, pin);
+        else
+            console(QStringLiteral("pinned identity of ") + pin.address + QStringLiteral(" is unreadable and ignored"));
+    }
+}
+
+PeerTrust::State PeerTrust::state(const QString &address) const
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend())
+        return State::Unknown;
+    if (!found->changedTo.isEmpty())
+        return State::Changed;
+    if (found->plainAccepted)
+        return State::PlainAccepted;
+    if (m_downgraded.value(address))
+        return State::Downgraded;
+    return found->verified ? State::Verified : State::Secure;
+}
+
+std::optional<PeerPin> PeerTrust::pin(const QString &address) const
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend())
+        return std::nullopt;
+    return *found;
+}
+
+PeerTrust::Route PeerTrust::route(const QString &address) const
+{
+    switch (state(address)) {
+    case State::Unknown: {
+        if (m_own.isEmpty())
+            return Route::Plain;
+        const auto until = m_plainOnlyUntil.constFind(address);
+        return until != m_plainOnlyUntil.cend() && m_clock() < *until ? Route::Plain : Route::SecureOrPlain;
+    }
+    case State::PlainAccepted:
+        return m_own.isEmpty() ? Route::Plain : Route::SecureOrPlain;
+    case State::Secure:
+    case State::Verified:
+    // Asked again each time: the pinned certificate, should it answer again, is accepted; the
+    // changed one or the plain wire are refused once more.
+    case State::Changed:
+    case State::Downgraded:
+        return m_own.isEmpty() ? Route::Refused : Route::Secure;
+    }
+    return Route::Refused;
+}
+
+QString PeerTrust::refusal(const QString &address) const
+{
+    switch (state(address)) {
+    case State::Changed:
+        return QStringLiteral("the identity of %1 has changed: nothing is sent to it until you trust the new identity")
+            .arg(address);
+    case State::Downgraded:
+        return QStringLiteral("%1 spoke securely before and now offers only an unencrypted connection: nothing is "
+                              "sent to it until you trust it again")
+            .arg(address);
+    case State::Secure:
+    case State::Verified:
+        if (m_own.isEmpty())
+            return QStringLiteral("this device has no identity for the secure channel, and %1 spoke securely "
+                                  "before: nothing is sent to it (start the program with --new-identity to make one)")
+                .arg(address);
+        return QString();
+    case State::Unknown:
+    case State::PlainAccepted:
+        return QString();
+    }
+    return QString();
+}
+
+PeerTrust::Contact PeerTrust::secureContact(const QString &address, const QString &fingerprint)
+{
+    const auto found = m_pins.find(address);
+    if (found == m_pins.end()) {
+        PeerPin pin;
+        pin.address = address;
+        pin.fingerprint = fingerprint;
+        pin.firstSeen = dateTimeText(QDateTime::currentDateTime());
+        console(QStringLiteral("identity of ") + address + QStringLiteral(" pinned: ") + fingerprint);
+        // Pinned for the run even when the file cannot keep it.
+        m_pins.insert(address, pin);
+        m_plainOnlyUntil.remove(address);
+        (void)keep(pin);
+        emit trustChanged(address);
+        return Contact::FirstContact;
+    }
+    if (found->fingerprint == fingerprint) {
+        // The pinned certificate again: what was seen meanwhile (another certificate, the plain
+        // wire alone) is over, and the plain wire is no longer accepted.
+        bool changed = m_downgraded.remove(address) > 0;
+        if (found->plainAccepted || !found->changedTo.isEmpty()) {
+            if (!found->changedTo.isEmpty())
+                console(QStringLiteral("identity of ") + address + QStringLiteral(" is the pinned one again"));
+            found->plainAccepted = false;
+            found->changedTo.clear();
+            (void)keep(*found);
+            changed = true;
+        }
+        if (changed)
+            emit trustChanged(address);
+        return Contact::Known;
+    }
+    if (found->changedTo != fingerprint) {
+        found->changedTo = fingerprint;
+        console(QStringLiteral("identity of ") + address + QStringLiteral(" changed: ") + fingerprint
+                + QStringLiteral(" instead of ") + found->fingerprint);
+        (void)keep(*found);
+        emit identityChanged(address);
+        emit trustChanged(address);
+    }
+    return Contact::Changed;
+}
+
+void PeerTrust::notePlainOnly(const QString &address)
+{
+    if (m_pins.contains(address))
+        return;
+    m_plainOnlyUntil.insert(address, m_clock() + kPlainOnlyMemory);
+}
+
+void PeerTrust::noteDowngrade(const QString &address)
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend() || found->plainAccepted || m_downgraded.value(address))
+        return;
+    console(address + QStringLiteral(" spoke securely before and now answers only unencrypted"));
+    m_downgraded.insert(address, true);
+    emit trustChanged(address);
+}
+
+bool PeerTrust::isUnverified(const QString &address, const QString &fingerprint) const
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend())
+        return false;
+    return fingerprint.isEmpty() || fingerprint != found->fingerprint;
+}
+
+Result<void> PeerTrust::trust(const QString &address)
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend())
+        return failure(QStringLiteral("%1 has no identity to trust: it was never reached securely").arg(address));
+    PeerPin pin = *found;
+    switch (state(address)) {
+    case State::Changed:
+        pin.fingerprint = pin.changedTo;
+        pin.changedTo.clear();
+        pin.verified = false;
+        pin.plainAccepted = false;
+        break;
+    case State::Downgraded:
+        pin.plainAccepted = true;
+        break;
+    default:
+        return failure(QStringLiteral("the identity of %1 has not changed: there is nothing new to trust").arg(address));
+    }
+    if (const Result<void> kept = keep(pin); !kept)
+        return kept;
+    console(QStringLiteral("trust ") + address + QStringLiteral(": ") + pin.fingerprint
+            + (pin.plainAccepted ? QStringLiteral(", unencrypted accepted") : QString()));
+    m_pins.insert(address, pin);
+    m_downgraded.remove(address);
+    emit trustChanged(address);
+    return {};
+}
+
+Result<void> PeerTrust::setVerified(const QString &address, bool verified)
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend() || !found->changedTo.isEmpty())
+        return failure(QStringLiteral("%1 has no identity to verify").arg(address));
+    if (found->verified == verified)
+        return {};
+    PeerPin pin = *found;
+    pin.verified = verified;
+    if (const Result<void> kept = keep(pin); !kept)
+        return kept;
+    m_pins.insert(address, pin);
+    emit trustChanged(address);
+    return {};
+}
+
+QString PeerTrust::code(const QString &address, bool changed) const
+{
+    const auto found = m_pins.constFind(address);
+    if (found == m_pins.cend())
+        return QString();
+    return verificationCode(m_own, changed ? found->changedTo : found->fingerprint);
+}
+
+Result<void> PeerTrust::keep(const PeerPin &pin)
+{
+    if (!m_save)
+        return {};
+    const Result<void> kept = m_save(pin);
+    if (!kept)
+        console(QStringLiteral("the identity of ") + pin.address + QStringLiteral(" cannot be kept: ") + kept.error());
+    return kept;
+}
+
+} // namespace ryvo

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "common/result.h"
+#include "store/peerpin.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace ryvo {
+
+// What this device trusts of each peer's identity, by address: trust on first use, then pinned.
+// The first secure contact with an address, in either direction, pins the certificate the peer
+// presented; later a different certificate at that address is refused for sending until the
+// person trusts it (or the pinned certificate answers again), a peer that once spoke securely and now offers only the plain wire is refused
+// until the person accepts that, and a peer never reached securely is tried securely first and
+// remembered as plain-only for a while when it does not answer so. Pins are kept in the history
+// file through `save` and outlive restarts; what is learnt of plain-only peers and downgrades is
+// kept for the run. Owned by the home state; lives on its thread.
+class PeerTrust : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How long an address that did not answer on the secure port is spoken to in plain without
+    // asking the secure port again.
+    static constexpr std::chrono::minutes kPlainOnlyMemory{10};
+
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // Keeps one pin; fails with the reason (the store printed it).
+    using SavePin = std::function<Result<void>(const PeerPin &pin)>;
+
+    // `ownFingerprint` is this device's (empty: it has no identity, and speaks plain only).
+    PeerTrust(QString ownFingerprint, const QList<PeerPin> &pins, SavePin save, QObject *parent = nullptr);
+
+    enum class State {
+        Unknown,       // never reached securely
+        Secure,        // pinned, reached securely
+        Verified,      // pinned, and the person compared the code
+        Changed,       // a different certificate was seen: refused until trusted
+        Downgraded,    // pinned, but answered only on the plain wire: refused until trusted
+        PlainAccepted, // pinned, and the person accepted the plain wire from it
+    };
+    Q_ENUM(State)
+    State state(const QString &address) const;
+    std::optional<PeerPin> pin(const QString &address) const;
+    const QString &ownFingerprint() const { return m_own; }
+
+    // How a connection to `address` is made now.
+    enum class Route {
+        Secure,        // the secure channel only (the peer is pinned)
+        SecureOrPlain, // the secure channel first, the plain wire when the peer does not speak it
+        Plain,         // the plain wire (a plain-only peer, or no identity of our own)
+        Refused,       // nothing is sent (refusal() says why)
+    };
+    Route route(const QString &address) const;
+    // Why nothing is sent to `address` unless the secure channel to its pinned certificate is
+    // made, in plain words naming it (a changed identity, a downgrade, no identity of our own);
+    // empty when nothing stands in the way.
+    QString refusal(const QString &address) const;
+
+    // A secure handshake with `address` (as client or server) showed the certificate
+    // `fingerprint`: pinned when the address had none. Changed when it differs from the pin, which
+    // is kept; the new one is remembered for the person to trust, and identityChanged() tells
+    // each new one once.
+    enum class Contact { FirstContact, Known, Changed };
+    Contact secureContact(const QString &address, const QString &fingerprint);
+    // The peer at an address never reached securely did not answer on the secure port.
+    void notePlainOnly(const QString &address);
+    // The peer pinned at `address` answered only on the plain wire.
+    void noteDowngrade(const QString &address);
+    // Whether a message received from `address`, over the secure channel from the certificate
+    // `fingerprint` or (empty) on the plain wire, is shown as not verified: plain from an address
+    // known to speak securely, or secure from another certificate than the pinned one.
+    bool isUnverified(const QString &address, const QString &fingerprint) const;
+
+    // The person trusts `address` as it is now: a changed certificate becomes the pin (not
+    // verified), a downgraded peer may use the plain wire. Fails when there is nothing to trust
+    // or the pin cannot be kept.
+    Result<void> trust(const QString &address);
+    // The person compared the code with the peer's (or takes that back).
+    Result<void> setVerified(const QString &address, bool verified);
+
+    // The verification code of this device and the peer at `address` (verificationCode), with
+    // the pinned certificate, or with the changed one when `changed`; empty when there is none.
+    QString code(const QString &address, bool changed = false) const;
+
+    // For tests: the clock by which the plain-only memory runs out.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+signals:
+    // A certificate other than the pinned one was seen at `address`.
+    void identityChanged(const QString &address);
+    // What state() tells of `address` changed.
+    void trustChanged(const QString &address);
+
+private:
+    Result<void> keep(const PeerPin &pin);
+
+    QString m_own;
+    SavePin m_save;
+    Clock m_clock;
+    QHash<QString, PeerPin> m_pins;
+    QHash<QString, std::chrono::steady_clock::time_point> m_plainOnlyUntil;
+    QHash<QString, bool> m_downgraded;
+};
+
+} // namespace ryvo
