@@ -1,0 +1,275 @@
+#include "offer/listdownloads.h"
+#include "security/identity.h"
+#include "security/tlssettings.h"
+#include "shell/conversation.h"
+#include "shell/homestate.h"
+#include "shell/tools.h"
+#include "support/consolecapture.h"
+#include "support/freeport.h"
+#include "support/testenvironment.h"
+#include "transport/tcpclient.h"
+#include "transport/tcpserver.h"
+#include "transport/wireformat.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace ryvo;
+
+Q_DECLARE_METATYPE(ryvo::MessageSender::Outcome)
+
+namespace {
+
+const QString kPlainPeer = QStringLiteral("127.0.0.11");  // speaks only the plain wire
+const QString kSecurePeer = QStringLiteral("127.0.0.12"); // speaks the secure channel too
+const QString kSilentPeer = QStringLiteral("127.0.0.13"); // its secure port takes connections and never answers
+
+// One peer's message server: plain always, secure with `identity` when given. Keeps what it got,
+// with the certificate each message came under.
+struct Peer
+{
+    Peer(const QString &address, quint16 plainPort, quint16 securePort, const Identity *identity)
+        : server(plainPort, QHostAddress(address))
+    {
+        listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
+            if (status == TCPServer::kMessageReceived)
+                got.append({text, fingerprint});
+            return {};
+        });
+        if (identity) {
+            tls = tls::configuration(*identity);
+            listening = listening && server.startSecure(securePort, [this] { return &*tls; }, {});
+        }
+    }
+
+    TCPServer server;
+    std::optional<QSslConfiguration> tls;
+    bool listening = false;
+    QList<std::pair<QString, QString>> got;
+};
+
+} // namespace
+
+class TestSecureRoutes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void plainOnlyPeersGetThePlainWire();
+    void securePeersArePinned();
+    void changedIdentityIsRefusedUntilTrusted();
+    void downgradeIsRefusedUntilTrusted();
+    void silentSecurePortFallsBackToPlain();
+    void plainMessagesFromASecurePeerAreMarked();
+
+private:
+    // Sends `text` to `address` through a conversation of its own, once connected or refused.
+    MessageSender::Result send(const QString &address, const QString &text);
+    void startPeer(const QString &address, const Identity *identity);
+
+    std::unique_ptr<test::TestEnvironment> m_environment;
+    std::unique_ptr<QTemporaryDir> m_data;
+    ListDownloads m_downloads;
+    HomeState::Endpoints m_endpoints;
+    std::unique_ptr<HomeState> m_home;
+    std::map<QString, std::unique_ptr<Peer>> m_peers;
+    std::optional<Identity> m_first;
+    std::optional<Identity> m_second;
+};
+
+void TestSecureRoutes::initTestCase()
+{
+    Tools::setPhoneForTesting(false);
+    Result<Identity> first = Identity::generate();
+    Result<Identity> second = Identity::generate();
+    QVERIFY(first && second);
+    m_first = std::move(*first);
+    m_second = std::move(*second);
+}
+
+void TestSecureRoutes::init()
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
+    m_environment = std::make_unique<test::TestEnvironment>();
+    m_data = std::make_unique<QTemporaryDir>();
+    m_endpoints.messagePort = test::freeTcpPort();
+    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.discoveryPort = test::freeUdpPort();
+    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
+    m_endpoints.dataFolder = m_data->path();
+    m_endpoints.securePort = test::freeTcpPort();
+    m_endpoints.peerMessagePort = test::freeTcpPort();
+    m_endpoints.peerSecurePort = test::freeTcpPort();
+    m_endpoints.secureAttemptLimit = std::chrono::milliseconds(500);
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    m_home->initState();
+    QVERIFY(m_home->identity());
+}
+
+void TestSecureRoutes::cleanup()
+{
+    m_home.reset();
+    m_peers.clear();
+    m_data.reset();
+    m_environment.reset();
+}
+
+void TestSecureRoutes::startPeer(const QString &address, const Identity *identity)
+{
+    m_peers[address].reset();
+    m_peers[address] = std::make_unique<Peer>(address, m_endpoints.peerMessagePort, m_endpoints.peerSecurePort, identity);
+    QVERIFY(m_peers[address]->listening);
+}
+
+MessageSender::Result TestSecureRoutes::send(const QString &address, const QString &text)
+{
+    Conversation conversation(*m_home);
+    DeviceInfo peer;
+    peer.ipAddress = address;
+    conversation.open(peer);
+    std::optional<MessageSender::Result> result;
+    conversation.whenConnected(std::chrono::seconds(5), [&] { result = conversation.sendText(text); });
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 10'000))
+        return {MessageSender::Outcome::NotConnected, Message(), 0, QStringLiteral("no outcome in time")};
+    return *result;
+}
+
+void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
+{
+    startPeer(kPlainPeer, nullptr);
+    test::ConsoleCapture console;
+    QCOMPARE(send(kPlainPeer, QStringLiteral("hello")).outcome, MessageSender::Outcome::Sent);
+    const QString bytes = QString::fromUtf8(wire::textMessage(QStringLiteral("hello")));
+    QTRY_COMPARE(m_peers[kPlainPeer]->got, (QList<std::pair<QString, QString>>{{bytes, QString()}}));
+    QCOMPARE(m_home->trust().state(kPlainPeer), PeerTrust::State::Unknown);
+    QCOMPARE(m_home->trust().route(kPlainPeer), PeerTrust::Route::Plain);
+
+    // The next connection goes straight to the plain wire.
+    const QString secureAttempt = QStringLiteral("connect to %1:%2 failed").arg(kPlainPeer).arg(m_endpoints.peerSecurePort);
+    QCOMPARE(console.count(secureAttempt), 1);
+    m_home->outbox(kPlainPeer).giveUpAll();
+    QCOMPARE(send(kPlainPeer, QStringLiteral("again")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peers[kPlainPeer]->got.size(), 2);
+    QCOMPARE(console.count(secureAttempt), 1);
+}
+
+void TestSecureRoutes::securePeersArePinned()
+{
+    startPeer(kSecurePeer, &*m_first);
+    QSignalSpy delivered(m_home.get(), &HomeState::messageDelivered);
+    QCOMPARE(send(kSecurePeer, QStringLiteral("sealed")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(delivered.size(), 1);
+    QCOMPARE(m_peers[kSecurePeer]->got.size(), 1);
+    QCOMPARE(m_peers[kSecurePeer]->got.front().second, m_home->identity()->fingerprint());
+    QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Secure);
+    QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
+    QVERIFY(m_home->outbox(kSecurePeer).isSecure());
+}
+
+void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
+{
+    startPeer(kSecurePeer, &*m_first);
+    QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
+    m_home->outbox(kSecurePeer).giveUpAll();
+
+    // Another device answers at the address.
+    startPeer(kSecurePeer, &*m_second);
+    QSignalSpy changed(m_home.get(), &HomeState::identityChanged);
+    const MessageSender::Result refused = send(kSecurePeer, QStringLiteral("to an impostor"));
+    QCOMPARE(refused.outcome, MessageSender::Outcome::Refused);
+    QVERIFY2(refused.error.contains(QStringLiteral("identity of ") + kSecurePeer + QStringLiteral(" has changed")),
+             qPrintable(refused.error));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Changed);
+    QCOMPARE(m_home->history(kSecurePeer)->size(), 1);
+    QCOMPARE(send(kSecurePeer, QStringLiteral("still refused")).outcome, MessageSender::Outcome::Refused);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(m_peers[kSecurePeer]->got.isEmpty());
+
+    QVERIFY(m_home->trust().trust(kSecurePeer));
+    QCOMPARE(send(kSecurePeer, QStringLiteral("trusted")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
+    QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_second->fingerprint());
+}
+
+void TestSecureRoutes::downgradeIsRefusedUntilTrusted()
+{
+    startPeer(kSecurePeer, &*m_first);
+    QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
+    m_home->outbox(kSecurePeer).giveUpAll();
+
+    // The address answers on the plain wire only now.
+    startPeer(kSecurePeer, nullptr);
+    const MessageSender::Result refused = send(kSecurePeer, QStringLiteral("downgraded"));
+    QCOMPARE(refused.outcome, MessageSender::Outcome::Refused);
+    QVERIFY2(refused.error.contains(QStringLiteral("only an unencrypted connection")), qPrintable(refused.error));
+    QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Downgraded);
+    QTRY_COMPARE(m_peers[kSecurePeer]->server.connectionCount(), 0);
+    QVERIFY(m_peers[kSecurePeer]->got.isEmpty());
+
+    QVERIFY(m_home->trust().trust(kSecurePeer));
+    QCOMPARE(send(kSecurePeer, QStringLiteral("accepted")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
+    QCOMPARE(m_peers[kSecurePeer]->got.front().second, QString());
+}
+
+void TestSecureRoutes::silentSecurePortFallsBackToPlain()
+{
+    startPeer(kSilentPeer, nullptr);
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress(kSilentPeer), m_endpoints.peerSecurePort));
+    QCOMPARE(send(kSilentPeer, QStringLiteral("anyone?")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peers[kSilentPeer]->got.size(), 1);
+    QCOMPARE(m_home->trust().state(kSilentPeer), PeerTrust::State::Unknown);
+}
+
+void TestSecureRoutes::plainMessagesFromASecurePeerAreMarked()
+{
+    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    TCPClient secure(m_endpoints.messagePort);
+    TCPClient::SecureAttempt attempt;
+    attempt.port = m_endpoints.securePort;
+    attempt.configuration = tls::configuration(*m_first);
+    attempt.acceptPeer = [](const QString &) { return true; };
+    std::optional<bool> connected;
+    secure.connectSecure(QString(), QStringLiteral("127.0.0.1"), attempt,
+                         [&](const QString &, const QString &, bool ok) { connected = ok; });
+    QTRY_VERIFY(connected.has_value());
+    QVERIFY(*connected);
+    QVERIFY(secure.sendData(wire::textMessage(QStringLiteral("over TLS"))));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(m_home->trust().pin(QStringLiteral("127.0.0.1"))->fingerprint, m_first->fingerprint());
+
+    TCPClient plain(m_endpoints.messagePort);
+    connected.reset();
+    plain.connect(QString(), QStringLiteral("127.0.0.1"), [&](const QString &, const QString &, bool ok) { connected = ok; });
+    QTRY_VERIFY(connected.has_value());
+    QVERIFY(plain.sendData(wire::textMessage(QStringLiteral("in clear"))));
+    QTRY_COMPARE(received.size(), 2);
+    QVERIFY(!received.at(0).at(0).value<Message>().unverified);
+    QVERIFY(received.at(1).at(0).value<Message>().unverified);
+
+    // The mark is kept with the row.
+    m_home.reset();
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    const Result<HistoryPage> page = m_home->historyBefore(QStringLiteral("127.0.0.1"), HomeState::kNewest);
+    QVERIFY(page);
+    QCOMPARE(page->rows.size(), 2);
+    QVERIFY(!page->rows.at(0).message.unverified);
+    QVERIFY(page->rows.at(1).message.unverified);
+}
+
+QTEST_GUILESS_MAIN(TestSecureRoutes)
+#include "tst_secureroutes.moc"

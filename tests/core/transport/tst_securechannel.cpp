@@ -1,0 +1,225 @@
+#include "security/identity.h"
+#include "security/tlssettings.h"
+#include "transport/tcpclient.h"
+#include "transport/tcpserver.h"
+#include "transport/wireformat.h"
+
+#include "support/freeport.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using namespace ryvo;
+
+namespace {
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+void ignoreConsole()
+{
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
+}
+
+// A message server listening on a free plain port and a free secure port of loopback, with an
+// identity of its own, keeping what it is told.
+struct SecureServer
+{
+    explicit SecureServer(const Identity &identity)
+        : tls(tls::configuration(identity))
+        , server(test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost))
+    {
+        listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
+            if (status == TCPServer::kMessageReceived)
+                received.append({text, fingerprint});
+            return {};
+        });
+        listening = listening && server.startSecure(test::freeTcpPort(), [this] { return &tls; },
+                                                    [this](const QString &address, const QString &fingerprint) {
+                                                        handshakes.append({address, fingerprint});
+                                                    });
+    }
+
+    QSslConfiguration tls;
+    TCPServer server;
+    bool listening = false;
+    QList<std::pair<QString, QString>> received;   // text, fingerprint
+    QList<std::pair<QString, QString>> handshakes; // address, fingerprint
+};
+
+struct Attempt
+{
+    std::shared_ptr<std::optional<bool>> outcome = std::make_shared<std::optional<bool>>();
+    TCPClient::ConnectCallback callback()
+    {
+        return [outcome = outcome](const QString &, const QString &, bool connected) { *outcome = connected; };
+    }
+    bool ended() const { return outcome->has_value(); }
+    bool connected() const { return outcome->value_or(false); }
+};
+
+} // namespace
+
+class TestSecureChannel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void messagesTravelInsideTls();
+    void refusedCertificateGetsNothing();
+    void peersWithoutACertificateAreClosed_data();
+    void peersWithoutACertificateAreClosed();
+    void failuresAreToldApart_data();
+    void failuresAreToldApart();
+
+private:
+    TCPClient::SecureAttempt attemptTo(quint16 port, std::function<bool(const QString &)> accept = {}) const;
+
+    std::optional<Identity> m_server;
+    std::optional<Identity> m_client;
+};
+
+void TestSecureChannel::initTestCase()
+{
+    Result<Identity> server = Identity::generate();
+    Result<Identity> client = Identity::generate();
+    QVERIFY(server && client);
+    m_server = std::move(*server);
+    m_client = std::move(*client);
+}
+
+TCPClient::SecureAttempt TestSecureChannel::attemptTo(quint16 port, std::function<bool(const QString &)> accept) const
+{
+    TCPClient::SecureAttempt attempt;
+    attempt.port = port;
+    attempt.configuration = tls::configuration(*m_client);
+    attempt.acceptPeer = std::move(accept);
+    return attempt;
+}
+
+void TestSecureChannel::messagesTravelInsideTls()
+{
+    ignoreConsole();
+    SecureServer peer(*m_server);
+    QVERIFY(peer.listening);
+    TCPClient client(peer.server.serverPort());
+    QString seen;
+    Attempt attempt;
+    client.connectSecure(QString(), kLoopback, attemptTo(peer.server.securePort(), [&](const QString &fingerprint) {
+                             seen = fingerprint;
+                             return true;
+                         }),
+                         attempt.callback());
+    QTRY_VERIFY(attempt.ended());
+    QVERIFY(attempt.connected());
+    QVERIFY(client.isSecure());
+    QCOMPARE(seen, m_server->fingerprint());
+    QTRY_COMPARE(peer.handshakes.size(), 1);
+    QCOMPARE(peer.handshakes.front(), std::make_pair(kLoopback, m_client->fingerprint()));
+
+    QSignalSpy acknowledged(&client, &TCPClient::messageAcknowledged);
+    QSignalSpy answers(&client, &TCPClient::acknowledged);
+    const QByteArray first = wire::textMessage(QStringLiteral("sealed"));
+    const std::optional<quint64> ticket = client.sendData(first);
+    QVERIFY(ticket);
+    QTRY_COMPARE(acknowledged.size(), 1);
+    QCOMPARE(acknowledged.front().front().toULongLong(), *ticket);
+    QCOMPARE(peer.received, (QList<std::pair<QString, QString>>{{QString::fromUtf8(first), m_client->fingerprint()}}));
+    // Two messages in one write are two messages inside TLS too.
+    QVERIFY(client.sendData(wire::textMessage(QStringLiteral("one")) + wire::textMessage(QStringLiteral("two"))));
+    QTRY_COMPARE(peer.received.size(), 3);
+    QTRY_COMPARE(answers.size(), 3);
+}
+
+void TestSecureChannel::refusedCertificateGetsNothing()
+{
+    ignoreConsole();
+    SecureServer peer(*m_server);
+    QVERIFY(peer.listening);
+    TCPClient client(peer.server.serverPort());
+    Attempt attempt;
+    client.connectSecure(QString(), kLoopback, attemptTo(peer.server.securePort(), [](const QString &) { return false; }),
+                         attempt.callback());
+    QTRY_VERIFY(attempt.ended());
+    QVERIFY(!attempt.connected());
+    QCOMPARE(client.lastFailure(), TCPClient::Failure::PeerRefused);
+    QCOMPARE(client.connectState(), TCPClient::kClosed);
+    QVERIFY(!client.sendData(wire::textMessage(QStringLiteral("never"))));
+    QTRY_COMPARE(peer.server.connectionCount(), 0);
+    QVERIFY(peer.received.isEmpty());
+}
+
+void TestSecureChannel::peersWithoutACertificateAreClosed_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("TLS without a certificate") << true;
+    QTest::newRow("plain bytes on the secure port") << false;
+}
+
+void TestSecureChannel::peersWithoutACertificateAreClosed()
+{
+    QFETCH(bool, tls);
+    ignoreConsole();
+    SecureServer peer(*m_server);
+    QVERIFY(peer.listening);
+    QSslSocket socket;
+    QSslConfiguration anonymous = QSslConfiguration::defaultConfiguration();
+    anonymous.setPeerVerifyMode(QSslSocket::VerifyNone);
+    anonymous.setProtocol(QSsl::TlsV1_3OrLater);
+    socket.setSslConfiguration(anonymous);
+    if (tls)
+        socket.connectToHostEncrypted(kLoopback, peer.server.securePort());
+    else
+        socket.connectToHost(kLoopback, peer.server.securePort());
+    QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    // Whatever gets through is a message a server without the check would take.
+    if (tls)
+        (void)QTest::qWaitFor([&] { return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        socket.write(wire::textMessage(QStringLiteral("anonymous")));
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 15'000);
+    QVERIFY(peer.received.isEmpty());
+    QVERIFY(peer.handshakes.isEmpty());
+    QTRY_COMPARE(peer.server.connectionCount(), 0);
+}
+
+void TestSecureChannel::failuresAreToldApart_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<TCPClient::Failure>("failure");
+    QTest::newRow("nothing listens") << QStringLiteral("nothing") << TCPClient::Failure::Refused;
+    QTest::newRow("something else answers") << QStringLiteral("garbage") << TCPClient::Failure::Handshake;
+}
+
+void TestSecureChannel::failuresAreToldApart()
+{
+    QFETCH(QString, peer);
+    QFETCH(TCPClient::Failure, failure);
+    ignoreConsole();
+    QTcpServer other;
+    quint16 port = test::freeTcpPort();
+    if (peer == QLatin1String("garbage")) {
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        port = other.serverPort();
+        connect(&other, &QTcpServer::newConnection, this, [&other] {
+            QTcpSocket *socket = other.nextPendingConnection();
+            socket->write("HTTP/1.1 400 Bad Request\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+    }
+    TCPClient client(test::freeTcpPort());
+    Attempt attempt;
+    client.connectSecure(QString(), kLoopback, attemptTo(port, [](const QString &) { return true; }), attempt.callback());
+    QTRY_VERIFY(attempt.ended());
+    QVERIFY(!attempt.connected());
+    QCOMPARE(client.lastFailure(), failure);
+}
+
+QTEST_GUILESS_MAIN(TestSecureChannel)
+#include "tst_securechannel.moc"
