@@ -1,0 +1,349 @@
+// The secure channel between real copies of the program, each in a network namespace of its own:
+// what crosses the link, pinned identities, an impostor at a known address, a downgrade, the
+// verification code and a damaged identity file.
+
+#include "headlesspeer.h"
+#include "support/chunkpeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ryvo::test;
+
+namespace {
+
+JsonLineProcess::Predicate isEvent(const QString &event, const QString &address, const QString &content = {})
+{
+    return [=](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == event
+            && line.value(QStringLiteral("ipAddress")).toString() == address
+            && (content.isEmpty() || line.value(QStringLiteral("content")).toString() == content);
+    };
+}
+
+JsonLineProcess::Predicate isDownloadEnd(int id)
+{
+    return [=](const QJsonObject &line) {
+        const QString event = line.value(QStringLiteral("event")).toString();
+        return (event == QLatin1String("download-done") || event == QLatin1String("download-failed"))
+            && line.value(QStringLiteral("id")).toInt() == id;
+    };
+}
+
+QString identityPath(const HeadlessPeer &peer)
+{
+    return peer.dataHome() + QStringLiteral("/RYVO/ryvo/identity.pem");
+}
+
+// The peer's answer to `line`, as the raw line, or why there was none.
+QByteArray answerLine(HeadlessPeer &peer, const QByteArray &line, int timeoutMs = 10000)
+{
+    if (!peer.io().command(line, timeoutMs))
+        return "<no answer> " + peer.io().describe().toUtf8();
+    return peer.io().lastLine();
+}
+
+int historySize(HeadlessPeer &peer, const QString &address)
+{
+    const auto answer = peer.io().command("history " + address.toUtf8());
+    return answer ? int(answer->value(QStringLiteral("messages")).toArray().size()) : -1;
+}
+
+// The entry `peer` lists for `address` in its answer to `peers`.
+QJsonObject listedAs(HeadlessPeer &peer, const QString &address)
+{
+    const auto answer = peer.io().command("peers");
+    for (const QJsonValue &listed : answer ? answer->value(QStringLiteral("peers")).toArray() : QJsonArray()) {
+        if (listed.toObject().value(QStringLiteral("ipAddress")).toString() == address)
+            return listed.toObject();
+    }
+    return {};
+}
+
+// tcpdump on one host's link, writing every packet whole into a file.
+class Capture
+{
+public:
+    Capture(const TestNetwork &network, int host, const QString &file)
+        : m_file(file)
+    {
+        m_process.setProgram(QStringLiteral("ip"));
+        m_process.setArguments(network.execArguments(
+            host, QStringLiteral("tcpdump"),
+            {QStringLiteral("-i"), QStringLiteral("eth0"), QStringLiteral("-s"), QStringLiteral("0"),
+             QStringLiteral("-U"), QStringLiteral("-n"), QStringLiteral("-w"), file}));
+    }
+    ~Capture()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Starts it and waits until it listens.
+    bool start()
+    {
+        m_process.start();
+        if (!m_process.waitForStarted())
+            return false;
+        return QTest::qWaitFor([&] {
+            m_process.waitForReadyRead(50);
+            m_errors += m_process.readAllStandardError();
+            return m_errors.contains("listening on") || m_process.state() == QProcess::NotRunning;
+        }, 10000) && m_process.state() == QProcess::Running;
+    }
+    // Stops it and gives what it captured.
+    QByteArray stop()
+    {
+        // The last packets are still on their way through tcpdump's buffer.
+        QTest::qWait(500);
+        m_process.terminate();
+        m_process.waitForFinished();
+        m_errors += m_process.readAllStandardError();
+        QFile file(m_file);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString errors() const { return QString::fromUtf8(m_errors); }
+
+private:
+    QString m_file;
+    QProcess m_process;
+    QByteArray m_errors;
+};
+
+} // namespace
+
+class TestSecure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nothingInClearOnTheLink();
+    void impostorRefusedUntilTrusted();
+    void damagedIdentityAndDowngrade();
+
+private:
+    // Starts both copies and has them talk once each way, so that each pins the other.
+    void pinBoth(HeadlessPeer &alice, HeadlessPeer &bob);
+
+    std::unique_ptr<TestNetwork> m_network;
+    QTemporaryDir m_files;
+};
+
+void TestSecure::initTestCase()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    if (QStandardPaths::findExecutable(QStringLiteral("tcpdump")).isEmpty())
+        QSKIP("tcpdump is not installed (scripts/install-deps.sh installs it)");
+    m_network = std::make_unique<TestNetwork>(3);
+    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+    QVERIFY(m_files.isValid());
+}
+
+void TestSecure::pinBoth(HeadlessPeer &alice, HeadlessPeer &bob)
+{
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    const QString a = alice.address();
+    const QString b = bob.address();
+    // Listed on both sides, so that `peers` shows what each knows of the other.
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("peer-added"), a)), qPrintable(bob.io().describe()));
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " hello Bob").value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("message"), a, QStringLiteral("hello Bob")), 10000),
+             qPrintable(bob.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QStringLiteral("hello Bob")), 10000),
+             qPrintable(alice.io().describe()));
+    QCOMPARE(bob.io().answerTo("send " + a.toUtf8() + " hello Alice").value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("message"), b, QStringLiteral("hello Alice")), 10000),
+             qPrintable(alice.io().describe()));
+    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("delivered"), a, QStringLiteral("hello Alice")), 10000),
+             qPrintable(bob.io().describe()));
+}
+
+// Two copies exchange texts and a file while the link is captured: neither a text nor a slice of
+// the file is in the capture, while a text to a peer that speaks only the plain wire is, so the
+// capture did see what crossed. Both sides pin each other and compute the same code.
+void TestSecure::nothingInClearOnTheLink()
+{
+    Capture capture(*m_network, 1, m_files.filePath(QStringLiteral("link.pcap")));
+    QVERIFY2(capture.start(), qPrintable(capture.errors()));
+
+    ChunkPeer plainPeer;
+    const QString plainAddress = m_network->hostAddress(2);
+    {
+        const NamespaceVisit visit(m_network->hostNamespace(2));
+        QVERIFY(visit.entered());
+        QVERIFY(plainPeer.listen(QHostAddress(plainAddress), 2023));
+    }
+
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    pinBoth(alice, bob);
+    if (QTest::currentTestFailed())
+        return;
+    const QString a = alice.address();
+    const QString b = bob.address();
+    const QByteArray secret = "the vault code is 7391 purple";
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + ' ' + secret).value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("message"), a, QString::fromUtf8(secret)), 10000),
+             qPrintable(bob.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QString::fromUtf8(secret)), 10000),
+             qPrintable(alice.io().describe()));
+
+    const QString path = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("ledger.bin"), 256 * 1024, 11);
+    QVERIFY(!path.isEmpty());
+    QVERIFY2(bob.offer(a, path), qPrintable(bob.failure()));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("message"), b, QStringLiteral("ledger.bin")), 10000),
+             qPrintable(alice.io().describe()));
+    const int id = alice.download(b, QStringLiteral("ledger.bin"));
+    QVERIFY2(id > 0, qPrintable(alice.failure()));
+    const auto done = alice.io().waitFor(isDownloadEnd(id), 30000);
+    QVERIFY2(done, qPrintable(alice.io().describe()));
+    QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    QFile fetched(done->value(QStringLiteral("path")).toString());
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QVERIFY(fetched.readAll() == bytes);
+
+    // The control: Bob's text to the plain peer crosses the same link in clear.
+    const QByteArray marker = "plain wire marker 5521";
+    QCOMPARE(bob.io().answerTo("send " + plainAddress.toUtf8() + ' ' + marker).value(QStringLiteral("sent")),
+             QJsonValue(true));
+    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("delivered"), plainAddress, QString::fromUtf8(marker)), 10000),
+             qPrintable(bob.io().describe()));
+    QCOMPARE(plainPeer.taken(), QStringList{QString::fromUtf8(marker)});
+
+    // Both sides compute the same code, and list each other as secure with the other's own
+    // fingerprint.
+    const auto aliceCode = alice.io().command("code " + b.toUtf8());
+    const auto bobCode = bob.io().command("code " + a.toUtf8());
+    QVERIFY2(aliceCode && bobCode, qPrintable(alice.io().describe() + bob.io().describe()));
+    const QString code = aliceCode->value(QStringLiteral("code")).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}( \\d{4}){4}$")).match(code).hasMatch(), qPrintable(code));
+    QCOMPARE(bobCode->value(QStringLiteral("code")).toString(), code);
+    for (auto [self, other] : {std::pair{&alice, &bob}, std::pair{&bob, &alice}}) {
+        const QJsonObject listed = listedAs(*self, other->address());
+        QCOMPARE(listed.value(QStringLiteral("secure")), QJsonValue(true));
+        QCOMPARE(listed.value(QStringLiteral("fingerprint")),
+                 other->io().answerTo("identity").value(QStringLiteral("fingerprint")));
+    }
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+
+    const QByteArray captured = capture.stop();
+    QVERIFY2(captured.contains(marker), qPrintable(QStringLiteral("%1 bytes captured; %2")
+                                                       .arg(captured.size()).arg(capture.errors())));
+    for (const QByteArray &text : {secret, QByteArray("hello Bob"), QByteArray("hello Alice")})
+        QVERIFY2(!captured.contains(text), text.constData());
+    for (qsizetype offset : {qsizetype(0), qsizetype(4096), bytes.size() / 2, bytes.size() - 64})
+        QVERIFY2(!captured.contains(bytes.mid(offset, 32)), qPrintable(QString::number(offset)));
+}
+
+// A third copy with an identity of its own takes over Bob's address: Alice sends it nothing,
+// says why, reports the changed identity and shows the new code; after `trust` the text goes.
+void TestSecure::impostorRefusedUntilTrusted()
+{
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    const QString b = m_network->hostAddress(1);
+    QString pinnedCode;
+    {
+        HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+        pinBoth(alice, bob);
+        if (QTest::currentTestFailed())
+            return;
+        pinnedCode = alice.io().answerTo("code " + b.toUtf8()).value(QStringLiteral("code")).toString();
+        QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+    }
+    HeadlessPeer mallory(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(mallory.start(), qPrintable(mallory.failure()));
+    // Bob's leave notice took him off Alice's list; the newcomer is listed under his address.
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+
+    const QByteArray refused = answerLine(alice, "send " + b.toUtf8() + " for Bob only", 15000);
+    QVERIFY2(refused.startsWith("{\"error\":\"the identity of " + b.toUtf8() + " has changed"), refused.constData());
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("identity-changed"), b), 5000), qPrintable(alice.io().describe()));
+    QCOMPARE(historySize(alice, b), 2);
+    QCOMPARE(listedAs(alice, b).value(QStringLiteral("secure")), QJsonValue(false));
+    const auto changed = alice.io().command("code " + b.toUtf8());
+    QVERIFY(changed);
+    QCOMPARE(changed->value(QStringLiteral("changed")), QJsonValue(true));
+    QVERIFY(changed->value(QStringLiteral("code")).toString() != pinnedCode);
+    QVERIFY(mallory.io().staysSilent(isEvent(QStringLiteral("message"), alice.address()), 1000));
+
+    QCOMPARE(answerLine(alice, "trust " + b.toUtf8()), QByteArray("{\"ok\":true}"));
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " now trusted").value(QStringLiteral("sent")), QJsonValue(true));
+    QVERIFY2(mallory.io().waitFor(isEvent(QStringLiteral("message"), alice.address(), QStringLiteral("now trusted")), 10000),
+             qPrintable(mallory.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QStringLiteral("now trusted")), 10000),
+             qPrintable(alice.io().describe()));
+    QCOMPARE(listedAs(alice, b).value(QStringLiteral("fingerprint")),
+             mallory.io().answerTo("identity").value(QStringLiteral("fingerprint")));
+    // The code shown for the new identity is the one the newcomer computes with Alice.
+    QCOMPARE(mallory.io().answerTo("code " + alice.address().toUtf8()).value(QStringLiteral("code")),
+             changed->value(QStringLiteral("code")));
+    QCOMPARE(alice.io().answerTo("code " + b.toUtf8()).value(QStringLiteral("code")), changed->value(QStringLiteral("code")));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(mallory.quit(), qPrintable(mallory.failure()));
+}
+
+// Bob's identity file is damaged: he says so, leaves it as it is and runs on the plain wire. To
+// Alice, who pinned him, that is a downgrade: refused until trusted. What she then sends in plain
+// reaches him marked as not verified, since he knows her to speak securely.
+void TestSecure::damagedIdentityAndDowngrade()
+{
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    pinBoth(alice, bob);
+    if (QTest::currentTestFailed())
+        return;
+    const QString a = alice.address();
+    const QString b = bob.address();
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+
+    const QByteArray damaged = "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n";
+    {
+        QFile file(identityPath(bob));
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.fileName()));
+        file.write(damaged);
+    }
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QVERIFY2(QTest::qWaitFor([&] { return bob.io().standardError().contains(QLatin1String("is damaged")); }, 5000),
+             qPrintable(bob.io().standardError()));
+    QVERIFY2(answerLine(bob, "identity").startsWith("{\"error\":\"the identity file "), bob.io().lastLine().constData());
+
+    const QByteArray refused = answerLine(alice, "send " + b.toUtf8() + " over plain?", 15000);
+    QVERIFY2(refused.startsWith("{\"error\":\"" + b.toUtf8() + " spoke securely before"), refused.constData());
+    QCOMPARE(historySize(alice, b), 2);
+    QVERIFY(bob.io().staysSilent(isEvent(QStringLiteral("message"), a), 1000));
+
+    QCOMPARE(answerLine(alice, "trust " + b.toUtf8()), QByteArray("{\"ok\":true}"));
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " plain accepted").value(QStringLiteral("sent")),
+             QJsonValue(true));
+    const auto received = bob.io().waitFor(isEvent(QStringLiteral("message"), a, QStringLiteral("plain accepted")), 10000);
+    QVERIFY2(received, qPrintable(bob.io().describe()));
+    QCOMPARE(received->value(QStringLiteral("unverified")), QJsonValue(true));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QStringLiteral("plain accepted")), 10000),
+             qPrintable(alice.io().describe()));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+
+    QFile file(identityPath(bob));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+}
+
+QTEST_GUILESS_MAIN(TestSecure)
+#include "tst_secure.moc"
