@@ -150,6 +150,12 @@ void ServerConnection::startSecure()
 
 ServerConnection::~ServerConnection()
 {
+    // A secure socket still open says "disconnected" while it is destroyed; this connection's
+    // own members must not be reached from there, some are gone by then.
+    if (m_tls) {
+        m_tls->disconnect(this);
+        m_tls.reset();
+    }
     m_readNotifier.reset();
     m_writeNotifier.reset();
     if (m_fd >= 0)
