@@ -330,8 +330,12 @@ private slots:
         ryvo::test::ManualPauses pauses;
         f.server.setAcceptPauseWaiter(pauses.waiter());
         QVERIFY(f.start());
-        auto good = f.connectPeer();
-        QVERIFY(good);
+        // The peer served throughout has an address of its own, as on a LAN: the flood's
+        // connections, all from 127.0.0.1, make room for one another and never take its place.
+        auto good = std::make_unique<QTcpSocket>();
+        QVERIFY(good->bind(QHostAddress(QStringLiteral("127.0.0.3"))));
+        good->connectToHost(QHostAddress(QHostAddress::LocalHost), f.server.serverPort());
+        QVERIFY(good->waitForConnected(5000));
         QTRY_COMPARE(f.server.connectionCount(), qsizetype(1));
 
         // Room for the flood's own sockets and a few accepted ones, then none.
