@@ -216,6 +216,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_menuButton->setFixedSize(44, 44);
     m_menuButton->setMenu(m_headerMenu);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    // The three dots say "menu" already.
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     headerRow->addWidget(m_menuButton);
     headerRow->addWidget(bin);
 
@@ -223,8 +225,10 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_identityWarning->setFixedWidth(style::kTalkBlockWidth);
     // The warning takes its room from the list, so the input row stays where it is.
     connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this](bool shown) {
-        const int height = m_identityWarning->hasHeightForWidth() ? m_identityWarning->heightForWidth(style::kTalkBlockWidth)
-                                                                  : m_identityWarning->sizeHint().height();
+        // Asked of the layout: the banner's own hints are stale until it has been shown once.
+        m_identityWarning->layout()->invalidate();
+        const int height = m_identityWarning->layout()->totalHeightForWidth(style::kTalkBlockWidth);
+        m_identityWarning->setFixedHeight(height);
         m_list->setFixedHeight(style::kTalkListHeight - (shown ? height : 0));
     });
     column->addWidget(header);

@@ -92,6 +92,7 @@ void IdentityWarning::setPeer(const DeviceInfo &peer)
         m_notSent = false;
     m_peer = peer;
     showFormMessage(*m_error, QString(), true);
+    m_error->setVisible(!m_error->text().isEmpty());
     refresh();
 }
 
@@ -107,28 +108,27 @@ void IdentityWarning::refresh()
     const bool shown = TrustMark::isWarning(state);
     if (!shown) {
         m_notSent = false;
-        showFormMessage(*m_error, QString(), true);
+        m_error->hide();
     }
     if (shown) {
         QString name = m_peer.deviceName;
         name.replace(QLatin1Char('\n'), QLatin1Char(' '));
         name = fontMetrics().elidedText(name, Qt::ElideRight, kNameWidth);
-        QString text;
+        // A message just refused is said first: it is what the person was doing.
+        QString text = m_notSent ? tr("Your message was not sent.") + QLatin1Char(' ') : QString();
         if (state == PeerTrust::State::Changed) {
-            text = tr("The identity of %1 has changed. Nothing is sent to it until you trust the new identity. "
-                      "Compare this code with the one %1 shows before you do:")
-                       .arg(name);
+            text += tr("The identity of %1 has changed: nothing is sent to it until you trust the new identity. "
+                       "Before you do, compare this code with the one %1 shows in its Verify… dialog:")
+                        .arg(name);
             m_code->setText(m_trust.code(m_peer.ipAddress, true));
             m_trustButton->setText(tr("Trust the new identity"));
         } else {
-            text = tr("%1 spoke securely before and now offers only an unencrypted connection. Nothing is sent "
-                      "to it unless you allow that.")
-                       .arg(name);
+            text += tr("%1 spoke securely before and now offers only an unencrypted connection: nothing is sent "
+                       "to it unless you allow that.")
+                        .arg(name);
             m_code->clear();
             m_trustButton->setText(tr("Allow unencrypted"));
         }
-        if (m_notSent)
-            text += QLatin1Char(' ') + tr("Your message was not sent.");
         m_text->setText(text);
         m_code->setVisible(!m_code->text().isEmpty());
         m_code->setAccessibleName(tr("Verification code of the new identity %1").arg(m_code->text()));
@@ -136,14 +136,23 @@ void IdentityWarning::refresh()
     // Also when shown already: its text may have grown by a line.
     if (!shown && !isVisibleTo(parentWidget()))
         return;
-    setVisible(shown);
-    emit shownChanged(shown);
+    // The room is made before the banner takes it, so the window does not grow meanwhile.
+    if (shown) {
+        emit shownChanged(true);
+        show();
+    } else {
+        hide();
+        emit shownChanged(false);
+    }
 }
 
 void IdentityWarning::onTrustClicked()
 {
     const Result<void> trusted = m_trust.trust(m_peer.ipAddress);
     showFormMessage(*m_error, trusted ? QString() : sentence(trusted.error()), true);
+    m_error->setVisible(!m_error->text().isEmpty());
+    if (!trusted && isVisible())
+        emit shownChanged(true);
 }
 
 void IdentityWarning::paintEvent(QPaintEvent *)

@@ -75,6 +75,8 @@ QString identityProblemAdvice(const QString &problem)
         advice += QLatin1Char(' ')
             + VerifyDialog::tr("Start the program once with --new-identity to make a new identity (the old file is "
                                "kept as identity.pem.old).");
+    // The option is read as one word: a line is never broken after its dashes.
+    advice.replace(QLatin1String("--new-identity"), QStringLiteral("--\u2060new-identity"));
     return advice.trimmed();
 }
 
@@ -115,7 +117,9 @@ VerifyDialog::VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QStri
     auto *codeColumn = new QVBoxLayout(m_codeBox);
     codeColumn->setContentsMargins(0, 8, 0, 8);
     codeColumn->setSpacing(4);
-    codeColumn->addWidget(caption(tr("Verification code"), m_codeBox), 0, Qt::AlignHCenter);
+    QLabel *codeCaption = caption(tr("Verification code"), m_codeBox);
+    codeCaption->setAlignment(Qt::AlignHCenter);
+    codeColumn->addWidget(codeCaption, 0, Qt::AlignHCenter);
     m_code = groupedText(QStringLiteral("verificationCode"), style::kVerificationCodeScale, m_codeBox);
     QFont codeFont = m_code->font();
     codeFont.setBold(true);
@@ -221,9 +225,11 @@ void VerifyDialog::refresh()
             stateText += QLatin1Char(' ') + identityProblemAdvice(m_identityProblem);
     }
     m_state->setText(stateText);
-    const QIcon icon = TrustMark::icon(state, palette(), palette().color(QPalette::WindowText));
+    const QIcon icon = m_trust.ownFingerprint().isEmpty() ? QIcon() : TrustMark::icon(state, palette(), palette().color(QPalette::WindowText));
     m_stateIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(QSize(20, 20), devicePixelRatioF()));
     m_stateIcon->setVisible(!icon.isNull());
+    // Without an icon the text starts where the others do.
+    m_state->setFixedWidth(icon.isNull() ? kTextWidth : kTextWidth - 28);
 
     const bool hasCode = !code.isEmpty() && pin;
     m_codeBox->setVisible(hasCode);
@@ -254,6 +260,7 @@ void VerifyDialog::toggleVerified()
     const std::optional<PeerPin> pin = m_trust.pin(m_peer.ipAddress);
     const Result<void> done = m_trust.setVerified(m_peer.ipAddress, !(pin && pin->verified));
     showFormMessage(*m_error, done ? QString() : sentence(done.error()), true);
+    m_error->setVisible(!m_error->text().isEmpty());
 }
 
 } // namespace ryvo

@@ -22,9 +22,11 @@
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -190,6 +192,7 @@ void TestSecurePeer::cleanup()
     m_home.reset();
     m_peers.clear();
     m_data.reset();
+    QApplication::setPalette(QPalette());
     Tools::setPhoneForTesting(std::nullopt);
 }
 
@@ -232,9 +235,9 @@ void TestSecurePeer::pin(const QString &address)
 
 std::unique_ptr<CommunicateWidget> TestSecurePeer::openPage(const QString &address, bool dark)
 {
+    // The application's palette, as a desktop switches it: the dialogs are windows of their own.
+    QApplication::setPalette(dark ? test::darkPalette() : QPalette());
     auto page = std::make_unique<CommunicateWidget>(*m_home, std::nullopt);
-    if (dark)
-        page->setPalette(test::darkPalette());
     page->resize(500, 600);
     page->show();
     if (!QTest::qWaitForWindowExposed(page.get()))
@@ -456,7 +459,8 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     QVERIFY(page->messages().isEmpty());
     QVERIFY(m_peers[kSecure]->got.isEmpty());
     // The list gave the banner its room: the input row stays inside the page.
-    QVERIFY(page->inputRow()->geometry().bottom() <= page->height());
+    QCOMPARE(page->height(), 600);
+    QVERIFY(page->inputRow()->mapTo(page.get(), QPoint(0, page->inputRow()->height())).y() <= 600);
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-identity-changed") + (dark ? QStringLiteral("-dark") : QString())));
 
     banner->trustButton()->click();
@@ -503,6 +507,10 @@ void TestSecurePeer::downgradeAsksBeforeSendingUnencrypted()
         QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Downgraded);
         QVERIFY(page->identityWarning()->isVisible());
         QVERIFY(page->identityWarning()->text()->text().contains(QStringLiteral("was not sent")));
+        // The banner holds its longer text and its button whole.
+        QCoreApplication::processEvents();
+        const QWidget *button = page->identityWarning()->trustButton();
+        QVERIFY(button->mapTo(page->identityWarning(), QPoint(0, button->height())).y() <= page->identityWarning()->height() - style::kWarningBannerPadding / 2);
         QCOMPARE(page->inputRow()->field()->text(), QStringLiteral("in clear?"));
         QVERIFY(page->messages().isEmpty());
         QVERIFY(m_home->history(kSecure)->size() == 1); // the first message alone
@@ -591,9 +599,10 @@ void TestSecurePeer::damagedIdentityNamesTheWayOut()
     QVERIFY(dialog);
     QCOMPARE(dialog->shownCode(), QString());
     const QString said = dialog->stateLine()->text();
-    QVERIFY2(said.contains(QStringLiteral("no identity")) && said.contains(QStringLiteral("--new-identity")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("no identity")) && QString(said).remove(QChar(0x2060)).contains(QStringLiteral("--new-identity")),
+             qPrintable(said));
     QVERIFY(test::saveRender(*dialog, QStringLiteral("verify-dialog-no-identity")));
-    QVERIFY(identityProblemAdvice(QStringLiteral("x: start the program once with --new-identity")).count(QStringLiteral("--new-identity")) == 1);
+    QCOMPARE(identityProblemAdvice(QStringLiteral("x: start the program once with --new-identity")).count(QStringLiteral("new-identity")), 1);
 }
 
 QTEST_MAIN(TestSecurePeer)
