@@ -225,9 +225,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_identityWarning->setFixedWidth(style::kTalkBlockWidth);
     // The warning takes its room from the list, so the input row stays where it is.
     connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this](bool shown) {
-        // Asked of the layout: the banner's own hints are stale until it has been shown once.
-        m_identityWarning->layout()->invalidate();
-        const int height = m_identityWarning->layout()->totalHeightForWidth(style::kTalkBlockWidth);
+        const int height = m_identityWarning->heightFor(style::kTalkBlockWidth);
         m_identityWarning->setFixedHeight(height);
         m_list->setFixedHeight(style::kTalkListHeight - (shown ? height : 0));
     });

@@ -22,6 +22,16 @@ constexpr int kIconSize = 24;
 // A peer's name in the banner's sentences is cut to this many pixels.
 constexpr int kNameWidth = 200;
 
+// A hidden widget's texts change without telling its layouts, which keep the hints they had.
+void invalidateAll(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            invalidateAll(inner);
+    }
+}
+
 } // namespace
 
 IdentityWarning::IdentityWarning(PeerTrust &trust, QWidget *parent)
@@ -144,6 +154,12 @@ void IdentityWarning::refresh()
         hide();
         emit shownChanged(false);
     }
+}
+
+int IdentityWarning::heightFor(int width) const
+{
+    invalidateAll(layout());
+    return layout()->totalHeightForWidth(width);
 }
 
 void IdentityWarning::onTrustClicked()

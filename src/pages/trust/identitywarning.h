@@ -31,6 +31,9 @@ public:
     // A send was refused: the banner says that this message was not sent. Cleared with the banner.
     void noteNotSent();
 
+    // How high the banner is at `width` with what it says now, shown or not.
+    int heightFor(int width) const;
+
     QLabel *text() const { return m_text; }
     QLabel *code() const { return m_code; }
     QPushButton *trustButton() const { return m_trustButton; }
