@@ -10,7 +10,6 @@
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
-#include "pages/style/formmessage.h"
 #include "pages/trust/identitywarning.h"
 #include "pages/trust/trustmark.h"
 #include "pages/trust/verifydialog.h"
@@ -613,7 +612,7 @@ void CommunicateWidget::showIdentityRefusal(const MessageSender::Result &refusal
     m_identityWarning->noteNotSent();
     const QString address = m_conversation->device().ipAddress;
     if (m_home.trust().state(address) != PeerTrust::State::Downgraded) {
-        showNotice(QStringLiteral("notSentDialog"), tr("Not sent: %1.").arg(sentence(refusal.error)));
+        showNotice(QStringLiteral("notSentDialog"), tr("Not sent: %1.").arg(refusal.error));
         return;
     }
     QString name = m_conversation->device().deviceName;
@@ -631,7 +630,7 @@ void CommunicateWidget::showIdentityRefusal(const MessageSender::Result &refusal
               if (address != m_conversation->device().ipAddress)
                   return;
               if (const Result<void> trusted = m_home.trust().trust(address); !trusted) {
-                  showNotice(QStringLiteral("notSentDialog"), tr("Not sent: %1.").arg(sentence(trusted.error())));
+                  showNotice(QStringLiteral("notSentDialog"), tr("Not sent: %1.").arg(trusted.error()));
                   return;
               }
               resend();
@@ -652,7 +651,9 @@ void CommunicateWidget::showTrust()
     m_trustMark->setToolTip(description);
     m_trustMark->setAccessibleName(description);
     m_trustMark->setVisible(!m_phone && !mark.isNull());
-    m_trustState->setText(description);
+    // The menu's line is short; its tool tip says the rest.
+    m_trustState->setText(TrustMark::summary(state));
+    m_trustState->setToolTip(description);
     m_trustState->setIcon(mark);
 }
 

@@ -64,6 +64,24 @@ QString TrustMark::description(PeerTrust::State state)
     return {};
 }
 
+QString TrustMark::summary(PeerTrust::State state)
+{
+    switch (state) {
+    case PeerTrust::State::Secure:
+        return tr("Encrypted, not verified");
+    case PeerTrust::State::Verified:
+        return tr("Encrypted and verified");
+    case PeerTrust::State::Changed:
+        return tr("Identity changed");
+    case PeerTrust::State::Downgraded:
+        return tr("No longer encrypted");
+    case PeerTrust::State::PlainAccepted:
+    case PeerTrust::State::Unknown:
+        break;
+    }
+    return tr("Not encrypted");
+}
+
 bool TrustMark::isWarning(PeerTrust::State state)
 {
     return state == PeerTrust::State::Changed || state == PeerTrust::State::Downgraded;

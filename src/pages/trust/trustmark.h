@@ -30,6 +30,8 @@ public:
     static QIcon icon(PeerTrust::State state, const QPalette &palette, const QColor &quiet);
     // What the mark says, as a short sentence; "" for a peer never reached securely.
     static QString description(PeerTrust::State state);
+    // The same in a few words, for a menu line ("Not encrypted" for a peer never reached securely).
+    static QString summary(PeerTrust::State state);
     // A warning that needs the person: the identity changed, or the encryption went away.
     static bool isWarning(PeerTrust::State state);
 };

@@ -20,6 +20,9 @@ namespace {
 
 // The widest the dialog's texts are drawn, in pixels; a peer's name in them is cut to half of it.
 constexpr int kTextWidth = 440;
+// Narrower on a narrow window (a phone), down to this: the dialog stays on the screen.
+constexpr int kMinTextWidth = 260;
+constexpr int kSideMargin = 24;
 
 QLabel *plainLabel(const QString &objectName, QWidget *parent)
 {
@@ -87,6 +90,8 @@ VerifyDialog::VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QStri
     , m_identityProblem(identityProblem)
 {
     setObjectName(QStringLiteral("verifyDialog"));
+    if (parent)
+        m_textWidth = qBound(kMinTextWidth, parent->window()->width() - 2 * kSideMargin - 16, kTextWidth);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     QString title = peer.deviceName;
@@ -94,7 +99,7 @@ VerifyDialog::VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QStri
     setWindowTitle(tr("Verify %1").arg(title));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setContentsMargins(kSideMargin, 20, kSideMargin, 16);
     layout->setSpacing(10);
 
     m_heading = plainLabel(QStringLiteral("verifyHeading"), this);
@@ -160,7 +165,7 @@ VerifyDialog::VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QStri
 
     for (QLabel *label : findChildren<QLabel *>()) {
         if (label->wordWrap())
-            label->setFixedWidth(label == m_state ? kTextWidth - 28 : kTextWidth);
+            label->setFixedWidth(label == m_state ? m_textWidth - 28 : m_textWidth);
     }
     connect(&m_trust, &PeerTrust::trustChanged, this, [this](const QString &address) {
         if (address == m_peer.ipAddress)
@@ -174,7 +179,7 @@ QString VerifyDialog::name() const
 {
     QString oneLine = m_peer.deviceName;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return fontMetrics().elidedText(oneLine, Qt::ElideRight, kTextWidth / 2);
+    return fontMetrics().elidedText(oneLine, Qt::ElideRight, m_textWidth / 2);
 }
 
 QString VerifyDialog::shownCode() const
@@ -229,7 +234,7 @@ void VerifyDialog::refresh()
     m_stateIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(QSize(20, 20), devicePixelRatioF()));
     m_stateIcon->setVisible(!icon.isNull());
     // Without an icon the text starts where the others do.
-    m_state->setFixedWidth(icon.isNull() ? kTextWidth : kTextWidth - 28);
+    m_state->setFixedWidth(icon.isNull() ? m_textWidth : m_textWidth - 28);
 
     const bool hasCode = !code.isEmpty() && pin;
     m_codeBox->setVisible(hasCode);

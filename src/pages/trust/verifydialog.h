@@ -45,6 +45,7 @@ private:
     PeerTrust &m_trust;
     DeviceInfo m_peer;
     QString m_identityProblem;
+    int m_textWidth = 440; // the widest its texts are drawn, fitted to the window it opens over
     QLabel *m_heading = nullptr;
     QLabel *m_stateIcon = nullptr;
     QLabel *m_state = nullptr;

@@ -375,7 +375,8 @@ void TestSecurePeer::verifyDialogShowsTheCodeAndMarksVerified()
     QVERIFY(verify);
     QCOMPARE(verify->text(), QStringLiteral("Verify…"));
     auto *state = page->headerMenu()->findChild<QAction *>(QStringLiteral("trustStateAction"));
-    QVERIFY(state->text().startsWith(QStringLiteral("Encrypted. Not verified yet")));
+    QCOMPARE(state->text(), QStringLiteral("Encrypted, not verified"));
+    QVERIFY(state->toolTip().startsWith(QStringLiteral("Encrypted. Not verified yet")));
     verify->trigger();
     auto *dialog = qobject_cast<VerifyDialog *>(waitForDialog(*page, QStringLiteral("verifyDialog")));
     QVERIFY(dialog);
@@ -393,7 +394,7 @@ void TestSecurePeer::verifyDialogShowsTheCodeAndMarksVerified()
     QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Verified);
     QVERIFY(m_home->trust().pin(kSecure)->verified);
     QCOMPARE(dialog->verifyButton()->text(), QStringLiteral("Mark as not verified"));
-    QVERIFY(state->text().startsWith(QStringLiteral("Encrypted and verified")));
+    QCOMPARE(state->text(), QStringLiteral("Encrypted and verified"));
     QVERIFY(!page->findChild<QLabel *>(QStringLiteral("peerTrustMark"))->pixmap().isNull());
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-verified") + (dark ? QStringLiteral("-dark") : QString())));
     dialog->verifyButton()->click();
@@ -410,7 +411,7 @@ void TestSecurePeer::verifyDialogSaysWhenThereIsNoCode()
     QCOMPARE(send(kPlain, QStringLiteral("plain")).outcome, MessageSender::Outcome::Sent);
     auto page = openPage(kPlain, false);
     QVERIFY(page);
-    QVERIFY(page->headerMenu()->findChild<QAction *>(QStringLiteral("trustStateAction"))->text().startsWith(QStringLiteral("Not encrypted")));
+    QVERIFY(page->headerMenu()->findChild<QAction *>(QStringLiteral("trustStateAction"))->text() == QStringLiteral("Not encrypted"));
     page->showVerifyDialog();
     auto *dialog = qobject_cast<VerifyDialog *>(waitForDialog(*page, QStringLiteral("verifyDialog")));
     QVERIFY(dialog);
