@@ -225,8 +225,12 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     // The warning takes its room from the list, so the input row stays where it is.
     connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this](bool shown) {
         const int height = m_identityWarning->heightFor(style::kTalkBlockWidth);
+        // A list showing its newest messages goes on showing them in its new height.
+        const bool atEnd = m_list->isAtEnd();
         m_identityWarning->setFixedHeight(height);
         m_list->setFixedHeight(style::kTalkListHeight - (shown ? height : 0));
+        if (atEnd)
+            QTimer::singleShot(0, m_list, &MessageListView::jumpToEnd);
     });
     column->addWidget(header);
     column->addWidget(line(talk, style::kTalkUpperLineWidth));

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -438,10 +439,16 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     startPeer(kSecure, &*m_first);
     listPeer(kSecure, QStringLiteral("Ann's laptop"));
     pin(kSecure);
+    // A history longer than the list: it opens at its newest message, under the banner too.
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(m_home->storeSent(Message::sent(kSecure, QStringLiteral("1"), QStringLiteral("earlier %1").arg(i))));
     startPeer(kSecure, &*m_second);
+    QCOMPARE(send(kSecure, QStringLiteral("refused")).outcome, MessageSender::Outcome::Refused);
     auto page = openPage(kSecure, dark);
     QVERIFY(page);
     IdentityWarning *banner = page->identityWarning();
+    QTRY_COMPARE(page->messages().size(), 13);
+    QTRY_VERIFY(page->messageList()->isAtEnd() && page->messageList()->verticalScrollBar()->maximum() > 0);
     page->inputRow()->field()->setText(QStringLiteral("are you there?"));
     page->sendText(QStringLiteral("are you there?"));
     QDialog *notSent = waitForDialog(*page, QStringLiteral("notSentDialog"));
@@ -457,7 +464,7 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     QVERIFY(banner->text()->text().contains(QStringLiteral("was not sent")));
     QCOMPARE(banner->trustButton()->text(), QStringLiteral("Trust the new identity"));
     QCOMPARE(page->inputRow()->field()->text(), QStringLiteral("are you there?"));
-    QVERIFY(page->messages().isEmpty());
+    QCOMPARE(page->messages().size(), 13);
     QVERIFY(m_peers[kSecure]->got.isEmpty());
     // The list gave the banner its room: the input row stays inside the page.
     QCOMPARE(page->height(), 600);
@@ -471,7 +478,7 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     page->sendText(QStringLiteral("are you there?"));
     QTRY_COMPARE(m_peers[kSecure]->got.size(), 1);
     QCOMPARE(m_peers[kSecure]->got.front().second, m_home->identity()->fingerprint());
-    QTRY_COMPARE(page->messages().size(), 1);
+    QTRY_COMPARE(page->messages().size(), 14);
     QCOMPARE(page->inputRow()->field()->text(), QString());
 }
 
