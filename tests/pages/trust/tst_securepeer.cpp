@@ -10,6 +10,8 @@
 #include "pages/style/palettecolours.h"
 #include "pages/trust/identitywarning.h"
 #include "pages/trust/verifydialog.h"
+#include "pages/window/mainwindow.h"
+#include "l10n/l10n.h"
 #include "pagestesting.h"
 #include "security/fingerprint.h"
 #include "security/identity.h"
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -610,6 +613,19 @@ void TestSecurePeer::damagedIdentityNamesTheWayOut()
     QVERIFY2(said.contains(QStringLiteral("no identity")) && QString(said).remove(QChar(0x2060)).contains(QStringLiteral("--new-identity")),
              qPrintable(said));
     QVERIFY(test::saveRender(*dialog, QStringLiteral("verify-dialog-no-identity")));
+    dialog->close();
+    page.reset();
+
+    // The window says it once, when it comes up.
+    MainWindow window(*m_home, S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMessageBox *notice = nullptr;
+    QTRY_VERIFY((notice = window.findChild<QMessageBox *>(QStringLiteral("identityProblemBox"))) && notice->isVisible());
+    QVERIFY2(notice->informativeText().remove(QChar(0x2060)).contains(QStringLiteral("--new-identity")), qPrintable(notice->informativeText()));
+    QVERIFY(test::saveRender(*notice, QStringLiteral("identity-problem-notice")));
+    notice->accept();
+    QTRY_VERIFY(!window.findChild<QMessageBox *>(QStringLiteral("identityProblemBox")));
     QCOMPARE(identityProblemAdvice(QStringLiteral("x: start the program once with --new-identity")).count(QStringLiteral("new-identity")), 1);
 }
 
