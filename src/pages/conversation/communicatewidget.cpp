@@ -10,6 +10,9 @@
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
+#include "pages/trust/identitywarning.h"
+#include "pages/trust/trustmark.h"
+#include "pages/trust/verifydialog.h"
 #include "pages/window/welcomeview.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,6 +99,10 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         if (peerAddress == m_conversation->device().ipAddress)
             loadFetchedOffers();
     });
+    connect(&home.trust(), &PeerTrust::trustChanged, this, [this](const QString &address) {
+        if (address == m_conversation->device().ipAddress)
+            showTrust();
+    });
 
     m_stack = new QStackedLayout(this);
     m_welcome = new WelcomeView(S().appName(), this);
@@ -132,6 +140,19 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_deleteButton = bin;
     connect(bin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
 
+    m_headerMenu = new QMenu(talk);
+    m_headerMenu->setObjectName(QStringLiteral("headerMenu"));
+    m_trustState = m_headerMenu->addAction(QString());
+    m_trustState->setObjectName(QStringLiteral("trustStateAction"));
+    m_trustState->setEnabled(false);
+    m_headerMenu->addSeparator();
+    QAction *verify = m_headerMenu->addAction(tr("Verify…"), this, &CommunicateWidget::showVerifyDialog);
+    verify->setObjectName(QStringLiteral("verifyAction"));
+    m_trustMark = new QLabel(talk);
+    m_trustMark->setObjectName(QStringLiteral("peerTrustMark"));
+    m_trustMark->setFixedSize(style::kTrustMarkSize, style::kTrustMarkSize);
+    m_identityWarning = new IdentityWarning(m_home.trust(), talk);
+
     m_list = new MessageListView(phone, talk);
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
@@ -154,9 +175,15 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
         barBin->setObjectName(QStringLiteral("deleteButton"));
         m_deleteButton = barBin;
         connect(barBin, &QToolButton::clicked, this, &CommunicateWidget::showDeleteDialog);
+        m_menuButton = bar->addAction(QStringLiteral("more_vert"), tr("More"));
+        m_menuButton->setObjectName(QStringLiteral("headerMenuButton"));
+        m_menuButton->setMenu(m_headerMenu);
+        m_menuButton->setPopupMode(QToolButton::InstantPopup);
         delete bin;
         m_peerName->hide();
+        m_trustMark->hide();
         column->addWidget(bar);
+        column->addWidget(m_identityWarning);
         column->addWidget(m_list, 1);
         column->addWidget(line(talk, 0));
         column->addWidget(m_input);
@@ -172,14 +199,42 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     headerRow->setContentsMargins(0, 0, 4, 0);
     headerRow->setSpacing(0);
     headerRow->addStretch(1);
-    m_peerName->setFixedWidth(style::kTalkNameWidth);
-    m_peerName->setAlignment(Qt::AlignCenter);
-    headerRow->addWidget(m_peerName);
+    // The name centred in its box, its trust mark right after it.
+    auto *nameBox = new QWidget(header);
+    nameBox->setFixedWidth(style::kTalkNameWidth);
+    auto *nameRow = new QHBoxLayout(nameBox);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(style::kTrustMarkSpacing);
+    nameRow->addStretch(1);
+    nameRow->addWidget(m_peerName);
+    nameRow->addWidget(m_trustMark);
+    nameRow->addStretch(1);
+    headerRow->addWidget(nameBox);
+    m_menuButton = iconButton(materialIcon(QStringLiteral("more_vert")), 24, tr("More"), header);
+    m_menuButton->setObjectName(QStringLiteral("headerMenuButton"));
+    m_menuButton->setFixedSize(44, 44);
+    m_menuButton->setMenu(m_headerMenu);
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    // The three dots say "menu" already.
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    headerRow->addWidget(m_menuButton);
     headerRow->addWidget(bin);
 
     m_list->setFixedSize(style::kTalkBlockWidth, style::kTalkListHeight);
+    m_identityWarning->setFixedWidth(style::kTalkBlockWidth);
+    // The warning takes its room from the list, so the input row stays where it is.
+    connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this](bool shown) {
+        const int height = m_identityWarning->heightFor(style::kTalkBlockWidth);
+        // A list showing its newest messages goes on showing them in its new height.
+        const bool atEnd = m_list->isAtEnd();
+        m_identityWarning->setFixedHeight(height);
+        m_list->setFixedHeight(style::kTalkListHeight - (shown ? height : 0));
+        if (atEnd)
+            QTimer::singleShot(0, m_list, &MessageListView::jumpToEnd);
+    });
     column->addWidget(header);
     column->addWidget(line(talk, style::kTalkUpperLineWidth));
+    column->addWidget(m_identityWarning);
     column->addWidget(m_list);
     column->addWidget(line(talk, style::kTalkLowerLineWidth));
     column->addWidget(m_input);
@@ -188,7 +243,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     // The list, then the field, then the file button: what a person goes back and forth between.
     setTabOrder(m_list, m_input->field());
     setTabOrder(m_input->field(), m_input->fileButton());
-    setTabOrder(m_input->fileButton(), bin);
+    setTabOrder(m_input->fileButton(), m_menuButton);
+    setTabOrder(m_menuButton, bin);
     return talk;
 }
 
@@ -203,11 +259,14 @@ void CommunicateWidget::build()
     // One line, cut with an ellipsis to the name's box.
     QString name = peer.deviceName;
     name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_peerName->setText(m_peerName->fontMetrics().elidedText(name, Qt::ElideRight, style::kTalkNameWidth));
+    m_peerName->setText(m_peerName->fontMetrics().elidedText(
+        name, Qt::ElideRight, style::kTalkNameWidth - style::kTrustMarkSize - style::kTrustMarkSpacing));
     m_peerName->setToolTip(plainTextToolTip(peer.deviceName));
     if (m_topBar)
         m_topBar->setTitle(peer.deviceName);
     m_input->setPeerName(peer.deviceName);
+    m_identityWarning->setPeer(peer);
+    showTrust();
     m_stack->setCurrentWidget(m_talk);
     m_list->setMessages(m_messages, peer);
     scheduleReload();
@@ -215,7 +274,7 @@ void CommunicateWidget::build()
 
 QList<QWidget *> CommunicateWidget::tabStops() const
 {
-    return {m_list, m_input->field(), m_input->fileButton(), m_deleteButton};
+    return {m_list, m_input->field(), m_input->fileButton(), m_menuButton, m_deleteButton};
 }
 
 DeviceInfo CommunicateWidget::device() const
@@ -473,6 +532,9 @@ void CommunicateWidget::showSentText(const QString &text, bool fromField)
     case MessageSender::Outcome::TooLarge:
         showNotice(QStringLiteral("tooLargeDialog"), result.error);
         return;
+    case MessageSender::Outcome::Refused:
+        showIdentityRefusal(result, [this, text, fromField] { sendTextFrom(text, fromField); });
+        return;
     case MessageSender::Outcome::Empty:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
@@ -520,6 +582,9 @@ void CommunicateWidget::showSentFile(const QString &path, FileSource source)
     case MessageSender::Outcome::NotReadable:
         showOfferRefused(result, source);
         return;
+    case MessageSender::Outcome::Refused:
+        showIdentityRefusal(result, [this, path, source] { sendFile(path, source); });
+        return;
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::Empty:
         return;
@@ -544,6 +609,65 @@ void CommunicateWidget::showOfferRefused(const MessageSender::Result &refusal, F
     // A long path loses its middle, so the dialog keeps a window's width and the name shows.
     showNotice(QStringLiteral("offerRefusedDialog"),
                fontMetrics().elidedText(refusal.error, Qt::ElideMiddle, kRefusalTextWidth));
+}
+
+void CommunicateWidget::showIdentityRefusal(const MessageSender::Result &refusal, std::function<void()> resend)
+{
+    m_identityWarning->noteNotSent();
+    const QString address = m_conversation->device().ipAddress;
+    if (m_home.trust().state(address) != PeerTrust::State::Downgraded) {
+        showNotice(QStringLiteral("notSentDialog"), tr("Not sent: %1.").arg(refusal.error));
+        return;
+    }
+    QString name = m_conversation->device().deviceName;
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    name = fontMetrics().elidedText(name, Qt::ElideRight, ConversationDialog::kTextWidth / 2);
+    auto *dialog = new ConversationDialog(
+        QStringLiteral("downgradeDialog"), tr("Send unencrypted?"),
+        tr("%1 spoke securely before and now offers only an unencrypted connection, so your message was not sent. "
+           "Send it unencrypted? Anyone on the network could read it, and it may not be %1 that receives it.")
+            .arg(name),
+        // Enter must not give the encryption away: not sending is the default.
+        {{tr("Don't send"), {}, true},
+         {tr("Send unencrypted"),
+          [this, address, resend = std::move(resend)] {
+              if (address != m_conversation->device().ipAddress)
+                  return;
+              if (const Result<void> trusted = m_home.trust().trust(address); !trusted) {
+                  showNotice(QStringLiteral("notSentDialog"), tr("Not sent: %1.").arg(trusted.error()));
+                  return;
+              }
+              resend();
+          }}},
+        this);
+    dialog->open();
+}
+
+void CommunicateWidget::showTrust()
+{
+    const QString address = m_conversation->device().ipAddress;
+    const PeerTrust::State state = address.isEmpty() ? PeerTrust::State::Unknown : m_home.trust().state(address);
+    const QIcon mark = TrustMark::icon(state, palette(), style::secondaryText(palette()));
+    m_trustMark->setPixmap(mark.isNull() ? QPixmap() : mark.pixmap(QSize(style::kTrustMarkSize, style::kTrustMarkSize), devicePixelRatioF()));
+    QString description = TrustMark::description(state);
+    if (description.isEmpty())
+        description = tr("Not encrypted: not reached over the secure channel yet.");
+    m_trustMark->setToolTip(description);
+    m_trustMark->setAccessibleName(description);
+    m_trustMark->setVisible(!m_phone && !mark.isNull());
+    // The menu's line is short; its tool tip says the rest.
+    m_trustState->setText(TrustMark::summary(state));
+    m_trustState->setToolTip(description);
+    m_trustState->setIcon(mark);
+}
+
+void CommunicateWidget::showVerifyDialog()
+{
+    const DeviceInfo peer = m_conversation->device();
+    if (peer.ipAddress.isEmpty())
+        return;
+    auto *dialog = new VerifyDialog(m_home.trust(), peer, m_home.identityProblem(), this);
+    dialog->open();
 }
 
 void CommunicateWidget::showNotice(const QString &name, const QString &text)

@@ -10,11 +10,14 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QStackedLayout;
+class QToolButton;
 
 namespace ryvo {
 
@@ -22,6 +25,7 @@ class AppBar;
 class Conversation;
 class DownloadActions;
 class HomeState;
+class IdentityWarning;
 class InputRow;
 class MessageListView;
 class WelcomeView;
@@ -104,6 +108,13 @@ public:
     void showConnectFailedDialog();
     void showDeleteDialog();
     void showDragErrorDialog();
+    // "Verify…" of the header's menu: the verification code with the open peer (VerifyDialog).
+    void showVerifyDialog();
+    // The warning above the list while the open peer's identity changed or it stopped speaking
+    // securely; hidden otherwise.
+    IdentityWarning *identityWarning() const { return m_identityWarning; }
+    // The header's menu (desktops: beside the bin; phones: in the top bar).
+    QMenu *headerMenu() const { return m_headerMenu; }
 
 signals:
     // Phones: the top bar's back button was pressed; the home page closes the page.
@@ -133,6 +144,12 @@ private:
     void requestPage(bool older);
     void showSentFile(const QString &path, FileSource source);
     void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
+    // A send refused for the peer's identity: nothing was stored, the text stays in the field.
+    // A downgraded peer: the person is asked whether to send unencrypted, and `resend` runs
+    // once that is allowed; otherwise the reason is shown.
+    void showIdentityRefusal(const MessageSender::Result &refusal, std::function<void()> resend);
+    // The header's mark and menu say what the open peer's identity is now.
+    void showTrust();
     // A dialog with one line of text and OK.
     void showNotice(const QString &name, const QString &text);
 
@@ -147,7 +164,12 @@ private:
     WelcomeView *m_welcome = nullptr;
     QWidget *m_talk = nullptr;
     QLabel *m_peerName = nullptr;
+    QLabel *m_trustMark = nullptr;
     QWidget *m_deleteButton = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QMenu *m_headerMenu = nullptr;
+    QAction *m_trustState = nullptr; // the menu's first line: what the peer's identity is
+    IdentityWarning *m_identityWarning = nullptr;
     AppBar *m_topBar = nullptr;
     MessageListView *m_list = nullptr;
     InputRow *m_input = nullptr;

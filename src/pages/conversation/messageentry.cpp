@@ -111,6 +111,26 @@ QLabel *timeLabel(const QString &datetime, int width, bool own, QWidget *parent)
     return label;
 }
 
+// The mark after the time of a message that did not come from the identity pinned for its sender.
+QLabel *unverifiedMark(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("unverifiedMark"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(scaledFont(label->font(), kSmallTextScale));
+    label->setText(MessageEntry::tr("not verified"));
+    label->setToolTip(MessageEntry::tr("This message did not come over the secure channel from the identity this "
+                                       "device knows for its sender: it may not be from them."));
+    label->setAccessibleName(label->toolTip());
+    style::followPalette(label, [label] {
+        label->setPalette(QPalette());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, style::pick(palette, style::kIdentityWarningColour));
+        label->setPalette(palette);
+    });
+    return label;
+}
+
 // At most two lines of `text` in `width`, broken anywhere, the second cut with an ellipsis.
 QString twoLines(const QString &text, const QFont &font, int width)
 {
@@ -262,6 +282,20 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         timeRow->setSpacing(style::kDeliveryTicksGap);
         timeRow->addWidget(timeLabel(message.datetime, geometry.labelWidth - m_ticks->width() - style::kDeliveryTicksGap, own, this));
         timeRow->addWidget(m_ticks, 0, Qt::AlignVCenter);
+        column->addLayout(timeRow);
+    } else if (message.unverified) {
+        // The mark follows the time closely; both stay inside the time label's box.
+        QLabel *mark = unverifiedMark(this);
+        const int markWidth = mark->fontMetrics().horizontalAdvance(mark->text()) + 2;
+        mark->setFixedWidth(markWidth);
+        QLabel *time = timeLabel(message.datetime, geometry.labelWidth - markWidth - style::kDeliveryTicksGap * 2, own, this);
+        time->setFixedWidth(qMin(time->width(), time->fontMetrics().horizontalAdvance(time->text()) + 2));
+        auto *timeRow = new QHBoxLayout;
+        timeRow->setContentsMargins(0, 0, 0, 0);
+        timeRow->setSpacing(style::kDeliveryTicksGap * 2);
+        timeRow->addWidget(time);
+        timeRow->addWidget(mark);
+        timeRow->addStretch(1);
         column->addLayout(timeRow);
     } else {
         column->addWidget(timeLabel(message.datetime, geometry.labelWidth, own, this), 0, side);

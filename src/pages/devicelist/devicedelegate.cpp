@@ -5,6 +5,7 @@
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
+#include "pages/trust/trustmark.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -73,6 +74,18 @@ QString DeviceDelegate::previewLine(const QString &preview, const QFontMetrics &
     return metrics.elidedText(oneLine(preview), Qt::ElideRight, width);
 }
 
+int DeviceDelegate::nameWidth(int width, bool marked)
+{
+    return qMax(0, marked ? width - style::kTrustMarkSize - style::kTrustMarkSpacing : width);
+}
+
+QRect DeviceDelegate::trustMarkRect(const QRect &line, const QString &shownName, const QFontMetrics &metrics)
+{
+    const int left = line.left() + metrics.horizontalAdvance(shownName) + style::kTrustMarkSpacing;
+    return {qMin(left, line.right() + 1 - style::kTrustMarkSize), line.top() + (line.height() - style::kTrustMarkSize) / 2,
+            style::kTrustMarkSize, style::kTrustMarkSize};
+}
+
 QSize DeviceDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int texts = QFontMetrics(nameFont(option.font)).height() + 4
@@ -129,11 +142,15 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     // The preview says less than the name, and is still readable.
     const QColor subtitleColor = away ? titleColor : style::mix(text, background, 0.75);
 
+    const auto trust = index.data(DeviceListModel::TrustRole).value<PeerTrust::State>();
+    const QIcon mark = TrustMark::icon(trust, opt.palette, away ? titleColor : subtitleColor);
+    const QRect nameRect(textLeft, top, textWidth, titleMetrics.height());
+    const QString name = nameLine(index.data(Qt::DisplayRole).toString(), titleMetrics, nameWidth(textWidth, !mark.isNull()));
     painter->setFont(titleFont);
     painter->setPen(titleColor);
-    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      nameLine(index.data(Qt::DisplayRole).toString(), titleMetrics, textWidth));
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    if (!mark.isNull())
+        mark.paint(painter, trustMarkRect(nameRect, name, titleMetrics));
     painter->setFont(subtitleFont);
     painter->setPen(subtitleColor);
     painter->drawText(QRect(textLeft, top + titleMetrics.height() + 4, textWidth, subtitleMetrics.height()),

@@ -2,6 +2,7 @@
 
 #include "pages/conversation/showtime.h"
 #include "pages/style/icons.h"
+#include "pages/trust/trustmark.h"
 #include "store/message.h"
 
 #include <QTextDocument>
@@ -25,10 +26,15 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
         if (const int unread = m_unread.value(device.ipAddress); unread > 0)
             return tr("%1, %2 unread").arg(device.deviceName).arg(unread);
         return device.deviceName;
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
+        // What the mark after the name says comes first: a warning must not be missed.
+        QString description = TrustMark::description(trustOf(device));
+        if (!description.isEmpty())
+            description += QLatin1Char(' ');
         if (device.away)
-            return awayText(device) + QStringLiteral(". ") + device.lastMessage;
-        return device.lastMessage;
+            return description + awayText(device) + QStringLiteral(". ") + device.lastMessage;
+        return description + device.lastMessage;
+    }
     case PreviewRole:
         return device.lastMessage;
     case Qt::DecorationRole:
@@ -38,8 +44,12 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
         QString tip = device.deviceName + QLatin1Char('\n') + device.ipAddress;
         if (device.away)
             tip += QLatin1Char('\n') + awayText(device);
+        if (const QString trust = TrustMark::description(trustOf(device)); !trust.isEmpty())
+            tip += QLatin1Char('\n') + trust;
         return Qt::convertFromPlainText(tip);
     }
+    case TrustRole:
+        return QVariant::fromValue(trustOf(device));
     case AwayRole:
         return device.away;
     case LastHeardRole:
@@ -80,6 +90,29 @@ void DeviceListModel::setTable(const PeerTable *table)
     connect(table, &PeerTable::previewChanged, this, &DeviceListModel::onPreviewChanged);
     connect(table, &PeerTable::peerChanged, this, &DeviceListModel::onPeerChanged);
     connect(table, &PeerTable::presenceChanged, this, &DeviceListModel::onPresenceChanged);
+}
+
+void DeviceListModel::setTrust(const PeerTrust *trust)
+{
+    if (m_trust)
+        disconnect(m_trust, nullptr, this, nullptr);
+    m_trust = trust;
+    if (trust)
+        connect(trust, &PeerTrust::trustChanged, this, &DeviceListModel::onTrustChanged);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1),
+                         {TrustRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
+PeerTrust::State DeviceListModel::trustOf(const DeviceInfo &device) const
+{
+    return m_trust ? m_trust->state(device.ipAddress) : PeerTrust::State::Unknown;
+}
+
+void DeviceListModel::onTrustChanged(const QString &address)
+{
+    if (const int row = rowOfAddress(address); row >= 0)
+        emitRowChanged(row, {TrustRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
 }
 
 void DeviceListModel::onPeerAdded(const DeviceInfoPtr &device)

@@ -2,6 +2,7 @@
 
 #include "shell/deviceinfo.h"
 #include "shell/peertable.h"
+#include "shell/peertrust.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -12,7 +13,7 @@ namespace ryvo {
 // The rows of the device list: one per peer of the peer table, in the table's order, kept in step
 // with the table's own signals. A peer added is a row inserted at the end, a peer removed (its
 // leave notice, or room made in a full table) that row removed, the table emptied (a refresh) a
-// reset, a preview, a name or a presence changed that row's data changed; the keyboard's current
+// reset, a preview, a name, a presence or the trust in its identity changed that row's data changed; the keyboard's current
 // row and the scroll position stay where they are.
 // The records are shared with the table, so names and previews are read as they are now; the
 // model keeps its own list of them because the table tells of a removal after it has made it.
@@ -30,6 +31,7 @@ public:
         UnreadRole,      // how many of the peer's messages are unread
         AwayRole,        // true while the peer has not been heard for PeerTable::kAwayAfter
         LastHeardRole,   // when the peer was last heard (QDateTime)
+        TrustRole,       // what this device trusts of the peer's identity (PeerTrust::State)
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -40,6 +42,9 @@ public:
     // Shows the peers of `table` from now on and follows its changes; null shows no rows.
     void setTable(const PeerTable *table);
     const PeerTable *table() const { return m_table; }
+    // The rows show what `trust` holds of each peer's identity and follow its changes; null: no
+    // peer is shown as secure. It must outlive the model or be replaced first.
+    void setTrust(const PeerTrust *trust);
 
     // The address of the row drawn selected; "" for none.
     void setHighlightedAddress(const QString &address);
@@ -58,11 +63,14 @@ private:
     void onPreviewChanged(const DeviceInfoPtr &device);
     void onPeerChanged(const DeviceInfoPtr &device);
     void onPresenceChanged(const DeviceInfoPtr &device);
+    void onTrustChanged(const QString &address);
+    PeerTrust::State trustOf(const DeviceInfo &device) const;
     // The row of the peer at `address`; -1 when it is not shown.
     int rowOfAddress(const QString &address) const;
     void emitRowChanged(int row, const QList<int> &roles = {});
 
     QPointer<const PeerTable> m_table;
+    QPointer<const PeerTrust> m_trust;
     DeviceList m_rows;
     QString m_highlighted;
     QHash<QString, int> m_unread;

@@ -183,6 +183,11 @@ void DeviceWidget::updateDevices(const PeerTable &table)
     addChange();
 }
 
+void DeviceWidget::setTrust(const PeerTrust &trust)
+{
+    m_model->setTrust(&trust);
+}
+
 void DeviceWidget::setAddHintDelay(std::chrono::milliseconds delay)
 {
     m_addHintTimer.setInterval(delay);

@@ -20,6 +20,7 @@ class DeviceDelegate;
 class DeviceListModel;
 class DeviceListView;
 class PeerTable;
+class PeerTrust;
 class ProgressIndicator;
 
 // The device list page: one row per known peer (icon of its type, name, preview of the last
@@ -58,6 +59,9 @@ public:
     // core sets it from the message itself, without reading the store. The row shows it already
     // (the model follows the table); the page counts the change.
     void previewChanged(const DeviceInfoPtr &device);
+    // The rows mark what `trust` holds of each peer's identity (a lock, verified, a warning) and
+    // follow its changes row by row. It must outlive the page (the home state's does).
+    void setTrust(const PeerTrust &trust);
     // Back from a conversation: show the previews as the table holds them now.
     void updateLastMessage();
     // The refresh strip, the pull gesture and F5: empty the list and search again.

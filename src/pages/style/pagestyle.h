@@ -64,6 +64,24 @@ inline constexpr int kUnreadBadgeMaxCount = 99; // more shows as "99+"
 // The tray icon's dot while anything is unread.
 inline constexpr QColor kUnreadDotColor{0xE5, 0x39, 0x35};
 
+// The marks of a peer's identity, after its name in the device list and in the conversation
+// header: a lock for a peer reached over the secure channel (in the row's secondary text colour),
+// a shield with a tick for one whose verification code the person compared, a warning triangle
+// for one whose identity changed or that stopped speaking securely. Each colour reads at 3:1 and
+// more on every background a row has (the light and dark bases, the highlighted row's tints).
+inline constexpr int kTrustMarkSize = 16;
+inline constexpr int kTrustMarkSpacing = 4; // between the name and the mark
+inline constexpr ColourPair kVerifiedColour{{0x2E, 0x7D, 0x32}, {0x81, 0xC7, 0x84}};
+// Also the "not verified" text beside a message's time (4.5:1 and more on both windows).
+inline constexpr ColourPair kIdentityWarningColour{{0xA8, 0x43, 0x00}, {0xFF, 0xB7, 0x4D}};
+// The warning above a conversation whose peer's identity changed: a pale amber under dark text,
+// and a dark amber under the dark palette's own light text.
+inline constexpr ColourPair kWarningBannerColour{{0xFF, 0xF3, 0xE0}, {0x3D, 0x2E, 0x12}};
+inline constexpr QColor kWarningBannerText{0x21, 0x21, 0x21}; // on the pale amber
+inline constexpr int kWarningBannerPadding = 12;
+// The verification code as people compare it: large, in groups.
+inline constexpr qreal kVerificationCodeScale = 1.7;
+
 // Text that says something failed, on the page or a form (a red readable on both palettes).
 inline constexpr ColourPair kErrorTextColour{{0xC6, 0x28, 0x28}, {0xFF, 0x8A, 0x80}};
 // Text that acts as a link or a link-like button.

@@ -10,6 +10,7 @@
 #include "pages/window/panedivider.h"
 #include "pages/search/searchpanel.h"
 #include "pages/settings/settingswidget.h"
+#include "pages/trust/verifydialog.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
 
@@ -67,6 +68,7 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
         if (m_deviceKey)
             m_deviceKey->previewChanged(device);
     });
+    m_deviceKey->setTrust(m_home.trust());
     m_deviceKey->setNetworkState(m_home.networkState());
     connect(&m_home, &HomeState::networkStateChanged, this, [this](HomeState::NetworkState state) {
         if (m_deviceKey)
@@ -74,9 +76,26 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     });
 
     build();
+    // Told once, when the window comes up: without an identity nothing goes encrypted.
+    if (!m_home.identityProblem().isEmpty())
+        QMetaObject::invokeMethod(this, &MyHomePage::showIdentityProblem, Qt::QueuedConnection);
 }
 
 MyHomePage::~MyHomePage() = default;
+
+void MyHomePage::showIdentityProblem()
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("No secure channel"),
+                                tr("This device's identity for the secure channel cannot be used, so messages and "
+                                   "files go unencrypted, and peers that spoke securely with it before are not "
+                                   "written to."),
+                                QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("identityProblemBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(identityProblemAdvice(m_home.identityProblem()));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
 
 void MyHomePage::clearLayout()
 {

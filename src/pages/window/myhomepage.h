@@ -62,6 +62,8 @@ public:
     void openSettings();
     // The "Add by address…" dialog over the window.
     void openAddressDialog();
+    // The one notice that this device's identity is damaged (HomeState::identityProblem()).
+    void showIdentityProblem();
     void openSocialPage();
 
     // The address of the peer whose conversation is on screen now (not covered by another

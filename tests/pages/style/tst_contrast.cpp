@@ -8,6 +8,7 @@
 #include "pages/devicelist/devicewidget.h"
 #include "pages/downloads/downloadpanel.h"
 #include "pages/settings/settingswidget.h"
+#include "pages/trust/identitywarning.h"
 #include "pages/window/mainwindow.h"
 #include "pages/window/myhomepage.h"
 #include "pages/window/pagestack.h"
@@ -57,7 +58,8 @@ bool receive(HomeState &home, const QString &from, const QString &type, const QS
 // Every text the pages draw, measured on the rendered pages, reads at WCAG AA contrast (4.5:1,
 // 3:1 for large text) on a light and on a dark palette: the device list with a peer chosen, one
 // away and one with unread messages, a conversation with every kind of entry and the states of
-// a peer's file, the welcome view, the settings page and the dialogs with their error lines, the
+// a peer's file, messages marked "not verified" and the warning of a changed identity, the
+// Verify dialog, the welcome view, the settings page and the dialogs with their error lines, the
 // line for a missing network and the hint to add a device, and the phone layout; also after the
 // palette changed from one kind to the other while the pages were shown. The renders are saved
 // under <build>/screenshots as contrast-*.
@@ -173,6 +175,9 @@ void TestContrast::everyTextReads()
     QVERIFY(QFile::remove(served.served(QStringLiteral("gone.pdf"))));
     QVERIFY(served.serve(QStringLiteral("theirs.zip"), "for another device", QStringLiteral("127.0.0.2")));
     QVERIFY(served.startServer());
+    // Ann spoke securely once, so what she sends in plain is marked "not verified"; then another
+    // certificate answered at her address: the warning above her conversation, with its code.
+    QCOMPARE(home.trust().secureContact(kAnn, QString(64, QLatin1Char('a'))), PeerTrust::Contact::FirstContact);
     QVERIFY(receive(home, kAnn, QStringLiteral("1"), QStringLiteral("Here are the photos from Saturday.")));
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("holiday.jpg")));
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("gone.pdf")));
@@ -193,12 +198,21 @@ void TestContrast::everyTextReads()
     QTRY_COMPARE(entries.at(2)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
     QTRY_COMPARE(entries.at(3)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
     QTRY_VERIFY(!entries.at(5)->fetchedText().isEmpty());
+    QVERIFY(entries.at(0)->findChild<QLabel *>(QStringLiteral("unverifiedMark")));
+    QCOMPARE(home.trust().secureContact(kAnn, QString(64, QLatin1Char('b'))), PeerTrust::Contact::Changed);
+    QVERIFY(page.identityWarning()->isVisible());
+    QVERIFY(page.identityWarning()->height() >= page.identityWarning()->heightFor(style::kTalkBlockWidth));
     // Away from the lists: a focus frame is not text.
     page.inputRow()->field()->setFocus();
     QTest::keyClicks(page.inputRow()->field(), QStringLiteral("typed text"));
     check(window, QStringLiteral("conversation"));
 
-    // The dialogs: deleting the history, adding by address with a refusal.
+    // The dialogs: verifying the peer, deleting the history, adding by address with a refusal.
+    page.showVerifyDialog();
+    QDialog *verify = nullptr;
+    QTRY_VERIFY((verify = page.findChild<QDialog *>(QStringLiteral("verifyDialog"))) && verify->isVisible());
+    check(*verify, QStringLiteral("verify-dialog"));
+    verify->reject();
     page.showDeleteDialog();
     QDialog *deleting = nullptr;
     QTRY_VERIFY((deleting = page.findChild<QDialog *>(QStringLiteral("deleteDialog"))) && deleting->isVisible());
