@@ -359,9 +359,12 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     QCOMPARE(offer->value(QStringLiteral("content")).toString(), QStringLiteral("window file.bin"));
 
     const QString fetched = files.filePath(QStringLiteral("fetched.bin"));
+    // The window's copy pinned the headless one with the offer: over the secure channel.
     const auto [curlCode, status] = headless.run(
-        QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-o"), fetched, QStringLiteral("-w"), QStringLiteral("%{http_code}"),
-                                 QStringLiteral("http://") + windowAddress + QStringLiteral(":2024/window%20file.bin")});
+        QStringLiteral("curl"), headless.curlIdentity()
+                                    + QStringList{QStringLiteral("-sS"), QStringLiteral("-o"), fetched, QStringLiteral("-w"),
+                                                  QStringLiteral("%{http_code}"),
+                                                  QStringLiteral("https://") + windowAddress + QStringLiteral(":2026/window%20file.bin")});
     QCOMPARE(curlCode, 0);
     QCOMPARE(status, QByteArray("200"));
     QFile download(fetched);
