@@ -78,10 +78,12 @@ QString OfferConnection::peerText() const
 void OfferConnection::onEncrypted()
 {
     const QString fingerprint = tls::peerFingerprint(*this);
-    const QString refusal = fingerprint.isEmpty() ? QStringLiteral("the peer presented no certificate") : QString();
-    if (!refusal.isEmpty() || (m_acceptPeer && !m_acceptPeer(peerText(), fingerprint))) {
-        if (!refusal.isEmpty())
-            console(QStringLiteral("secure file request from ") + peerText() + QStringLiteral(" refused: ") + refusal);
+    const QString refusal = fingerprint.isEmpty() ? QStringLiteral("the peer presented no certificate")
+        : m_acceptPeer && !m_acceptPeer(peerText(), fingerprint)
+        ? QStringLiteral("its certificate is not the one pinned for it")
+        : QString();
+    if (!refusal.isEmpty()) {
+        console(QStringLiteral("secure file request from ") + peerText() + QStringLiteral(" refused: ") + refusal);
         m_requestTaken = true;
         m_finishing = true;
         m_deadline.stop();

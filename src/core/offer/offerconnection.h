@@ -37,8 +37,9 @@ class OfferConnection : public QSslSocket, public AcceptedConnection
 public:
     // A request head larger than this is refused; it also bounds the socket's read buffer.
     static constexpr qint64 kMaxRequestBytes = 64 * 1024;
-    // Whether the client at `address` that presented the certificate `fingerprint` is served;
-    // when not, it printed why.
+    // Whether the client at `address` that presented the certificate `fingerprint` is served.
+    // When not, or when it presented none, the console line "secure file request from <address>
+    // refused: <reason>" says why.
     using AcceptPeer = std::function<bool(const QString &address, const QString &fingerprint)>;
 
     OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,

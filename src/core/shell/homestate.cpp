@@ -185,17 +185,13 @@ void HomeState::serveFilesSecurely(FileOfferServer &server)
     server.startSecureServer(
         m_endpoints.fileSecurePort, [this] { return tlsConfiguration(); },
         [this](const QString &address, const QString &fingerprint) {
-            if (m_trust->secureContact(address, fingerprint) != PeerTrust::Contact::Changed)
-                return true;
-            console(QStringLiteral("secure file request from ") + address
-                    + QStringLiteral(" refused: its certificate is not the one pinned for it"));
-            return false;
+            return m_trust->secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
         });
 }
 
 bool HomeState::filesGoSecurely(const QString &address) const
 {
-    return m_trust->pin(address) && m_trust->state(address) != PeerTrust::State::PlainAccepted;
+    return m_trust->filesGoSecurely(address);
 }
 
 void HomeState::fillSecureFetch(SecureFetch &fetch)
