@@ -8,6 +8,10 @@
 //                   plain POSIX client and server exchanging the same bytes, the server inserting
 //                   the row through SQLite's C API (same table, indexes and pragmas, statement
 //                   prepared once) before it acknowledges. Higher is better.
+//   messages-secure The same as `messages` over the secure channel (TLS 1.3 on the home state's
+//                   secure port, both certificates), the connection made once before the clock
+//                   starts. Reference: the same program on the plain wire, in the same rounds.
+//                   Higher is better.
 //   messages-burst  10,000 messages over 10 connections, one in flight on each as the program's
 //                   senders write them, until every one is acknowledged; the server commits what
 //                   arrives together. Every row is then counted in the file. Reference: the
@@ -31,6 +35,8 @@
 #include "figure.h"
 #include "offer/listdownloads.h"
 #include "quietconsole.h"
+#include "security/identity.h"
+#include "security/tlssettings.h"
 #include "shell/homestate.h"
 #include "store/chatdb.h"
 #include "store/searchindex.h"
@@ -143,12 +149,14 @@ int countRows(const QString &folder)
 class Receiver
 {
 public:
-    explicit Receiver(const QString &folder)
+    // `secure`: the home state also listens for the secure channel, with an identity of its own.
+    explicit Receiver(const QString &folder, bool secure = false)
     {
         m_thread.start();
         m_anchor = new QObject;
         m_anchor->moveToThread(&m_thread);
         m_port = freeTcpPort();
+        m_securePort = secure ? freeTcpPort() : 0;
         QMetaObject::invokeMethod(m_anchor, [this, folder] {
             ryvo::HomeState::Endpoints endpoints;
             endpoints.messagePort = m_port;
@@ -156,9 +164,10 @@ public:
             endpoints.discoveryPort = freeUdpPort();
             endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
             endpoints.dataFolder = folder;
-            // The plain wire only: the secure channel is tested on its own.
-            endpoints.securePort = 0;
+            // The plain wire only, unless the secure channel is what is measured.
+            endpoints.securePort = m_securePort;
             endpoints.peerSecurePort = 0;
+            endpoints.fileSecurePort = 0;
             m_home = std::make_unique<ryvo::HomeState>(m_downloads, endpoints);
             m_home->initState();
         }, Qt::BlockingQueuedConnection);
@@ -175,6 +184,7 @@ public:
     }
 
     quint16 port() const { return m_port; }
+    quint16 securePort() const { return m_securePort; }
 
 private:
     QThread m_thread;
@@ -182,6 +192,7 @@ private:
     ryvo::ListDownloads m_downloads;
     std::unique_ptr<ryvo::HomeState> m_home;
     quint16 m_port = 0;
+    quint16 m_securePort = 0;
 };
 
 bool connectClient(ryvo::TCPClient &client)
@@ -197,8 +208,27 @@ bool connectClient(ryvo::TCPClient &client)
     return connected;
 }
 
-// Messages per second, one in flight, through the real client and home state.
-double programOneAtATime(int count)
+bool connectSecureClient(ryvo::TCPClient &client, quint16 port, const ryvo::Identity &identity)
+{
+    QEventLoop loop;
+    bool connected = false;
+    ryvo::TCPClient::SecureAttempt secure;
+    secure.port = port;
+    secure.configuration = ryvo::tls::configuration(identity);
+    secure.acceptPeer = [](const QString &) { return true; };
+    client.connectSecure(QStringLiteral("bench"), QStringLiteral("127.0.0.1"), secure,
+                         [&](const QString &, const QString &, bool ok) {
+                             connected = ok;
+                             loop.quit();
+                         });
+    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return connected;
+}
+
+// Messages per second, one in flight, through the real client and home state; over the secure
+// channel with `identity` as the sender's.
+double programOneAtATime(int count, const ryvo::Identity *identity = nullptr)
 {
     std::vector<QByteArray> messages;
     for (int i = 0; i < count; ++i)
@@ -206,9 +236,9 @@ double programOneAtATime(int count)
     QTemporaryDir folder;
     double rate = 0;
     {
-        Receiver receiver(folder.path());
+        Receiver receiver(folder.path(), identity != nullptr);
         ryvo::TCPClient client(receiver.port());
-        if (!connectClient(client))
+        if (!(identity ? connectSecureClient(client, receiver.securePort(), *identity) : connectClient(client)))
             fail("the client cannot connect to the home state");
         QEventLoop loop;
         int acked = 0;
@@ -433,6 +463,17 @@ int messagesFigure()
     const Figure figure{.name = "messages", .unit = "msg/s", .better = Better::Higher, .rounds = 41};
     printLine(figure, compare(figure, [] { return programOneAtATime(kOneAtATimeMessages); },
                               [] { return referenceOneAtATime(kOneAtATimeMessages); }));
+    return 0;
+}
+
+int secureMessagesFigure()
+{
+    const ryvo::Result<ryvo::Identity> identity = ryvo::Identity::generate();
+    if (!identity)
+        fail("no identity for the sender: " + identity.error().toStdString());
+    const Figure figure{.name = "messages-secure", .unit = "msg/s", .better = Better::Higher, .rounds = 41};
+    printLine(figure, compare(figure, [&] { return programOneAtATime(kOneAtATimeMessages, &*identity); },
+                              [] { return programOneAtATime(kOneAtATimeMessages); }));
     return 0;
 }
 
@@ -741,6 +782,8 @@ int main(int argc, char **argv)
     const std::string name = argc > 1 ? argv[1] : "";
     if (name == "messages")
         return messagesFigure();
+    if (name == "messages-secure")
+        return secureMessagesFigure();
     if (name == "messages-burst")
         return burstFigure();
     if (name == "history")
@@ -757,6 +800,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %.0f msg/s\n", name.c_str(), rate);
         return 0;
     }
-    std::fprintf(stderr, "usage: ryvo_figures messages|messages-burst|history|search|scrollback\n");
+    std::fprintf(stderr, "usage: ryvo_figures messages|messages-secure|messages-burst|history|search|scrollback\n");
     return 2;
 }

@@ -178,7 +178,11 @@ int main(int argc, char *argv[])
     ryvo::HomeState home(downloads);
     QObject::connect(&offerServer, &ryvo::FileOfferServer::fileServed, &home, &ryvo::HomeState::fileServed);
     // Files fetched from peers, for either front; a peer heard again resumes what broke off.
+    home.serveFilesSecurely(offerServer);
     ryvo::Downloader downloader(ryvo::Downloader::defaultFolder());
+    ryvo::SecureFetch secureFetch;
+    home.fillSecureFetch(secureFetch);
+    downloader.setSecureFetch(std::move(secureFetch));
     QObject::connect(&home, &ryvo::HomeState::peerAdded, &downloader,
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
     if (headless)

@@ -30,6 +30,14 @@ public:
     QString dataHome() const { return m_home.path() + QStringLiteral("/data"); }
     // Where the copy's downloads go (XDG_DOWNLOAD_DIR).
     QString downloadFolder() const { return m_home.path() + QStringLiteral("/downloads"); }
+    // The copy's identity (key and certificate), and curl's options that present it on the
+    // secure channel: the peer's certificate is self-signed (-k), and the peer checks ours
+    // against the one it pinned for this address.
+    QString identityFile() const { return dataHome() + QStringLiteral("/RYVO/ryvo/identity.pem"); }
+    QStringList curlIdentity() const
+    {
+        return {QStringLiteral("--cert"), identityFile(), QStringLiteral("--key"), identityFile(), QStringLiteral("-k")};
+    }
     QString failure() const { return m_failure; }
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;

@@ -85,7 +85,7 @@ void TestConversationWindow::initTestCase()
             QSKIP(qPrintable(tool + QStringLiteral(" is not installed (scripts/install-deps.sh installs it)")));
     }
     m_shots = qEnvironmentVariable("RYVO_SCREENSHOT_DIR", m_home.path());
-    m_network = std::make_unique<TestNetwork>(2);
+    m_network = std::make_unique<TestNetwork>(3);
     QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
     QVERIFY2(startXvfb(), "Xvfb did not start");
 }
@@ -359,9 +359,12 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     QCOMPARE(offer->value(QStringLiteral("content")).toString(), QStringLiteral("window file.bin"));
 
     const QString fetched = files.filePath(QStringLiteral("fetched.bin"));
+    // The window's copy pinned the headless one with the offer: over the secure channel.
     const auto [curlCode, status] = headless.run(
-        QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-o"), fetched, QStringLiteral("-w"), QStringLiteral("%{http_code}"),
-                                 QStringLiteral("http://") + windowAddress + QStringLiteral(":2024/window%20file.bin")});
+        QStringLiteral("curl"), headless.curlIdentity()
+                                    + QStringList{QStringLiteral("-sS"), QStringLiteral("-o"), fetched, QStringLiteral("-w"),
+                                                  QStringLiteral("%{http_code}"),
+                                                  QStringLiteral("https://") + windowAddress + QStringLiteral(":2026/window%20file.bin")});
     QCOMPARE(curlCode, 0);
     QCOMPARE(status, QByteArray("200"));
     QFile download(fetched);
@@ -389,7 +392,9 @@ void TestConversationWindow::saveThroughTheWindowAndResume()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    HeadlessPeer server(*m_network, 1, QStringLiteral("Server"));
+    // A host of its own: the window pinned the identity of the copy on the other one, and a
+    // new copy there, with an identity of its own, would be a changed identity it fetches nothing from.
+    HeadlessPeer server(*m_network, 2, QStringLiteral("Server"));
     QVERIFY2(server.start(), qPrintable(server.failure()));
     const QString windowAddress = m_network->hostAddress(0);
     const auto listed = server.io().waitFor([&](const QJsonObject &line) {

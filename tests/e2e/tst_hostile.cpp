@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +38,7 @@ constexpr int kHttpRequestsPerRound = 100;
 constexpr int kHttpBatch = 25;
 constexpr quint16 kMessagePort = 2023;
 constexpr quint16 kOfferPort = 2024;
+constexpr quint16 kSecureOfferPort = 2026;
 
 // Resident memory of a process in KiB; -1 when it cannot be read.
 qint64 residentKiB(qint64 pid)
@@ -196,10 +200,12 @@ void TestHostile::staysUpUnderHostilePeers()
     const QString copy = files.filePath(QStringLiteral("copy.bin"));
     const auto fetchGood = [&] {
         QFile::remove(copy);
+        // The victim pinned the good peer with the offer: its files go to it over the secure channel.
         const auto [code, status] = good.run(QStringLiteral("curl"),
-                                             {QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("20"),
-                                              QStringLiteral("-o"), copy, QStringLiteral("-w"), QStringLiteral("%{http_code}"),
-                                              QStringLiteral("http://%1:%2/offered.bin").arg(victim.address()).arg(kOfferPort)});
+                                             good.curlIdentity()
+                                                 + QStringList{QStringLiteral("-sS"), QStringLiteral("--max-time"), QStringLiteral("20"),
+                                                               QStringLiteral("-o"), copy, QStringLiteral("-w"), QStringLiteral("%{http_code}"),
+                                                               QStringLiteral("https://%1:%2/offered.bin").arg(victim.address()).arg(kSecureOfferPort)});
         QFile file(copy);
         return code == 0 && status == "200" && file.open(QIODevice::ReadOnly) && file.readAll() == offeredBytes;
     };
@@ -346,10 +352,22 @@ void TestHostile::connectionFloodSparesOtherAddresses()
         chat = std::make_unique<QTcpSocket>();
         chat->connectToHost(QHostAddress(victim.address()), kMessagePort);
         QVERIFY(chat->waitForConnected(10000));
-        download = std::make_unique<QTcpSocket>();
-        download->setReadBufferSize(64 * 1024);
-        download->connectToHost(QHostAddress(victim.address()), kOfferPort);
-        QVERIFY(download->waitForConnected(10000));
+        // The victim pinned this host with the offer: the download is over the secure channel,
+        // with the good copy's identity.
+        auto secure = std::make_unique<QSslSocket>();
+        QFile identity(good.identityFile());
+        QVERIFY(identity.open(QIODevice::ReadOnly));
+        const QByteArray pem = identity.readAll();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setProtocol(QSsl::TlsV1_3OrLater);
+        configuration.setLocalCertificate(QSslCertificate(pem));
+        configuration.setPrivateKey(QSslKey(pem, QSsl::Ec));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        secure->setSslConfiguration(configuration);
+        secure->setReadBufferSize(64 * 1024);
+        secure->connectToHostEncrypted(victim.address(), kSecureOfferPort);
+        QVERIFY2(secure->waitForEncrypted(10000), qPrintable(secure->errorString()));
+        download = std::move(secure);
     }
     const QByteArray ack = R"({"type":0,"content":"OK"})";
     chat->write(R"({"content":"before the flood","name":"","type":"1"})");
@@ -378,7 +396,7 @@ void TestHostile::connectionFloodSparesOtherAddresses()
         {
             NamespaceVisit attacker(network.hostNamespace(2));
             QVERIFY2(attacker.entered(), "cannot enter the attacker's namespace");
-            QVERIFY(offerFlood.open(kOfferPort, kBatch, target));
+            QVERIFY(offerFlood.open(kSecureOfferPort, kBatch, target));
             QVERIFY(chatFlood.open(kMessagePort, kBatch, target));
         }
         QTRY_VERIFY2_WITH_TIMEOUT((offerFlood.closedByServer() >= opened - 16 && chatFlood.closedByServer() >= opened - 32)

@@ -48,12 +48,22 @@ void TestOffer::offeredFileReachesOnlyItsPeer()
     QCOMPARE(offer->value(QStringLiteral("content")).toString(), QStringLiteral("holiday photos.bin"));
     QCOMPARE(offer->value(QStringLiteral("sourceName")).toString(), QStringLiteral("holiday photos.bin"));
 
-    // The download address of the offer, as the receiving page builds it.
+    // The browser address of the offer: Alice pinned Bob's identity when the offer went to him,
+    // so she refuses him in plain; over the secure channel, with his certificate, he gets it.
     const QString url = QStringLiteral("http://") + alice.address() + QStringLiteral(":2024/holiday%20photos.bin");
     const QString bobCopy = files.filePath(QStringLiteral("bob.bin"));
-    const QStringList curl = {QStringLiteral("-sS"), QStringLiteral("-o"), bobCopy, QStringLiteral("-w"),
-                              QStringLiteral("%{http_code}"), url};
-    const auto [bobCode, bobStatus] = bob.run(QStringLiteral("curl"), curl);
+    const auto [plainCode, plainStatus] = bob.run(
+        QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("-o"), bobCopy, QStringLiteral("-w"),
+                                 QStringLiteral("%{http_code}"), url});
+    QCOMPARE(plainCode, 0);
+    QCOMPARE(plainStatus, QByteArray("403"));
+    const QString refusal = QStringLiteral("plain file request from ") + bob.address()
+        + QStringLiteral(" refused: its identity is pinned, files go to it over the secure channel only");
+    QTRY_VERIFY2_WITH_TIMEOUT(alice.io().standardError().contains(refusal), qPrintable(alice.io().describe()), 5000);
+    const QString secureUrl = QStringLiteral("https://") + alice.address() + QStringLiteral(":2026/holiday%20photos.bin");
+    const auto [bobCode, bobStatus] = bob.run(
+        QStringLiteral("curl"), bob.curlIdentity() + QStringList{QStringLiteral("-sS"), QStringLiteral("-o"), bobCopy,
+                                                                 QStringLiteral("-w"), QStringLiteral("%{http_code}"), secureUrl});
     QCOMPARE(bobCode, 0);
     QCOMPARE(bobStatus, QByteArray("200"));
     QFile fetched(bobCopy);

@@ -3,7 +3,6 @@
 #include "common/basename.h"
 #include "download/logging.h"
 #include "download/safefilename.h"
-#include "offer/downloadaddress.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -75,8 +74,8 @@ int Downloader::download(const QString &peerAddress, const QString &name)
             taken.insert(baseName(task->path()));
     }
     const QString fileName = unusedFileName(m_folder, safeFileName(name), taken);
-    auto *task = new DownloadTask(id, peerAddress, name, downloadAddress(peerAddress, name, m_peerPort),
-                                  QDir(m_folder).filePath(fileName), network(), m_stallTimeout, this);
+    auto *task = new DownloadTask(id, peerAddress, name, m_peerPort, &m_secure, QDir(m_folder).filePath(fileName),
+                                  network(), m_stallTimeout, this);
     m_tasks.insert(id, task);
     connect(task, &DownloadTask::started, this, [this, id] { emit started(id); });
     connect(task, &DownloadTask::progressed, this,

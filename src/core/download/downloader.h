@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/downloadtask.h"
+#include "download/securefetch.h"
 
 #include <QHash>
 #include <QObject>
@@ -34,6 +35,10 @@ public:
     QString folder() const { return m_folder; }
     quint16 peerPort() const { return m_peerPort; }
     void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
+    // How files of peers whose identity is pinned are fetched: over the secure channel only. Without
+    // it every file is fetched on plain HTTP. Takes effect with the next transfer.
+    void setSecureFetch(SecureFetch secure) { m_secure = std::move(secure); }
+    const SecureFetch &secureFetch() const { return m_secure; }
 
     // Starts fetching the file that `peerAddress` offered as `name`, or resumes the interrupted
     // download of that same file; a download of it still under way is left alone. Returns the
@@ -64,6 +69,7 @@ private:
 
     QString m_folder;
     quint16 m_peerPort;
+    SecureFetch m_secure;
     std::chrono::milliseconds m_stallTimeout = DownloadTask::kStallTimeout;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QHash<int, DownloadTask *> m_tasks;

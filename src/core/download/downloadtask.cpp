@@ -2,6 +2,7 @@
 
 #include "download/logging.h"
 #include "download/safefilename.h"
+#include "download/securefetch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,13 +69,15 @@ std::optional<qint64> contentLength(const QNetworkReply &reply)
 
 } // namespace
 
-DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, QUrl address, QString path,
-                           QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout, QObject *parent)
+DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, quint16 peerPort, const SecureFetch *secure,
+                           QString path, QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout,
+                           QObject *parent)
     : QObject(parent)
     , m_id(id)
     , m_peerAddress(std::move(peerAddress))
     , m_offeredName(std::move(offeredName))
-    , m_address(std::move(address))
+    , m_peerPort(peerPort)
+    , m_secure(secure)
     , m_path(std::move(path))
     , m_network(network)
     , m_stallTimeout(stallTimeout)
@@ -112,7 +115,13 @@ void DownloadTask::start()
     m_refusedStatus = 0;
     m_buffer = QByteArray(kChunkBytes, Qt::Uninitialized);
 
-    QNetworkRequest request(m_address);
+    PeerRequest peer = peerRequest(m_secure, m_peerAddress, m_offeredName, m_peerPort);
+    if (!peer.problem.isEmpty()) {
+        // Nothing was asked of the peer; the reason is the same for what was kept.
+        interrupt(peer.problem);
+        return;
+    }
+    QNetworkRequest &request = peer.request;
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(int(m_stallTimeout.count()));
@@ -125,8 +134,9 @@ void DownloadTask::start()
         if (!m_lastModified.isEmpty())
             request.setRawHeader("If-Range", m_lastModified);
     }
-    qCDebug(lcDownload) << "download" << m_id << "from" << m_address.toString() << "at byte" << m_received;
+    qCDebug(lcDownload) << "download" << m_id << "from" << request.url().toString() << "at byte" << m_received;
     m_reply = m_network.get(request);
+    m_check = peer.secure ? new SecureReplyCheck(m_reply, *m_secure, m_peerAddress) : nullptr;
     m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
@@ -276,11 +286,16 @@ void DownloadTask::onFinished()
     if (!m_reply)
         return;
     const QNetworkReply::NetworkError error = m_reply->error();
+    const QString secureReason = m_check && error != QNetworkReply::NoError ? m_check->failureReason(*m_reply) : QString();
     const QString errorText = m_reply->errorString();
     const bool answered = m_headAccepted;
     dropReply();
     if (answered && error == QNetworkReply::NoError && m_received == m_total) {
         complete();
+        return;
+    }
+    if (!secureReason.isEmpty()) {
+        interrupt(secureReason);
         return;
     }
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError) {

@@ -19,6 +19,9 @@ QT_END_NAMESPACE
 
 namespace ryvo {
 
+class SecureReplyCheck;
+struct SecureFetch;
+
 // One file fetched from a peer's file offer server into the download folder. Created and owned
 // by the Downloader; lives on the event loop thread. The bytes go into "<path>.part" as they
 // arrive (the network module keeps at most kReadBufferBytes in memory) and the partial file is
@@ -38,6 +41,11 @@ namespace ryvo {
 // the peer answers the whole file (If-Range) or a size that differs, and the download starts
 // over. A refusal (403, 404), a peer that breaks the protocol, or cancel() ends it for good and
 // removes the partial file.
+//
+// Each transfer asks the peer the way `secure` says at that moment: a peer whose identity is
+// pinned over the secure channel only (SecureFetch), where a certificate other than the pinned
+// one, or a secure port that does not answer, fails the transfer with that reason before a byte
+// of the file is asked for; any other peer on plain HTTP at `peerPort`.
 class DownloadTask : public QObject
 {
     Q_OBJECT
@@ -63,8 +71,10 @@ public:
     static constexpr std::chrono::milliseconds kRateWindow{3'000};
 
     // `path` is the final file; its partial file must not exist yet (see unusedFileName).
-    DownloadTask(int id, QString peerAddress, QString offeredName, QUrl address, QString path,
-                 QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout, QObject *parent = nullptr);
+    // `secure` (may be null: plain HTTP only) must outlive the task.
+    DownloadTask(int id, QString peerAddress, QString offeredName, quint16 peerPort, const SecureFetch *secure,
+                 QString path, QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout,
+                 QObject *parent = nullptr);
     ~DownloadTask() override;
 
     // Starts the first transfer, or resumes an interrupted one. Does nothing in any other state.
@@ -127,7 +137,9 @@ private:
     const int m_id;
     const QString m_peerAddress;
     const QString m_offeredName;
-    const QUrl m_address;
+    const quint16 m_peerPort;
+    const SecureFetch *m_secure;
+    QPointer<SecureReplyCheck> m_check;
     QString m_path;
     QNetworkAccessManager &m_network;
     const std::chrono::milliseconds m_stallTimeout;

@@ -1,7 +1,7 @@
 #include "download/offersizeprobe.h"
 
 #include "download/logging.h"
-#include "offer/downloadaddress.h"
+#include "download/securefetch.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,9 +9,10 @@
 
 namespace ryvo {
 
-OfferSizeProbe::OfferSizeProbe(quint16 peerPort, QObject *parent)
+OfferSizeProbe::OfferSizeProbe(quint16 peerPort, const SecureFetch *secure, QObject *parent)
     : QObject(parent)
     , m_peerPort(peerPort)
+    , m_secure(secure)
 {
 }
 
@@ -38,11 +39,19 @@ void OfferSizeProbe::ask(const QString &peerAddress, const QString &name)
     entry.asking = true;
     entry.sinceAsked.start();
 
-    QNetworkRequest request(downloadAddress(peerAddress, name, m_peerPort));
+    PeerRequest peer = peerRequest(m_secure, peerAddress, name, m_peerPort);
+    if (!peer.problem.isEmpty()) {
+        entry.asking = false;
+        qCDebug(lcDownload) << "no size for" << name << "from" << peerAddress << "-" << peer.problem;
+        return;
+    }
+    QNetworkRequest &request = peer.request;
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(int(kTimeout.count()));
     QNetworkReply *reply = network().head(request);
+    if (peer.secure)
+        new SecureReplyCheck(reply, *m_secure, peerAddress);
     connect(reply, &QNetworkReply::finished, this, [this, reply, peerAddress, name] {
         reply->deleteLater();
         Entry &answered = m_entries[{peerAddress, name}];

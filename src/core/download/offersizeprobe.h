@@ -14,11 +14,14 @@ class QNetworkAccessManager;
 
 namespace ryvo {
 
+struct SecureFetch;
+
 // Learns the size of files that peers offer, without fetching them: a HEAD request to the
 // download address, whose Content-Length the offer server answers with. Sizes are kept for the
 // run, by peer and name; a peer that did not answer (gone, refused, an older program that sends
-// no size) is asked again when asked for later, at most once per kRetryInterval. Owned by the
-// window's download actions; lives on the event loop thread.
+// no size) is asked again when asked for later, at most once per kRetryInterval. A peer whose
+// identity is pinned is asked over the secure channel only, as `secure` says (SecureFetch; null:
+// plain HTTP for all). Owned by the window's download actions; lives on the event loop thread.
 class OfferSizeProbe : public QObject
 {
     Q_OBJECT
@@ -27,7 +30,8 @@ public:
     static constexpr std::chrono::milliseconds kTimeout{5'000};
     static constexpr std::chrono::seconds kRetryInterval{30};
 
-    explicit OfferSizeProbe(quint16 peerPort = 2024, QObject *parent = nullptr);
+    // `secure` must outlive the probe.
+    explicit OfferSizeProbe(quint16 peerPort = 2024, const SecureFetch *secure = nullptr, QObject *parent = nullptr);
     ~OfferSizeProbe() override;
 
     // The size the peer gave for the file it offered as `name`; nothing while it is not known.
@@ -50,6 +54,7 @@ private:
     QNetworkAccessManager &network();
 
     quint16 m_peerPort;
+    const SecureFetch *m_secure;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QHash<Key, Entry> m_entries;
 };

@@ -36,7 +36,7 @@ bool FileOfferServer::startHttpServer()
         return true;
     m_acceptor = std::make_unique<ConnectionAcceptor>(QStringLiteral("file offer server"), m_limits);
     m_acceptor->setPauseWaiter(m_pauseWaiter);
-    const Result<void> listening = m_acceptor->listen(m_address, m_port, [this](int descriptor) { return serve(descriptor); });
+    const Result<void> listening = m_acceptor->listen(m_address, m_port, [this](int descriptor) { return serve(descriptor, false); });
     if (!listening) {
         m_acceptor.reset();
         console(QStringLiteral("file offer server cannot listen on port %1: %2").arg(m_port).arg(listening.error()));
@@ -46,6 +46,33 @@ bool FileOfferServer::startHttpServer()
     return true;
 }
 
+bool FileOfferServer::startSecureServer(quint16 port, TlsSettings configuration, OfferConnection::AcceptPeer acceptPeer)
+{
+    if (m_secureAcceptor)
+        return true;
+    m_tls = std::move(configuration);
+    m_acceptPeer = std::move(acceptPeer);
+    // The plain port keeps its share of the descriptors; the secure one takes half as much.
+    AcceptLimits limits = m_limits;
+    limits.descriptorShare *= 2;
+    m_secureAcceptor = std::make_unique<ConnectionAcceptor>(QStringLiteral("secure file offer server"), limits);
+    m_secureAcceptor->setPauseWaiter(m_pauseWaiter);
+    const Result<void> listening =
+        m_secureAcceptor->listen(m_address, port, [this](int descriptor) { return serve(descriptor, true); });
+    if (!listening) {
+        m_secureAcceptor.reset();
+        console(QStringLiteral("secure file offer server cannot listen on port %1: %2").arg(port).arg(listening.error()));
+        return false;
+    }
+    console(QStringLiteral("secure file offer server listening on port %1").arg(m_secureAcceptor->serverPort()));
+    return true;
+}
+
+quint16 FileOfferServer::securePort() const
+{
+    return m_secureAcceptor ? m_secureAcceptor->serverPort() : 0;
+}
+
 quint16 FileOfferServer::serverPort() const
 {
     return m_acceptor ? m_acceptor->serverPort() : 0;
@@ -53,13 +80,20 @@ quint16 FileOfferServer::serverPort() const
 
 int FileOfferServer::openConnections() const
 {
-    return m_acceptor ? int(m_acceptor->connections().size()) : 0;
+    return (m_acceptor ? int(m_acceptor->connections().size()) : 0)
+        + (m_secureAcceptor ? int(m_secureAcceptor->connections().size()) : 0);
 }
 
-AcceptedConnection *FileOfferServer::serve(int descriptor)
+AcceptedConnection *FileOfferServer::serve(int descriptor, bool secure)
 {
+    const QSslConfiguration *tls = secure && m_tls ? m_tls() : nullptr;
+    if (secure && !tls) {
+        qCDebug(lcOffer) << "secure connection closed: no TLS settings";
+        ::close(descriptor);
+        return nullptr;
+    }
     auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, this);
-    if (!connection->adopt(descriptor)) {
+    if (!(tls ? connection->adoptSecure(descriptor, *tls, m_acceptPeer) : connection->adopt(descriptor))) {
         qCWarning(lcOffer) << "cannot take an accepted connection:" << connection->errorString();
         delete connection;
         ::close(descriptor);
@@ -78,6 +112,12 @@ void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono
 
 void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *connection)
 {
+    if (!connection->isEncrypted() && m_plainRefused && m_plainRefused(connection->peerText())) {
+        console(QStringLiteral("plain file request from ") + connection->peerText()
+                + QStringLiteral(" refused: its identity is pinned, files go to it over the secure channel only"));
+        connection->answer(QByteArray::fromRawData(kForbidden, sizeof(kForbidden) - 1));
+        return;
+    }
     OfferAnswer answer = m_handler.answer(request.target, connection->peerAddress(), request.range, request.ifRange);
     if ((answer.status == 200 || answer.status == 206) && request.headOnly) {
         connection->answer(contentAnswerHead(answer));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connectionacceptor.h"
+#include "offer/offerconnection.h"
 #include "offer/offerrequesthandler.h"
 
 #include <QHash>
@@ -9,12 +10,12 @@
 #include <QPair>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace ryvo {
 
 class ListDownloads;
-class OfferConnection;
 struct RequestHead;
 
 // The HTTP server that hands offered files to the peers they were offered to, by base name
@@ -28,6 +29,12 @@ struct RequestHead;
 // one is made as connectionToClose says, so a download that is moving bytes is the last to go and
 // a flood from one address closes its own connections. Needs SIGPIPE ignored, as main does: a
 // client that hangs up mid-download would otherwise end the program.
+//
+// With startSecureServer() it also listens on a second port (2026) for the secure channel: the
+// same HTTP inside TLS 1.3, from clients that present a certificate the server accepts
+// (OfferConnection::AcceptPeer). With setPlainRefusal(), a request on the plain port from an
+// address that must be served securely is answered 403 with the console line
+// "plain file request from <address> refused: its identity is pinned, files go to it over the secure channel only".
 //
 // Once every byte of a file has gone to a peer, in one answer or in ranges that follow on from
 // each other (a download that resumed), fileServed() tells which name went to whom.
@@ -56,8 +63,17 @@ public:
     // Binds the port and prints its number as a console line. On failure prints the reason and
     // returns false; the rest of the program runs on without the server.
     bool startHttpServer();
+    // The TLS settings, asked for with each secure connection (null: the connection is closed).
+    using TlsSettings = std::function<const QSslConfiguration *()>;
+    // Listens for the secure channel on `port`. The port number is printed as the console line
+    // "secure file offer server listening on port <port>"; a port that cannot be bound prints
+    // the reason and returns false, and the plain port serves on.
+    bool startSecureServer(quint16 port, TlsSettings configuration, OfferConnection::AcceptPeer acceptPeer);
+    // Whether a request on the plain port from `address` is refused (its files go securely).
+    void setPlainRefusal(std::function<bool(const QString &address)> refused) { m_plainRefused = std::move(refused); }
     // The bound port, or 0 before a successful start.
     quint16 serverPort() const;
+    quint16 securePort() const;
     // Client connections currently open (requests being read, answers being sent).
     int openConnections() const;
 
@@ -72,7 +88,7 @@ signals:
     void fileServed(const QString &name, const QHostAddress &requester);
 
 private:
-    AcceptedConnection *serve(int descriptor);
+    AcceptedConnection *serve(int descriptor, bool secure);
     void reponsefile(const RequestHead &request, OfferConnection *connection);
     // Counts the bytes [first, first + length) of a file of `size` bytes as sent to `requester`.
     void noteServed(const QString &name, const QString &resolvedPath, const QHostAddress &requester, qint64 first,
@@ -87,7 +103,11 @@ private:
     // Per file and requester, how much of the file from its start has been sent, while not all of it.
     QHash<QPair<QString, QString>, qint64> m_servedFromStart;
     ConnectionAcceptor::PauseWaiter m_pauseWaiter;
-    // Declared last: the connections it still counts are deleted with it, before the rest.
+    TlsSettings m_tls;
+    OfferConnection::AcceptPeer m_acceptPeer;
+    std::function<bool(const QString &address)> m_plainRefused;
+    // Declared last: the connections they still count are deleted with them, before the rest.
+    std::unique_ptr<ConnectionAcceptor> m_secureAcceptor;
     std::unique_ptr<ConnectionAcceptor> m_acceptor;
 };
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #ifdef Q_OS_LINUX
 #include <sys/sendfile.h>
@@ -82,6 +83,14 @@ FileStreamer::~FileStreamer()
 
 void FileStreamer::start()
 {
+    if (m_connection->isEncrypted()) {
+        connect(m_connection, &QSslSocket::encryptedBytesWritten, this, &FileStreamer::pumpEncrypted);
+        m_connection->write(m_header);
+        m_headerSent = m_header.size();
+        m_stall.start();
+        pumpEncrypted();
+        return;
+    }
     // Everything is written on the duplicate, past Qt's write buffer; nothing may be waiting
     // there or bytes would go out of order.
     Q_ASSERT(m_connection->bytesToWrite() == 0);
@@ -152,8 +161,47 @@ void FileStreamer::pump()
     m_writable->setEnabled(true);
 }
 
+void FileStreamer::pumpEncrypted()
+{
+    if (m_done)
+        return;
+    m_stall.start();
+    m_connection->noteActivity();
+    qint64 budget = kBurstBytes;
+    while (budget > 0 && m_offset < m_end
+           && m_connection->bytesToWrite() + m_connection->encryptedBytesToWrite() < kSecureQueueBytes) {
+        const qint64 want = std::min(kSecureChunkBytes, m_end - m_offset);
+        if (m_chunk.size() < want)
+            m_chunk.resize(want);
+        const ssize_t got = ::pread(m_file.get(), m_chunk.data(), size_t(want), off_t(m_offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                qCWarning(lcOffer) << "offered file shrank while it was sent; closing at byte" << m_offset << "of" << m_end;
+            else
+                qCWarning(lcOffer) << "cannot read the offered file at byte" << m_offset << std::strerror(errno);
+            finish(false);
+            return;
+        }
+        if (m_connection->write(m_chunk.constData(), got) != got) {
+            qCDebug(lcOffer) << "sending to" << m_connection->peerAddress() << "failed:" << m_connection->errorString();
+            finish(false);
+            return;
+        }
+        m_offset += got;
+        budget -= got;
+    }
+    if (m_offset >= m_end)
+        finish(true);
+}
+
 void FileStreamer::finish(bool complete)
 {
+    if (m_done)
+        return;
+    m_done = true;
+    m_chunk = QByteArray();
     m_stall.stop();
     delete m_writable;
     m_writable = nullptr;

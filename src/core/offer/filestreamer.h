@@ -22,11 +22,19 @@ class OfferConnection;
 // cut. A client that hangs up makes the send fail with EPIPE: the program ignores SIGPIPE (main),
 // as sendfile(2) has no flag to suppress it. Lives as a child of the connection, so it ends
 // when the connection is deleted.
+//
+// On an encrypted connection the bytes must pass through the TLS layer in this process: the file
+// is read in large pieces (kSecureChunkBytes) and written to the socket while less than
+// kSecureQueueBytes waits in it, plain or encrypted. Qt's TLS backend keeps its own buffers
+// between OpenSSL and the socket, so kernel TLS and SSL_sendfile cannot be reached from it.
 class FileStreamer : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr qint64 kSecureChunkBytes = 1024 * 1024;
+    static constexpr qint64 kSecureQueueBytes = 4 * 1024 * 1024;
+
     FileStreamer(OfferConnection *connection, UniqueFd file, QByteArray header, qint64 first, qint64 length,
                  std::chrono::milliseconds stallTimeout);
     ~FileStreamer() override;
@@ -39,6 +47,7 @@ signals:
 
 private:
     void pump();
+    void pumpEncrypted();
     void finish(bool complete);
 
     OfferConnection *m_connection;
@@ -50,6 +59,8 @@ private:
     qsizetype m_headerSent = 0;
     QSocketNotifier *m_writable = nullptr;
     QTimer m_stall;
+    QByteArray m_chunk; // the piece of the file read for the encryption
+    bool m_done = false;
 };
 
 } // namespace ryvo

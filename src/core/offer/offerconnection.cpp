@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "offer/logging.h"
 #include "offer/requesthead.h"
+#include "security/tlssettings.h"
 
 #include <sys/socket.h>
 
@@ -16,15 +17,16 @@ constexpr char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\
 
 OfferConnection::OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,
                                  QObject *parent)
-    : QTcpSocket(parent)
+    : QSslSocket(parent)
+    , m_requestTimeout(requestTimeout)
     , m_closeTimeout(closeTimeout)
 {
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(requestTimeout);
     connect(&m_deadline, &QTimer::timeout, this, &OfferConnection::onDeadline);
-    connect(this, &QTcpSocket::readyRead, this, &OfferConnection::onReadyRead);
-    connect(this, &QTcpSocket::bytesWritten, this, &OfferConnection::noteActivity);
-    connect(this, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(this, &QIODevice::readyRead, this, &OfferConnection::onReadyRead);
+    connect(this, &QIODevice::bytesWritten, this, &OfferConnection::noteActivity);
+    connect(this, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
 }
 
 bool OfferConnection::adopt(qintptr descriptor)
@@ -37,9 +39,69 @@ bool OfferConnection::adopt(qintptr descriptor)
     return true;
 }
 
+bool OfferConnection::adoptSecure(qintptr descriptor, const QSslConfiguration &configuration, AcceptPeer acceptPeer)
+{
+    if (!setSocketDescriptor(descriptor))
+        return false;
+    m_secure = true;
+    m_acceptPeer = std::move(acceptPeer);
+    setReadBufferSize(kMaxRequestBytes);
+    setSslConfiguration(configuration);
+    connect(this, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
+        // The certificate is judged by its fingerprint once the handshake is done.
+        if (tls::onlyUnvouchedErrors(errors))
+            ignoreSslErrors();
+    });
+    connect(this, &QSslSocket::encrypted, this, &OfferConnection::onEncrypted);
+    connect(this, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (isEncrypted() || m_finishing || error == QAbstractSocket::RemoteHostClosedError)
+            return;
+        console(QStringLiteral("secure handshake with ") + peerText() + QStringLiteral(" failed: ") + errorString());
+        m_finishing = true;
+        m_deadline.stop();
+        abort();
+        deleteLater();
+    });
+    noteActivity();
+    m_deadline.start(tls::kHandshakeLimit);
+    startServerEncryption();
+    return true;
+}
+
+QString OfferConnection::peerText() const
+{
+    bool isV4 = false;
+    const quint32 v4 = peerAddress().toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : peerAddress().toString();
+}
+
+void OfferConnection::onEncrypted()
+{
+    const QString fingerprint = tls::peerFingerprint(*this);
+    const QString refusal = fingerprint.isEmpty() ? QStringLiteral("the peer presented no certificate")
+        : m_acceptPeer && !m_acceptPeer(peerText(), fingerprint)
+        ? QStringLiteral("its certificate is not the one pinned for it")
+        : QString();
+    if (!refusal.isEmpty()) {
+        console(QStringLiteral("secure file request from ") + peerText() + QStringLiteral(" refused: ") + refusal);
+        m_requestTaken = true;
+        m_finishing = true;
+        m_deadline.stop();
+        abort();
+        deleteLater();
+        return;
+    }
+    noteActivity();
+    m_deadline.start(m_requestTimeout);
+    if (bytesAvailable() > 0)
+        onReadyRead();
+}
+
 void OfferConnection::onReadyRead()
 {
     noteActivity();
+    if (m_secure && !isEncrypted())
+        return;
     if (m_requestTaken) {
         dropInput();
         return;
@@ -99,11 +161,17 @@ void OfferConnection::finish(bool complete)
     // What Qt still buffers must reach the kernel before the write side is shut; a client too
     // slow for that is left to the deadline.
     flush();
-    if (bytesToWrite() > 0) {
-        connect(this, &QTcpSocket::bytesWritten, this, [this] {
-            if (bytesToWrite() == 0)
+    // On the secure port the answer has left only once its encrypted bytes have; the write side
+    // is shut without a TLS close alert, as the answer's length tells the client where it ends.
+    const auto unsent = [this] { return bytesToWrite() + (m_secure ? encryptedBytesToWrite() : 0); };
+    if (unsent() > 0) {
+        const auto shutWhenSent = [this, unsent] {
+            if (unsent() == 0)
                 ::shutdown(int(socketDescriptor()), SHUT_WR);
-        });
+        };
+        connect(this, &QIODevice::bytesWritten, this, shutWhenSent);
+        if (m_secure)
+            connect(this, &QSslSocket::encryptedBytesWritten, this, shutWhenSent);
     } else {
         ::shutdown(int(socketDescriptor()), SHUT_WR);
     }

@@ -4,10 +4,11 @@
 #include "offer/requesthead.h"
 
 #include <QByteArray>
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace ryvo {
 
@@ -24,18 +25,30 @@ namespace ryvo {
 //
 // Counted by the server's acceptor; any byte moved, in either direction, counts as activity, so
 // a download in progress is the last to be closed for room (connectionToClose).
-class OfferConnection : public QTcpSocket, public AcceptedConnection
+//
+// On the secure port, adoptSecure() first completes a TLS handshake (within tls::kHandshakeLimit)
+// and hands the certificate the client presented to the server's judgement; a client that
+// presents none, or one the server does not accept, is closed without a byte of HTTP. The request
+// is read only after that, and every answer goes through the encryption (isEncrypted()).
+class OfferConnection : public QSslSocket, public AcceptedConnection
 {
     Q_OBJECT
 
 public:
     // A request head larger than this is refused; it also bounds the socket's read buffer.
     static constexpr qint64 kMaxRequestBytes = 64 * 1024;
+    // Whether the client at `address` that presented the certificate `fingerprint` is served.
+    // When not, or when it presented none, the console line "secure file request from <address>
+    // refused: <reason>" says why.
+    using AcceptPeer = std::function<bool(const QString &address, const QString &fingerprint)>;
 
     OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,
                     QObject *parent);
 
     bool adopt(qintptr descriptor);
+    bool adoptSecure(qintptr descriptor, const QSslConfiguration &configuration, AcceptPeer acceptPeer);
+    // The client's address, dotted for IPv4.
+    QString peerText() const;
 
     // Writes a complete answer held in memory, then finishes the connection.
     void answer(const QByteArray &bytes);
@@ -57,10 +70,14 @@ signals:
 
 private:
     void onReadyRead();
+    void onEncrypted();
     void dropInput();
     void onDeadline();
 
     QTimer m_deadline;
+    std::chrono::milliseconds m_requestTimeout;
+    AcceptPeer m_acceptPeer;
+    bool m_secure = false;
     std::chrono::milliseconds m_closeTimeout;
     std::chrono::steady_clock::time_point m_lastActivity = std::chrono::steady_clock::now();
     QByteArray m_head;

@@ -10,6 +10,8 @@
 #include "discovery/ssdp.h"
 #include "offer/listdownloads.h"
 #include "security/tlssettings.h"
+#include "download/securefetch.h"
+#include "offer/fileofferserver.h"
 #include "shell/searchindexer.h"
 #include "store/message.h"
 #include "store/statements.h"
@@ -173,6 +175,35 @@ void HomeState::openIdentity()
                                           [this](const PeerPin &pin) { return m_historyDb.savePin(pin); });
     connect(m_trust.get(), &PeerTrust::identityChanged, this, &HomeState::identityChanged);
     connect(m_trust.get(), &PeerTrust::trustChanged, this, &HomeState::trustChanged);
+}
+
+void HomeState::serveFilesSecurely(FileOfferServer &server)
+{
+    server.setPlainRefusal([this](const QString &address) { return filesGoSecurely(address); });
+    if (!m_identity || m_endpoints.fileSecurePort == 0)
+        return;
+    server.startSecureServer(
+        m_endpoints.fileSecurePort, [this] { return tlsConfiguration(); },
+        [this](const QString &address, const QString &fingerprint) {
+            return m_trust->secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
+        });
+}
+
+bool HomeState::filesGoSecurely(const QString &address) const
+{
+    return m_trust->filesGoSecurely(address);
+}
+
+void HomeState::fillSecureFetch(SecureFetch &fetch)
+{
+    fetch.port = m_endpoints.peerFileSecurePort;
+    fetch.required = [this](const QString &address) {
+        return m_endpoints.peerFileSecurePort != 0 && filesGoSecurely(address);
+    };
+    fetch.configuration = [this] { return tlsConfiguration(); };
+    fetch.acceptPeer = [this](const QString &address, const QString &fingerprint) {
+        return m_trust->secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
+    };
 }
 
 const QSslConfiguration *HomeState::tlsConfiguration()

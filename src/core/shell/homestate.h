@@ -26,7 +26,9 @@
 
 namespace ryvo {
 
+class FileOfferServer;
 class ListDownloads;
+struct SecureFetch;
 class SearchIndexer;
 class TCPServer;
 class ssdp;
@@ -67,6 +69,10 @@ public:
         // has to answer there.
         quint16 securePort = 2025;
         quint16 peerSecurePort = 2025;
+        // The file offer server's port for the secure channel (0: it does not listen for it) and
+        // the peers' (0: files are fetched from every peer on plain HTTP).
+        quint16 fileSecurePort = 2026;
+        quint16 peerFileSecurePort = 2026;
         std::chrono::milliseconds secureAttemptLimit = OutboxSecurity().attemptLimit;
     };
 
@@ -114,6 +120,16 @@ public:
     // The TLS settings of both ends of the secure channel, made on first use; null without an
     // identity (or when the TLS backend cannot take it).
     const QSslConfiguration *tlsConfiguration();
+    // The file side of the secure channel. serveFilesSecurely() has `server` (which must outlive
+    // this) listen on the secure port with this device's identity, pinning a client's certificate
+    // on first contact and refusing a changed one (identityChanged()), and refuse plain requests
+    // from peers that must be served securely (filesGoSecurely()). Nothing without an identity.
+    void serveFilesSecurely(FileOfferServer &server);
+    // Files from `address`, and files to it, go over the secure channel only: its identity is
+    // pinned and the person did not accept the plain wire from it.
+    bool filesGoSecurely(const QString &address) const;
+    // How the Downloader fetches files from the peers (SecureFetch), by the trust above.
+    void fillSecureFetch(SecureFetch &fetch);
     // The clock the peers' presence is judged by (PeerTable::setClock), for tests; presence is
     // looked at by it at once.
     void setPresenceClock(PeerTable::Clock clock);

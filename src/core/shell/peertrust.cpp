@@ -44,6 +44,11 @@ std::optional<PeerPin> PeerTrust::pin(const QString &address) const
     return *found;
 }
 
+bool PeerTrust::filesGoSecurely(const QString &address) const
+{
+    return m_pins.contains(address) && state(address) != State::PlainAccepted;
+}
+
 PeerTrust::Route PeerTrust::route(const QString &address) const
 {
     switch (state(address)) {

@@ -50,6 +50,10 @@ public:
     std::optional<PeerPin> pin(const QString &address) const;
     const QString &ownFingerprint() const { return m_own; }
 
+    // Files from and to `address` go over the secure channel only: its identity is pinned and the
+    // person did not accept the plain wire from it.
+    bool filesGoSecurely(const QString &address) const;
+
     // How a connection to `address` is made now.
     enum class Route {
         Secure,        // the secure channel only (the peer is pinned)

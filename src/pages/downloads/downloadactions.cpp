@@ -17,7 +17,7 @@ namespace ryvo {
 
 DownloadActions::DownloadActions(Downloader &downloader)
     : m_downloader(downloader)
-    , m_sizes(std::make_unique<OfferSizeProbe>(downloader.peerPort()))
+    , m_sizes(std::make_unique<OfferSizeProbe>(downloader.peerPort(), &downloader.secureFetch()))
 {
 }
 

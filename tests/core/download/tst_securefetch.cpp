@@ -1,0 +1,380 @@
+// Files over the secure channel: the file offer server's TLS port with both certificates, the
+// plain port refusing peers pinned as secure, and the Downloader fetching from pinned peers over
+// TLS only, each side judging the other by what its PeerTrust pinned.
+
+#include "download/downloader.h"
+#include "offer/byterange.h"
+#include "offer/fileofferserver.h"
+#include "offer/listdownloads.h"
+#include "security/identity.h"
+#include "security/tlssettings.h"
+#include "shell/peertrust.h"
+#include "support/consolecapture.h"
+#include "support/freeport.h"
+#include "support/randombytes.h"
+#include "support/servedfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+
+using namespace ryvo;
+
+namespace {
+
+const QString kMe = QStringLiteral("127.0.0.1");
+const QString kOther = QStringLiteral("127.0.0.2");
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// One copy's identity, TLS settings and trust, pins kept in memory.
+struct Side
+{
+    explicit Side(Identity own)
+        : identity(std::move(own))
+        , tls(tls::configuration(identity))
+        , trust(identity.fingerprint(), {}, [](const PeerPin &) -> Result<void> { return {}; })
+    {
+    }
+
+    Identity identity;
+    QSslConfiguration tls;
+    PeerTrust trust;
+};
+
+// A serving copy on the secure port that answers every request with `answer` and closes: what a
+// copy sent before it went away mid-transfer.
+class BrokenSecurePeer : public QTcpServer
+{
+public:
+    BrokenSecurePeer(QSslConfiguration tls, QByteArray answer)
+        : m_tls(std::move(tls))
+        , m_answer(std::move(answer))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setSslConfiguration(m_tls);
+        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
+        connect(socket, &QIODevice::readyRead, socket, [this, socket] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write(m_answer);
+            socket->disconnectFromHost();
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslConfiguration m_tls;
+    QByteArray m_answer;
+};
+
+struct Outcome
+{
+    bool done = false;
+    QString path;
+    QString error;
+};
+
+} // namespace
+
+class TestSecureFetch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void secureFetchWholeAndResumed();
+    void clientsThatAreNotPinnedAreRefused_data();
+    void clientsThatAreNotPinnedAreRefused();
+    void changedIdentityFetchesNothing();
+    void plainPortRefusesPinnedPeers();
+    void silentSecurePortFailsWithoutPlain();
+
+private:
+    // The file offer server of `server`, plain and secure, offering what `m_offers` holds.
+    void startServer();
+    std::optional<Outcome> wait(int id);
+    QString downloads() const { return m_folder.filePath(QStringLiteral("Downloads")); }
+    QStringList downloadEntries() const
+    {
+        return QDir(downloads()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    bool serve(const QString &name, const QByteArray &content, const QStringList &peers = {kMe});
+
+    QTemporaryDir m_folder;
+    std::optional<Identity> m_serverIdentity;
+    std::optional<Identity> m_clientIdentity;
+    std::optional<Identity> m_strangerIdentity;
+    std::unique_ptr<Side> m_server;
+    std::unique_ptr<Side> m_client;
+    quint16 m_plainPort = 0;
+    quint16 m_securePort = 0;
+    std::unique_ptr<ListDownloads> m_offers;
+    std::unique_ptr<FileOfferServer> m_offerServer;
+    std::unique_ptr<Downloader> m_downloader;
+};
+
+void TestSecureFetch::initTestCase()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    for (std::optional<Identity> *identity : {&m_serverIdentity, &m_clientIdentity, &m_strangerIdentity}) {
+        Result<Identity> made = Identity::generate();
+        QVERIFY2(made, qPrintable(made.error()));
+        identity->emplace(std::move(*made));
+    }
+}
+
+void TestSecureFetch::init()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("Downloads")));
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("served")));
+    m_offers = std::make_unique<ListDownloads>();
+    m_server = std::make_unique<Side>(*m_serverIdentity);
+    m_client = std::make_unique<Side>(*m_clientIdentity);
+    m_plainPort = test::freeTcpPort();
+    m_securePort = test::freeTcpPort();
+    m_downloader = std::make_unique<Downloader>(downloads(), m_plainPort);
+    SecureFetch fetch;
+    fetch.port = m_securePort;
+    fetch.required = [this](const QString &address) { return m_client->trust.filesGoSecurely(address); };
+    fetch.configuration = [this] { return &m_client->tls; };
+    fetch.acceptPeer = [this](const QString &address, const QString &fingerprint) {
+        return m_client->trust.secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
+    };
+    m_downloader->setSecureFetch(std::move(fetch));
+}
+
+void TestSecureFetch::cleanup()
+{
+    m_downloader.reset();
+    m_offerServer.reset();
+    m_offers.reset();
+    for (const QString &entry : QDir(downloads()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        QFile::remove(QDir(downloads()).filePath(entry));
+}
+
+void TestSecureFetch::startServer()
+{
+    m_offerServer = std::make_unique<FileOfferServer>(*m_offers, m_plainPort, QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(m_offerServer->startHttpServer());
+    QVERIFY(m_offerServer->startSecureServer(
+        m_securePort, [this] { return &m_server->tls; },
+        [this](const QString &address, const QString &fingerprint) {
+            return m_server->trust.secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
+        }));
+    m_offerServer->setPlainRefusal([this](const QString &address) { return m_server->trust.filesGoSecurely(address); });
+}
+
+bool TestSecureFetch::serve(const QString &name, const QByteArray &content, const QStringList &peers)
+{
+    const QString path = QDir(m_folder.filePath(QStringLiteral("served"))).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        return false;
+    file.close();
+    for (const QString &peer : peers)
+        m_offers->append(path, peer);
+    return true;
+}
+
+std::optional<Outcome> TestSecureFetch::wait(int id)
+{
+    std::optional<Outcome> outcome;
+    QMetaObject::Connection done = connect(m_downloader.get(), &Downloader::finished, this, [&](int which, const QString &path) {
+        if (which == id)
+            outcome = Outcome{true, path, {}};
+    });
+    QMetaObject::Connection failed = connect(m_downloader.get(), &Downloader::failed, this, [&](int which, const QString &error) {
+        if (which == id)
+            outcome = Outcome{false, {}, error};
+    });
+    (void)QTest::qWaitFor([&] { return outcome.has_value(); }, 30'000);
+    disconnect(done);
+    disconnect(failed);
+    if (!outcome)
+        qWarning() << "download" << id << "neither finished nor failed";
+    return outcome;
+}
+
+void TestSecureFetch::secureFetchWholeAndResumed()
+{
+    const QByteArray content = test::randomBytes(24 * 1024 * 1024 + 5, 31);
+    QVERIFY(serve(QStringLiteral("film.bin"), content));
+    // The client met the server on the secure channel before (the offer came over it); the
+    // server meets the client here first, and pins it.
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    startServer();
+    test::ConsoleCapture console;
+    const int whole = m_downloader->download(kMe, QStringLiteral("film.bin"));
+    const std::optional<Outcome> first = wait(whole);
+    QVERIFY(first);
+    QVERIFY2(first->done, qPrintable(first->error));
+    QVERIFY(readFile(first->path) == content);
+    QCOMPARE(m_server->trust.state(kMe), PeerTrust::State::Secure);
+    QCOMPARE(m_server->trust.pin(kMe)->fingerprint, m_clientIdentity->fingerprint());
+    QVERIFY(console.contains(QStringLiteral("get file film.bin")));
+    QCOMPARE(m_downloader->task(whole)->total(), content.size());
+
+    // A serving copy that went away mid-transfer over the secure channel; back, it is asked only
+    // for the rest (the stand-in's 'X's stay).
+    QFile::remove(first->path);
+    m_offerServer.reset();
+    const QByteArray lastModified = httpDate(QFileInfo(m_folder.filePath(QStringLiteral("served/film.bin"))).lastModified());
+    const qint64 sent = 5 * 1024 * 1024 + 3;
+    BrokenSecurePeer broken(m_server->tls, test::brokenAnswer(content.size(), lastModified, sent));
+    QVERIFY(broken.listen(QHostAddress::LocalHost, m_securePort));
+    const int resumed = m_downloader->download(kMe, QStringLiteral("film.bin"));
+    const std::optional<Outcome> cut = wait(resumed);
+    QVERIFY(cut);
+    QVERIFY2(!cut->done && cut->error.contains(QStringLiteral("download again to resume")), qPrintable(cut->error));
+    const qint64 kept = m_downloader->task(resumed)->received();
+    QVERIFY2(kept > 0 && kept <= sent, qPrintable(QString::number(kept)));
+    broken.close();
+
+    startServer();
+    QCOMPARE(m_downloader->download(kMe, QStringLiteral("film.bin")), resumed);
+    const std::optional<Outcome> rest = wait(resumed);
+    QVERIFY(rest);
+    QVERIFY2(rest->done, qPrintable(rest->error));
+    QCOMPARE(m_downloader->task(resumed)->resumedFrom(), kept);
+    QVERIFY(readFile(rest->path) == QByteArray(kept, 'X') + content.sliced(kept));
+    QCOMPARE(downloadEntries(), QStringList{QStringLiteral("film.bin")});
+}
+
+void TestSecureFetch::clientsThatAreNotPinnedAreRefused_data()
+{
+    QTest::addColumn<bool>("presentCertificate");
+    QTest::addColumn<QString>("line");
+    // The TLS layer itself fails a handshake that brings no certificate.
+    QTest::newRow("no certificate") << false << QStringLiteral("secure handshake with 127.0.0.1 failed: ");
+    QTest::newRow("not the pinned one")
+        << true << QStringLiteral("secure file request from 127.0.0.1 refused: its certificate is not the one pinned for it");
+}
+
+void TestSecureFetch::clientsThatAreNotPinnedAreRefused()
+{
+    QFETCH(bool, presentCertificate);
+    QFETCH(QString, line);
+    QVERIFY(serve(QStringLiteral("secret.bin"), QByteArray(4096, 's')));
+    QCOMPARE(m_server->trust.secureContact(kMe, m_clientIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    startServer();
+    QSignalSpy changed(&m_server->trust, &PeerTrust::identityChanged);
+    test::ConsoleCapture console;
+
+    QSslSocket socket;
+    QSslConfiguration configuration = presentCertificate ? tls::configuration(*m_strangerIdentity)
+                                                         : QSslConfiguration::defaultConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    socket.setSslConfiguration(configuration);
+    // TLS 1.3: the client may be done before the server has judged its certificate, and then
+    // asks for the file at once.
+    connect(&socket, &QSslSocket::encrypted, &socket, [&socket] { socket.write("GET /secret.bin HTTP/1.1\r\n\r\n"); });
+    socket.connectToHostEncrypted(kMe, m_securePort);
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }, 10'000));
+    QCOMPARE(answer, QByteArray());
+    QVERIFY2(console.contains(line), "the console line is missing");
+    QVERIFY(!console.contains(QStringLiteral("get file")));
+    QCOMPARE(changed.count(), presentCertificate ? 1 : 0);
+    QCOMPARE(m_server->trust.pin(kMe)->fingerprint, m_clientIdentity->fingerprint());
+}
+
+void TestSecureFetch::changedIdentityFetchesNothing()
+{
+    QVERIFY(serve(QStringLiteral("photo.jpg"), QByteArray(64 * 1024, 'p')));
+    // The client pinned another identity at the server's address.
+    QCOMPARE(m_client->trust.secureContact(kMe, m_strangerIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    startServer();
+    QSignalSpy changed(&m_client->trust, &PeerTrust::identityChanged);
+    test::ConsoleCapture console;
+    const int id = m_downloader->download(kMe, QStringLiteral("photo.jpg"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QVERIFY2(outcome->error.contains(QStringLiteral("the identity of 127.0.0.1 changed")), qPrintable(outcome->error));
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Failed);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(m_client->trust.state(kMe), PeerTrust::State::Changed);
+    QCOMPARE(downloadEntries(), QStringList());
+    // No request reached the server.
+    QVERIFY(!console.contains(QStringLiteral("get file")));
+}
+
+void TestSecureFetch::plainPortRefusesPinnedPeers()
+{
+    const QByteArray content = test::randomBytes(3 * 1024 * 1024 + 1, 32);
+    QVERIFY(serve(QStringLiteral("notes.txt"), content, {kMe, kOther}));
+    QCOMPARE(m_server->trust.secureContact(kMe, m_clientIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    startServer();
+    test::ConsoleCapture console;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/notes.txt").arg(m_plainPort);
+    const auto curl = [&](const QString &from, const QString &copy) {
+        QProcess process;
+        process.start(QStringLiteral("curl"), {QStringLiteral("-sS"), QStringLiteral("--interface"), from, QStringLiteral("-o"),
+                                               copy, QStringLiteral("-w"), QStringLiteral("%{http_code}"), url});
+        // The server answers on this thread: the wait turns the event loop.
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30'000) || process.exitCode() != 0)
+            return QByteArray("curl failed: ") + process.readAllStandardError();
+        return process.readAllStandardOutput();
+    };
+    const QString pinnedCopy = m_folder.filePath(QStringLiteral("pinned.txt"));
+    const QString otherCopy = m_folder.filePath(QStringLiteral("other.txt"));
+    QCOMPARE(curl(kMe, pinnedCopy), QByteArray("403"));
+    QCOMPARE(readFile(pinnedCopy), std::optional<QByteArray>(QByteArray()));
+    QVERIFY2(console.contains(QStringLiteral("plain file request from 127.0.0.1 refused: its identity is pinned, files go "
+                                             "to it over the secure channel only")),
+             "the console line is missing");
+    QCOMPARE(curl(kOther, otherCopy), QByteArray("200"));
+    QVERIFY(readFile(otherCopy) == content);
+}
+
+void TestSecureFetch::silentSecurePortFailsWithoutPlain()
+{
+    QVERIFY(serve(QStringLiteral("song.ogg"), QByteArray(8192, 'o')));
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    // Only the plain port answers.
+    m_offerServer = std::make_unique<FileOfferServer>(*m_offers, m_plainPort, QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(m_offerServer->startHttpServer());
+    test::ConsoleCapture console;
+    const int id = m_downloader->download(kMe, QStringLiteral("song.ogg"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QVERIFY2(outcome->error.contains(QStringLiteral("127.0.0.1 does not answer on the secure port %1").arg(m_securePort)),
+             qPrintable(outcome->error));
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Failed);
+    QVERIFY(!console.contains(QStringLiteral("get file")));
+    QCOMPARE(downloadEntries(), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestSecureFetch)
+#include "tst_securefetch.moc"
