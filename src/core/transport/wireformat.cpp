@@ -16,7 +16,9 @@ QByteArray fileOffer(const QString &baseName)
 
 QByteArray acknowledgement()
 {
-    return OrderedJson().add("type", 0).add("content", "OK").toJson();
+    // Made once: every acknowledgement read is compared with it.
+    static const QByteArray bytes = OrderedJson().add("type", 0).add("content", "OK").toJson();
+    return bytes;
 }
 
 } // namespace ryvo::wire
