@@ -19,6 +19,11 @@
 // compares two ways of running the program (another channel between the copies, say) puts the
 // other way on the reference side, measured in the same rounds.
 //
+// For profiling, RYVO_BENCH_WRAP_SENDER and RYVO_BENCH_WRAP_RECEIVER, when set, are put before the
+// program's sending and receiving copy ("strace -c -o FILE", "perf record -g -o FILE"), words
+// split at blanks; RYVO_BENCH_WRAP_PLAIN_SENDER and RYVO_BENCH_WRAP_PLAIN_RECEIVER before the
+// reference's.
+//
 // The sending copies and this process's main thread run on the last processor, the receiving
 // copies and the threads reading their output on the one before (the same for both pairs): left
 // to the scheduler, a copy's processor changed from round to round, and so did its latencies.
@@ -31,6 +36,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -121,7 +127,7 @@ public:
         std::vector<std::string> environment = m_home.environment();
         environment.insert(environment.end(), copy.environment.begin(), copy.environment.end());
         m_child = std::make_unique<ChildProcess>(command, environment);
-        m_name = copy.command.front();
+        m_name = copy.command.back() == "--headless" ? "ryvo" : copy.command.front();
         // Its first answer tells it is up (the program listens before it reads its input).
         if (!m_child->writeLine("name") || !m_child->readLine(kAnswerTimeout))
             fail(m_name + " did not start");
@@ -238,11 +244,21 @@ int main(int argc, char *argv[])
     pinThisThread(senderProcessor());
 
     const Copy program{{ryvo, "--headless"}, {}};
+    const auto wrapped = [](const char *variable, Copy copy) {
+        std::vector<std::string> words;
+        std::stringstream stream(std::getenv(variable) ? std::getenv(variable) : "");
+        for (std::string word; stream >> word;)
+            words.push_back(word);
+        copy.command.insert(copy.command.begin(), words.begin(), words.end());
+        return copy;
+    };
     const Copy plainSender{{plain, "send", "{home}/data/chatdb.db", "2023"}, {}};
     const Copy plainReceiver{{plain, "receive", "{home}/data/chatdb.db", "2023"}, {}};
 
-    Pair programPair("program", program, program, namespacesOf(argv[3]));
-    Pair referencePair("reference", plainSender, plainReceiver, namespacesOf(argv[4]));
+    Pair programPair("program", wrapped("RYVO_BENCH_WRAP_SENDER", program), wrapped("RYVO_BENCH_WRAP_RECEIVER", program),
+                     namespacesOf(argv[3]));
+    Pair referencePair("reference", wrapped("RYVO_BENCH_WRAP_PLAIN_SENDER", plainSender),
+                       wrapped("RYVO_BENCH_WRAP_PLAIN_RECEIVER", plainReceiver), namespacesOf(argv[4]));
 
     const std::vector<Figure> figures = {
         {.name = "exchange", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},

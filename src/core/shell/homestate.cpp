@@ -14,6 +14,7 @@
 #include "store/message.h"
 #include "store/statements.h"
 #include "transport/tcpserver.h"
+#include "transport/wireformat.h"
 
 #include <QFileInfo>
 
@@ -204,6 +205,12 @@ Result<void> HomeState::takeReceived(int status, const QString &address, const Q
     if (status != TCPServer::kMessageReceived)
         return {};
 
+    // Messages as senders write them are read in one pass; anything else goes to the full JSON
+    // parser, which takes what JSON allows and says what is wrong with the rest.
+    if (std::optional<wire::ChatMessage> chat = wire::readChatMessage(text)) {
+        m_received.append(Message::received(address, std::move(chat->type), std::move(chat->content)));
+        return {};
+    }
     const Result<TypedObject> received = readTypedObject(text);
     if (!received)
         return failure(received.error());
