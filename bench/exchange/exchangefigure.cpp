@@ -10,10 +10,19 @@
 //
 // A namespace argument is "SENDER-NAMESPACE,RECEIVER-NAMESPACE,RECEIVER-ADDRESS". The program is
 // two copies of `ryvo --headless`; the reference is the plain pair of plainpeer.cpp doing the same
-// durable work with the same lines. Both pairs run for the whole figure, each in its own two
-// namespaces, started before the warm-up round, so a round measures messages on connections that
-// are up. Prints two lines: exchange (the median message of each round, µs) and exchange-p99 (the
-// 99th percentile of each round's messages, µs); lower is better for both.
+// durable work with the same lines. The program runs twice: as it is, so the copies talk over the
+// secure channel (TLS 1.3 on 2025, their default), and with the secure channel off in both copies,
+// so they talk on the plain wire (2023) as the reference does. The secure channel is turned off the
+// way the program documents for a damaged identity: each copy's home gets an identity.pem that holds
+// no key, which the program reports, leaves in place and runs on without the secure channel (nothing
+// listens on 2025, so the sender finds the peer plain at its first attempt).
+//
+// All three pairs run for the whole figure, each in its own two namespaces, started before the
+// warm-up round, so a round measures messages on connections that are up. A round measures both
+// program pairs on the program side and the reference pair on the other, the sides' order swapped
+// every round. Prints four lines: exchange and exchange-p99 (the secure copies: the median message
+// of each round and its 99th percentile, µs) and exchange-plain and exchange-plain-p99 (the plain
+// copies), each against the reference's same round; lower is better for all.
 //
 // Each copy may be given arguments and environment variables of its own (Copy): a figure that
 // compares two ways of running the program (another channel between the copies, say) puts the
@@ -38,6 +47,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -57,13 +68,17 @@ constexpr auto kAnswerTimeout = 30s;
 constexpr std::string_view kHome = "{home}";
 
 // One copy of a program: its command (without the namespace and processor it is put in; "{home}"
-// in an argument stands for the copy's home folder) and the variables added to its home's
-// environment.
+// in an argument stands for the copy's home folder), the variables added to its home's
+// environment, and files written into its home before it starts (path inside the home, content).
 struct Copy
 {
     std::vector<std::string> command;
     std::vector<std::string> environment;
+    std::vector<std::pair<std::string, std::string>> files;
 };
+
+// Where the program keeps its identity, inside a home of TemporaryHome's layout.
+constexpr const char *kIdentityInHome = "data/RYVO/ryvo/identity.pem";
 
 struct Namespaces
 {
@@ -123,6 +138,16 @@ public:
             for (std::size_t at = argument.find(kHome); at != std::string::npos; at = argument.find(kHome))
                 argument.replace(at, kHome.size(), m_home.path());
             command.push_back(std::move(argument));
+        }
+        for (const auto &[path, content] : copy.files) {
+            const std::filesystem::path file = std::filesystem::path(m_home.path()) / path;
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << content;
+            std::error_code error;
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         error);
+            if (error)
+                fail("cannot write " + file.string());
         }
         std::vector<std::string> environment = m_home.environment();
         environment.insert(environment.end(), copy.environment.begin(), copy.environment.end());
@@ -235,8 +260,9 @@ std::vector<double> summary(const std::vector<double> &latencies)
 int main(int argc, char *argv[])
 {
     setProgramName("exchange");
-    if (argc != 5)
-        fail("usage: ryvo_bench_exchange <ryvo> <plain peer> <program namespaces> <reference namespaces>");
+    if (argc != 6)
+        fail("usage: ryvo_bench_exchange <ryvo> <plain peer> <program namespaces> <plain program namespaces> "
+             "<reference namespaces>");
     const std::string ryvo = argv[1];
     const std::string plain = argv[2];
     if (processorCount() < 2)
@@ -255,19 +281,38 @@ int main(int argc, char *argv[])
     const Copy plainSender{{plain, "send", "{home}/data/chatdb.db", "2023"}, {}};
     const Copy plainReceiver{{plain, "receive", "{home}/data/chatdb.db", "2023"}, {}};
 
+    Copy programOnPlainWire = program;
+    programOnPlainWire.files.emplace_back(kIdentityInHome, "no identity: the secure channel is off for this copy\n");
+
     Pair programPair("program", wrapped("RYVO_BENCH_WRAP_SENDER", program), wrapped("RYVO_BENCH_WRAP_RECEIVER", program),
                      namespacesOf(argv[3]));
+    Pair plainProgramPair("program on the plain wire", wrapped("RYVO_BENCH_WRAP_SENDER", programOnPlainWire),
+                          wrapped("RYVO_BENCH_WRAP_RECEIVER", programOnPlainWire), namespacesOf(argv[4]));
     Pair referencePair("reference", wrapped("RYVO_BENCH_WRAP_PLAIN_SENDER", plainSender),
-                       wrapped("RYVO_BENCH_WRAP_PLAIN_RECEIVER", plainReceiver), namespacesOf(argv[4]));
+                       wrapped("RYVO_BENCH_WRAP_PLAIN_RECEIVER", plainReceiver), namespacesOf(argv[5]));
 
     const std::vector<Figure> figures = {
         {.name = "exchange", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
         {.name = "exchange-p99", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
+        {.name = "exchange-plain", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
+        {.name = "exchange-plain-p99", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
     };
     const std::vector<Outcome> outcomes = compare(
-        figures, [&] { return summary(programPair.exchange(kMessagesPerRound)); },
-        [&] { return summary(referencePair.exchange(kMessagesPerRound)); });
+        figures,
+        [&] {
+            std::vector<double> both = summary(programPair.exchange(kMessagesPerRound));
+            const std::vector<double> plainWire = summary(plainProgramPair.exchange(kMessagesPerRound));
+            both.insert(both.end(), plainWire.begin(), plainWire.end());
+            return both;
+        },
+        [&] {
+            // The one reference round stands beside both of the program's.
+            std::vector<double> twice = summary(referencePair.exchange(kMessagesPerRound));
+            twice.insert(twice.end(), twice.begin(), twice.end());
+            return twice;
+        });
     programPair.finish();
+    plainProgramPair.finish();
     referencePair.finish();
     for (std::size_t f = 0; f < figures.size(); ++f)
         printLine(figures[f], outcomes[f]);
