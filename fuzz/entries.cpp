@@ -12,6 +12,7 @@
 #include "shell/peertable.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/serverconnection.h"
+#include "transport/wireformat.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -153,11 +154,16 @@ int chatStream(const std::uint8_t *data, std::size_t size)
             continue;
         check(text->toUtf8() == object, "valid UTF-8 decodes and encodes back to the same bytes");
         const Result<TypedObject> message = readTypedObject(*text);
+        const std::optional<wire::ChatMessage> quick = wire::readChatMessage(*text);
         if (!message) {
+            check(!quick, "the one-pass reader takes nothing the full parser refuses");
             check(!message.error().isEmpty(), "a refused message has a reason");
             continue;
         }
         const QJsonValue content = message->object.value(QStringLiteral("content"));
+        if (quick)
+            check(quick->type == message->type && content.isString() && quick->content == content.toString(),
+                  "the one-pass reader reads what the full parser reads");
         if (content.isString())
             (void)QFileInfo(content.toString()).fileName();
     }

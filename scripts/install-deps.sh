@@ -11,6 +11,7 @@ packages=(
     tcpdump # the secure channel's test looks at what crosses the link
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
+    libxcb-damage0-dev # the window figures watch the first frame through the X server's damage reports
     dbus-daemon # the notification test runs a session bus of its own
     # The fuzz targets (fuzz/run.sh): clang 19 is the first of Debian 12's clang versions with
     # which libstdc++ 12 declares std::expected; libFuzzer and the sanitizers come with its runtime.

@@ -14,8 +14,10 @@
 //                   Higher is better.
 //   messages-burst  10,000 messages over 10 connections, one in flight on each as the program's
 //                   senders write them, until every one is acknowledged; the server commits what
-//                   arrives together. Every row is then counted in the file. Reference: the
-//                   program's one-at-a-time rate (as in `messages`). Higher is better.
+//                   arrives together. Every row is then counted in the file. Reference: plain
+//                   clients writing the same messages the same way to a plain group-commit server
+//                   (one transaction per pass of its loop over the readable connections, then the
+//                   acknowledgements), the same file and durability. Higher is better.
 //
 // Both sides keep the history file as the program does (WAL, synchronous=FULL): a message is
 // acknowledged once its commit is on disk.
@@ -64,6 +66,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -352,32 +355,36 @@ std::string_view textValue(std::string_view object, std::string_view key)
     return object.substr(from, object.find('"', from) - from);
 }
 
-void referenceServer(int listener, const std::string &path, int count, std::atomic<int> &stored)
+// The history file of the plain servers: the program's table, indexes and pragmas, the insert
+// prepared once.
+class PlainStore
 {
-    const Sqlite file(path);
-    file.exec("PRAGMA journal_mode=WAL");
-    file.exec("PRAGMA synchronous=FULL");
-    file.exec(ryvo::sql::kCreateTable);
-    file.exec("PRAGMA user_version = 1");
-    for (const char *index : ryvo::sql::kCreateIndexes)
-        file.exec(index);
-    sqlite3_stmt *insert = file.prepare(
-        "INSERT INTO message (sourceName,ipAddress,datetime,content,type,status,destIP) VALUES (?,?,?,?,?,?,?)");
+public:
+    explicit PlainStore(const std::string &path)
+        : m_file(path)
+    {
+        m_file.exec("PRAGMA journal_mode=WAL");
+        m_file.exec("PRAGMA synchronous=FULL");
+        m_file.exec(ryvo::sql::kCreateTable);
+        m_file.exec("PRAGMA user_version = 1");
+        for (const char *index : ryvo::sql::kCreateIndexes)
+            m_file.exec(index);
+        m_insert = m_file.prepare(
+            "INSERT INTO message (sourceName,ipAddress,datetime,content,type,status,destIP) VALUES (?,?,?,?,?,?,?)");
+        m_begin = m_file.prepare("BEGIN");
+        m_commit = m_file.prepare("COMMIT");
+    }
+    ~PlainStore()
+    {
+        for (sqlite3_stmt *statement : {m_insert, m_begin, m_commit})
+            sqlite3_finalize(statement);
+    }
 
-    const int fd = ::accept(listener, nullptr, nullptr);
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length);
-    char address[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-    const QByteArray ack = ryvo::wire::acknowledgement();
-
-    std::string buffer;
-    for (int i = 0; i < count && readMessage(fd, buffer); ++i) {
-        const std::string_view content = textValue(buffer, "content");
-        const std::string_view type = textValue(buffer, "type");
+    // Inserts the row of a message received from `address`; false when the statement failed.
+    bool insert(const char *address, std::string_view message)
+    {
+        const std::string_view content = textValue(message, "content");
+        const std::string_view type = textValue(message, "type");
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         ::localtime_r(&now, &local);
@@ -385,23 +392,77 @@ void referenceServer(int listener, const std::string &path, int count, std::atom
         const int datetimeSize = std::snprintf(datetime, sizeof datetime, "%d-%d-%d %02d:%02d:%02d",
                                                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                                local.tm_hour, local.tm_min, local.tm_sec);
-        sqlite3_bind_text(insert, 1, "", 0, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, address, -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, datetime, datetimeSize, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, content.data(), int(content.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, type.data(), int(type.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 6, "0", 1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 7, "", 0, SQLITE_STATIC);
-        const bool done = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-        if (!done)
+        sqlite3_bind_text(m_insert, 1, "", 0, SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 2, address, -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 3, datetime, datetimeSize, SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 4, content.data(), int(content.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 5, type.data(), int(type.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 6, "0", 1, SQLITE_STATIC);
+        sqlite3_bind_text(m_insert, 7, "", 0, SQLITE_STATIC);
+        const bool done = sqlite3_step(m_insert) == SQLITE_DONE;
+        sqlite3_reset(m_insert);
+        return done;
+    }
+    bool begin() { return step(m_begin); }
+    bool commit() { return step(m_commit); }
+
+private:
+    static bool step(sqlite3_stmt *statement)
+    {
+        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        return done;
+    }
+
+    Sqlite m_file;
+    sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_begin = nullptr;
+    sqlite3_stmt *m_commit = nullptr;
+};
+
+std::string peerAddressOf(int fd)
+{
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length);
+    char address[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+    return address;
+}
+
+void referenceServer(int listener, const std::string &path, int count, std::atomic<int> &stored)
+{
+    PlainStore store(path);
+    const int fd = ::accept(listener, nullptr, nullptr);
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const std::string address = peerAddressOf(fd);
+    const QByteArray ack = ryvo::wire::acknowledgement();
+
+    std::string buffer;
+    for (int i = 0; i < count && readMessage(fd, buffer); ++i) {
+        if (!store.insert(address.c_str(), buffer))
             break;
         ++stored;
         if (!writeAll(fd, ack.constData(), std::size_t(ack.size())))
             break;
     }
-    sqlite3_finalize(insert);
     ::close(fd);
+}
+
+// A listening socket on a free port of loopback; `address` gets where it listens.
+int loopbackListener(int backlog, sockaddr_in &address)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(listener, backlog) != 0
+        || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        fail("the reference server cannot listen");
+    return listener;
 }
 
 double referenceOneAtATime(int count)
@@ -410,14 +471,8 @@ double referenceOneAtATime(int count)
     for (int i = 0; i < count; ++i)
         messages.push_back(benchMessage(0, i));
     QTemporaryDir folder;
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        fail("the reference server cannot listen");
+    const int listener = loopbackListener(1, address);
     std::atomic<int> stored{0};
     std::thread server(referenceServer, listener,
                        QDir(folder.path()).filePath(QString::fromLatin1(ryvo::chatDB::kFileName)).toStdString(), count,
@@ -458,6 +513,122 @@ double referenceOneAtATime(int count)
     return (count - 1) / (double(ns) / 1e9);
 }
 
+// The reference of the burst: a plain group-commit server. Each pass of its loop waits for the
+// connections that are readable, reads one chunk from each (one message, as one is in flight on
+// each), inserts what it read in one transaction, commits, and only then acknowledges each of them.
+void groupCommitServer(int listener, const std::string &path, int connections, int total, std::atomic<int> &stored)
+{
+    PlainStore store(path);
+    std::vector<pollfd> watched;
+    std::vector<std::string> addresses;
+    for (int c = 0; c < connections; ++c) {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        watched.push_back({fd, POLLIN, 0});
+        addresses.push_back(peerAddressOf(fd));
+    }
+    const QByteArray ack = ryvo::wire::acknowledgement();
+    std::vector<int> taken;
+    char chunk[65536];
+    while (stored.load() < total) {
+        if (::poll(watched.data(), watched.size(), kTimeoutMs) <= 0)
+            break;
+        taken.clear();
+        bool failed = !store.begin();
+        for (std::size_t c = 0; c < watched.size() && !failed; ++c) {
+            if (!(watched[c].revents & POLLIN))
+                continue;
+            const ssize_t n = ::read(watched[c].fd, chunk, sizeof chunk);
+            if (n <= 0) {
+                failed = true;
+                break;
+            }
+            failed = !store.insert(addresses[c].c_str(), std::string_view(chunk, std::size_t(n)));
+            taken.push_back(int(c));
+        }
+        if (failed || !store.commit())
+            break;
+        stored += int(taken.size());
+        for (const int c : taken) {
+            if (!writeAll(watched[std::size_t(c)].fd, ack.constData(), std::size_t(ack.size())))
+                return;
+        }
+    }
+    for (const pollfd &connection : watched)
+        ::close(connection.fd);
+}
+
+// Messages per second over the burst's connections, written by plain clients (each writes its next
+// message once the one before it was acknowledged) to the group-commit server.
+double referenceBurst()
+{
+    const int total = kBurstConnections * kBurstPerConnection;
+    std::vector<std::vector<QByteArray>> messages(kBurstConnections);
+    for (int c = 0; c < kBurstConnections; ++c) {
+        for (int i = 0; i < kBurstPerConnection; ++i)
+            messages[std::size_t(c)].push_back(benchMessage(c, i));
+    }
+    QTemporaryDir folder;
+    sockaddr_in address{};
+    const int listener = loopbackListener(kBurstConnections, address);
+    std::atomic<int> stored{0};
+    std::thread server(groupCommitServer, listener,
+                       QDir(folder.path()).filePath(QString::fromLatin1(ryvo::chatDB::kFileName)).toStdString(),
+                       kBurstConnections, total, std::ref(stored));
+    std::vector<pollfd> clients;
+    for (int c = 0; c < kBurstConnections; ++c) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            fail("a reference burst client cannot connect");
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        clients.push_back({fd, POLLIN, 0});
+    }
+    const std::size_t ackSize = std::size_t(ryvo::wire::acknowledgement().size());
+    std::vector<std::size_t> written(kBurstConnections, 0);
+    std::vector<std::size_t> pendingAckBytes(kBurstConnections, 0);
+    int acked = 0;
+    char reply[4096];
+    QElapsedTimer clock;
+    clock.start();
+    for (std::size_t c = 0; c < clients.size(); ++c) {
+        const QByteArray &first = messages[c][written[c]++];
+        writeAll(clients[c].fd, first.constData(), std::size_t(first.size()));
+    }
+    while (acked < total) {
+        if (::poll(clients.data(), clients.size(), kTimeoutMs) <= 0)
+            break;
+        for (std::size_t c = 0; c < clients.size(); ++c) {
+            if (!(clients[c].revents & POLLIN))
+                continue;
+            const ssize_t n = ::read(clients[c].fd, reply, sizeof reply);
+            if (n <= 0)
+                fail("the reference burst server ended a connection");
+            pendingAckBytes[c] += std::size_t(n);
+            while (pendingAckBytes[c] >= ackSize) {
+                pendingAckBytes[c] -= ackSize;
+                ++acked;
+                if (written[c] < messages[c].size()) {
+                    const QByteArray &next = messages[c][written[c]++];
+                    writeAll(clients[c].fd, next.constData(), std::size_t(next.size()));
+                }
+            }
+        }
+    }
+    const qint64 ns = clock.nsecsElapsed();
+    for (const pollfd &client : clients)
+        ::close(client.fd);
+    server.join();
+    ::close(listener);
+    if (acked != total || stored.load() != total)
+        fail("reference burst: " + std::to_string(acked) + " of " + std::to_string(total) + " acknowledged, "
+             + std::to_string(stored.load()) + " stored");
+    if (const int rows = countRows(folder.path()); rows != total)
+        fail("reference burst: " + std::to_string(rows) + " rows stored of " + std::to_string(total));
+    return total / (double(ns) / 1e9);
+}
+
 int messagesFigure()
 {
     const Figure figure{.name = "messages", .unit = "msg/s", .better = Better::Higher, .rounds = 41};
@@ -480,7 +651,7 @@ int secureMessagesFigure()
 int burstFigure()
 {
     const Figure figure{.name = "messages-burst", .unit = "msg/s", .better = Better::Higher, .rounds = 31};
-    printLine(figure, compare(figure, programBurst, [] { return programOneAtATime(kOneAtATimeMessages); }));
+    printLine(figure, compare(figure, programBurst, referenceBurst));
     return 0;
 }
 
@@ -792,11 +963,12 @@ int main(int argc, char **argv)
         return searchFigure();
     if (name == "scrollback")
         return scrollbackFigure();
-    // One side alone, for profiling (perf, strace -c): ryvo_figures one-program|one-reference|burst-program
-    if (name == "one-program" || name == "one-reference" || name == "burst-program") {
+    // One side alone, for profiling (perf, strace -c): ryvo_figures one-program|one-reference|burst-program|burst-reference
+    if (name == "one-program" || name == "one-reference" || name == "burst-program" || name == "burst-reference") {
         const double rate = name == "one-program" ? programOneAtATime(kOneAtATimeMessages * 5)
             : name == "one-reference"             ? referenceOneAtATime(kOneAtATimeMessages * 5)
-                                                  : programBurst();
+            : name == "burst-program"             ? programBurst()
+                                                  : referenceBurst();
         std::fprintf(stderr, "%s: %.0f msg/s\n", name.c_str(), rate);
         return 0;
     }

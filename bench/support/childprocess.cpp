@@ -99,6 +99,8 @@ ChildProcess::ChildProcess(const std::vector<std::string> &command, const std::v
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     if (errors == Errors::Discarded)
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    else if (errors == Errors::Merged)
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     std::signal(SIGPIPE, SIG_IGN);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);

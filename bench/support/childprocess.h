@@ -35,7 +35,7 @@ private:
 };
 
 // A program started with pipes on its standard input and output (its standard error goes to
-// /dev/null or to this process's), for figures that talk to a whole process: the time to its
+// /dev/null, to this process's, or into the same pipe as its output), for figures that talk to a whole process: the time to its
 // first answer, its resident memory. The clock of startedAt() is read right before the process is
 // created. This process ignores SIGPIPE from then on (a child that ends early makes writeLine()
 // fail instead); the child starts with the default action. The destructor kills a child that is
@@ -44,7 +44,7 @@ class ChildProcess
 {
 public:
     using Clock = std::chrono::steady_clock;
-    enum class Errors { Discarded, Shown };
+    enum class Errors { Discarded, Shown, Merged };
 
     // A command without a slash is looked up in PATH.
     ChildProcess(const std::vector<std::string> &command, const std::vector<std::string> &environment,

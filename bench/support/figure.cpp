@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,30 +56,60 @@ int roundsOf(const Figure &figure)
 Outcome compare(const Figure &figure, const std::function<double()> &program,
                 const std::function<double()> &reference)
 {
-    const int rounds = roundsOf(figure);
-    std::vector<double> values;
-    std::vector<double> references;
-    std::vector<double> ratios;
-    for (int round = 0; round < figure.warmUpRounds + rounds; ++round) {
-        double value = 0;
-        double theirs = 0;
+    return compare(std::vector<Figure>{figure}, [&] { return std::vector<double>{program()}; },
+                   [&] { return std::vector<double>{reference()}; })
+        .front();
+}
+
+std::vector<Outcome> compare(const std::vector<Figure> &figures, const std::function<std::vector<double>()> &program,
+                             const std::function<std::vector<double>()> &reference)
+{
+    if (figures.empty())
+        fail("no figure to measure");
+    const Figure &first = figures.front();
+    const int rounds = roundsOf(first);
+    const std::size_t count = figures.size();
+    std::vector<std::vector<double>> values(count);
+    std::vector<std::vector<double>> references(count);
+    std::vector<std::vector<double>> ratios(count);
+    for (int round = 0; round < first.warmUpRounds + rounds; ++round) {
+        std::vector<double> ours;
+        std::vector<double> theirs;
         if (round % 2 == 0) {
-            value = program();
+            ours = program();
             theirs = reference();
         } else {
             theirs = reference();
-            value = program();
+            ours = program();
         }
-        const bool warmUp = round < figure.warmUpRounds;
-        report(figure, warmUp ? round + 1 : round - figure.warmUpRounds + 1, warmUp ? figure.warmUpRounds : rounds,
-               warmUp, value, theirs);
-        if (warmUp)
-            continue;
-        values.push_back(value);
-        references.push_back(theirs);
-        ratios.push_back(value / theirs);
+        if (ours.size() != count || theirs.size() != count)
+            fail(first.name + ": a side measured " + std::to_string(ours.size()) + " and "
+                 + std::to_string(theirs.size()) + " values of " + std::to_string(count));
+        const bool warmUp = round < first.warmUpRounds;
+        for (std::size_t f = 0; f < count; ++f) {
+            report(figures[f], warmUp ? round + 1 : round - first.warmUpRounds + 1, warmUp ? first.warmUpRounds : rounds,
+                   warmUp, ours[f], theirs[f]);
+            if (warmUp)
+                continue;
+            values[f].push_back(ours[f]);
+            references[f].push_back(theirs[f]);
+            ratios[f].push_back(ours[f] / theirs[f]);
+        }
     }
-    return {spreadOf(values, figure.better), spreadOf(references, figure.better), median(ratios), rounds};
+    std::vector<Outcome> outcomes;
+    for (std::size_t f = 0; f < count; ++f)
+        outcomes.push_back({spreadOf(values[f], figures[f].better), spreadOf(references[f], figures[f].better),
+                            median(ratios[f]), rounds});
+    return outcomes;
+}
+
+double percentile(std::vector<double> samples, double share)
+{
+    if (samples.empty())
+        fail("no samples");
+    std::sort(samples.begin(), samples.end());
+    const auto rank = std::size_t(std::ceil(share * double(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
 }
 
 void printLine(const Figure &figure, const Outcome &outcome)

@@ -58,6 +58,16 @@ int roundsOf(const Figure &figure);
 Outcome compare(const Figure &figure, const std::function<double()> &program,
                 const std::function<double()> &reference);
 
+// The same for several figures measured by the same rounds (the median and the slowest 1 % of the
+// same messages): each side returns one value per figure, in the order of `figures`, and the
+// outcomes come back in that order. The rounds and warm-up rounds are those of the first figure.
+std::vector<Outcome> compare(const std::vector<Figure> &figures, const std::function<std::vector<double>()> &program,
+                             const std::function<std::vector<double>()> &reference);
+
+// The value below which `share` (0 to 1) of the samples lie, by the nearest rank: 0.99 gives the
+// slowest 1 %'s fastest.
+double percentile(std::vector<double> samples, double share);
+
 // The figure's line of the table bench/run prints (tab-separated):
 //   name unit rounds value value-best value-worst reference reference-best reference-worst ratio
 void printLine(const Figure &figure, const Outcome &outcome);

@@ -231,7 +231,10 @@ void HeadlessFront::finishCommand()
 {
     m_busy = false;
     // Queued, so a command that finishes inside a signal handler does not start the next one there.
-    QMetaObject::invokeMethod(this, &HeadlessFront::runPending, Qt::QueuedConnection);
+    // With nothing waiting the next line starts itself as it arrives, and the event loop is not
+    // woken for nothing.
+    if (!m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &HeadlessFront::runPending, Qt::QueuedConnection);
 }
 
 void HeadlessFront::peersCommand(const Arguments &)

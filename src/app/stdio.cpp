@@ -13,6 +13,8 @@
 #include <utility>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFront, "ryvo.headless")
@@ -113,6 +115,20 @@ LineWriter::LineWriter(int fd, QObject *parent)
     : QObject(parent)
     , m_fd(fd)
 {
+    struct stat status {};
+    if (::fstat(m_fd, &status) == 0 && S_ISFIFO(status.st_mode)) {
+        // Opening the descriptor's /proc entry opens the pipe itself again, not a copy of the
+        // descriptor: the new description's O_NONBLOCK is this writer's alone.
+        const QByteArray path = "/proc/self/fd/" + QByteArray::number(m_fd);
+        m_nonBlocking = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+}
+
+LineWriter::~LineWriter()
+{
+    delete m_notifier;
+    if (m_nonBlocking >= 0)
+        ::close(m_nonBlocking);
 }
 
 void LineWriter::writeLine(const QByteArray &line)
@@ -129,9 +145,31 @@ void LineWriter::writeLine(const QByteArray &line)
             qCWarning(lcFront) << "standard output is not being read; dropping events until it is";
         return;
     }
+    const bool waiting = m_notifier && m_notifier->isEnabled();
+    if (m_nonBlocking >= 0 && !waiting && m_queue.isEmpty()) {
+        // The usual case: the line and its break in one write, nothing copied.
+        char newline = '\n';
+        const iovec parts[] = {{const_cast<char *>(line.constData()), size_t(line.size())}, {&newline, 1}};
+        ssize_t n;
+        do {
+            n = ::writev(m_nonBlocking, parts, 2);
+        } while (n < 0 && errno == EINTR);
+        if (n == line.size() + 1)
+            return;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            fail(errno);
+            return;
+        }
+        // The reader is behind: the rest waits for the pipe to take it.
+        m_queue.append(line + '\n');
+        m_sentOfFirst = std::max<qsizetype>(n, 0);
+        m_queuedBytes += line.size() + 1 - m_sentOfFirst;
+        onWritable();
+        return;
+    }
     m_queue.append(line + '\n');
     m_queuedBytes += line.size() + 1;
-    if (!m_notifier || !m_notifier->isEnabled())
+    if (!waiting)
         onWritable();
 }
 
@@ -139,7 +177,7 @@ void LineWriter::flush(std::chrono::milliseconds timeout)
 {
     QDeadlineTimer deadline(timeout);
     while (!m_failed && !m_queue.isEmpty() && !deadline.hasExpired()) {
-        pollfd watched{m_fd, POLLOUT, 0};
+        pollfd watched{target(), POLLOUT, 0};
         const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
         if (ready < 0 && errno != EINTR)
             break;
@@ -150,8 +188,51 @@ void LineWriter::flush(std::chrono::milliseconds timeout)
         qCWarning(lcFront) << "standard output is not being read;" << m_queuedBytes << "bytes of output are lost";
 }
 
+LineWriter::Progress LineWriter::writeQueuedNonBlocking()
+{
+    while (!m_queue.isEmpty()) {
+        // The queued lines in one write, as many as one call takes.
+        iovec parts[64];
+        int count = 0;
+        for (qsizetype i = 0; i < m_queue.size() && count < int(std::size(parts)); ++i, ++count) {
+            const qsizetype skip = i == 0 ? m_sentOfFirst : 0;
+            parts[count] = {const_cast<char *>(m_queue.at(i).constData()) + skip, size_t(m_queue.at(i).size() - skip)};
+        }
+        const ssize_t n = ::writev(m_nonBlocking, parts, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Progress::Waiting;
+        if (n <= 0) {
+            fail(n < 0 ? errno : EIO);
+            return Progress::Failed;
+        }
+        m_queuedBytes -= n;
+        qsizetype written = n;
+        while (written > 0) {
+            const qsizetype rest = m_queue.first().size() - m_sentOfFirst;
+            if (written < rest) {
+                m_sentOfFirst += written;
+                break;
+            }
+            written -= rest;
+            m_queue.removeFirst();
+            m_sentOfFirst = 0;
+        }
+    }
+    return Progress::Drained;
+}
+
 LineWriter::Progress LineWriter::writeQueued()
 {
+    if (m_nonBlocking >= 0) {
+        const Progress progress = writeQueuedNonBlocking();
+        if (progress == Progress::Drained && m_droppedEvents > 0) {
+            qCWarning(lcFront) << "standard output is read again;" << m_droppedEvents << "events were dropped";
+            m_droppedEvents = 0;
+        }
+        return progress;
+    }
     while (!m_queue.isEmpty()) {
         pollfd watched{m_fd, POLLOUT, 0};
         const int ready = ::poll(&watched, 1, 0);
@@ -197,7 +278,7 @@ void LineWriter::onWritable()
         return;
     }
     if (!m_notifier) {
-        m_notifier = new QSocketNotifier(qintptr(m_fd), QSocketNotifier::Write, this);
+        m_notifier = new QSocketNotifier(qintptr(target()), QSocketNotifier::Write, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &LineWriter::onWritable);
     }
     m_notifier->setEnabled(true);

@@ -41,10 +41,15 @@ private:
 
 // Writes the headless front's lines on standard output without ever blocking the event loop: a
 // line goes out at once when the output can take it and is queued otherwise, and the queue is
-// written whenever the output becomes writable again. The descriptor itself stays blocking (it
-// may be a terminal shared with the shell); at most PIPE_BUF bytes are written per readiness,
-// which a pipe that reported room takes at once (a terminal can hold the write back briefly
-// only while it drains its own buffer).
+// written whenever the output becomes writable again, as many lines per system call as it holds.
+//
+// The descriptor itself stays blocking: it may be a terminal shared with the shell, whose flags
+// would change for the shell too. When the output is a pipe (as under a program that drives the
+// headless mode), the writer opens the pipe once more, non-blocking, for itself (a description of
+// its own, whose flags nobody shares), and each line is one write that the pipe takes whole or
+// refuses. On anything else, at most PIPE_BUF bytes are written per readiness, which a pipe or
+// terminal that reported room takes at once (a terminal can hold the write back briefly only
+// while it drains its own buffer).
 //
 // Answers are always kept. Events (lines whose first key is "event") are dropped while
 // kMaxQueuedBytes or more wait, with one warning per stretch of dropping, so a reader that stays
@@ -61,6 +66,7 @@ public:
     static constexpr std::chrono::milliseconds kExitFlushTimeout{2000};
 
     explicit LineWriter(int fd, QObject *parent = nullptr);
+    ~LineWriter() override;
 
     void writeLine(const QByteArray &line);
     // Blocks until the queue is written, the output fails or `timeout` has passed; for the exit.
@@ -71,12 +77,16 @@ private:
 
     // Writes queued bytes while the output reports room, without waiting for it.
     Progress writeQueued();
+    Progress writeQueuedNonBlocking();
     void onWritable();
     void fail(int error);
+    // The descriptor written to and watched.
+    int target() const { return m_nonBlocking >= 0 ? m_nonBlocking : m_fd; }
 
     int m_fd;
+    int m_nonBlocking = -1; // the pipe opened anew without blocking; -1 when the output is no pipe
     QSocketNotifier *m_notifier = nullptr;
-    QList<QByteArray> m_queue;
+    QList<QByteArray> m_queue; // whole lines, each with its line break
     qsizetype m_sentOfFirst = 0;
     qsizetype m_queuedBytes = 0;
     qint64 m_droppedEvents = 0;

@@ -16,6 +16,7 @@
 #include "store/message.h"
 #include "store/statements.h"
 #include "transport/tcpserver.h"
+#include "transport/wireformat.h"
 
 #include <QFileInfo>
 
@@ -98,7 +99,7 @@ void HomeState::initState()
         return;
     m_started = true;
     // Messages read together are stored in one transaction and acknowledged once it committed.
-    m_tcpServer->setCommitCallback([this] { return storeReceived(); });
+    m_tcpServer->setCommitCallback([this] { return storeReceived(); }, [this] { tellStored(); });
     m_tcpServer->start([this](int status, const QString &address, const QString &text, const QString &fingerprint) {
         return takeReceived(status, address, text, fingerprint);
     });
@@ -226,7 +227,10 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
 {
     if (const Result<void> taken = takeReceived(status, address, text); !taken)
         return taken;
-    return storeReceived();
+    const Result<void> stored = storeReceived();
+    if (stored)
+        tellStored();
+    return stored;
 }
 
 Result<void> HomeState::takeReceived(int status, const QString &address, const QString &text,
@@ -235,14 +239,20 @@ Result<void> HomeState::takeReceived(int status, const QString &address, const Q
     if (status != TCPServer::kMessageReceived)
         return {};
 
-    const Result<TypedObject> received = readTypedObject(text);
-    if (!received)
-        return failure(received.error());
-    const QJsonValue content = received->object.value(QStringLiteral("content"));
-    if (!content.isString())
-        return failure(QStringLiteral("\"content\" is missing or not a text"));
-
-    Message message = Message::received(address, received->type, content.toString());
+    // Messages as senders write them are read in one pass; anything else goes to the full JSON
+    // parser, which takes what JSON allows and says what is wrong with the rest.
+    Message message;
+    if (std::optional<wire::ChatMessage> chat = wire::readChatMessage(text)) {
+        message = Message::received(address, chat->type, chat->content);
+    } else {
+        const Result<TypedObject> received = readTypedObject(text);
+        if (!received)
+            return failure(received.error());
+        const QJsonValue content = received->object.value(QStringLiteral("content"));
+        if (!content.isString())
+            return failure(QStringLiteral("\"content\" is missing or not a text"));
+        message = Message::received(address, received->type, content.toString());
+    }
     message.unverified = m_trust->isUnverified(address, fingerprint);
     m_received.append(std::move(message));
     return {};
@@ -255,13 +265,19 @@ Result<void> HomeState::storeReceived()
     // shown, so the sender can tell they did not arrive. The store has printed why.
     if (const Result<void> stored = m_historyDb.insertMessages(messages); !stored)
         return failure(QStringLiteral("not stored: ") + stored.error());
+    m_stored.append(messages);
+    return {};
+}
+
+void HomeState::tellStored()
+{
+    const QList<Message> messages = std::exchange(m_stored, {});
     if (!messages.isEmpty())
         m_indexer->historyChanged();
     for (const Message &message : messages) {
         m_devices.setPreview(message.ipAddress, message.preview());
         emit messageReceived(message);
     }
-    return {};
 }
 
 Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &address)

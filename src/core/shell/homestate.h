@@ -250,9 +250,12 @@ private:
     Result<void> takeReceived(int status, const QString &address, const QString &text,
                               const QString &fingerprint = {});
     void openIdentity();
-    // Stores the records taken since the last call in one transaction; once committed, each sets
-    // its sender's preview and is announced. On failure none is stored and nothing is announced.
+    // Stores the records taken since the last call in one transaction and keeps them for
+    // tellStored(). On failure none is stored and nothing will be announced.
     Result<void> storeReceived();
+    // Each record stored since the last call sets its sender's preview and is announced. The
+    // message server calls it once the acknowledgements of the commit are written.
+    void tellStored();
 
     ListDownloads &m_downloads;
     Endpoints m_endpoints;
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<TCPServer> m_tcpServer;
     chatDB m_historyDb;
     QList<Message> m_received; // taken, not yet stored
+    QList<Message> m_stored;   // stored, not yet announced
     std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address
     std::unique_ptr<SearchIndexer> m_indexer;
     std::optional<Identity> m_identity;

@@ -12,6 +12,9 @@ namespace ryvo {
 
 namespace {
 
+// The bytes of a text message around its quoted text: {"content":,"name":"","type":"1"}.
+constexpr qsizetype kTextMessageFraming = 64;
+
 // The refusal of a message whose wire form is `size` bytes, when that is more than a peer takes.
 std::optional<MessageSender::Result> refusedSize(qsizetype size)
 {
@@ -37,6 +40,10 @@ std::optional<MessageSender::Result> MessageSender::refusedText(const QString &t
 {
     if (text.isEmpty())
         return Result{Outcome::Empty, Message()};
+    // A UTF-16 unit takes at most six bytes in the wire form (an escaped control character): a
+    // text short enough for that fits without its wire form being made here as well.
+    if (text.size() <= (wire::kMaxMessageSize - kTextMessageFraming) / 6)
+        return std::nullopt;
     return refusedSize(wire::textMessage(text).size());
 }
 

@@ -266,7 +266,8 @@ void Outbox::sendNext()
     }
     Pending next = std::move(m_waiting.front());
     m_waiting.pop_front();
-    const std::optional<quint64> ticket = m_client.sendData(next.bytes);
+    // isConnected() above has just taken in what arrived.
+    const std::optional<quint64> ticket = m_client.sendData(next.bytes, TCPClient::EndCheck::Done);
     if (!ticket) {
         // Not written: the connection turned out to have ended (the client printed why). The
         // message goes once more on a new connection; it never reached the peer whole.

@@ -397,10 +397,10 @@ Result<void> chatDB::deleteConversation(const QString &ip)
 
 Result<void> chatDB::updateStatus(qint64 rowId, const QString &status)
 {
-    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kUpdateStatus), {status, rowId});
-    if (!done)
-        return failure(done.error());
-    return {};
+    const Result<NativeStatements *> statements = native(sql::kUpdateStatus);
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->updateStatus(rowId, status);
 }
 
 Result<void> chatDB::recordOfferFetched(qint64 messageId, const QString &datetime)

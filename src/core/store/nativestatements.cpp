@@ -43,7 +43,8 @@ const char *statementText(int kind)
     case 3: return "BEGIN";
     case 4: return "COMMIT";
     case 5: return "ROLLBACK";
-    default: return sql::kMarkUnverified;
+    case 6: return sql::kMarkUnverified;
+    default: return sql::kUpdateStatus;
     }
 }
 
@@ -158,6 +159,21 @@ Result<qint64> NativeStatements::insert(const Message &message)
     if (!stored && !sqlite3_get_autocommit(m_db))
         (void)run(Rollback);
     return stored;
+}
+
+Result<void> NativeStatements::updateStatus(qint64 rowId, const QString &status)
+{
+    const Result<sqlite3_stmt *> statement = prepared(UpdateStatus);
+    if (!statement)
+        return failure(statement.error());
+    bindText(*statement, 1, status);
+    sqlite3_bind_int64(*statement, 2, rowId);
+    Result<void> done;
+    if (sqlite3_step(*statement) != SQLITE_DONE)
+        done = failed(UpdateStatus);
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    return done;
 }
 
 Result<void> NativeStatements::insertAll(const QList<Message> &messages)

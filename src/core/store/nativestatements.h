@@ -15,8 +15,8 @@ struct sqlite3_stmt;
 
 namespace ryvo {
 
-// The statements of the message path (the insert and the two reads the pages issue), prepared
-// once per connection on SQLite's own interface, under the connection Qt SQL opened. Qt SQL's
+// The statements of the message path (the insert, the delivery mark and the two reads the pages
+// issue), prepared once per connection on SQLite's own interface, under the connection Qt SQL opened. Qt SQL's
 // binding costs about as much per message as SQLite's work (a variant and a copy per value, a
 // record per row), and the message server acknowledges only after the insert. Everything else on
 // the file stays in Qt SQL. Owned by the store for one connection on one thread; destroyed (its
@@ -40,11 +40,13 @@ public:
     // All rows (and the marks of the unverified ones) in one transaction: every one is stored,
     // or none.
     Result<void> insertAll(const QList<Message> &messages);
+    // Sets the status of the row `rowId`; no row of that id (deleted meanwhile) is no failure.
+    Result<void> updateStatus(qint64 rowId, const QString &status);
     Result<QList<Message>> history(const QString &ip);
     Result<std::optional<Message>> lastMessage(const QString &ip);
 
 private:
-    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, kKinds };
+    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, kKinds };
 
     Result<sqlite3_stmt *> prepared(Kind kind);
     std::unexpected<QString> failed(Kind kind);

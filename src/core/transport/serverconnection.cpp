@@ -286,8 +286,10 @@ void ServerConnection::acknowledge()
     }
     const QByteArray &ack = acknowledgementBytes();
     if (m_tls) {
-        // The socket keeps what the system does not take yet and writes it when it can.
+        // The socket keeps what the system does not take yet and writes it when it can; flushed
+        // now, the record goes out before the program moves on rather than in a later turn.
         m_tls->write(ack);
+        m_tls->flush();
         return;
     }
     if (!m_outgoing.isEmpty()) {

@@ -246,15 +246,17 @@ void TCPClient::checkForEnd()
         qCDebug(lcTransport) << "the end of the connection to" << m_peerAddress << "did not arrive in time";
 }
 
-std::optional<quint64> TCPClient::sendData(const QByteArray &data)
+std::optional<quint64> TCPClient::sendData(const QByteArray &data, EndCheck check)
 {
     if (!m_socket)
         return std::nullopt;
     // Written after the peer's end, a message would be reported sent and never arrive.
-    const QPointer<TCPClient> self(this);
-    checkForEnd();
-    if (!self)
-        return std::nullopt;
+    if (check == EndCheck::Now) {
+        const QPointer<TCPClient> self(this);
+        checkForEnd();
+        if (!self)
+            return std::nullopt;
+    }
     if (m_socket->state() != QAbstractSocket::ConnectedState) {
         handleError(QStringLiteral("write on a closed connection to ") + m_peerAddress);
         return std::nullopt;

@@ -86,7 +86,11 @@ public:
     // Writes one message and flushes, if a connection is held. Writing on a connection that has
     // ended is reported through connectionError(), never to the caller, so the caller goes on to
     // read connectState(). The message's ticket when it was written; nothing otherwise.
-    std::optional<quint64> sendData(const QByteArray &data);
+    //
+    // Before writing it takes in what has arrived (checkForEnd()), unless the caller says it has
+    // just done so with nothing run in between (EndCheck::Done).
+    enum class EndCheck { Now, Done };
+    std::optional<quint64> sendData(const QByteArray &data, EndCheck check = EndCheck::Now);
     std::optional<quint64> sendData(const QString &text);
 
     // Abandons a pending attempt, and closes the connection when connected.
@@ -100,7 +104,7 @@ public:
     // Takes in what has arrived on the held connection but the event loop has not handled yet:
     // the acknowledgements, and an end after them, so that connectState() and endedByPeer() are
     // current and no answer read later predates what is written next. sendData() does this
-    // before it writes.
+    // before it writes, unless told it was just done.
     void checkForEnd();
     // The address of the held connection's peer, as given to connect(); empty before the first one.
     QString peerAddress() const { return m_peerAddress; }

@@ -157,9 +157,10 @@ void TCPServer::connectionEnded(ServerConnection *connection)
     m_awaitingCommit.removeOne(connection);
 }
 
-void TCPServer::setCommitCallback(CommitCallback callback)
+void TCPServer::setCommitCallback(CommitCallback callback, CommittedCallback committed)
 {
     m_commitCallback = std::move(callback);
+    m_committedCallback = std::move(committed);
     // The event loop announces that it is about to wait once every readable connection has been
     // read: the commit then costs no turn of its own. A loop driven without waiting (one that
     // only processes what is pending) never announces it; the zero timer covers that case.
@@ -190,6 +191,8 @@ void TCPServer::commitTaken()
     // Connections that end meanwhile are deleted later, never during this loop.
     for (ServerConnection *connection : waiting)
         connection->commitEnded(stored);
+    if (stored && m_committedCallback)
+        m_committedCallback();
 }
 
 } // namespace ryvo

@@ -65,6 +65,9 @@ public:
     // Commits what the data callback took since the last call; fails with the reason when none
     // of it was kept.
     using CommitCallback = std::function<Result<void>()>;
+    // Called after a successful commit once its acknowledgements are written, to tell the rest of
+    // the program about the messages committed.
+    using CommittedCallback = std::function<void()>;
 
     explicit TCPServer(quint16 port = 2023, QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
                        QObject *parent = nullptr);
@@ -84,8 +87,10 @@ public:
     // commit callback has succeeded. It is called once for all the messages taken in one turn of
     // the event loop, on every connection, before the loop waits again; when it fails, none of
     // them is acknowledged and each is reported dropped with its reason. Without one, each
-    // message is acknowledged as soon as the data callback has taken it.
-    void setCommitCallback(CommitCallback callback);
+    // message is acknowledged as soon as the data callback has taken it. `committed`, when given,
+    // runs after each successful commit's acknowledgements have gone to the system, so the peers
+    // do not wait while the rest of the program hears of their messages.
+    void setCommitCallback(CommitCallback callback, CommittedCallback committed = {});
     // Stops accepting. Connections accepted before are served until their peers end them.
     // Harmless when repeated or when the bind failed.
     void close();
@@ -124,6 +129,7 @@ private:
     MessageServerLimits m_limits;
     DataCallback m_dataCallback;
     CommitCallback m_commitCallback;
+    CommittedCallback m_committedCallback;
     // Zero interval: fires in the next turn of the event loop, after every connection that was
     // readable in this one has been read, unless the loop's announcement that it is about to
     // wait came first (m_blockWatch).

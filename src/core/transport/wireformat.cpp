@@ -16,7 +16,186 @@ QByteArray fileOffer(const QString &baseName)
 
 QByteArray acknowledgement()
 {
-    return OrderedJson().add("type", 0).add("content", "OK").toJson();
+    // Made once: every acknowledgement read is compared with it.
+    static const QByteArray bytes = OrderedJson().add("type", 0).add("content", "OK").toJson();
+    return bytes;
+}
+
+namespace {
+
+bool isJsonWhitespace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+int hexValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// One pass over the object's text; each step fails the read when the text is not as senders
+// write it.
+class ChatReader
+{
+public:
+    explicit ChatReader(QStringView text)
+        : m_text(text)
+    {
+    }
+
+    std::optional<ChatMessage> read()
+    {
+        skipWhitespace();
+        if (!take(u'{'))
+            return std::nullopt;
+        std::optional<QString> type;
+        std::optional<QString> content;
+        for (;;) {
+            skipWhitespace();
+            std::optional<QString> key = string();
+            skipWhitespace();
+            if (!key || !take(u':'))
+                return std::nullopt;
+            skipWhitespace();
+            std::optional<QString> value = string();
+            if (!value)
+                return std::nullopt;
+            std::optional<QString> *kept = *key == u"type" ? &type : *key == u"content" ? &content : nullptr;
+            if (kept) {
+                if (kept->has_value())
+                    return std::nullopt;
+                *kept = std::move(value);
+            }
+            skipWhitespace();
+            if (take(u'}'))
+                break;
+            if (!take(u','))
+                return std::nullopt;
+        }
+        skipWhitespace();
+        if (m_at != m_text.size() || !type || !content)
+            return std::nullopt;
+        return ChatMessage{std::move(*type), std::move(*content)};
+    }
+
+private:
+    void skipWhitespace()
+    {
+        while (m_at < m_text.size() && isJsonWhitespace(m_text[m_at]))
+            ++m_at;
+    }
+
+    bool take(char16_t c)
+    {
+        if (m_at >= m_text.size() || m_text[m_at] != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    // Four hex digits after "\u"; -1 when they are not.
+    int codeUnit()
+    {
+        if (m_at + 4 > m_text.size())
+            return -1;
+        int unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(m_text[m_at + i]);
+            if (digit < 0)
+                return -1;
+            unit = unit * 16 + digit;
+        }
+        m_at += 4;
+        return unit;
+    }
+
+    std::optional<QString> string()
+    {
+        if (!take(u'"'))
+            return std::nullopt;
+        const qsizetype start = m_at;
+        // Most texts have no escape: they are taken as one piece.
+        while (m_at < m_text.size()) {
+            const QChar c = m_text[m_at];
+            if (c == u'"') {
+                const QStringView piece = m_text.sliced(start, m_at - start);
+                ++m_at;
+                return piece.toString();
+            }
+            if (c == u'\\' || c.unicode() < 0x20 || c.isSurrogate())
+                break;
+            ++m_at;
+        }
+        QString out = m_text.sliced(start, m_at - start).toString();
+        while (m_at < m_text.size()) {
+            const QChar c = m_text[m_at++];
+            if (c == u'"')
+                return out;
+            if (c.unicode() < 0x20)
+                return std::nullopt;
+            if (c.isHighSurrogate()) {
+                if (m_at >= m_text.size() || !m_text[m_at].isLowSurrogate())
+                    return std::nullopt;
+                out.append(c).append(m_text[m_at++]);
+                continue;
+            }
+            if (c.isSurrogate())
+                return std::nullopt;
+            if (c != u'\\') {
+                out.append(c);
+                continue;
+            }
+            if (m_at >= m_text.size())
+                return std::nullopt;
+            switch (m_text[m_at++].unicode()) {
+            case u'"': out.append(u'"'); break;
+            case u'\\': out.append(u'\\'); break;
+            case u'/': out.append(u'/'); break;
+            case u'b': out.append(u'\b'); break;
+            case u'f': out.append(u'\f'); break;
+            case u'n': out.append(u'\n'); break;
+            case u'r': out.append(u'\r'); break;
+            case u't': out.append(u'\t'); break;
+            case u'u': {
+                const int unit = codeUnit();
+                if (unit < 0)
+                    return std::nullopt;
+                if (QChar::isLowSurrogate(char16_t(unit)))
+                    return std::nullopt;
+                if (QChar::isHighSurrogate(char16_t(unit))) {
+                    if (!take(u'\\') || !take(u'u'))
+                        return std::nullopt;
+                    const int low = codeUnit();
+                    if (low < 0 || !QChar::isLowSurrogate(char16_t(low)))
+                        return std::nullopt;
+                    out.append(QChar(char16_t(unit))).append(QChar(char16_t(low)));
+                } else {
+                    out.append(QChar(char16_t(unit)));
+                }
+                break;
+            }
+            default:
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
+} // namespace
+
+std::optional<ChatMessage> readChatMessage(QStringView text)
+{
+    return ChatReader(text).read();
 }
 
 } // namespace ryvo::wire

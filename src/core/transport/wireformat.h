@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // The chat wire format: each message is the UTF-8 bytes of one compact JSON object with its keys
 // in a fixed order and characters outside ASCII unescaped; every message taken by the receiver is
@@ -19,5 +22,19 @@ QByteArray fileOffer(const QString &baseName);
 // {"type":0,"content":"OK"}: "type" is a number here, which is why a receiver never takes an
 // acknowledgement for a chat message.
 QByteArray acknowledgement();
+
+// The two texts a receiver takes from a chat message.
+struct ChatMessage
+{
+    QString type;
+    QString content;
+};
+
+// Reads a received chat message in one pass over its text, as senders write them: one JSON object
+// whose values are all texts, "type" and "content" among its keys, each once. Anything else (a
+// value of another kind, a key given twice, an escaped lone surrogate, text that is not JSON)
+// gives nothing; the receiver then hands the text to the full JSON parser, which takes what JSON
+// allows and says what is wrong with the rest. Whatever this reads, that parser reads the same.
+std::optional<ChatMessage> readChatMessage(QStringView text);
 
 } // namespace ryvo::wire

@@ -36,6 +36,28 @@ private slots:
         QTest::newRow("slash kept") << QStringLiteral("a/b") << QByteArray(R"("a/b")");
     }
 
+    // The encoding is written straight from UTF-16; it must be the one QString::toUtf8() makes,
+    // a lone surrogate included (which no parser reads back as the same text).
+    void quoteEncodesAsQString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two-byte") << QStringLiteral("\u00e9\u07ff\u0080");
+        QTest::newRow("three-byte") << QStringLiteral("\u0800\uffff\u4f60");
+        QTest::newRow("pair") << QString::fromUcs4(U"\U0001F642\U0010FFFF");
+        QTest::newRow("lone high") << (QStringLiteral("a") + QChar(0xd83d) + QStringLiteral("b"));
+        QTest::newRow("lone low at the end") << (QStringLiteral("a") + QChar(0xde42));
+        QTest::newRow("two highs, then a low") << (QString(QChar(0xd83d)) + QChar(0xd83d) + QChar(0xde42));
+        QTest::newRow("escapes among them") << QStringLiteral("\u00e9\n\"\u4f60\\");
+    }
+
+    void quoteEncodesAsQString()
+    {
+        QFETCH(QString, text);
+        QByteArray expected = text.toUtf8();
+        expected.replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n");
+        QCOMPARE(OrderedJson::quote(text), '"' + expected + '"');
+    }
+
     void quote()
     {
         QFETCH(QString, text);

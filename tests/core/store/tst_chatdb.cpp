@@ -98,6 +98,7 @@ private slots:
     void readsUseTheAddressIndexes();
     void formerIndexesAreReplacedOnOpen();
     void messagesAreStoredAllOrNone();
+    void statusIsSetOnOneRowAndKept();
     void committedRowsSurviveProcessCrash();
     void fetchedOffersAreKeptBesideTheMessageTable();
 
@@ -148,6 +149,35 @@ void TestChatDb::defaultFolderIsApplicationData()
     QVERIFY(store.filePath().startsWith(environment.dataHome() + QLatin1Char('/')));
     QVERIFY(QFileInfo(store.filePath()).isFile());
     store.closeDB();
+}
+
+void TestChatDb::statusIsSetOnOneRowAndKept()
+{
+    const QString delivered = QString::fromLatin1(Message::kDeliveredStatus);
+    const QString givenUp = QString::fromLatin1(Message::kNotDeliveredStatus);
+    qint64 first = 0;
+    {
+        chatDB store;
+        QVERIFY(store.initDB(m_dir->path()));
+        const Result<qint64> firstRow = store.insertMessage(sent(kPeer, QStringLiteral("first")));
+        const Result<qint64> secondRow = store.insertMessage(sent(kPeer, QStringLiteral("second")));
+        QVERIFY(firstRow && secondRow);
+        first = *firstRow;
+        // Set twice, as a message is marked delivered once and could be given up before.
+        QVERIFY(store.updateStatus(first, givenUp));
+        QVERIFY(store.updateStatus(first, delivered));
+        // A row deleted meanwhile is no failure.
+        QVERIFY(store.updateStatus(*secondRow + 1000, delivered));
+        store.closeDB();
+    }
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const Result<QList<Message>> rows = store.history(kPeer);
+    QVERIFY(rows && rows->size() == 2);
+    QCOMPARE(rows->at(0).status, delivered);
+    QCOMPARE(rows->at(1).status, QString::fromLatin1(Message::kSentStatus));
+    store.closeDB();
+    QVERIFY(!store.updateStatus(first, givenUp));
 }
 
 void TestChatDb::reopenKeepsRowsAndSchema()

@@ -196,6 +196,56 @@ private slots:
             QCOMPARE(call.address, QStringLiteral("127.0.0.1"));
     }
 
+    // Messages taken are acknowledged once the commit succeeded, and only then is the rest of the
+    // program told (the committed callback): by then the acknowledgement has reached the peer's
+    // socket. A failed commit acknowledges nothing and tells nothing.
+    void committedIsToldAfterTheAcknowledgement_data()
+    {
+        QTest::addColumn<bool>("commitSucceeds");
+        QTest::newRow("committed") << true;
+        QTest::newRow("commit failed") << false;
+    }
+
+    void committedIsToldAfterTheAcknowledgement()
+    {
+        QFETCH(bool, commitSucceeds);
+        Fixture f;
+        int commits = 0;
+        QList<qsizetype> ackBytesWhenTold;
+        std::unique_ptr<QTcpSocket> peer;
+        f.server.setCommitCallback(
+            [&]() -> ryvo::Result<void> {
+                ++commits;
+                if (commitSucceeds)
+                    return {};
+                return ryvo::failure(QStringLiteral("disk full"));
+            },
+            [&] {
+                char buffer[64];
+                const ssize_t waiting = ::recv(int(peer->socketDescriptor()), buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+                ackBytesWhenTold.append(waiting < 0 ? 0 : qsizetype(waiting));
+            });
+        QVERIFY(f.start());
+        expectLinePattern(QStringLiteral("^server incoming connection from 127\\.0\\.0\\.1:\\d+$"));
+        peer = f.connectPeer();
+        QVERIFY(peer);
+        const QByteArray message = wire::textMessage(QStringLiteral("stored first"));
+        expectLine(QStringLiteral("incomingMessage: ") + QString::fromUtf8(message));
+        if (!commitSucceeds)
+            expectLinePattern(QStringLiteral("^message dropped from 127\\.0\\.0\\.1:\\d+: disk full$"));
+        peer->write(message);
+        QTRY_COMPARE(commits, 1);
+        if (commitSucceeds) {
+            QCOMPARE(ackBytesWhenTold, QList<qsizetype>{wire::acknowledgement().size()});
+            QCOMPARE(readAtLeast(*peer, wire::acknowledgement().size()), wire::acknowledgement());
+        } else {
+            // The commit's outcome is final once it returned: an acknowledgement would be there now.
+            char buffer[64];
+            QCOMPARE(::recv(int(peer->socketDescriptor()), buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT), ssize_t(-1));
+            QVERIFY(ackBytesWhenTold.isEmpty());
+        }
+    }
+
     void framing_data()
     {
         QTest::addColumn<QList<QByteArray>>("writes");

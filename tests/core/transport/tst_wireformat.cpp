@@ -41,6 +41,74 @@ private slots:
         QCOMPARE(wire::acknowledgement().size(), 25);
     }
 
+    // What the one-pass reader takes, and that the full parser reads the same from it; what it
+    // leaves (nothing) goes to the full parser, which decides.
+    void chatMessageReadInOnePass_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("content");
+        const auto taken = [](const char *name, const QString &text, const QString &type, const QString &content) {
+            QTest::newRow(name) << text << true << type << content;
+        };
+        const auto left = [](const char *name, const QString &text) {
+            QTest::newRow(name) << text << false << QString() << QString();
+        };
+        taken("as sent", QString::fromUtf8(wire::textMessage(QStringLiteral("hi"))), QStringLiteral("1"), QStringLiteral("hi"));
+        taken("file offer", QString::fromUtf8(wire::fileOffer(QStringLiteral("a b.pdf"))), QStringLiteral("2"),
+              QStringLiteral("a b.pdf"));
+        taken("blanks around", QStringLiteral(" \n{ \"type\" :\t\"7\" , \"content\":\"x\"}\r\n"), QStringLiteral("7"),
+              QStringLiteral("x"));
+        taken("escapes", QStringLiteral("{\"type\":\"1\",\"content\":\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u00e9\\u4F60\"}"),
+              QStringLiteral("1"), QStringLiteral("a\"b\\c/d\b\f\n\r\t\u00e9\u4f60"));
+        taken("escaped pair", QStringLiteral(R"({"type":"1","content":"\ud83d\ude00"})"), QStringLiteral("1"),
+              QString::fromUcs4(U"\U0001F600"));
+        taken("unescaped outside ASCII", QStringLiteral("{\"type\":\"1\",\"content\":\"Gr\u00fc\u00dfe \U0001F642\"}"),
+              QStringLiteral("1"), QStringLiteral("Gr\u00fc\u00dfe \U0001F642"));
+        taken("escaped key", QStringLiteral(R"({"\u0074ype":"1","content":"k"})"), QStringLiteral("1"), QStringLiteral("k"));
+        taken("other text keys", QStringLiteral(R"({"colour":"red","content":"c","type":"t","name":""})"), QStringLiteral("t"),
+              QStringLiteral("c"));
+        taken("empty texts", QStringLiteral(R"({"type":"","content":""})"), QString(), QString());
+        left("number type", QStringLiteral(R"({"type":1,"content":"x"})"));
+        left("the acknowledgement", QString::fromUtf8(wire::acknowledgement()));
+        left("nested value", QStringLiteral(R"({"type":"1","content":"x","extra":[1]})"));
+        left("null content", QStringLiteral(R"({"type":"1","content":null})"));
+        left("no content", QStringLiteral(R"({"type":"1"})"));
+        left("key twice", QStringLiteral(R"({"type":"1","content":"a","content":"b"})"));
+        left("lone high escape", QStringLiteral(R"({"type":"1","content":"\ud800x"})"));
+        left("lone low escape", QStringLiteral(R"({"type":"1","content":"x\udc00"})"));
+        left("high, then not low", QStringLiteral(R"({"type":"1","content":"\ud800\u0041"})"));
+        left("lone surrogate unescaped", QStringLiteral("{\"type\":\"1\",\"content\":\"") + QChar(0xd800) + QStringLiteral("\"}"));
+        left("raw control character", QStringLiteral("{\"type\":\"1\",\"content\":\"a\nb\"}"));
+        left("bad escape", QStringLiteral(R"({"type":"1","content":"\x41"})"));
+        left("short unicode escape", QStringLiteral(R"({"type":"1","content":"\u00e"})"));
+        left("two objects", QStringLiteral(R"({"type":"1","content":"a"}{"type":"1","content":"b"})"));
+        left("unfinished", QStringLiteral(R"({"type":"1","content":"a")"));
+        left("trailing comma", QStringLiteral(R"({"type":"1","content":"a",})"));
+        left("not an object", QStringLiteral(R"(["type","content"])"));
+        left("empty", QString());
+    }
+
+    void chatMessageReadInOnePass()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        const std::optional<wire::ChatMessage> read = wire::readChatMessage(text);
+        QCOMPARE(read.has_value(), taken);
+        if (!read)
+            return;
+        QFETCH(QString, type);
+        QFETCH(QString, content);
+        QCOMPARE(read->type, type);
+        QCOMPARE(read->content, content);
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object.value(QStringLiteral("type")).toString(), type);
+        QCOMPARE(object.value(QStringLiteral("content")).toString(), content);
+    }
+
     void textSurvivesAStandardParser()
     {
         const QString text = QStringLiteral("a\tb \"c\" \\d\x01 é 🙂 {[}]");
