@@ -6,6 +6,7 @@
 #include "shell/tools.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
+#include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
 #include "transport/tcpserver.h"
@@ -30,29 +31,7 @@ const QString kPlainPeer = QStringLiteral("127.0.0.11");  // speaks only the pla
 const QString kSecurePeer = QStringLiteral("127.0.0.12"); // speaks the secure channel too
 const QString kSilentPeer = QStringLiteral("127.0.0.13"); // its secure port takes connections and never answers
 
-// One peer's message server: plain always, secure with `identity` when given. Keeps what it got,
-// with the certificate each message came under.
-struct Peer
-{
-    Peer(const QString &address, quint16 plainPort, quint16 securePort, const Identity *identity)
-        : server(plainPort, QHostAddress(address))
-    {
-        listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
-            if (status == TCPServer::kMessageReceived)
-                got.append({text, fingerprint});
-            return {};
-        });
-        if (identity) {
-            tls = tls::configuration(*identity);
-            listening = listening && server.startSecure(securePort, [this] { return &*tls; }, {});
-        }
-    }
-
-    TCPServer server;
-    std::optional<QSslConfiguration> tls;
-    bool listening = false;
-    QList<std::pair<QString, QString>> got;
-};
+using Peer = test::SecureMessagePeer;
 
 } // namespace
 

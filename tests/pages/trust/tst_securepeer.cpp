@@ -20,6 +20,7 @@
 #include "shell/homestate.h"
 #include "shell/tools.h"
 #include "support/freeport.h"
+#include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
@@ -55,29 +56,7 @@ const QString kVerified = QStringLiteral("127.0.0.12"); // speaks it, and its co
 const QString kChanged = QStringLiteral("127.0.0.13");  // answers under another certificate
 const QString kPlain = QStringLiteral("127.0.0.14");    // speaks only the plain wire
 
-// A peer's message server on loopback: the plain wire always, the secure channel under
-// `identity` when given. Keeps the texts it got with the certificate each came under.
-struct Peer
-{
-    Peer(const QString &address, quint16 plainPort, quint16 securePort, const Identity *identity)
-        : server(plainPort, QHostAddress(address))
-    {
-        listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
-            if (status == TCPServer::kMessageReceived)
-                got.append({text, fingerprint});
-            return {};
-        });
-        if (identity) {
-            tls = tls::configuration(*identity);
-            listening = listening && server.startSecure(securePort, [this] { return &*tls; }, {});
-        }
-    }
-
-    TCPServer server;
-    std::optional<QSslConfiguration> tls;
-    bool listening = false;
-    QList<std::pair<QString, QString>> got;
-};
+using Peer = test::SecureMessagePeer;
 
 QPushButton *dialogButton(QDialog *dialog, const QString &text)
 {

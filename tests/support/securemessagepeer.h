@@ -1,0 +1,41 @@
+#pragma once
+
+#include "security/identity.h"
+#include "security/tlssettings.h"
+#include "transport/tcpserver.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QSslConfiguration>
+
+#include <optional>
+#include <utility>
+
+namespace ryvo::test {
+
+// A peer's message server on a loopback address: the plain wire always, the secure channel under
+// `identity` when one is given. Keeps the texts it got, each with the fingerprint of the
+// certificate it came under (empty for the plain wire).
+struct SecureMessagePeer
+{
+    SecureMessagePeer(const QString &address, quint16 plainPort, quint16 securePort, const Identity *identity)
+        : server(plainPort, QHostAddress(address))
+    {
+        listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
+            if (status == TCPServer::kMessageReceived)
+                got.append({text, fingerprint});
+            return {};
+        });
+        if (identity) {
+            tls = tls::configuration(*identity);
+            listening = listening && server.startSecure(securePort, [this] { return &*tls; }, {});
+        }
+    }
+
+    TCPServer server;
+    std::optional<QSslConfiguration> tls;
+    bool listening = false;
+    QList<std::pair<QString, QString>> got;
+};
+
+} // namespace ryvo::test
