@@ -25,7 +25,6 @@ SearchPanel::SearchPanel(HomeState &home, QWidget *parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(tr("Search messages"));
-    m_field->setClearButtonEnabled(true);
     m_field->installEventFilter(this);
 
     m_status = new QLabel(this);
@@ -63,6 +62,15 @@ SearchPanel::SearchPanel(HomeState &home, QWidget *parent)
     });
     if (indexer.isBuilding())
         showProgress(indexer.percent());
+}
+
+void SearchPanel::showEvent(QShowEvent *event)
+{
+    // The clear button's icon is looked up in the icon theme, which takes longer than the rest of
+    // the panel: it is asked for when the panel first shows (it starts hidden), not at start-up.
+    if (!m_field->isClearButtonEnabled())
+        m_field->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 void SearchPanel::showProgress(int percent)

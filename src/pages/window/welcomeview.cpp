@@ -6,11 +6,53 @@
 #include "pages/window/linkdetection.h"
 
 #include <QDesktopServices>
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace ryvo {
+
+namespace {
+
+// The help text: rich, wrapped text whose height the layouts ask for many times over, at a few
+// widths, while the window is first laid out. QLabel lays the whole document out anew for every
+// question (and once more to put its own width back); the answers are kept here until the text,
+// its font or its style change.
+class HelpLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setHelpText(const QString &html)
+    {
+        m_heights.clear();
+        setText(html);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        const auto known = m_heights.constFind(width);
+        if (known != m_heights.cend())
+            return *known;
+        const int height = QLabel::heightForWidth(width);
+        m_heights.insert(width, height);
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
+};
+
+} // namespace
 
 WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     : QWidget(parent)
@@ -33,7 +75,7 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     titleFont.setBold(true);
     title->setFont(titleFont);
 
-    auto *help = new QLabel(this);
+    auto *help = new HelpLabel(this);
     help->setObjectName(QStringLiteral("welcomeText"));
     help->setTextFormat(Qt::RichText);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -46,7 +88,7 @@ WelcomeView::WelcomeView(const QString &appName, QWidget *parent)
     // Links in the blue of the palette's kind, readable on it: rich text takes its link colour
     // when it is read, so the text is set anew when the palette changes.
     style::followPalette(help, [help, text = helpText(appName)] {
-        help->setText(linksToHtml(detectLinks(text), style::pick(help->palette(), style::kLinkColour)));
+        help->setHelpText(linksToHtml(detectLinks(text), style::pick(help->palette(), style::kLinkColour)));
     });
 
     m_footer = new QLabel(this);
