@@ -114,6 +114,8 @@ private slots:
     void changedIdentityFetchesNothing();
     void plainPortRefusesPinnedPeers();
     void silentSecurePortFailsWithoutPlain();
+    void answersOnTheSecurePort_data();
+    void answersOnTheSecurePort();
 
 private:
     // The file offer server of `server`, plain and secure, offering what `m_offers` holds.
@@ -374,6 +376,60 @@ void TestSecureFetch::silentSecurePortFailsWithoutPlain()
     QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Failed);
     QVERIFY(!console.contains(QStringLiteral("get file")));
     QCOMPARE(downloadEntries(), QStringList());
+}
+
+void TestSecureFetch::answersOnTheSecurePort_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    // Empty: the download fails with `error` and leaves nothing; otherwise it ends with `kept`.
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("bytes past the length are not the file")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA") << QByteArray("hello") << QString();
+    QTest::newRow("cut in the body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc") << QByteArray("abc")
+        << QStringLiteral("the peer sent 3 of the 10 bytes it announced; 3 of 10 bytes kept, download again to resume");
+    QTest::newRow("no status line") << QByteArray("HELLO THERE\r\n\r\n") << QByteArray()
+                                    << QStringLiteral("127.0.0.1 answered with a malformed line: HELLO THERE");
+    QTest::newRow("header without a colon")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length 5\r\n\r\nhello") << QByteArray()
+        << QStringLiteral("127.0.0.1 answered with a malformed line: Content-Length 5");
+    QTest::newRow("no end of the headers")
+        << "HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70 * 1024, 'p') << QByteArray()
+        << QStringLiteral("the answer of 127.0.0.1 has no end of its headers within 65536 bytes");
+    QTest::newRow("no length") << QByteArray("HTTP/1.1 200 OK\r\n\r\nhello") << QByteArray()
+                               << QStringLiteral("the peer did not say how large the file is");
+    QTest::newRow("closed before the answer") << QByteArray() << QByteArray()
+                                              << QStringLiteral("127.0.0.1 closed the connection before it answered");
+}
+
+void TestSecureFetch::answersOnTheSecurePort()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, error);
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    BrokenSecurePeer peer(m_server->tls, answer);
+    QVERIFY(peer.listen(QHostAddress::LocalHost, m_securePort));
+    const int id = m_downloader->download(kMe, QStringLiteral("notes.txt"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    const DownloadTask *task = m_downloader->task(id);
+    if (error.isEmpty()) {
+        QVERIFY2(outcome->done, qPrintable(outcome->error));
+        QCOMPARE(readFile(outcome->path), std::optional<QByteArray>(kept));
+        return;
+    }
+    QVERIFY(!outcome->done);
+    QCOMPARE(outcome->error, error);
+    if (kept.isEmpty()) {
+        QCOMPARE(task->state(), DownloadTask::State::Failed);
+        QCOMPARE(downloadEntries(), QStringList());
+    } else {
+        QCOMPARE(task->state(), DownloadTask::State::Interrupted);
+        QCOMPARE(readFile(QDir(downloads()).filePath(QStringLiteral("notes.txt.part"))), std::optional<QByteArray>(kept));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSecureFetch)
