@@ -62,6 +62,10 @@ SecureGet::SecureGet(const QNetworkRequest &request, const SecureFetch &secure, 
     connect(&m_stall, &QTimer::timeout, this, [this] {
         if (m_ended)
             return;
+        if (const qint64 quiet = m_lastHeard.elapsed(); quiet < m_stall.interval()) {
+            m_stall.start(m_stall.interval() - int(quiet));
+            return;
+        }
         if (!m_accepted) {
             m_reason = silentPort(QStringLiteral("no answer within %1 s").arg(m_stall.interval() / 1000.0));
             end(TimeoutError, m_reason);
@@ -69,6 +73,7 @@ SecureGet::SecureGet(const QNetworkRequest &request, const SecureFetch &secure, 
         }
         end(TimeoutError, QStringLiteral("the peer sent nothing for %1 s").arg(m_stall.interval() / 1000.0));
     });
+    m_lastHeard.start();
     if (request.transferTimeout() > 0) {
         m_stall.setInterval(request.transferTimeout());
         m_stall.start();
@@ -223,8 +228,8 @@ void SecureGet::onSocketReadyRead()
 {
     if (m_ended)
         return;
-    if (m_stall.interval() > 0)
-        m_stall.start();
+    // Cheaper than restarting the timer for every piece; the timer looks at it when it fires.
+    m_lastHeard.start();
     if (!m_headDone) {
         if (!m_requestSent) {
             // Nothing is due before the request; a peer that talks first is not listened to.

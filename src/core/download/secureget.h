@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -70,6 +71,8 @@ private:
     QString m_address;
     QSslSocket *m_socket = nullptr;
     QTimer m_stall;
+    // Since the peer last sent anything.
+    QElapsedTimer m_lastHeard;
     QByteArray m_head;
     // Body bytes that came with the head, not yet read.
     QByteArray m_early;

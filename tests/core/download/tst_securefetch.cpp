@@ -59,13 +59,14 @@ struct Side
 };
 
 // A serving copy on the secure port that answers every request with `answer` and closes: what a
-// copy sent before it went away mid-transfer.
+// copy sent before it went away mid-transfer. One that does not close is a copy that stalled.
 class BrokenSecurePeer : public QTcpServer
 {
 public:
-    BrokenSecurePeer(QSslConfiguration tls, QByteArray answer)
+    BrokenSecurePeer(QSslConfiguration tls, QByteArray answer, bool closes = true)
         : m_tls(std::move(tls))
         , m_answer(std::move(answer))
+        , m_closes(closes)
     {
     }
 
@@ -80,7 +81,8 @@ protected:
             if (!socket->readAll().contains("\r\n\r\n"))
                 return;
             socket->write(m_answer);
-            socket->disconnectFromHost();
+            if (m_closes)
+                socket->disconnectFromHost();
         });
         socket->startServerEncryption();
     }
@@ -88,6 +90,7 @@ protected:
 private:
     QSslConfiguration m_tls;
     QByteArray m_answer;
+    bool m_closes = true;
 };
 
 struct Outcome
@@ -116,6 +119,7 @@ private slots:
     void silentSecurePortFailsWithoutPlain();
     void answersOnTheSecurePort_data();
     void answersOnTheSecurePort();
+    void stalledSecurePeerInterrupts();
 
 private:
     // The file offer server of `server`, plain and secure, offering what `m_offers` holds.
@@ -430,6 +434,21 @@ void TestSecureFetch::answersOnTheSecurePort()
         QCOMPARE(task->state(), DownloadTask::State::Interrupted);
         QCOMPARE(readFile(QDir(downloads()).filePath(QStringLiteral("notes.txt.part"))), std::optional<QByteArray>(kept));
     }
+}
+
+void TestSecureFetch::stalledSecurePeerInterrupts()
+{
+    using namespace std::chrono_literals;
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    m_downloader->setStallTimeout(1000ms);
+    BrokenSecurePeer peer(m_server->tls, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd", false);
+    QVERIFY(peer.listen(QHostAddress::LocalHost, m_securePort));
+    const int id = m_downloader->download(kMe, QStringLiteral("notes.txt"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QCOMPARE(outcome->error, QStringLiteral("the peer sent nothing for 1 s; 4 of 10 bytes kept, download again to resume"));
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
 }
 
 QTEST_GUILESS_MAIN(TestSecureFetch)
