@@ -1,6 +1,7 @@
 #include "download/downloadtask.h"
 
 #include "download/logging.h"
+#include "download/secureget.h"
 #include "download/safefilename.h"
 #include "download/securefetch.h"
 
@@ -135,8 +136,9 @@ void DownloadTask::start()
             request.setRawHeader("If-Range", m_lastModified);
     }
     qCDebug(lcDownload) << "download" << m_id << "from" << request.url().toString() << "at byte" << m_received;
-    m_reply = m_network.get(request);
-    m_check = peer.secure ? new SecureReplyCheck(m_reply, *m_secure, m_peerAddress) : nullptr;
+    // The secure channel is spoken here, on this thread: the network module would pass each
+    // decrypted piece of the file over from its own thread.
+    m_reply = peer.secure ? new SecureGet(request, *m_secure, m_peerAddress) : m_network.get(request);
     m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
@@ -286,7 +288,8 @@ void DownloadTask::onFinished()
     if (!m_reply)
         return;
     const QNetworkReply::NetworkError error = m_reply->error();
-    const QString secureReason = m_check && error != QNetworkReply::NoError ? m_check->failureReason(*m_reply) : QString();
+    const auto *secure = qobject_cast<const SecureGet *>(m_reply);
+    const QString secureReason = secure && error != QNetworkReply::NoError ? secure->reason() : QString();
     const QString errorText = m_reply->errorString();
     const bool answered = m_headAccepted;
     dropReply();

@@ -19,7 +19,6 @@ QT_END_NAMESPACE
 
 namespace ryvo {
 
-class SecureReplyCheck;
 struct SecureFetch;
 
 // One file fetched from a peer's file offer server into the download folder. Created and owned
@@ -139,7 +138,6 @@ private:
     const QString m_offeredName;
     const quint16 m_peerPort;
     const SecureFetch *m_secure;
-    QPointer<SecureReplyCheck> m_check;
     QString m_path;
     QNetworkAccessManager &m_network;
     const std::chrono::milliseconds m_stallTimeout;

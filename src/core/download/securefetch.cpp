@@ -28,6 +28,14 @@ PeerRequest peerRequest(const SecureFetch *secure, const QString &address, const
     return result;
 }
 
+QString secureSilenceReason(const QString &address, quint16 port, const QString &detail)
+{
+    return QStringLiteral("%1 does not answer on the secure port %2 (%3); files from a peer whose identity is pinned are not fetched in plain")
+        .arg(address)
+        .arg(port)
+        .arg(detail);
+}
+
 SecureReplyCheck::SecureReplyCheck(QNetworkReply *reply, const SecureFetch &secure, QString address)
     : QObject(reply)
     , m_secure(secure)
@@ -85,10 +93,7 @@ QString SecureReplyCheck::failureReason(QNetworkReply &reply) const
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::SslHandshakeFailedError:
         if (!m_accepted)
-            return QStringLiteral("%1 does not answer on the secure port %2 (%3); files from a peer whose identity is pinned are not fetched in plain")
-                .arg(m_address)
-                .arg(reply.url().port())
-                .arg(reply.errorString());
+            return secureSilenceReason(m_address, quint16(reply.url().port()), reply.errorString());
         return {};
     default:
         return {};

@@ -41,6 +41,9 @@ struct PeerRequest
 };
 PeerRequest peerRequest(const SecureFetch *secure, const QString &address, const QString &name, quint16 plainPort);
 
+// Why nothing came from a peer whose secure port `port` did not answer (`detail`: how it failed).
+QString secureSilenceReason(const QString &address, quint16 port, const QString &detail);
+
 // Watches a secure reply's handshake: the peer's certificate must be accepted by
 // SecureFetch::acceptPeer before a byte of the request is sent; otherwise the handshake is
 // failed (or the reply aborted) and reason() says why, for a person. failureReason() turns the

@@ -59,13 +59,14 @@ struct Side
 };
 
 // A serving copy on the secure port that answers every request with `answer` and closes: what a
-// copy sent before it went away mid-transfer.
+// copy sent before it went away mid-transfer. One that does not close is a copy that stalled.
 class BrokenSecurePeer : public QTcpServer
 {
 public:
-    BrokenSecurePeer(QSslConfiguration tls, QByteArray answer)
+    BrokenSecurePeer(QSslConfiguration tls, QByteArray answer, bool closes = true)
         : m_tls(std::move(tls))
         , m_answer(std::move(answer))
+        , m_closes(closes)
     {
     }
 
@@ -80,7 +81,8 @@ protected:
             if (!socket->readAll().contains("\r\n\r\n"))
                 return;
             socket->write(m_answer);
-            socket->disconnectFromHost();
+            if (m_closes)
+                socket->disconnectFromHost();
         });
         socket->startServerEncryption();
     }
@@ -88,6 +90,7 @@ protected:
 private:
     QSslConfiguration m_tls;
     QByteArray m_answer;
+    bool m_closes = true;
 };
 
 struct Outcome
@@ -114,6 +117,9 @@ private slots:
     void changedIdentityFetchesNothing();
     void plainPortRefusesPinnedPeers();
     void silentSecurePortFailsWithoutPlain();
+    void answersOnTheSecurePort_data();
+    void answersOnTheSecurePort();
+    void stalledSecurePeerInterrupts();
 
 private:
     // The file offer server of `server`, plain and secure, offering what `m_offers` holds.
@@ -374,6 +380,75 @@ void TestSecureFetch::silentSecurePortFailsWithoutPlain()
     QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Failed);
     QVERIFY(!console.contains(QStringLiteral("get file")));
     QCOMPARE(downloadEntries(), QStringList());
+}
+
+void TestSecureFetch::answersOnTheSecurePort_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    // Empty: the download fails with `error` and leaves nothing; otherwise it ends with `kept`.
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("bytes past the length are not the file")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA") << QByteArray("hello") << QString();
+    QTest::newRow("cut in the body")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc") << QByteArray("abc")
+        << QStringLiteral("the peer sent 3 of the 10 bytes it announced; 3 of 10 bytes kept, download again to resume");
+    QTest::newRow("no status line") << QByteArray("HELLO THERE\r\n\r\n") << QByteArray()
+                                    << QStringLiteral("127.0.0.1 answered with a malformed line: HELLO THERE");
+    QTest::newRow("header without a colon")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length 5\r\n\r\nhello") << QByteArray()
+        << QStringLiteral("127.0.0.1 answered with a malformed line: Content-Length 5");
+    QTest::newRow("no end of the headers")
+        << "HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70 * 1024, 'p') << QByteArray()
+        << QStringLiteral("the answer of 127.0.0.1 has no end of its headers within 65536 bytes");
+    QTest::newRow("no length") << QByteArray("HTTP/1.1 200 OK\r\n\r\nhello") << QByteArray()
+                               << QStringLiteral("the peer did not say how large the file is");
+    QTest::newRow("closed before the answer") << QByteArray() << QByteArray()
+                                              << QStringLiteral("127.0.0.1 closed the connection before it answered");
+}
+
+void TestSecureFetch::answersOnTheSecurePort()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, error);
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    BrokenSecurePeer peer(m_server->tls, answer);
+    QVERIFY(peer.listen(QHostAddress::LocalHost, m_securePort));
+    const int id = m_downloader->download(kMe, QStringLiteral("notes.txt"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    const DownloadTask *task = m_downloader->task(id);
+    if (error.isEmpty()) {
+        QVERIFY2(outcome->done, qPrintable(outcome->error));
+        QCOMPARE(readFile(outcome->path), std::optional<QByteArray>(kept));
+        return;
+    }
+    QVERIFY(!outcome->done);
+    QCOMPARE(outcome->error, error);
+    if (kept.isEmpty()) {
+        QCOMPARE(task->state(), DownloadTask::State::Failed);
+        QCOMPARE(downloadEntries(), QStringList());
+    } else {
+        QCOMPARE(task->state(), DownloadTask::State::Interrupted);
+        QCOMPARE(readFile(QDir(downloads()).filePath(QStringLiteral("notes.txt.part"))), std::optional<QByteArray>(kept));
+    }
+}
+
+void TestSecureFetch::stalledSecurePeerInterrupts()
+{
+    using namespace std::chrono_literals;
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    m_downloader->setStallTimeout(1000ms);
+    BrokenSecurePeer peer(m_server->tls, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcd", false);
+    QVERIFY(peer.listen(QHostAddress::LocalHost, m_securePort));
+    const int id = m_downloader->download(kMe, QStringLiteral("notes.txt"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    QVERIFY(!outcome->done);
+    QCOMPARE(outcome->error, QStringLiteral("the peer sent nothing for 1 s; 4 of 10 bytes kept, download again to resume"));
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
 }
 
 QTEST_GUILESS_MAIN(TestSecureFetch)

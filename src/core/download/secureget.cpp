@@ -1,0 +1,365 @@
+#include "download/secureget.h"
+
+#include "download/logging.h"
+#include "download/securefetch.h"
+#include "security/fingerprint.h"
+#include "security/tlssettings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QSslCertificate>
+#include <QSslSocket>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ryvo {
+
+namespace {
+
+QNetworkReply::NetworkError replyError(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QNetworkReply::ConnectionRefusedError;
+    case QAbstractSocket::RemoteHostClosedError:
+        return QNetworkReply::RemoteHostClosedError;
+    case QAbstractSocket::HostNotFoundError:
+        return QNetworkReply::HostNotFoundError;
+    case QAbstractSocket::SocketTimeoutError:
+        return QNetworkReply::TimeoutError;
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QNetworkReply::SslHandshakeFailedError;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+} // namespace
+
+SecureGet::SecureGet(const QNetworkRequest &request, const SecureFetch &secure, QString address, QObject *parent)
+    : QNetworkReply(parent)
+    , m_secure(secure)
+    , m_address(std::move(address))
+    , m_socket(new QSslSocket(this))
+{
+    setRequest(request);
+    setUrl(request.url());
+    setOperation(QNetworkAccessManager::GetOperation);
+    // Unbuffered: a read goes straight to readData, so the body is copied once, from the
+    // socket into the reader's buffer.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    m_socket->setSslConfiguration(request.sslConfiguration());
+    connect(m_socket, &QSslSocket::sslErrors, this, &SecureGet::onSslErrors);
+    connect(m_socket, &QSslSocket::encrypted, this, &SecureGet::onEncrypted);
+    connect(m_socket, &QSslSocket::readyRead, this, &SecureGet::onSocketReadyRead);
+    connect(m_socket, &QSslSocket::errorOccurred, this, &SecureGet::onSocketError);
+    connect(m_socket, &QSslSocket::disconnected, this, &SecureGet::onDisconnected);
+
+    m_stall.setSingleShot(true);
+    connect(&m_stall, &QTimer::timeout, this, [this] {
+        if (m_ended)
+            return;
+        if (const qint64 quiet = m_lastHeard.elapsed(); quiet < m_stall.interval()) {
+            m_stall.start(m_stall.interval() - int(quiet));
+            return;
+        }
+        if (!m_accepted) {
+            m_reason = silentPort(QStringLiteral("no answer within %1 s").arg(m_stall.interval() / 1000.0));
+            end(TimeoutError, m_reason);
+            return;
+        }
+        end(TimeoutError, QStringLiteral("the peer sent nothing for %1 s").arg(m_stall.interval() / 1000.0));
+    });
+    m_lastHeard.start();
+    if (request.transferTimeout() > 0) {
+        m_stall.setInterval(request.transferTimeout());
+        m_stall.start();
+    }
+    // Whoever made the reply connects to it before anything can be reported.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_ended)
+                m_socket->connectToHostEncrypted(url().host(), quint16(url().port(443)));
+        },
+        Qt::QueuedConnection);
+}
+
+SecureGet::~SecureGet() = default;
+
+void SecureGet::abort()
+{
+    if (m_ended)
+        return;
+    end(OperationCanceledError, QStringLiteral("the download was stopped"));
+}
+
+qint64 SecureGet::bytesAvailable() const
+{
+    return QNetworkReply::bytesAvailable() + bodyWaiting();
+}
+
+void SecureGet::setReadBufferSize(qint64 size)
+{
+    QNetworkReply::setReadBufferSize(size);
+    // The socket reads and decrypts in pieces no larger than its buffer; small pieces are memory
+    // the allocator hands out again and again, large ones fresh pages from the system every time.
+    m_socket->setReadBufferSize(size > 0 ? std::min(size, kSocketBufferBytes) : kSocketBufferBytes);
+}
+
+qint64 SecureGet::bodyWaiting() const
+{
+    if (!m_headDone)
+        return 0;
+    const qint64 early = m_early.size() - m_earlyRead;
+    qint64 fromSocket = m_socket->bytesAvailable();
+    if (m_length >= 0)
+        fromSocket = std::min(fromSocket, m_length - m_delivered - early);
+    return early + std::max<qint64>(0, fromSocket);
+}
+
+qint64 SecureGet::readData(char *data, qint64 maxSize)
+{
+    if (!m_headDone)
+        return 0;
+    qint64 done = 0;
+    if (m_earlyRead < m_early.size()) {
+        done = std::min<qint64>(maxSize, m_early.size() - m_earlyRead);
+        std::memcpy(data, m_early.constData() + m_earlyRead, size_t(done));
+        m_earlyRead += done;
+        if (m_earlyRead == m_early.size()) {
+            m_early.clear();
+            m_earlyRead = 0;
+        }
+    }
+    qint64 want = maxSize - done;
+    if (m_length >= 0)
+        want = std::min(want, m_length - m_delivered - done);
+    if (want > 0) {
+        const qint64 got = m_socket->read(data + done, want);
+        if (got > 0)
+            done += got;
+    }
+    m_delivered += done;
+    return done;
+}
+
+void SecureGet::onSslErrors(const QList<QSslError> &errors)
+{
+    QSslCertificate certificate = m_socket->peerCertificate();
+    for (const QSslError &error : errors) {
+        if (certificate.isNull())
+            certificate = error.certificate();
+    }
+    if (!tls::onlyUnvouchedErrors(errors)) {
+        m_reason = QStringLiteral("the secure handshake with %1 failed: %2")
+                       .arg(m_address, errors.isEmpty() ? QString() : errors.constFirst().errorString());
+        return;
+    }
+    // Not ignored, the errors fail the handshake, which onSocketError reports with m_reason.
+    if (judge(certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer())))
+        m_socket->ignoreSslErrors();
+}
+
+void SecureGet::onEncrypted()
+{
+    if (m_ended)
+        return;
+    if (m_stall.interval() > 0)
+        m_stall.start();
+    if (!m_accepted) {
+        const QSslCertificate certificate = m_socket->peerCertificate();
+        if (!judge(certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer()))) {
+            // Not inside the socket's own handshake signal.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_ended)
+                        return;
+                    end(SslHandshakeFailedError, m_reason);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
+    sendRequest();
+}
+
+bool SecureGet::judge(const QString &fingerprint)
+{
+    if (m_accepted)
+        return true;
+    if (fingerprint.isEmpty()) {
+        m_reason = QStringLiteral("%1 presented no certificate on the secure channel").arg(m_address);
+    } else if (m_secure.acceptPeer && m_secure.acceptPeer(m_address, fingerprint)) {
+        m_accepted = true;
+        return true;
+    } else {
+        m_reason = QStringLiteral("the identity of %1 changed: its certificate is not the one pinned for it, so nothing was fetched")
+                       .arg(m_address);
+    }
+    qCInfo(lcDownload).noquote() << "secure fetch from" << m_address << "refused:" << m_reason;
+    return false;
+}
+
+void SecureGet::sendRequest()
+{
+    if (m_requestSent)
+        return;
+    m_requestSent = true;
+    const QUrl address = url();
+    QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (target.isEmpty())
+        target = "/";
+    QByteArray head = "GET " + target + " HTTP/1.1\r\nHost: "
+        + address.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1() + "\r\n";
+    const QNetworkRequest asked = request();
+    for (const QByteArray &name : asked.rawHeaderList())
+        head += name + ": " + asked.rawHeader(name) + "\r\n";
+    // One request per connection: the end of the connection ends nothing but this answer.
+    head += "Connection: close\r\n\r\n";
+    m_socket->write(head);
+}
+
+void SecureGet::onSocketReadyRead()
+{
+    if (m_ended)
+        return;
+    // Cheaper than restarting the timer for every piece; the timer looks at it when it fires.
+    m_lastHeard.start();
+    if (!m_headDone) {
+        if (!m_requestSent) {
+            // Nothing is due before the request; a peer that talks first is not listened to.
+            end(ProtocolFailure, QStringLiteral("%1 sent data before it was asked").arg(m_address));
+            return;
+        }
+        m_head += m_socket->read(kMaxHeadBytes + 1 - m_head.size());
+        if (!parseHead())
+            return;
+        emit metaDataChanged();
+        if (m_ended)
+            return;
+    }
+    if (bodyWaiting() > 0)
+        emit readyRead();
+    if (m_headDone && m_length >= 0 && m_delivered >= m_length && !m_ended)
+        end(NoError, {});
+}
+
+bool SecureGet::parseHead()
+{
+    const qsizetype headEnd = m_head.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        if (m_head.size() > kMaxHeadBytes) {
+            end(ProtocolFailure, QStringLiteral("the answer of %1 has no end of its headers within %2 bytes")
+                                     .arg(m_address)
+                                     .arg(kMaxHeadBytes));
+        }
+        return false;
+    }
+    const QList<QByteArray> lines = m_head.first(headEnd).split('\n');
+    const auto bad = [this](const QByteArray &line) {
+        end(ProtocolFailure, QStringLiteral("%1 answered with a malformed line: %2")
+                                 .arg(m_address, QString::fromLatin1(line.left(200)).trimmed()));
+        return false;
+    };
+    // "HTTP/1.x NNN reason"
+    const QByteArray status = lines.constFirst().trimmed();
+    bool codeOk = false;
+    const int code = status.size() >= 12 ? status.mid(9, 3).toInt(&codeOk) : 0;
+    if (!status.startsWith("HTTP/1.") || status.at(8) != ' ' || !codeOk || code < 100 || code > 599
+        || (status.size() > 12 && status.at(12) != ' '))
+        return bad(status);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return bad(line);
+        setRawHeader(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
+    }
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, code);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(status.mid(13)));
+    if (hasRawHeader("Content-Length")) {
+        bool ok = false;
+        const qint64 length = rawHeader("Content-Length").toLongLong(&ok);
+        if (ok && length >= 0)
+            m_length = length;
+    }
+    m_early = m_head.sliced(headEnd + 4);
+    if (m_length >= 0 && m_early.size() > m_length)
+        m_early.truncate(m_length);
+    m_head = QByteArray();
+    m_headDone = true;
+    return true;
+}
+
+void SecureGet::onSocketError()
+{
+    if (m_ended)
+        return;
+    const QAbstractSocket::SocketError error = m_socket->error();
+    if (error == QAbstractSocket::RemoteHostClosedError && m_headDone) {
+        // What the peer sent before it closed is still to be read; the reader counts it.
+        end(NoError, {});
+        return;
+    }
+    if (!m_reason.isEmpty()) {
+        end(SslHandshakeFailedError, m_reason);
+        return;
+    }
+    if (!m_accepted) {
+        m_reason = silentPort(m_socket->errorString());
+        end(replyError(error), m_reason);
+        return;
+    }
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        end(RemoteHostClosedError, QStringLiteral("%1 closed the connection before it answered").arg(m_address));
+        return;
+    }
+    end(replyError(error), m_socket->errorString());
+}
+
+void SecureGet::onDisconnected()
+{
+    if (m_ended)
+        return;
+    if (m_headDone) {
+        end(NoError, {});
+        return;
+    }
+    if (!m_reason.isEmpty()) {
+        end(SslHandshakeFailedError, m_reason);
+        return;
+    }
+    if (!m_accepted) {
+        m_reason = silentPort(QStringLiteral("the connection closed"));
+        end(RemoteHostClosedError, m_reason);
+        return;
+    }
+    end(RemoteHostClosedError, QStringLiteral("%1 closed the connection before it answered").arg(m_address));
+}
+
+QString SecureGet::silentPort(const QString &detail) const
+{
+    return secureSilenceReason(m_address, quint16(url().port()), detail);
+}
+
+void SecureGet::end(NetworkError error, const QString &reason)
+{
+    m_ended = true;
+    m_stall.stop();
+    if (error != NoError) {
+        // Marked ended first: the socket reports its own end while it is aborted.
+        m_socket->abort();
+        setError(error, reason);
+    }
+    setFinished(true);
+    if (error != NoError)
+        emit errorOccurred(error);
+    emit finished();
+}
+
+} // namespace ryvo
