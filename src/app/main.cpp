@@ -55,6 +55,25 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(RYVO_VERSION));
 }
 
+// The headless copy runs on Qt's own event dispatcher rather than GLib's. GLib wakes its loop (a
+// write to its wake-up descriptor) whenever a socket notifier is switched on or off, which a
+// secure connection does around every record it writes, and each turn of its loop costs more.
+// Only the construction sees the variable: a program this copy starts inherits the environment
+// it was given.
+QCoreApplication *createHeadlessApplication(int &argc, char **argv)
+{
+    static constexpr char kNoGlib[] = "QT_NO_GLIB";
+    const bool wasSet = qEnvironmentVariableIsSet(kNoGlib);
+    const QByteArray previous = qgetenv(kNoGlib);
+    qputenv(kNoGlib, QByteArrayLiteral("1"));
+    auto *app = new QCoreApplication(argc, argv);
+    if (wasSet)
+        qputenv(kNoGlib, previous);
+    else
+        qunsetenv(kNoGlib);
+    return app;
+}
+
 void addOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral("RYVO, a messenger for the local network."));
@@ -151,7 +170,7 @@ int main(int argc, char *argv[])
         }
     }
     std::unique_ptr<QCoreApplication> app(window ? window->createApplication(argc, argv)
-                                                 : new QCoreApplication(argc, argv));
+                                                 : createHeadlessApplication(argc, argv));
     nameApplication();
 
     QCommandLineParser parser;

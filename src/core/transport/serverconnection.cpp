@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -100,6 +101,11 @@ void ServerConnection::start()
         startSecure();
         return;
     }
+    // Each acknowledgement is one small write: it goes out at once, not after the peer's ACK of
+    // the one before.
+    const int noDelay = 1;
+    if (::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay) != 0)
+        qCWarning(lcTransport) << "TCP_NODELAY could not be set for" << m_peer;
     m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onReadable);
 }
@@ -114,6 +120,9 @@ void ServerConnection::startSecure()
     }
     // The socket owns the descriptor from now on.
     m_fd = -1;
+    // Each acknowledgement is one small record: it goes out at once, not after the peer's ACK of
+    // the one before.
+    m_tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_tls->setSslConfiguration(*m_tlsConfiguration);
     connect(m_tls.get(), &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
         // The certificate is judged by its fingerprint once the handshake is done.
