@@ -7,6 +7,7 @@
 
 #include <QNetworkReply>
 #include <QSslCertificate>
+#include <QSslError>
 
 namespace ryvo {
 
@@ -28,6 +29,37 @@ PeerRequest peerRequest(const SecureFetch *secure, const QString &address, const
     return result;
 }
 
+QString SecureFetch::refusal(const QString &address, const QString &fingerprint) const
+{
+    QString reason;
+    if (fingerprint.isEmpty())
+        reason = QStringLiteral("%1 presented no certificate on the secure channel").arg(address);
+    else if (acceptPeer && acceptPeer(address, fingerprint))
+        return {};
+    else
+        reason = QStringLiteral("the identity of %1 changed: its certificate is not the one pinned for it, so nothing was fetched")
+                     .arg(address);
+    qCInfo(lcDownload).noquote() << "secure fetch from" << address << "refused:" << reason;
+    return reason;
+}
+
+QString presentedFingerprint(const QSslCertificate &presented, const QList<QSslError> &errors)
+{
+    QSslCertificate certificate = presented;
+    for (const QSslError &error : errors) {
+        if (!certificate.isNull())
+            break;
+        certificate = error.certificate();
+    }
+    return certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer());
+}
+
+QString handshakeFailure(const QString &address, const QList<QSslError> &errors)
+{
+    return QStringLiteral("the secure handshake with %1 failed: %2")
+        .arg(address, errors.isEmpty() ? QString() : errors.constFirst().errorString());
+}
+
 QString secureSilenceReason(const QString &address, quint16 port, const QString &detail)
 {
     return QStringLiteral("%1 does not answer on the secure port %2 (%3); files from a peer whose identity is pinned are not fetched in plain")
@@ -44,42 +76,30 @@ SecureReplyCheck::SecureReplyCheck(QNetworkReply *reply, const SecureFetch &secu
     // Both signals come from the network module's thread while it waits for the answer, so
     // what is decided here holds before the request goes out.
     connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
-        QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
-        for (const QSslError &error : errors) {
-            if (certificate.isNull())
-                certificate = error.certificate();
-        }
         if (!tls::onlyUnvouchedErrors(errors)) {
-            m_reason = QStringLiteral("the secure handshake with %1 failed: %2")
-                           .arg(m_address, errors.isEmpty() ? QString() : errors.constFirst().errorString());
+            m_reason = handshakeFailure(m_address, errors);
             return;
         }
-        judge(reply, certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer()), false);
+        judge(reply, reply->sslConfiguration().peerCertificate(), errors, false);
     });
     connect(reply, &QNetworkReply::encrypted, this, [this, reply] {
-        const QSslCertificate certificate = reply->sslConfiguration().peerCertificate();
-        judge(reply, certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer()), true);
+        judge(reply, reply->sslConfiguration().peerCertificate(), {}, true);
     });
 }
 
-void SecureReplyCheck::judge(QNetworkReply *reply, const QString &fingerprint, bool handshakeDone)
+void SecureReplyCheck::judge(QNetworkReply *reply, const QSslCertificate &presented, const QList<QSslError> &errors,
+                             bool handshakeDone)
 {
     if (m_accepted && handshakeDone)
         return;
-    if (fingerprint.isEmpty()) {
-        m_reason = QStringLiteral("%1 presented no certificate on the secure channel").arg(m_address);
-    } else if (m_secure.acceptPeer && m_secure.acceptPeer(m_address, fingerprint)) {
+    m_reason = m_secure.refusal(m_address, presentedFingerprint(presented, errors));
+    if (m_reason.isEmpty()) {
         m_accepted = true;
         if (!handshakeDone)
             reply->ignoreSslErrors();
-        return;
-    } else {
-        m_reason = QStringLiteral("the identity of %1 changed: its certificate is not the one pinned for it, so nothing was fetched")
-                       .arg(m_address);
-    }
-    qCInfo(lcDownload).noquote() << "secure fetch from" << m_address << "refused:" << m_reason;
-    if (handshakeDone)
+    } else if (handshakeDone) {
         reply->abort();
+    }
 }
 
 QString SecureReplyCheck::failureReason(QNetworkReply &reply) const

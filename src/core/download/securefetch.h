@@ -9,6 +9,8 @@
 
 QT_BEGIN_NAMESPACE
 class QNetworkReply;
+class QSslCertificate;
+class QSslError;
 QT_END_NAMESPACE
 
 namespace ryvo {
@@ -29,7 +31,16 @@ struct SecureFetch
     std::function<bool(const QString &address, const QString &fingerprint)> acceptPeer;
 
     bool isRequired(const QString &address) const { return required && required(address); }
+    // Empty when the certificate `fingerprint` (empty: none was presented) that `address`
+    // presented is accepted; otherwise why it is refused, for a person, which is also printed.
+    QString refusal(const QString &address, const QString &fingerprint) const;
 };
+
+// The fingerprint of the certificate a peer presented in a handshake that raised `errors`: that of
+// `presented`, else of the first certificate an error names; empty when there is none.
+QString presentedFingerprint(const QSslCertificate &presented, const QList<QSslError> &errors);
+// Why a handshake failed whose `errors` are more than an unvouched certificate.
+QString handshakeFailure(const QString &address, const QList<QSslError> &errors);
 
 // One request to a peer's file offer server: its address and, for the secure channel, its TLS
 // settings; or why it cannot be made (`problem`, non-empty: nothing is to be sent).
@@ -61,7 +72,7 @@ public:
     QString failureReason(QNetworkReply &reply) const;
 
 private:
-    void judge(QNetworkReply *reply, const QString &fingerprint, bool handshakeDone);
+    void judge(QNetworkReply *reply, const QSslCertificate &presented, const QList<QSslError> &errors, bool handshakeDone);
 
     const SecureFetch &m_secure;
     QString m_address;

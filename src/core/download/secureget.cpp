@@ -2,7 +2,6 @@
 
 #include "download/logging.h"
 #include "download/securefetch.h"
-#include "security/fingerprint.h"
 #include "security/tlssettings.h"
 
 #include <QNetworkAccessManager>
@@ -149,18 +148,12 @@ qint64 SecureGet::readData(char *data, qint64 maxSize)
 
 void SecureGet::onSslErrors(const QList<QSslError> &errors)
 {
-    QSslCertificate certificate = m_socket->peerCertificate();
-    for (const QSslError &error : errors) {
-        if (certificate.isNull())
-            certificate = error.certificate();
-    }
     if (!tls::onlyUnvouchedErrors(errors)) {
-        m_reason = QStringLiteral("the secure handshake with %1 failed: %2")
-                       .arg(m_address, errors.isEmpty() ? QString() : errors.constFirst().errorString());
+        m_reason = handshakeFailure(m_address, errors);
         return;
     }
     // Not ignored, the errors fail the handshake, which onSocketError reports with m_reason.
-    if (judge(certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer())))
+    if (judge(presentedFingerprint(m_socket->peerCertificate(), errors)))
         m_socket->ignoreSslErrors();
 }
 
@@ -171,8 +164,7 @@ void SecureGet::onEncrypted()
     if (m_stall.interval() > 0)
         m_stall.start();
     if (!m_accepted) {
-        const QSslCertificate certificate = m_socket->peerCertificate();
-        if (!judge(certificate.isNull() ? QString() : certificateFingerprint(certificate.toDer()))) {
+        if (!judge(presentedFingerprint(m_socket->peerCertificate(), {}))) {
             // Not inside the socket's own handshake signal.
             QMetaObject::invokeMethod(
                 this,
@@ -192,17 +184,9 @@ bool SecureGet::judge(const QString &fingerprint)
 {
     if (m_accepted)
         return true;
-    if (fingerprint.isEmpty()) {
-        m_reason = QStringLiteral("%1 presented no certificate on the secure channel").arg(m_address);
-    } else if (m_secure.acceptPeer && m_secure.acceptPeer(m_address, fingerprint)) {
-        m_accepted = true;
-        return true;
-    } else {
-        m_reason = QStringLiteral("the identity of %1 changed: its certificate is not the one pinned for it, so nothing was fetched")
-                       .arg(m_address);
-    }
-    qCInfo(lcDownload).noquote() << "secure fetch from" << m_address << "refused:" << m_reason;
-    return false;
+    m_reason = m_secure.refusal(m_address, fingerprint);
+    m_accepted = m_reason.isEmpty();
+    return m_accepted;
 }
 
 void SecureGet::sendRequest()
