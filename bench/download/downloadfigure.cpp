@@ -12,6 +12,7 @@
 
 #include "childprocess.h"
 #include "figure.h"
+#include "servedfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,34 +32,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kDownloadTimeout = 10min;
 constexpr double kMiB = 1024 * 1024;
-constexpr std::size_t kChunk = 1 << 20;
-
-// Reads the whole file; the contents are thrown away.
-void warm(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> chunk(kChunk);
-    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
-    }
-}
-
-bool sameContents(const std::string &a, const std::string &b)
-{
-    if (std::filesystem::file_size(a) != std::filesystem::file_size(b))
-        return false;
-    std::ifstream left(a, std::ios::binary);
-    std::ifstream right(b, std::ios::binary);
-    std::vector<char> l(kChunk);
-    std::vector<char> r(kChunk);
-    for (;;) {
-        left.read(l.data(), std::streamsize(l.size()));
-        right.read(r.data(), std::streamsize(r.size()));
-        if (left.gcount() != right.gcount() || !std::equal(l.begin(), l.begin() + left.gcount(), r.begin()))
-            return false;
-        if (left.gcount() == 0)
-            return true;
-    }
-}
 
 class Downloads
 {

@@ -4,7 +4,7 @@
 //
 //   ryvo_bench_downloads_secure <client> <server address> <plain port> <secure port> <served file> <folder>
 //
-// Run in the client's network namespace (secure.sh makes it). Before every download the previous
+// Run in the client's network namespace (run.sh makes it). Before every download the previous
 // copy is deleted, every file system is synced and the served file is read through, so that both
 // sides find it in the page cache; every copy is compared with the served file after its clock
 // has stopped. Each side is timed by the client's own clock, from its download call to the last
@@ -12,6 +12,7 @@
 
 #include "childprocess.h"
 #include "figure.h"
+#include "servedfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,33 +32,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kDownloadTimeout = 10min;
 constexpr double kMiB = 1024 * 1024;
-constexpr std::size_t kChunk = 1 << 20;
-
-void warm(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> chunk(kChunk);
-    while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
-    }
-}
-
-bool sameContents(const std::string &a, const std::string &b)
-{
-    if (std::filesystem::file_size(a) != std::filesystem::file_size(b))
-        return false;
-    std::ifstream left(a, std::ios::binary);
-    std::ifstream right(b, std::ios::binary);
-    std::vector<char> l(kChunk);
-    std::vector<char> r(kChunk);
-    for (;;) {
-        left.read(l.data(), std::streamsize(l.size()));
-        right.read(r.data(), std::streamsize(r.size()));
-        if (left.gcount() != right.gcount() || !std::equal(l.begin(), l.begin() + left.gcount(), r.begin()))
-            return false;
-        if (left.gcount() == 0)
-            return true;
-    }
-}
 
 struct Setup
 {
