@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QFile>
+#include <QProcess>
 #include <QHostAddress>
 #include <QList>
 #include <QTcpSocket>
-#include <QtEndian>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -58,24 +57,19 @@ public:
             m_accepted.append(fd);
     }
 
-    // How many sockets of this host are still trying to connect here (state SYN_SENT).
+    // How many sockets of this host are still trying to connect here (state SYN_SENT), or -1 when
+    // they cannot be counted. Asked of the kernel through ss(8), which filters in the kernel and
+    // gets one consistent answer: /proc/net/tcp, read page by page while the other tests of a
+    // parallel run open and close sockets, showed an entry twice or not at all now and then.
     int pendingAttempts() const
     {
-        QFile table(QStringLiteral("/proc/net/tcp"));
-        if (!table.open(QIODevice::ReadOnly))
+        QProcess ss;
+        ss.start(QStringLiteral("ss"), {QStringLiteral("-H"), QStringLiteral("-t"), QStringLiteral("-n"),
+                                        QStringLiteral("state"), QStringLiteral("syn-sent"), QStringLiteral("dst"),
+                                        m_address.toString() + QLatin1Char(':') + QString::number(m_port)});
+        if (!ss.waitForFinished(5000) || ss.exitStatus() != QProcess::NormalExit || ss.exitCode() != 0)
             return -1;
-        // The table shows an address as the hex of its bytes in memory order, the port in hex.
-        const quint32 networkOrder = qToBigEndian(m_address.toIPv4Address());
-        const QByteArray remote = QByteArray::number(qFromLittleEndian(networkOrder), 16).rightJustified(8, '0').toUpper()
-            + ':' + QByteArray::number(m_port, 16).rightJustified(4, '0').toUpper();
-        int pending = 0;
-        table.readLine();
-        while (!table.atEnd()) {
-            const QList<QByteArray> fields = table.readLine().simplified().split(' ');
-            if (fields.size() > 3 && fields.at(2) == remote && fields.at(3) == "02")
-                ++pending;
-        }
-        return pending;
+        return int(ss.readAllStandardOutput().count('\n'));
     }
 
 private:
