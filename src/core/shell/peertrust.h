@@ -82,6 +82,12 @@ public:
     // and none can be made now (pinsProblem()); the contact is not verified.
     enum class Contact { FirstContact, Known, Changed, NotPinned };
     Contact secureContact(const QString &address, const QString &fingerprint);
+    // The same, as the yes or no that every secure connection asks before it is used: false when
+    // the certificate is not the pinned one.
+    bool acceptCertificate(const QString &address, const QString &fingerprint)
+    {
+        return secureContact(address, fingerprint) != Contact::Changed;
+    }
     // The peer at an address never reached securely did not answer on the secure port.
     void notePlainOnly(const QString &address);
     // The peer pinned at `address` answered only on the plain wire.
