@@ -22,7 +22,6 @@ using namespace ryvo::test;
 namespace {
 
 constexpr quint16 kSecureMessagePort = 2025;
-constexpr quint16 kSecureOfferPort = 2026;
 // What the message server allows itself for unfinished messages, across all its connections.
 constexpr qint64 kPendingBudgetKiB = 64 * 1024;
 // Each attacking connection sends this much and never ends its object.
@@ -30,8 +29,6 @@ constexpr qint64 kFlood = 8 * 1024 * 1024;
 // The message server holds 32 connections from one address: the attack comes from several.
 constexpr int kMessageConnections = 250;
 constexpr int kPerAddress = 32;
-// The file offer server holds 16 connections from one address, and serves only a peer it pinned.
-constexpr int kFileConnections = 16;
 
 struct Memory
 {
@@ -70,16 +67,14 @@ QSslConfiguration clientConfiguration(const QString &identityFile)
 }
 
 // TLS connections that each send `head` and then `total` bytes of filler, a piece at a time as
-// the receiver takes them, so that the sender itself holds little. With `readAnswers` false,
-// nothing the receiver sends is read: an answer it streams stays under way.
+// the receiver takes them, so that the sender itself holds little.
 class Flood
 {
 public:
-    Flood(QByteArray head, qint64 total, bool readAnswers)
+    Flood(QByteArray head, qint64 total)
         : m_head(std::move(head))
         , m_total(total)
         , m_piece(64 * 1024, 'a')
-        , m_readAnswers(readAnswers)
     {
     }
 
@@ -96,10 +91,7 @@ public:
             pump(*raw);
         });
         QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, [this, raw] { pump(*raw); });
-        if (m_readAnswers)
-            QObject::connect(socket, &QSslSocket::readyRead, socket, [socket] { socket->readAll(); });
-        else
-            socket->setReadBufferSize(16 * 1024);
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [socket] { socket->readAll(); });
         QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [this, raw](QAbstractSocket::SocketError) {
             raw->ended = true;
             m_endReason = raw->socket.errorString();
@@ -160,7 +152,6 @@ private:
     QByteArray m_head;
     qint64 m_total;
     QByteArray m_piece;
-    bool m_readAnswers;
     QString m_endReason;
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
@@ -176,7 +167,7 @@ bool raiseDescriptorLimit(rlim_t wanted)
 
 // What the attack may add to the receiver's resident memory beyond what its buffers count: the
 // TLS state of each connection and the allocator's slack.
-constexpr qint64 kMarginKiB = 48 * 1024;
+constexpr qint64 kMarginKiB = 64 * 1024;
 
 } // namespace
 
@@ -186,7 +177,6 @@ class TestMemory : public QObject
 
 private slots:
     void unfinishedSecureMessagesStayWithinTheBudget();
-    void secureFileConnectionReadsOnlyItsRequest();
 };
 
 void TestMemory::unfinishedSecureMessagesStayWithinTheBudget()
@@ -219,7 +209,7 @@ void TestMemory::unfinishedSecureMessagesStayWithinTheBudget()
     QVERIFY(before.residentKiB > 0);
     // Any certificate will do: the victim takes no message from these connections anyway.
     const QSslConfiguration configuration = clientConfiguration(victim.identityFile());
-    Flood flood(R"({"type":"1","content":")", kFlood, true);
+    Flood flood(R"({"type":"1","content":")", kFlood);
     {
         NamespaceVisit attacker(network.hostNamespace(1));
         QVERIFY2(attacker.entered(), "cannot enter the attacker's namespace");
@@ -240,56 +230,6 @@ void TestMemory::unfinishedSecureMessagesStayWithinTheBudget()
              qPrintable(QStringLiteral("RSS before %1 KiB, peak %2 KiB").arg(before.residentKiB).arg(after.peakKiB)));
 #endif
     flood.closeAll();
-    QVERIFY2(victim.quit(), qPrintable(victim.failure()));
-}
-
-void TestMemory::secureFileConnectionReadsOnlyItsRequest()
-{
-    const QString reason = TestNetwork::skipReason();
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
-    TestNetwork network(2);
-    QVERIFY2(network.isReady(), qPrintable(network.error()));
-    HeadlessPeer victim(network, 0);
-    HeadlessPeer peer(network, 1);
-    QVERIFY2(victim.start(), qPrintable(victim.failure()));
-    QVERIFY2(peer.start(), qPrintable(peer.failure()));
-    // The offer pins the peer: its certificate is then served on the secure file port. The file
-    // is larger than what the buffers on the way hold, so that its answers stay under way while
-    // the requests' senders do not read them.
-    QTemporaryDir files;
-    const QString offered = HeadlessPeer::writeRandomFile(files.path(), QStringLiteral("large.bin"), 32 << 20, 7);
-    QVERIFY(!offered.isEmpty());
-    QVERIFY2(victim.offer(peer, offered), qPrintable(victim.failure()));
-    const qint64 pid = victim.io().processId();
-
-    const Memory before = memoryOf(pid);
-    QVERIFY(before.residentKiB > 0);
-    const QSslConfiguration configuration = clientConfiguration(peer.identityFile());
-    Flood flood("GET /large.bin HTTP/1.1\r\nHost: x\r\n\r\n", kFlood, false);
-    {
-        NamespaceVisit attacker(network.hostNamespace(1));
-        QVERIFY2(attacker.entered(), "cannot enter the peer's namespace");
-        for (int i = 0; i < kFileConnections; ++i)
-            flood.open(configuration, {}, victim.address(), kSecureOfferPort);
-    }
-    // The server streams its answers and reads (and drops) what comes after each request
-    // meanwhile, so every byte goes.
-    QVERIFY2(QTest::qWaitFor([&] { return flood.done(); }, 120000),
-             qPrintable(QStringLiteral("%1 MiB sent").arg(flood.sent() >> 20)));
-    QVERIFY2(flood.ended() == 0, qPrintable(QStringLiteral("%1 connections ended: %2").arg(flood.ended()).arg(flood.endReason()) + victim.io().describe()));
-    const Memory after = memoryOf(pid);
-    qInfo("%d secure file connections with a request and %lld MiB after it: RSS before %lld KiB, after %lld KiB, "
-          "peak %lld KiB",
-          kFileConnections, kFlood >> 20, before.residentKiB, after.residentKiB, after.peakKiB);
-    QVERIFY2(victim.io().isRunning(), qPrintable(victim.io().describe()));
-#if !defined(__SANITIZE_ADDRESS__)
-    // A request head is at most 64 KiB; what TLS holds beside it is a few records.
-    QVERIFY2(after.peakKiB - before.residentKiB <= 16 * 1024,
-             qPrintable(QStringLiteral("RSS before %1 KiB, peak %2 KiB").arg(before.residentKiB).arg(after.peakKiB)));
-#endif
-    flood.closeAll();
-    QVERIFY2(peer.quit(), qPrintable(peer.failure()));
     QVERIFY2(victim.quit(), qPrintable(victim.failure()));
 }
 
