@@ -73,7 +73,7 @@ public:
         // the peers' (0: files are fetched from every peer on plain HTTP).
         quint16 fileSecurePort = 2026;
         quint16 peerFileSecurePort = 2026;
-        std::chrono::milliseconds secureAttemptLimit = OutboxSecurity().attemptLimit;
+        std::chrono::milliseconds secureAttemptLimit = RouteSecurity().attemptLimit;
     };
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
