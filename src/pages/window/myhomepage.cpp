@@ -108,8 +108,8 @@ void MyHomePage::showPinsProblem()
 {
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Peers' identities not checked"),
                                 tr("The identities pinned for your peers cannot be read, so no peer's identity is "
-                                   "checked in this run: a peer you verified before is not recognised, its "
-                                   "messages are marked not verified, and no new identity is pinned."),
+                                   "checked in this run: a peer you verified before is not recognised, what it sends "
+                                   "securely is marked not verified, and no new identity is pinned."),
                                 QMessageBox::Ok, window());
     box->setObjectName(QStringLiteral("pinsProblemBox"));
     box->setTextFormat(Qt::PlainText);
