@@ -137,7 +137,10 @@ ResponseHead parseResponseHead(QByteArrayView received, qsizetype maxBytes)
         if (const auto known = places.constFind(key); known != places.cend()) {
             if (isSingleHeader(name))
                 return malformed(line);
-            head.headers[*known].second += ", " + value.toByteArray();
+            // An empty value adds no element to the list.
+            QByteArray &joined = head.headers[*known].second;
+            if (!value.isEmpty())
+                joined += (joined.isEmpty() ? QByteArray() : QByteArrayLiteral(", ")) + value.toByteArray();
             continue;
         }
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {

@@ -139,11 +139,12 @@ void TestResponseHead::heads()
 void TestResponseHead::repeatedHeadersAreJoined()
 {
     const ResponseHead head = parseResponseHead("HTTP/1.1 200 OK\r\nX-Tag: a\r\nContent-Length: 2\r\nx-tag:  b \r\n"
-                                                "Accept-Ranges: bytes\r\n\r\nhi");
+                                                "X-Empty:\r\nX-Tag: \r\nX-Empty: c\r\nAccept-Ranges: bytes\r\n\r\nhi");
     QCOMPARE(head.status, Status::Complete);
     QCOMPARE(head.reason, QByteArray("OK"));
+    // An empty value adds nothing to the list.
     const QList<std::pair<QByteArray, QByteArray>> expected = {
-        {"X-Tag", "a, b"}, {"Content-Length", "2"}, {"Accept-Ranges", "bytes"}};
+        {"X-Tag", "a, b"}, {"Content-Length", "2"}, {"X-Empty", "c"}, {"Accept-Ranges", "bytes"}};
     QCOMPARE(head.headers, expected);
 }
 
