@@ -138,7 +138,7 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
 
     if (leave) {
         if (answered)
-            notice(check, QStringLiteral("leave of %1 not confirmed: its secure channel answers").arg(address));
+            notice(check.leaveNotices, QStringLiteral("leave of %1 not confirmed: its secure channel answers").arg(address));
         else
             (void)m_table.foundServer(*leave, address);
     }
@@ -147,7 +147,7 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
         if (claim || m_table.find(address))
             (void)m_table.foundServer(answer.announcement, address);
         if (claim && !m_table.shows(address, *claim))
-            notice(check, QStringLiteral("name of %1 not confirmed: \"%2\" announced, \"%3\" over the secure channel")
+            notice(check.nameNotices, QStringLiteral("name of %1 not confirmed: \"%2\" announced, \"%3\" over the secure channel")
                               .arg(address, announcedName(*claim), announcedName(answer.announcement)));
     } else if (claim) {
         const PeerTrust::State state = m_trust.state(address);
@@ -156,7 +156,7 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
             // decide about the new identity.
             (void)m_table.foundServer(*claim, address);
         } else {
-            notice(check, QStringLiteral("name of %1 not confirmed: \"%2\" announced, its secure channel: %3")
+            notice(check.nameNotices, QStringLiteral("name of %1 not confirmed: \"%2\" announced, its secure channel: %3")
                               .arg(address, announcedName(*claim), answer.reason));
         }
     }
@@ -165,16 +165,15 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
     emit checked(address);
 }
 
-void PinnedPeerCheck::notice(Check &check, const QString &line)
+void PinnedPeerCheck::notice(Notices &notices, const QString &line)
 {
-    if (check.sinceNotice.isValid()
-        && check.sinceNotice.elapsed() < std::chrono::milliseconds(kNoticeInterval).count()) {
-        ++check.noticesLeftOut;
+    if (notices.since.isValid() && notices.since.elapsed() < std::chrono::milliseconds(kNoticeInterval).count()) {
+        ++notices.leftOut;
         return;
     }
-    const int leftOut = std::exchange(check.noticesLeftOut, 0);
+    const int leftOut = std::exchange(notices.leftOut, 0);
     console(leftOut > 0 ? line + QStringLiteral(" (%1 more left out)").arg(leftOut) : line);
-    check.sinceNotice.start();
+    notices.since.start();
 }
 
 } // namespace ryvo

@@ -38,7 +38,7 @@ class PeerTrust;
 // At most one probe per address is in flight, and probes of one address start at least
 // `interval` apart: what is heard meanwhile waits and is answered by the next probe together, so a
 // burst of forged datagrams costs one or two probes. The console lines are at most one per
-// address per kNoticeInterval, with a count of those left out. Owned by the home state; lives
+// address and kind (names, leaves) per kNoticeInterval, with a count of those left out. Owned by the home state; lives
 // on its thread.
 class PinnedPeerCheck : public QObject
 {
@@ -77,6 +77,13 @@ signals:
     void checked(const QString &address);
 
 private:
+    // The console lines of one kind about one address.
+    struct Notices
+    {
+        QElapsedTimer since;
+        int leftOut = 0;
+    };
+
     struct Check
     {
         // Heard since the probe in flight started: answered by the next one.
@@ -90,15 +97,15 @@ private:
         std::unique_ptr<NameProbe> probe;
         std::unique_ptr<QTimer> wait; // until `interval` after the last probe started
         std::optional<std::chrono::steady_clock::time_point> lastStart;
-        QElapsedTimer sinceNotice;
-        int noticesLeftOut = 0;
+        Notices nameNotices;
+        Notices leaveNotices;
     };
 
     bool isConfirmed(const QString &address) const;
     void schedule(const QString &address);
     void startProbe(const QString &address);
     void probeEnded(const QString &address, const NameProbe::Answer &answer);
-    void notice(Check &check, const QString &line);
+    void notice(Notices &notices, const QString &line);
 
     PeerTable &m_table;
     PeerTrust &m_trust;

@@ -288,10 +288,9 @@ void TestPinnedPeerCheck::aBurstOfSpoofedDatagramsCostsOneMoreProbe()
     QCOMPARE(quint64(m_peer->handshakes), m_check->probesStarted());
     QCOMPARE(shownName(), QStringLiteral("Alice"));
     QVERIFY(m_table->find(kPeer));
-    // One console line for all of it; the rest is counted, not printed.
-    QCOMPARE(console.count(QStringLiteral("leave of %1 not confirmed").arg(kPeer))
-                 + console.count(QStringLiteral("name of %1 not confirmed").arg(kPeer)),
-             1);
+    // One console line of each kind for all of it; the rest is counted, not printed.
+    QCOMPARE(console.count(QStringLiteral("leave of %1 not confirmed").arg(kPeer)), 1);
+    QCOMPARE(console.count(QStringLiteral("name of %1 not confirmed").arg(kPeer)), 1);
 }
 
 void TestPinnedPeerCheck::aPinMadeAfterListingConfirmsTheName()
