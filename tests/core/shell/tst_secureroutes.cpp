@@ -288,6 +288,7 @@ void TestSecureRoutes::namesAndLeavesOfPinnedPeersAreConfirmed()
     QSignalSpy changed(m_home.get(), &HomeState::peerChanged);
     QSignalSpy removed(m_home.get(), &HomeState::peerRemoved);
     QVERIFY(m_home->foundServer(announcement(QStringLiteral("IT Helpdesk")), kSecurePeer));
+    QCOMPARE(shownName(), QStringLiteral("Alice"));
     QTRY_VERIFY(console.contains(QStringLiteral("name of %1 not confirmed").arg(kSecurePeer)));
     QCOMPARE(shownName(), QStringLiteral("Alice"));
     QCOMPARE(changed.size(), 0);
@@ -298,6 +299,7 @@ void TestSecureRoutes::namesAndLeavesOfPinnedPeersAreConfirmed()
     QCOMPARE(changed.size(), 1);
 
     QVERIFY(m_home->foundServer(leave(), kSecurePeer));
+    QCOMPARE(removed.size(), 0);
     QTRY_VERIFY(console.contains(QStringLiteral("leave of %1 not confirmed").arg(kSecurePeer)));
     QCOMPARE(removed.size(), 0);
     QCOMPARE(shownName(), QStringLiteral("Bob"));
