@@ -6,6 +6,8 @@
 #include "support/chunkpeer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace ryvo::test;
 
@@ -39,6 +43,14 @@ JsonLineProcess::Predicate isDownloadEnd(int id)
 QString identityPath(const HeadlessPeer &peer)
 {
     return peer.dataHome() + QStringLiteral("/RYVO/ryvo/identity.pem");
+}
+
+// Runs nft with `arguments` in the host's namespace; false with what it printed, into `why`.
+bool nft(const TestNetwork &network, int host, const QString &rules, QString &why)
+{
+    const auto [code, output] = HeadlessPeer::runIn(network, host, QStringLiteral("nft"), {rules});
+    why = QString::fromUtf8(output);
+    return code == 0;
 }
 
 // The peer's answer to `line`, as the raw line, or why there was none.
@@ -129,6 +141,7 @@ private slots:
     void nothingInClearOnTheLink();
     void impostorRefusedUntilTrusted();
     void damagedIdentityAndDowngrade();
+    void routeFollowsTrust();
 
 private:
     // Starts both copies and has them talk once each way, so that each pins the other.
@@ -343,6 +356,119 @@ void TestSecure::damagedIdentityAndDowngrade()
     QFile file(identityPath(bob));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), damaged);
+}
+
+// The wire a message goes on follows the peer's trust as it is when the message is written, and
+// only a refusal on the secure port of a pinned peer is taken as a downgrade:
+// - Bob speaks only the plain wire, then restarts with an identity while Alice still holds him
+//   as plain-only; once both have pinned each other, Alice's plain connection is not used again.
+// - Bob frozen (SIGSTOP) for 20 s, then his secure port dropped by the firewall while his plain
+//   port answers: Alice is told he does not answer, never that he offers only the plain wire, and
+//   sends nothing in plain.
+// - Bob's secure port refusing while his plain port answers: the downgrade.
+void TestSecure::routeFollowsTrust()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("nft")).isEmpty())
+        QSKIP("nft is not installed (scripts/install-deps.sh installs it)");
+    Capture capture(*m_network, 1, m_files.filePath(QStringLiteral("route.pcap")));
+    QVERIFY2(capture.start(), qPrintable(capture.errors()));
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    const QString a = alice.address();
+    const QString b = bob.address();
+    QVERIFY(QDir().mkpath(QFileInfo(identityPath(bob)).absolutePath()));
+    {
+        QFile file(identityPath(bob));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n");
+    }
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    const auto sendDelivered = [&](HeadlessPeer &from, HeadlessPeer &to, const QByteArray &text) -> QJsonObject {
+        const QByteArray answer = answerLine(from, "send " + to.address().toUtf8() + ' ' + text);
+        if (answer != "{\"sent\":true}")
+            return {{QStringLiteral("failure"), QString::fromUtf8(answer)}};
+        const auto received = to.io().waitFor(isEvent(QStringLiteral("message"), from.address(), QString::fromUtf8(text)), 10000);
+        if (!received || !from.io().waitFor(isEvent(QStringLiteral("delivered"), to.address(), QString::fromUtf8(text)), 10000))
+            return {{QStringLiteral("failure"), from.io().describe() + to.io().describe()}};
+        return *received;
+    };
+
+    const QByteArray firstPlain = "plain while Bob has no identity";
+    QJsonObject got = sendDelivered(alice, bob, firstPlain);
+    QVERIFY2(!got.contains(QStringLiteral("failure")), qPrintable(got.value(QStringLiteral("failure")).toString()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+    QVERIFY(QFile::remove(identityPath(bob)));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QVERIFY2(bob.io().command("identity"), qPrintable(bob.io().describe()));
+    // Still plain-only to Alice: this one crosses in clear, and shows that the capture sees texts.
+    const QByteArray secondPlain = "plain marker 6604 before the pins";
+    got = sendDelivered(alice, bob, secondPlain);
+    QVERIFY2(!got.contains(QStringLiteral("failure")), qPrintable(got.value(QStringLiteral("failure")).toString()));
+    // Bob reaches Alice securely: each pins the other.
+    got = sendDelivered(bob, alice, "Bob speaks securely now");
+    QVERIFY2(!got.contains(QStringLiteral("failure")), qPrintable(got.value(QStringLiteral("failure")).toString()));
+    const auto pinned = [&] {
+        const QJsonObject code = alice.io().answerTo("code " + b.toUtf8());
+        return code.contains(QStringLiteral("code")) && !code.contains(QStringLiteral("changed"));
+    };
+    QVERIFY2(pinned(), alice.io().lastLine().constData());
+    const QByteArray afterPins = "after the pins 4471 sealed";
+    got = sendDelivered(alice, bob, afterPins);
+    QVERIFY2(!got.contains(QStringLiteral("failure")), qPrintable(got.value(QStringLiteral("failure")).toString()));
+    QVERIFY2(!got.value(QStringLiteral("unverified")).toBool(), "marked not verified");
+
+    const auto notAnswering = [&](const QByteArray &text) {
+        QCOMPARE(answerLine(alice, "disconnect"), QByteArray("{\"ok\":true}"));
+        const QByteArray answer = answerLine(alice, "send " + b.toUtf8() + ' ' + text, 15000);
+        QVERIFY2(answer.startsWith("{\"sent\":false,"), answer.constData());
+        QVERIFY2(!alice.io().standardError().contains(QLatin1String("only unencrypted")), qPrintable(alice.io().standardError()));
+        QVERIFY2(pinned(), alice.io().lastLine().constData());
+    };
+    // Frozen: the kernel still takes connections on both ports.
+    const qint64 bobProcess = bob.io().processId();
+    QVERIFY(bobProcess > 0);
+    QVERIFY(::kill(pid_t(bobProcess), SIGSTOP) == 0);
+    QElapsedTimer frozen;
+    frozen.start();
+    QCOMPARE(answerLine(alice, "disconnect"), QByteArray("{\"ok\":true}"));
+    const QByteArray whileFrozen = "while Bob is frozen 1187";
+    const QByteArray frozenAnswer = answerLine(alice, "send " + b.toUtf8() + ' ' + whileFrozen, 15000);
+    QTest::qWait(int(std::max<qint64>(0, 20000 - frozen.elapsed())));
+    QVERIFY(::kill(pid_t(bobProcess), SIGCONT) == 0);
+    QVERIFY2(frozenAnswer.startsWith("{\"sent\":false,"), frozenAnswer.constData());
+    QVERIFY2(!alice.io().standardError().contains(QLatin1String("only unencrypted")), qPrintable(alice.io().standardError()));
+    const QByteArray afterThaw = "after the thaw 9020";
+    got = sendDelivered(alice, bob, afterThaw);
+    QVERIFY2(!got.contains(QStringLiteral("failure")), qPrintable(got.value(QStringLiteral("failure")).toString()));
+    QVERIFY2(!got.value(QStringLiteral("unverified")).toBool(), "marked not verified");
+
+    QString why;
+    QVERIFY2(nft(*m_network, 1, QStringLiteral("add table inet guard; add chain inet guard in "
+                                               "{ type filter hook input priority 0; }; "
+                                               "add rule inet guard in tcp dport 2025 drop"), why), qPrintable(why));
+    const QByteArray dropped = "behind the firewall 3350";
+    notAnswering(dropped);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY2(nft(*m_network, 1, QStringLiteral("flush chain inet guard in; "
+                                               "add rule inet guard in tcp dport 2025 reject with tcp reset"), why),
+             qPrintable(why));
+    QCOMPARE(answerLine(alice, "disconnect"), QByteArray("{\"ok\":true}"));
+    const QByteArray refused = answerLine(alice, "send " + b.toUtf8() + " to a refusing port", 15000);
+    QVERIFY2(refused.startsWith("{\"error\":\"" + b.toUtf8() + " spoke securely before"), refused.constData());
+    QVERIFY(nft(*m_network, 1, QStringLiteral("delete table inet guard"), why));
+
+    QVERIFY(bob.io().staysSilent(isEvent(QStringLiteral("message"), a, QString::fromUtf8(dropped)), 1000));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+    const QByteArray captured = capture.stop();
+    QVERIFY2(captured.contains(secondPlain), qPrintable(QStringLiteral("%1 bytes captured; %2")
+                                                            .arg(captured.size()).arg(capture.errors())));
+    for (const QByteArray &text : {afterPins, whileFrozen, afterThaw, dropped, QByteArray("to a refusing port")})
+        QVERIFY2(!captured.contains(text), text.constData());
 }
 
 QTEST_GUILESS_MAIN(TestSecure)

@@ -193,7 +193,7 @@ void HomeState::serveFilesSecurely(FileOfferServer &server)
     server.startSecureServer(
         m_endpoints.fileSecurePort, [this] { return tlsConfiguration(); },
         [this](const QString &address, const QString &fingerprint) {
-            return m_trust->secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
+            return m_trust->acceptCertificate(address, fingerprint);
         });
 }
 
@@ -210,7 +210,7 @@ void HomeState::fillSecureFetch(SecureFetch &fetch)
     };
     fetch.configuration = [this] { return tlsConfiguration(); };
     fetch.acceptPeer = [this](const QString &address, const QString &fingerprint) {
-        return m_trust->secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
+        return m_trust->acceptCertificate(address, fingerprint);
     };
 }
 
@@ -435,7 +435,7 @@ Outbox &HomeState::outbox(const QString &address)
 {
     std::unique_ptr<Outbox> &outbox = m_outboxes[address];
     if (!outbox) {
-        OutboxSecurity secure;
+        RouteSecurity secure;
         secure.trust = m_endpoints.peerSecurePort != 0 ? m_trust.get() : nullptr;
         secure.port = m_endpoints.peerSecurePort;
         secure.configuration = [this] { return tlsConfiguration(); };

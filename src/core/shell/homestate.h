@@ -74,7 +74,7 @@ public:
         // the peers' (0: files are fetched from every peer on plain HTTP).
         quint16 fileSecurePort = 2026;
         quint16 peerFileSecurePort = 2026;
-        std::chrono::milliseconds secureAttemptLimit = OutboxSecurity().attemptLimit;
+        std::chrono::milliseconds secureAttemptLimit = RouteSecurity().attemptLimit;
         // How long the secure port of a pinned peer has to confirm its name or presence, and how
         // far apart such questions to one peer are at least (PinnedPeerCheck).
         std::chrono::milliseconds pinnedCheckLimit = PinnedPeerCheck::kProbeLimit;

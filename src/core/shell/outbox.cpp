@@ -5,24 +5,21 @@
 namespace ryvo {
 
 Outbox::Outbox(const QString &address, quint16 port, std::chrono::milliseconds answerLimit, StatusWriter writeStatus,
-               OutboxSecurity secure, QObject *parent)
+               RouteSecurity secure, QObject *parent)
     : QObject(parent)
     , m_address(address)
     , m_answerLimit(answerLimit)
-    , m_secure(std::move(secure))
     , m_writeStatus(std::move(writeStatus))
-    , m_client(port)
+    , m_connector(address, port, std::move(secure))
+    , m_client(m_connector.client())
 {
-    m_secureLimitTimer.setSingleShot(true);
     m_limitTimer.setSingleShot(true);
     connect(&m_limitTimer, &QTimer::timeout, this, [this] {
         // The callers are told the peer is unreachable; a late success must not act on it.
-        m_secureLimitTimer.stop();
-        m_client.disconnect();
-        m_attemptPending = false;
-        ++m_attempt;
+        abandonAttempt();
         finishWaiting(false);
     });
+    connect(&m_connector, &PeerConnector::unfit, this, &Outbox::onUnfit);
     m_answerTimer.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
         console(QStringLiteral("no answer from ") + m_address + QStringLiteral(" in time, message given up"));
@@ -62,10 +59,7 @@ void Outbox::closeIfUnused()
 {
     if (m_openCount > 0 || isBusy())
         return;
-    ++m_attempt;
-    m_attemptPending = false;
-    m_secureLimitTimer.stop();
-    m_client.disconnect();
+    abandonAttempt();
     finishWaiting(false);
 }
 
@@ -94,108 +88,27 @@ void Outbox::ensureConnected(std::chrono::milliseconds limit, const QObject *con
     }
     m_waiters.append({context, std::move(done)});
     m_limitTimer.start(limit);
-    if (!m_attemptPending)
+    if (!m_connector.isPending())
         startAttempt(QString());
 }
 
 void Outbox::startAttempt(const QString &name)
 {
-    const quint64 attempt = ++m_attempt;
-    m_attemptPending = true;
-    m_refusal.clear();
-    m_secureLimitTimer.stop();
-    const PeerTrust::Route route = m_secure.trust ? m_secure.trust->route(m_address) : PeerTrust::Route::Plain;
-    const QSslConfiguration *configuration = m_secure.configuration ? m_secure.configuration() : nullptr;
-    if (route == PeerTrust::Route::Refused || ((route == PeerTrust::Route::Secure) && !configuration)) {
-        m_refusal = m_secure.trust->refusal(m_address);
-        console(QStringLiteral("nothing sent to ") + m_address + QStringLiteral(": ") + m_refusal);
-        // Ended later, as every attempt does, so no callback runs inside the caller's call.
-        QTimer::singleShot(0, this, [this, attempt] { attemptEnded(attempt, false); });
-        return;
-    }
-    if (route == PeerTrust::Route::Plain || !configuration) {
-        attemptPlain(name, attempt, false);
-        return;
-    }
-    attemptSecure(name, attempt, route);
+    m_connector.connect(name, [this](bool connected) { finishWaiting(connected); });
 }
 
-void Outbox::attemptSecure(const QString &name, quint64 attempt, PeerTrust::Route route)
+void Outbox::abandonAttempt()
 {
-    TCPClient::SecureAttempt secure;
-    secure.port = m_secure.port;
-    secure.configuration = *m_secure.configuration();
-    secure.acceptPeer = [this](const QString &fingerprint) {
-        return m_secure.trust->secureContact(m_address, fingerprint) != PeerTrust::Contact::Changed;
-    };
-    m_secureLimitTimer.disconnect(this);
-    connect(&m_secureLimitTimer, &QTimer::timeout, this, [this, name, attempt, route] {
-        if (attempt != m_attempt)
-            return;
-        console(QStringLiteral("no secure answer from ") + m_address + QStringLiteral(" in time"));
-        m_client.disconnect();
-        secureFailed(name, attempt, route, TCPClient::Failure::Unreachable);
-    });
-    m_secureLimitTimer.start(m_secure.attemptLimit);
-    m_client.connectSecure(name, m_address, secure, [this, name, attempt, route](const QString &, const QString &, bool connected) {
-        if (attempt != m_attempt)
-            return;
-        m_secureLimitTimer.stop();
-        if (connected) {
-            attemptEnded(attempt, true);
-            return;
-        }
-        secureFailed(name, attempt, route, m_client.lastFailure());
-    });
+    m_connector.abandon();
 }
 
-void Outbox::secureFailed(const QString &name, quint64 attempt, PeerTrust::Route route, TCPClient::Failure failure)
+void Outbox::onUnfit()
 {
-    if (failure == TCPClient::Failure::PeerRefused) {
-        m_refusal = m_secure.trust->refusal(m_address);
-        console(QStringLiteral("nothing sent to ") + m_address + QStringLiteral(": ") + m_refusal);
-        attemptEnded(attempt, false);
+    // A message in flight keeps its connection until it is answered or given up, so that its
+    // answer is still read; sendNext() closes the connection before writing the next.
+    if (m_inFlight)
         return;
-    }
-    if (route == PeerTrust::Route::SecureOrPlain) {
-        m_secure.trust->notePlainOnly(m_address);
-        attemptPlain(name, attempt, false);
-        return;
-    }
-    if (failure == TCPClient::Failure::Handshake) {
-        // Something answered on the secure port but not with the secure channel: no downgrade
-        // to tell, and nothing to send on.
-        attemptEnded(attempt, false);
-        return;
-    }
-    // The pinned peer's secure port is silent: if its plain port answers, it was downgraded.
-    attemptPlain(name, attempt, true);
-}
-
-void Outbox::attemptPlain(const QString &name, quint64 attempt, bool downgradeProbe)
-{
-    m_client.connect(name, m_address, [this, attempt, downgradeProbe](const QString &, const QString &, bool connected) {
-        if (attempt != m_attempt)
-            return;
-        if (connected && downgradeProbe) {
-            // Nothing is written on it: a peer that only speaks in plain now may not be the one
-            // that was pinned.
-            m_client.disconnect();
-            m_secure.trust->noteDowngrade(m_address);
-            m_refusal = m_secure.trust->refusal(m_address);
-            console(QStringLiteral("nothing sent to ") + m_address + QStringLiteral(": ") + m_refusal);
-            connected = false;
-        }
-        attemptEnded(attempt, connected);
-    });
-}
-
-void Outbox::attemptEnded(quint64 attempt, bool connected)
-{
-    if (attempt != m_attempt)
-        return;
-    m_attemptPending = false;
-    finishWaiting(connected);
+    m_client.disconnect();
 }
 
 void Outbox::finishWaiting(bool connected)
@@ -239,6 +152,11 @@ void Outbox::sendNext()
     if (m_waiting.empty()) {
         closeIfUnused();
         return;
+    }
+    if (isConnected() && !m_connector.fits()) {
+        console(QStringLiteral("the connection to ") + m_address
+                + QStringLiteral(" no longer fits its trust and is replaced"));
+        m_client.disconnect();
     }
     if (!isConnected()) {
         if (m_awaitingConnection)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/result.h"
-#include "shell/peertrust.h"
+#include "shell/peerconnector.h"
 #include "store/message.h"
 #include "transport/tcpclient.h"
 
@@ -19,18 +19,6 @@
 
 namespace ryvo {
 
-// How an outbox reaches its peer's secure port.
-struct OutboxSecurity
-{
-    PeerTrust *trust = nullptr; // null: plain connections only
-    quint16 port = 2025;
-    // This device's TLS settings; null when it has no identity.
-    std::function<const QSslConfiguration *()> configuration;
-    // How long a secure attempt may take before a peer not known to speak it is spoken to in
-    // plain (a peer whose system drops what comes to a closed port never refuses it).
-    std::chrono::milliseconds attemptLimit{3'000};
-};
-
 // The messages this device sends to one peer address, and the one connection they go out on.
 // Owned by the home state, one per address, made on first use and kept for the run; the
 // conversations of the fronts open it while their person has that peer open. Messages accepted
@@ -46,13 +34,10 @@ struct OutboxSecurity
 // connection cannot be made, they are given up as well. An answer while nothing is in flight is
 // ignored (TCPClient prints it).
 //
-// Which wire a connection uses is the peer's trust's to say (PeerTrust::route): a peer pinned by
-// its certificate is reached over the secure channel only, and a different certificate there is
-// refused before anything is written; a peer never reached securely is tried on the secure port
-// first, for at most the secure attempt limit, and spoken to in plain when it does not answer
-// there; a pinned peer whose secure port does not answer but whose plain port does has been
-// downgraded and gets nothing until the person trusts it. refusal() then says why. Without a
-// trust (OutboxSecurity::trust null) every connection is plain.
+// How a connection is made, and whether the one held may still carry the next message, is the
+// PeerConnector's to say: a connection that no longer fits the peer's trust is closed before
+// anything more is written on it (at once when nothing is in flight on it, otherwise once the
+// message in flight was answered or given up), and what waits goes out on a new one.
 //
 // Connection attempts end through the callbacks handed to connectAnew() and ensureConnected();
 // each runs only while its context object lives. Lives on the event loop thread.
@@ -72,21 +57,21 @@ public:
 
 
     Outbox(const QString &address, quint16 port, std::chrono::milliseconds answerLimit, StatusWriter writeStatus,
-           OutboxSecurity secure = {}, QObject *parent = nullptr);
+           RouteSecurity secure = {}, QObject *parent = nullptr);
     ~Outbox() override;
 
     QString address() const { return m_address; }
     // TCPClient::kIdle, kConnected or kClosed, as the connection stands now.
-    int connectState() const { return m_client.connectState(); }
+    int connectState() const { return m_connector.client().connectState(); }
     // Connected, after taking in an end of the connection that has arrived.
     bool isConnected();
     // A message is in flight or waits behind one.
     bool isBusy() const { return m_inFlight.has_value() || !m_waiting.empty(); }
     // The held connection is a secure one.
-    bool isSecure() const { return m_client.isSecure(); }
+    bool isSecure() const { return m_connector.client().isSecure(); }
     // Why the last attempt was refused for the peer's identity (a changed certificate, a
     // downgrade, no identity of our own), in plain words; empty when it was not.
-    QString refusal() const { return m_refusal; }
+    QString refusal() const { return m_connector.refusal(); }
 
     // A conversation shows this peer, and one stops showing it: with none left and nothing
     // waiting, a pending attempt is abandoned and the connection closed.
@@ -133,11 +118,8 @@ private:
     };
 
     void startAttempt(const QString &name);
-    // The steps of one attempt, each going on only while `attempt` is the latest.
-    void attemptPlain(const QString &name, quint64 attempt, bool downgradeProbe);
-    void attemptSecure(const QString &name, quint64 attempt, PeerTrust::Route route);
-    void secureFailed(const QString &name, quint64 attempt, PeerTrust::Route route, TCPClient::Failure failure);
-    void attemptEnded(quint64 attempt, bool connected);
+    void abandonAttempt();
+    void onUnfit();
     void finishWaiting(bool connected);
     void pump();
     void sendNext();
@@ -149,15 +131,11 @@ private:
 
     QString m_address;
     std::chrono::milliseconds m_answerLimit;
-    OutboxSecurity m_secure;
-    QTimer m_secureLimitTimer;
-    QString m_refusal;
     StatusWriter m_writeStatus;
-    TCPClient m_client;
+    PeerConnector m_connector;
+    TCPClient &m_client; // m_connector's
     int m_openCount = 0;
 
-    quint64 m_attempt = 0; // number of the latest attempt; answers of earlier ones are ignored
-    bool m_attemptPending = false;
     bool m_awaitingConnection = false; // the waiting messages wait for an attempt
     QList<Waiter> m_waiters;
     QTimer m_limitTimer;

@@ -73,6 +73,12 @@ public:
     // each new one once.
     enum class Contact { FirstContact, Known, Changed };
     Contact secureContact(const QString &address, const QString &fingerprint);
+    // The same, as the yes or no that every secure connection asks before it is used: false when
+    // the certificate is not the pinned one.
+    bool acceptCertificate(const QString &address, const QString &fingerprint)
+    {
+        return secureContact(address, fingerprint) != Contact::Changed;
+    }
     // The peer at an address never reached securely did not answer on the secure port.
     void notePlainOnly(const QString &address);
     // The peer pinned at `address` answered only on the plain wire.

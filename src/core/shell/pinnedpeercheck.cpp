@@ -117,9 +117,7 @@ void PinnedPeerCheck::startProbe(const QString &address)
     TCPClient::SecureAttempt secure;
     secure.port = m_settings.port;
     secure.configuration = *m_settings.configuration();
-    secure.acceptPeer = [this, address](const QString &fingerprint) {
-        return m_trust.secureContact(address, fingerprint) != PeerTrust::Contact::Changed;
-    };
+    secure.acceptPeer = [this, address](const QString &fingerprint) { return m_trust.acceptCertificate(address, fingerprint); };
     check.probe = std::make_unique<NameProbe>(address, std::move(secure), m_settings.limit);
     check.lastStart = std::chrono::steady_clock::now();
     ++m_probesStarted;

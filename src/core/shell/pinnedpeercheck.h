@@ -28,8 +28,8 @@ class PeerTrust;
 // - an announcement with the name and type code the table shows already refreshes presence,
 //   as for any peer;
 // - one with another name or type code, or from a pinned peer not listed yet, is confirmed over
-//   the secure channel first (NameProbe, its certificate judged by PeerTrust::secureContact
-//   exactly as the outbox judges it): the table takes the name the peer gives there, and keeps
+//   the secure channel first (NameProbe, its certificate judged by PeerTrust::acceptCertificate
+//   as every secure connection's is): the table takes the name the peer gives there, and keeps
 //   the one it shows until then; a name the peer does not confirm is told on the console;
 // - a leave removes the peer only once its secure port does not answer (refused, unreachable,
 //   no handshake within the limit, or another certificate): a leave forged while the peer is
