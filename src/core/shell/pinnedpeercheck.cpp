@@ -52,10 +52,13 @@ bool PinnedPeerCheck::take(const TypedObject &datagram, const QString &address)
     // The table refuses it with its reason.
     if (!datagram.object.value(QStringLiteral("deviceName")).isString())
         return false;
-    if (m_table.shows(address, datagram))
+    // While a leave waits for its answer, even the name shown waits: should the leave be taken,
+    // this announcement lists the peer again, as it does when heard after a leave.
+    Check &check = m_checks[address];
+    if (m_table.shows(address, datagram) && !check.leave && !check.leaveAsked)
         return false;
     m_table.heardFrom(address);
-    m_checks[address].claim = datagram;
+    check.claim = datagram;
     schedule(address);
     return true;
 }

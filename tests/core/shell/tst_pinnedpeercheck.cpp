@@ -73,6 +73,7 @@ private slots:
     void leaveOfAPeerThatIsGone_data();
     void leaveOfAPeerThatIsGone();
     void anotherIdentityConfirmsNoName();
+    void anotherIdentityAfterALeaveIsListedAgain();
     void peersNotPinnedAreNotAsked_data();
     void peersNotPinnedAreNotAsked();
     void aBurstOfSpoofedDatagramsCostsOneMoreProbe();
@@ -247,6 +248,24 @@ void TestPinnedPeerCheck::anotherIdentityConfirmsNoName()
     QCOMPARE(m_trust->state(kPeer), PeerTrust::State::Changed);
     QVERIFY(console.contains(
         QStringLiteral("name of %1 not confirmed: \"IT Helpdesk\" announced, its secure channel: another identity answered").arg(kPeer)));
+}
+
+void TestPinnedPeerCheck::anotherIdentityAfterALeaveIsListedAgain()
+{
+    list(QStringLiteral("Alice"));
+    // The peer left, and another device took its address and announces the name shown.
+    startPeer(*m_impostor);
+    QSignalSpy removed(m_table.get(), &PeerTable::peerRemoved);
+    QSignalSpy added(m_table.get(), &PeerTable::peerAdded);
+    for (const TypedObject &datagram : {leave(), announcement(QStringLiteral("Alice"), m_peer->type)}) {
+        if (!m_check->take(datagram, kPeer))
+            QVERIFY(m_table->foundServer(datagram, kPeer));
+    }
+    QTRY_COMPARE(added.size(), 1);
+    QCOMPARE(removed.size(), 1);
+    // Listed under the warning of the changed identity, not under the lock.
+    QCOMPARE(m_trust->state(kPeer), PeerTrust::State::Changed);
+    QCOMPARE(shownName(), QStringLiteral("Alice"));
 }
 
 void TestPinnedPeerCheck::peersNotPinnedAreNotAsked_data()
