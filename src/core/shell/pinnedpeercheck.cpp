@@ -83,14 +83,24 @@ void PinnedPeerCheck::trustChanged(const QString &address)
 void PinnedPeerCheck::schedule(const QString &address)
 {
     Check &check = m_checks[address];
-    if (check.probe || (check.wait && check.wait->isActive()))
+    if (check.probe)
         return;
-    const auto sinceLast = check.lastStart ? std::chrono::steady_clock::now() - *check.lastStart
-                                           : std::chrono::steady_clock::duration::max();
-    if (sinceLast >= m_settings.interval) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto since = [now](const std::optional<std::chrono::steady_clock::time_point> &start) {
+        return start ? now - *start : std::chrono::steady_clock::duration::max();
+    };
+    // A leave does not wait behind the probes of names: the list should not show a peer that left
+    // for long. Leaves among themselves keep the interval.
+    const bool leaveDue = check.leave && since(check.lastLeaveStart) >= m_settings.interval;
+    const auto sinceLast = since(check.lastStart);
+    if (sinceLast >= m_settings.interval || leaveDue) {
+        if (check.wait)
+            check.wait->stop();
         startProbe(address);
         return;
     }
+    if (check.wait && check.wait->isActive())
+        return;
     if (!check.wait) {
         check.wait = std::make_unique<QTimer>();
         check.wait->setSingleShot(true);
@@ -123,6 +133,8 @@ void PinnedPeerCheck::startProbe(const QString &address)
     secure.acceptPeer = [this, address](const QString &fingerprint) { return m_trust.acceptCertificate(address, fingerprint); };
     check.probe = std::make_unique<NameProbe>(address, std::move(secure), m_settings.limit);
     check.lastStart = std::chrono::steady_clock::now();
+    if (check.leaveAsked)
+        check.lastLeaveStart = check.lastStart;
     ++m_probesStarted;
     check.probe->start([this, address](const NameProbe::Answer &answer) { probeEnded(address, answer); });
 }

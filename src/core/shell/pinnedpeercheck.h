@@ -36,8 +36,9 @@ class PeerTrust;
 //   there changes nothing.
 //
 // At most one probe per address is in flight, and probes of one address start at least
-// `interval` apart: what is heard meanwhile waits and is answered by the next probe together, so a
-// burst of forged datagrams costs one or two probes. The console lines are at most one per
+// `interval` apart (a leave does not wait behind a probe for a name, but leaves keep the interval
+// among themselves): what is heard meanwhile waits and is answered by the next probe together, so
+// a burst of forged datagrams costs two or three probes. The console lines are at most one per
 // address and kind (names, leaves) per kNoticeInterval, with a count of those left out. Owned by the home state; lives
 // on its thread.
 class PinnedPeerCheck : public QObject
@@ -97,6 +98,7 @@ private:
         std::unique_ptr<NameProbe> probe;
         std::unique_ptr<QTimer> wait; // until `interval` after the last probe started
         std::optional<std::chrono::steady_clock::time_point> lastStart;
+        std::optional<std::chrono::steady_clock::time_point> lastLeaveStart;
         Notices nameNotices;
         Notices leaveNotices;
     };
