@@ -25,6 +25,10 @@ target_compile_definitions(ryvo_settings INTERFACE
 if(RYVO_SANITIZE)
     target_compile_options(ryvo_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(ryvo_settings INTERFACE -fsanitize=address,undefined)
+    # The sanitizer build is also the one that runs the assertions: Q_ASSERT (QT_FORCE_ASSERTS)
+    # and assert() (NDEBUG, set by the release flags, is undefined after them).
+    target_compile_definitions(ryvo_settings INTERFACE QT_FORCE_ASSERTS)
+    target_compile_options(ryvo_settings INTERFACE -UNDEBUG)
 endif()
 
 if(RYVO_FUZZ)

@@ -57,14 +57,17 @@ QByteArray messageJson(const StoredMessage &stored)
 QByteArray foundJson(const StoredMessage &stored)
 {
     const Message &message = stored.message;
-    return OrderedJson()
-        .add("id", stored.id)
+    OrderedJson json;
+    json.add("id", stored.id)
         .add("ipAddress", message.ipAddress)
         .add("destIP", message.destIP)
         .add("sourceName", message.sourceName)
         .add("content", message.content)
-        .add("datetime", message.datetime)
-        .toJson();
+        .add("datetime", message.datetime);
+    // As in the history: only on the messages that have it.
+    if (message.unverified)
+        json.add("unverified", true);
+    return json.toJson();
 }
 
 // Splits "<first> <rest>" at the first blank; the rest is kept exactly (it may hold blanks).
@@ -129,7 +132,8 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"find", Takes::SomeText, "<text>", &HeadlessFront::findCommand},
     {"identity", Takes::Nothing, "", &HeadlessFront::identityCommand},
     {"code", Takes::Address, "<IPv4 address>", &HeadlessFront::codeCommand},
-    {"trust", Takes::Address, "<IPv4 address>", &HeadlessFront::trustCommand},
+    // The code as "code" prints it (blanks included), or the fingerprint; none for a downgrade.
+    {"trust", Takes::AddressAndMaybeText, "<IPv4 address> [<code>]", &HeadlessFront::trustCommand},
 };
 
 std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes takes, const QString &text)
@@ -156,6 +160,11 @@ std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes take
     case Takes::AddressAndText:
         std::tie(arguments.address, arguments.text) = splitFirst(text);
         if (!isDottedIPv4(arguments.address) || arguments.text.isEmpty())
+            return std::nullopt;
+        return arguments;
+    case Takes::AddressAndMaybeText:
+        std::tie(arguments.address, arguments.text) = splitFirst(text);
+        if (!isDottedIPv4(arguments.address))
             return std::nullopt;
         return arguments;
     case Takes::Number: {
@@ -351,7 +360,7 @@ void HeadlessFront::codeCommand(const Arguments &arguments)
 
 void HeadlessFront::trustCommand(const Arguments &arguments)
 {
-    answer(m_home.trust().trust(arguments.address));
+    answer(m_home.trust().trust(arguments.address, arguments.text));
     finishCommand();
 }
 

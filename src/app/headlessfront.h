@@ -55,11 +55,12 @@ private:
         AddressAndText, // a dotted IPv4 address, one blank, then text (blanks kept) that is not empty
         Number,         // one whole number
         AddressAndRowId, // a dotted IPv4 address, then optionally one blank and a row id (> 0)
+        AddressAndMaybeText, // a dotted IPv4 address, then optionally one blank and text (blanks kept)
     };
     struct Arguments
     {
         QString text;    // Text, SomeText: the rest of the line; AddressAndText: what follows the address
-        QString address; // Address, AddressAndText
+        QString address; // Address, AddressAndText, AddressAndMaybeText
         int number = 0;  // Number
         qint64 rowId = 0; // AddressAndRowId: 0 when none was given
     };

@@ -296,7 +296,15 @@ void TestSecure::impostorRefusedUntilTrusted()
     QVERIFY(changed->value(QStringLiteral("code")).toString() != pinnedCode);
     QVERIFY(mallory.io().staysSilent(isEvent(QStringLiteral("message"), alice.address()), 1000));
 
-    QCOMPARE(answerLine(alice, "trust " + b.toUtf8()), QByteArray("{\"ok\":true}"));
+    // Only the code compared is trusted: none, or the old identity's, is refused and says why.
+    const QByteArray bare = answerLine(alice, "trust " + b.toUtf8());
+    QVERIFY2(bare.contains("trust " + b.toUtf8() + " <code>"), bare.constData());
+    const QByteArray stale = answerLine(alice, "trust " + b.toUtf8() + " " + pinnedCode.toUtf8());
+    QVERIFY2(stale.startsWith("{\"error\":") && stale.contains(changed->value(QStringLiteral("code")).toString().toUtf8()),
+             stale.constData());
+    QCOMPARE(listedAs(alice, b).value(QStringLiteral("secure")), QJsonValue(false));
+    QCOMPARE(answerLine(alice, "trust " + b.toUtf8() + " " + changed->value(QStringLiteral("code")).toString().toUtf8()),
+             QByteArray("{\"ok\":true}"));
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " now trusted").value(QStringLiteral("sent")), QJsonValue(true));
     QVERIFY2(mallory.io().waitFor(isEvent(QStringLiteral("message"), alice.address(), QStringLiteral("now trusted")), 10000),
              qPrintable(mallory.io().describe()));
@@ -342,6 +350,7 @@ void TestSecure::damagedIdentityAndDowngrade()
     QCOMPARE(historySize(alice, b), 2);
     QVERIFY(bob.io().staysSilent(isEvent(QStringLiteral("message"), a), 1000));
 
+    // Bare trust: a downgrade has no new certificate to compare.
     QCOMPARE(answerLine(alice, "trust " + b.toUtf8()), QByteArray("{\"ok\":true}"));
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " plain accepted").value(QStringLiteral("sent")),
              QJsonValue(true));

@@ -2,7 +2,9 @@
 
 #include "common/console.h"
 #include "common/ipv4.h"
+#include "common/privatefiles.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <functional>
@@ -33,6 +35,13 @@ Result<void> checkStatus(const QSettings &settings)
 Result<void> store(const std::function<void(QSettings &)> &change)
 {
     QSettings settings;
+    // QSettings writes through a new file that takes the mode of the one it replaces: made 0600
+    // before the first write, the file stays so whatever the umask.
+    const QString file = settings.fileName();
+    if (const Result<void> folder = makePrivateFolder(QFileInfo(file).absolutePath()); !folder)
+        return failure(folder.error());
+    if (const Result<void> made = makePrivateFile(file); !made)
+        return failure(made.error());
     change(settings);
     settings.sync();
     return checkStatus(settings);

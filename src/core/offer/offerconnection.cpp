@@ -111,8 +111,9 @@ void OfferConnection::onReadyRead()
     switch (head.status) {
     case RequestHead::Status::Complete:
         m_requestTaken = true;
-        // Pipelined requests and any body are read and dropped from now on.
-        setReadBufferSize(0);
+        // Pipelined requests and any body are read and dropped from now on, at most a head's
+        // worth at a time: the read-buffer limit stays, as TLS would otherwise take (and keep
+        // room for) whatever the system holds.
         m_head.clear();
         emit requestReceived(head);
         // The handler may have finished the connection already; what arrived meanwhile is
@@ -128,7 +129,6 @@ void OfferConnection::onReadyRead()
         if (m_head.size() >= kMaxRequestBytes) {
             qCDebug(lcOffer) << "request too large from" << peerAddress();
             m_requestTaken = true;
-            setReadBufferSize(0);
             m_head.clear();
             answer(QByteArray::fromRawData(kBadRequest, sizeof(kBadRequest) - 1));
         }

@@ -35,7 +35,8 @@ class OfferConnection : public QSslSocket, public AcceptedConnection
     Q_OBJECT
 
 public:
-    // A request head larger than this is refused; it also bounds the socket's read buffer.
+    // A request head larger than this is refused; it also bounds the socket's read buffer, for
+    // the whole connection: what the client sends after its request is dropped in such pieces.
     static constexpr qint64 kMaxRequestBytes = 64 * 1024;
     // Whether the client at `address` that presented the certificate `fingerprint` is served.
     // When not, or when it presented none, the console line "secure file request from <address>

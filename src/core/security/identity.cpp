@@ -1,6 +1,7 @@
 #include "security/identity.h"
 
 #include "common/console.h"
+#include "common/privatefiles.h"
 #include "security/fingerprint.h"
 #include "security/logging.h"
 
@@ -204,10 +205,15 @@ Result<Identity::Opened> Identity::open(const QString &folder)
 {
     const QString path = filePath(folder);
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Opening a FIFO for reading waits for a writer, for ever: anything but a regular file is
+    // refused before it is opened, and the open itself does not wait (the type is checked again
+    // on what it opened).
+    if (struct stat seen {}; ::lstat(native.constData(), &seen) == 0 && !S_ISREG(seen.st_mode))
+        return failure(damaged(path, QStringLiteral("not a regular file")));
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT) {
-        if (!QDir().mkpath(folder))
-            return failure(QStringLiteral("cannot make the folder ") + folder + QStringLiteral(" for the identity"));
+        if (const Result<void> made = makePrivateFolder(folder); !made)
+            return failure(QStringLiteral("cannot make the folder ") + folder + QStringLiteral(" for the identity: ") + made.error());
         Result<Identity> made = generate();
         if (!made)
             return failure(made.error());
@@ -257,7 +263,7 @@ Result<Identity::Opened> Identity::open(const QString &folder)
 
 Result<Identity> Identity::renew(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
+    if (!makePrivateFolder(folder))
         return failure(QStringLiteral("cannot make the folder ") + folder + QStringLiteral(" for the identity"));
     Result<Identity> made = generate();
     if (!made)

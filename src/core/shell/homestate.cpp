@@ -15,6 +15,7 @@
 #include "shell/pinnedpeercheck.h"
 #include "shell/searchindexer.h"
 #include "store/message.h"
+#include "store/pinfile.h"
 #include "store/statements.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
@@ -174,13 +175,25 @@ void HomeState::openIdentity()
         m_identityProblem = opened.error();
         console(m_identityProblem);
     }
+    // The pins live in a file of their own, so that a damaged history cannot drop them; the
+    // history's are taken over once, when there is no such file yet.
+    m_pinFile = std::make_unique<PinFile>(folder);
     QList<PeerPin> pins;
-    if (Result<QList<PeerPin>> kept = m_historyDb.pins())
+    QString pinsProblem;
+    if (Result<QList<PeerPin>> kept = m_pinFile->open([this] {
+            return m_historyDb.isOpen() || !QFileInfo::exists(m_historyDb.filePath())
+                ? m_historyDb.pins()
+                : Result<QList<PeerPin>>(failure(QStringLiteral("the history cannot be opened")));
+        })) {
         pins = std::move(*kept);
-    else
-        console(QStringLiteral("the pinned identities of the peers cannot be read: ") + kept.error());
+    } else {
+        pinsProblem = QStringLiteral("the pinned identities of the peers cannot be read (") + kept.error()
+            + QStringLiteral("): no peer is pinned or trusted until the file is repaired or removed");
+        console(pinsProblem);
+    }
     m_trust = std::make_unique<PeerTrust>(m_identity ? m_identity->fingerprint() : QString(), pins,
-                                          [this](const PeerPin &pin) { return m_historyDb.savePin(pin); });
+                                          [this](const PeerPin &pin) { return m_pinFile->save(pin); });
+    m_trust->setPinsProblem(pinsProblem);
     connect(m_trust.get(), &PeerTrust::identityChanged, this, &HomeState::identityChanged);
     connect(m_trust.get(), &PeerTrust::trustChanged, this, &HomeState::trustChanged);
 }

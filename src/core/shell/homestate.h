@@ -28,6 +28,7 @@
 namespace ryvo {
 
 class FileOfferServer;
+class PinFile;
 class ListDownloads;
 struct SecureFetch;
 class SearchIndexer;
@@ -42,11 +43,12 @@ class ssdp;
 // Lives on the event loop thread; nothing in it blocks.
 //
 // It also holds this device's identity (read, or made at the first start, in the data folder)
-// and what it trusts of the peers' (PeerTrust, kept in the history file): the message server
-// listens for the secure channel beside the plain wire, every outbox reaches its peer the way the
-// trust says, and each received message is marked unverified when it did not come from the
-// identity pinned for its sender. A damaged identity is told once (identityProblem()) and the
-// program runs on without the secure channel.
+// and what it trusts of the peers' (PeerTrust, kept in a pins file beside the history, PinFile):
+// the message server listens for the secure channel beside the plain wire, every outbox reaches
+// its peer the way the trust says, and each received message is marked unverified when it did
+// not come from the identity pinned for its sender. A damaged identity is told once
+// (identityProblem()) and the program runs on without the secure channel; pins that cannot be
+// read are told once (PeerTrust::pinsProblem()) and nothing is pinned for the run.
 class HomeState : public QObject
 {
     Q_OBJECT
@@ -275,6 +277,7 @@ private:
     std::unique_ptr<SearchIndexer> m_indexer;
     std::optional<Identity> m_identity;
     QString m_identityProblem;
+    std::unique_ptr<PinFile> m_pinFile;
     std::unique_ptr<PeerTrust> m_trust;
     std::unique_ptr<PinnedPeerCheck> m_pinnedCheck;
     std::optional<QSslConfiguration> m_tls;

@@ -98,6 +98,13 @@ QString PeerTrust::refusal(const QString &address) const
 PeerTrust::Contact PeerTrust::secureContact(const QString &address, const QString &fingerprint)
 {
     const auto found = m_pins.find(address);
+    if (found == m_pins.end() && !m_pinsProblem.isEmpty()) {
+        if (!m_toldNotPinned.value(address)) {
+            m_toldNotPinned.insert(address, true);
+            console(QStringLiteral("identity of ") + address + QStringLiteral(" not pinned: ") + m_pinsProblem);
+        }
+        return Contact::NotPinned;
+    }
     if (found == m_pins.end()) {
         PeerPin pin;
         pin.address = address;
@@ -120,6 +127,7 @@ PeerTrust::Contact PeerTrust::secureContact(const QString &address, const QStrin
                 console(QStringLiteral("identity of ") + address + QStringLiteral(" is the pinned one again"));
             found->plainAccepted = false;
             found->changedTo.clear();
+            m_laterChanges.remove(address);
             (void)keep(*found);
             changed = true;
         }
@@ -127,12 +135,27 @@ PeerTrust::Contact PeerTrust::secureContact(const QString &address, const QStrin
             emit trustChanged(address);
         return Contact::Known;
     }
-    if (found->changedTo != fingerprint) {
+    if (found->changedTo.isEmpty()) {
         found->changedTo = fingerprint;
         console(QStringLiteral("identity of ") + address + QStringLiteral(" changed: ") + fingerprint
                 + QStringLiteral(" instead of ") + found->fingerprint);
+        m_laterChanges.insert(address, LaterChanges{0, 0, m_clock()});
         (void)keep(*found);
         emit identityChanged(address);
+        emit trustChanged(address);
+    } else if (found->changedTo != fingerprint) {
+        // Only the newest is kept, and in memory: a peer presenting a fresh certificate at every
+        // handshake must not write, or warn, at the rate of its handshakes.
+        found->changedTo = fingerprint;
+        LaterChanges &later = m_laterChanges[address];
+        ++later.count;
+        ++later.total;
+        if (m_clock() - later.reportedAt >= kChangeReportInterval) {
+            console(QStringLiteral("identity of ") + address + QStringLiteral(" changed again %1 times, now: ").arg(later.count)
+                    + fingerprint);
+            later.count = 0;
+            later.reportedAt = m_clock();
+        }
         emit trustChanged(address);
     }
     return Contact::Changed;
@@ -159,11 +182,11 @@ bool PeerTrust::isUnverified(const QString &address, const QString &fingerprint)
 {
     const auto found = m_pins.constFind(address);
     if (found == m_pins.cend())
-        return false;
+        return !m_pinsProblem.isEmpty() && !fingerprint.isEmpty();
     return fingerprint.isEmpty() || fingerprint != found->fingerprint;
 }
 
-Result<void> PeerTrust::trust(const QString &address)
+Result<void> PeerTrust::trust(const QString &address, const QString &shown)
 {
     const auto found = m_pins.constFind(address);
     if (found == m_pins.cend())
@@ -171,12 +194,29 @@ Result<void> PeerTrust::trust(const QString &address)
     PeerPin pin = *found;
     switch (state(address)) {
     case State::Changed:
+        if (shown.isEmpty())
+            return failure(QStringLiteral("the identity of %1 has changed: compare its new code and trust it with "
+                                          "that code (trust %1 <code>)")
+                               .arg(address));
+        if (!names(shown, pin.changedTo)) {
+            if (names(shown, pin.fingerprint))
+                return failure(QStringLiteral("%2 is the code of the identity pinned for %1, not of its new one: "
+                                              "its new code is %3")
+                                   .arg(address, shown.trimmed(), code(address, true)));
+            return failure(QStringLiteral("the identity of %1 changed again: %2 is not the code of the identity it "
+                                          "presents now, whose code is %3: compare that one before you trust it")
+                               .arg(address, shown.trimmed(), code(address, true)));
+        }
         pin.fingerprint = pin.changedTo;
         pin.changedTo.clear();
         pin.verified = false;
         pin.plainAccepted = false;
         break;
     case State::Downgraded:
+        // There is no new certificate to compare; a code given must still be the pinned one's.
+        if (!shown.isEmpty() && !names(shown, pin.fingerprint))
+            return failure(QStringLiteral("%2 is not the code of the identity pinned for %1, whose code is %3")
+                               .arg(address, shown.trimmed(), code(address)));
         pin.plainAccepted = true;
         break;
     default:
@@ -188,8 +228,17 @@ Result<void> PeerTrust::trust(const QString &address)
             + (pin.plainAccepted ? QStringLiteral(", unencrypted accepted") : QString()));
     m_pins.insert(address, pin);
     m_downgraded.remove(address);
+    m_laterChanges.remove(address);
     emit trustChanged(address);
     return {};
+}
+
+bool PeerTrust::names(const QString &shown, const QString &fingerprint) const
+{
+    if (fingerprint.isEmpty())
+        return false;
+    const QString given = shown.trimmed();
+    return given.compare(fingerprint, Qt::CaseInsensitive) == 0 || given == verificationCode(m_own, fingerprint);
 }
 
 Result<void> PeerTrust::setVerified(const QString &address, bool verified)

@@ -18,9 +18,15 @@ namespace ryvo {
 // presented; later a different certificate at that address is refused for sending until the
 // person trusts it (or the pinned certificate answers again), a peer that once spoke securely and now offers only the plain wire is refused
 // until the person accepts that, and a peer never reached securely is tried securely first and
-// remembered as plain-only for a while when it does not answer so. Pins are kept in the history
-// file through `save` and outlive restarts; what is learnt of plain-only peers and downgrades is
-// kept for the run. Owned by the home state; lives on its thread.
+// remembered as plain-only for a while when it does not answer so. Pins are kept through `save`
+// (in a file of their own, PinFile) and outlive restarts; what is learnt of plain-only peers and
+// downgrades is kept for the run. When the kept pins could not be read (setPinsProblem), nothing
+// is pinned for the run: a peer whose pin was lost must not come back as a first contact.
+//
+// A peer that presents another certificate at every handshake is warned of once, while the change
+// stands: the newest certificate is kept in memory to be compared and trusted, the others are
+// counted and reported at most once per kChangeReportInterval, and nothing is written for them.
+// Owned by the home state; lives on its thread.
 class PeerTrust : public QObject
 {
     Q_OBJECT
@@ -29,6 +35,8 @@ public:
     // How long an address that did not answer on the secure port is spoken to in plain without
     // asking the secure port again.
     static constexpr std::chrono::minutes kPlainOnlyMemory{10};
+    // How often the further certificates of an address whose identity changed are reported.
+    static constexpr std::chrono::minutes kChangeReportInterval{1};
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     // Keeps one pin; fails with the reason (the store printed it).
@@ -69,9 +77,10 @@ public:
 
     // A secure handshake with `address` (as client or server) showed the certificate
     // `fingerprint`: pinned when the address had none. Changed when it differs from the pin, which
-    // is kept; the new one is remembered for the person to trust, and identityChanged() tells
-    // each new one once.
-    enum class Contact { FirstContact, Known, Changed };
+    // is kept; the newest such certificate is remembered for the person to compare and trust, and
+    // identityChanged() tells the change once while it stands. NotPinned: the address has no pin
+    // and none can be made now (pinsProblem()); the contact is not verified.
+    enum class Contact { FirstContact, Known, Changed, NotPinned };
     Contact secureContact(const QString &address, const QString &fingerprint);
     // The same, as the yes or no that every secure connection asks before it is used: false when
     // the certificate is not the pinned one.
@@ -89,9 +98,13 @@ public:
     bool isUnverified(const QString &address, const QString &fingerprint) const;
 
     // The person trusts `address` as it is now: a changed certificate becomes the pin (not
-    // verified), a downgraded peer may use the plain wire. Fails when there is nothing to trust
+    // verified), a downgraded peer may use the plain wire. `shown` is what the person compared:
+    // the fingerprint, or the verification code as code() gives it. A changed certificate is
+    // trusted only when `shown` names the one pending now (so a certificate that arrived after
+    // the comparison is never trusted by it); a downgrade needs nothing shown, or the pinned
+    // certificate's. Fails, saying why, when there is nothing to trust, `shown` does not match,
     // or the pin cannot be kept.
-    Result<void> trust(const QString &address);
+    Result<void> trust(const QString &address, const QString &shown = QString());
     // The person compared the code with the peer's (or takes that back).
     Result<void> setVerified(const QString &address, bool verified);
 
@@ -99,17 +112,35 @@ public:
     // the pinned certificate, or with the changed one when `changed`; empty when there is none.
     QString code(const QString &address, bool changed = false) const;
 
+    // How many further certificates `address` presented since its change was told (0 when none).
+    int laterChanges(const QString &address) const { return m_laterChanges.value(address).total; }
+
+    // The kept pins could not be read (`problem` says why): nothing new is pinned and every
+    // message received on the secure channel from an address without a pin is not verified.
+    void setPinsProblem(const QString &problem) { m_pinsProblem = problem; }
+    const QString &pinsProblem() const { return m_pinsProblem; }
+
     // For tests: the clock by which the plain-only memory runs out.
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
 signals:
-    // A certificate other than the pinned one was seen at `address`.
+    // A certificate other than the pinned one was seen at `address`; told once while the change
+    // stands (trustChanged() tells each newer pending certificate).
     void identityChanged(const QString &address);
-    // What state() tells of `address` changed.
+    // What state() tells of `address` changed, or the pending certificate of a changed identity.
     void trustChanged(const QString &address);
 
 private:
     Result<void> keep(const PeerPin &pin);
+    // True when `shown` is `fingerprint` or its verification code.
+    bool names(const QString &shown, const QString &fingerprint) const;
+
+    struct LaterChanges
+    {
+        int count = 0; // since the last report
+        int total = 0; // since the change was told
+        std::chrono::steady_clock::time_point reportedAt;
+    };
 
     QString m_own;
     SavePin m_save;
@@ -117,6 +148,9 @@ private:
     QHash<QString, PeerPin> m_pins;
     QHash<QString, std::chrono::steady_clock::time_point> m_plainOnlyUntil;
     QHash<QString, bool> m_downgraded;
+    QHash<QString, LaterChanges> m_laterChanges;
+    QString m_pinsProblem;
+    QHash<QString, bool> m_toldNotPinned;
 };
 
 } // namespace ryvo

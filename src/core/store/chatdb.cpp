@@ -1,6 +1,7 @@
 #include "store/chatdb.h"
 
 #include "common/console.h"
+#include "common/privatefiles.h"
 #include "store/historyreads.h"
 #include "store/nativestatements.h"
 #include "store/searchindex.h"
@@ -242,11 +243,20 @@ Result<void> chatDB::initDB(const QString &folder)
         : folder;
     m_filePath = QDir(dir).filePath(QString::fromLatin1(kFileName));
 
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+    if (dir.isEmpty() || !makePrivateFolder(dir)) {
         const QString reason = QStringLiteral("cannot open history database ") + m_filePath
             + QStringLiteral(": the folder cannot be created");
         console(reason);
         return failure(reason);
+    }
+    // SQLite gives its journal files the mode of the database file: made 0600 before SQLite opens
+    // it, all of them stay the person's alone. Files left wider by an earlier run are narrowed.
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString path = m_filePath + QLatin1String(suffix);
+        if (*suffix && !QFileInfo::exists(path))
+            continue;
+        if (const Result<void> made = makePrivateFile(path); !made)
+            console(QStringLiteral("history file not private: ") + made.error());
     }
 
     const QFileInfo file(m_filePath);

@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -76,6 +77,33 @@ void SearchIndex::finalizeAll()
     for (sqlite3_stmt *&statement : m_statements) {
         sqlite3_finalize(statement);
         statement = nullptr;
+    }
+    sqlite3_finalize(m_unverified);
+    m_unverified = nullptr;
+}
+
+void SearchIndex::readUnverified(QList<SearchHit> &hits)
+{
+    if (hits.isEmpty())
+        return;
+    // Not one of the index's own statements: a file without the side table (read-only) simply has
+    // no marks, and the index is not made anew for it.
+    if (!m_unverified
+        && sqlite3_prepare_v3(m_db, sql::kUnverifiedBetween, -1, SQLITE_PREPARE_PERSISTENT, &m_unverified, nullptr)
+            != SQLITE_OK) {
+        m_unverified = nullptr;
+        return;
+    }
+    // Hits are newest first: they span the ids from the last one to the first.
+    sqlite3_bind_int64(m_unverified, 1, hits.back().stored.id);
+    sqlite3_bind_int64(m_unverified, 2, hits.front().stored.id);
+    QSet<qint64> marked;
+    while (sqlite3_step(m_unverified) == SQLITE_ROW)
+        marked.insert(sqlite3_column_int64(m_unverified, 0));
+    sqlite3_reset(m_unverified);
+    for (SearchHit &hit : hits) {
+        if (marked.contains(hit.stored.id))
+            hit.stored.message.unverified = true;
     }
 }
 
@@ -278,6 +306,7 @@ Result<QList<SearchHit>> SearchIndex::search(const QString &text, int limit)
     sqlite3_clear_bindings(statement);
     if (step != SQLITE_DONE)
         return failed(QString::fromUtf8(sql::kSearch) + QStringLiteral(" [") + expression + QLatin1Char(']'), error);
+    readUnverified(hits);
     return hits;
 }
 

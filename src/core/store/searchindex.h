@@ -73,7 +73,8 @@ public:
     // Drops the table and makes it anew, empty.
     Result<void> make();
 
-    // The newest `limit` messages whose text holds every word typed in `text`, newest first. A
+    // The newest `limit` messages whose text holds every word typed in `text`, newest first, with
+    // their "not verified" marks (Message::unverified). A
     // word matches the words it begins, a single character only the word it equals,
     // case and accents ignored; FTS5's own syntax in `text` is searched as plain words. Only
     // indexed rows are found. Text without a letter or digit finds nothing.
@@ -93,9 +94,12 @@ private:
     Result<void> execute(const char *statement);
     Result<qint64> scalar(Kind kind);
     void finalizeAll();
+    // Marks the hits stored as not verified (the side table message_unverified).
+    void readUnverified(QList<SearchHit> &hits);
 
     sqlite3 *m_db;
     std::array<sqlite3_stmt *, kKinds> m_statements{};
+    sqlite3_stmt *m_unverified = nullptr;
     bool m_available = false;
     bool m_created = false;
     bool m_needsRebuild = false;

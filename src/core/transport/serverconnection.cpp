@@ -25,6 +25,11 @@ namespace {
 
 // One read takes at most this much; a longer backlog is read on the next readable event.
 constexpr std::size_t kReadSize = 64 * 1024;
+// What a TLS socket may take from the system before its bytes are read. Without a limit it takes
+// whatever the system holds on each readable event, and OpenSSL's input buffer, which never
+// shrinks, keeps the largest such amount for the life of the connection: megabytes on each.
+// About one record: what it holds stays the system's, as on the plain port, until read.
+constexpr qint64 kTlsReadBufferSize = 16 * 1024;
 
 // Peers are IPv4; a server bound to a dual-stack address would see them as ::ffff:a.b.c.d.
 QString dottedAddress(const QHostAddress &address)
@@ -123,6 +128,7 @@ void ServerConnection::startSecure()
     // Each acknowledgement is one small record: it goes out at once, not after the peer's ACK of
     // the one before.
     m_tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_tls->setReadBufferSize(kTlsReadBufferSize);
     m_tls->setSslConfiguration(*m_tlsConfiguration);
     connect(m_tls.get(), &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
         // The certificate is judged by its fingerprint once the handshake is done.
@@ -239,7 +245,8 @@ void ServerConnection::feed(const QByteArray &chunk)
 void ServerConnection::updateHeld()
 {
     const qsizetype before = m_held;
-    m_held = m_framer.heldBytes();
+    // What the TLS socket holds, decrypted or not yet, counts as the framer's own bytes do.
+    m_held = m_framer.heldBytes() + (m_tls ? m_tls->bytesAvailable() + m_tls->encryptedBytesAvailable() : 0);
     if (m_held != before)
         m_server->pendingChanged(this, before, m_held);
 }

@@ -48,7 +48,8 @@ public:
 
     std::chrono::steady_clock::time_point lastActivity() const override { return m_lastActivity; }
     void closeForRoom(bool quiet) override;
-    // Bytes held for an unfinished message (allocated, not only used).
+    // Bytes held for an unfinished message (allocated, not only used), with what the TLS socket
+    // of a secure connection holds unread.
     qsizetype heldBytes() const { return m_held; }
     // Drops the unfinished message and gives its memory back.
     void dropPending();

@@ -141,10 +141,14 @@ void TCPServer::pendingChanged(ServerConnection *connection, qsizetype before, q
         ServerConnection *victim = connection;
         if (largest != m_connections.cend() && (*largest)->heldBytes() > 0)
             victim = *largest;
-        if (victim->heldBytes() == 0)
+        const qsizetype held = victim->heldBytes();
+        if (held == 0)
             break;
-        // Re-enters this function with the smaller total.
+        // Re-enters this function with the smaller total. What a TLS socket holds unread is not
+        // the framer's to drop: once only that is left, the loop ends.
         victim->dropPending();
+        if (victim->heldBytes() >= held)
+            break;
     }
 }
 

@@ -171,6 +171,20 @@ QWidget *SearchPanel::resultRow(const SearchHit &hit)
     grey.setColor(QPalette::WindowText, style::secondaryText(grey));
     time->setPalette(grey);
     top->addWidget(peer, 1);
+    if (message.unverified) {
+        // As in the conversation: the text may not be from the peer it is shown under.
+        auto *mark = new QLabel(tr("not verified"), row);
+        mark->setObjectName(QStringLiteral("resultUnverified"));
+        mark->setTextFormat(Qt::PlainText);
+        mark->setFont(scaledFont(mark->font(), 0.85));
+        mark->setToolTip(tr("This message did not come over the secure channel from the identity this device knows "
+                            "for its sender: it may not be from them."));
+        mark->setAccessibleName(mark->toolTip());
+        QPalette warning = mark->palette();
+        warning.setColor(QPalette::WindowText, style::pick(warning, style::kIdentityWarningColour));
+        mark->setPalette(warning);
+        top->addWidget(mark);
+    }
     top->addWidget(time);
     layout->addLayout(top);
 

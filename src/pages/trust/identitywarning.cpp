@@ -98,8 +98,10 @@ IdentityWarning::IdentityWarning(PeerTrust &trust, QWidget *parent)
 
 void IdentityWarning::setPeer(const DeviceInfo &peer)
 {
-    if (peer.ipAddress != m_peer.ipAddress)
+    if (peer.ipAddress != m_peer.ipAddress) {
         m_notSent = false;
+        m_shownFingerprint.clear();
+    }
     m_peer = peer;
     showFormMessage(*m_error, QString(), true);
     m_error->setVisible(!m_error->text().isEmpty());
@@ -118,6 +120,7 @@ void IdentityWarning::refresh()
     const bool shown = TrustMark::isWarning(state);
     if (!shown) {
         m_notSent = false;
+        m_shownFingerprint.clear();
         m_error->hide();
     }
     if (shown) {
@@ -127,9 +130,21 @@ void IdentityWarning::refresh()
         // A message just refused is said first: it is what the person was doing.
         QString text = m_notSent ? tr("Your message was not sent.") + QLatin1Char(' ') : QString();
         if (state == PeerTrust::State::Changed) {
-            text += tr("The identity of %1 has changed: nothing is sent to it until you trust the new identity. "
-                       "Before you do, compare this code with the one %1 shows in its Verify… dialog:")
-                        .arg(name);
+            const std::optional<PeerPin> pin = m_trust.pin(m_peer.ipAddress);
+            const QString pending = pin ? pin->changedTo : QString();
+            // Another certificate replaced the one whose code was on show: the person may have
+            // compared the old code, so this is said before the new one is offered.
+            const bool again = !m_shownFingerprint.isEmpty() && pending != m_shownFingerprint;
+            m_shownFingerprint = pending;
+            if (again) {
+                text += tr("The identity of %1 changed again while this was shown: the code below is new. Compare "
+                           "it with the one %1 shows in its Verify… dialog before you trust it:")
+                            .arg(name);
+            } else {
+                text += tr("The identity of %1 has changed: nothing is sent to it until you trust the new identity. "
+                           "Before you do, compare this code with the one %1 shows in its Verify… dialog:")
+                            .arg(name);
+            }
             m_code->setText(m_trust.code(m_peer.ipAddress, true));
             m_trustButton->setText(tr("Trust the new identity"));
         } else {
@@ -137,6 +152,7 @@ void IdentityWarning::refresh()
                        "to it unless you allow that.")
                         .arg(name);
             m_code->clear();
+            m_shownFingerprint.clear();
             m_trustButton->setText(tr("Allow unencrypted"));
         }
         m_text->setText(text);
@@ -164,7 +180,8 @@ int IdentityWarning::heightFor(int width) const
 
 void IdentityWarning::onTrustClicked()
 {
-    const Result<void> trusted = m_trust.trust(m_peer.ipAddress);
+    // The certificate whose code is on show, not whichever the address presented last.
+    const Result<void> trusted = m_trust.trust(m_peer.ipAddress, m_shownFingerprint);
     showFormMessage(*m_error, trusted ? QString() : sentence(trusted.error()), true);
     m_error->setVisible(!m_error->text().isEmpty());
     if (!trusted && isVisible())

@@ -15,9 +15,11 @@ class PeerTrust;
 // The warning above a conversation whose peer cannot be written to for its identity: its
 // certificate changed (the new identity's verification code, to compare, and "Trust the new
 // identity"), or it spoke securely before and now offers only the plain wire ("Allow unencrypted").
-// Either button calls PeerTrust::trust; nothing else here decides anything. The banner follows the
+// Either button calls PeerTrust::trust, "Trust the new identity" with the fingerprint whose code
+// is on show; nothing else here decides anything. The banner follows the
 // open peer's trust: it shows while the peer is Changed or Downgraded and hides as soon as the
-// pinned certificate answers again or the person trusted it. Owned by the conversation page; the
+// pinned certificate answers again or the person trusted it, and shows the newest pending
+// certificate's code, saying so when it replaced the one on show. Owned by the conversation page; the
 // trust must outlive it.
 class IdentityWarning : public QWidget
 {
@@ -53,6 +55,7 @@ private:
     PeerTrust &m_trust;
     DeviceInfo m_peer;
     bool m_notSent = false;
+    QString m_shownFingerprint; // the changed certificate whose code is on show
     QLabel *m_icon = nullptr;
     QLabel *m_text = nullptr;
     QLabel *m_code = nullptr;

@@ -6,12 +6,16 @@
 #include "support/testenvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using ryvo::Preferences;
 
@@ -54,6 +58,27 @@ private slots:
         QVERIFY(Preferences::setDeviceName(QStringLiteral("Desk")));
         QCOMPARE(*Preferences::addedAddresses(), addresses);
         QCOMPARE(Preferences::deviceName()->value_or(QString()), QStringLiteral("Desk"));
+    }
+
+    void settingsAreTheOwnersAloneWhateverTheUmask()
+    {
+        const auto modeOf = [](const QString &path) {
+            struct stat info {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : mode_t(0);
+        };
+        const QString file = QSettings().fileName();
+        QFile::remove(file);
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir(folder).removeRecursively();
+        const mode_t previous = ::umask(022);
+        const bool stored = bool(Preferences::setDeviceName(QStringLiteral("Desk")));
+        // A second write replaces the file: the new one keeps the mode.
+        const bool storedAgain = bool(Preferences::setDeviceName(QStringLiteral("Desk 2")));
+        ::umask(previous);
+        QVERIFY(stored && storedAgain);
+        QCOMPARE(Preferences::deviceName()->value_or(QString()), QStringLiteral("Desk 2"));
+        QCOMPARE(modeOf(file), mode_t(0600));
+        QCOMPARE(modeOf(folder), mode_t(0700));
     }
 
     void emptyListRemovesTheKey()

@@ -9,7 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ryvo;
 
@@ -39,6 +44,8 @@ private slots:
     void damagedFilesAreReportedAndLeftInPlace_data();
     void damagedFilesAreReportedAndLeftInPlace();
     void renewKeepsTheOldOneAside();
+    void fifoIsRefusedAtOnce();
+    void folderIsTheOwnersAloneWhateverTheUmask();
     void theTlsBackendTakesTheIdentity();
     void verificationCodeIsTheSameOnBothSides();
     void onlyErrorsOfAnUnvouchedCertificateAreIgnored_data();
@@ -78,6 +85,43 @@ void TestIdentity::widerPermissionsAreNarrowed()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("readable by others; now by its owner alone$")));
     QVERIFY(Identity::open(folder.path()));
     QCOMPARE(modeOf(path), mode_t(0600));
+}
+
+void TestIdentity::fifoIsRefusedAtOnce()
+{
+    QTemporaryDir folder;
+    const QString path = Identity::filePath(folder.path());
+    const QByteArray native = QFile::encodeName(path);
+    QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+    // Opening the FIFO for reading would wait for a writer for ever: the open runs aside, and a
+    // writer that ends the wait is opened only when it did not come back.
+    auto opened = std::async(std::launch::async, [&] { return Identity::open(folder.path()); });
+    if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = ::open(native.constData(), O_WRONLY);
+        ::close(writer);
+        QFAIL("the identity file, a FIFO, was waited on");
+    }
+    const Result<Identity::Opened> result = opened.get();
+    QVERIFY(!result);
+    QVERIFY2(result.error().contains(QStringLiteral("not a regular file")), qPrintable(result.error()));
+    QVERIFY2(result.error().contains(QStringLiteral("The secure channel is off")), qPrintable(result.error()));
+    // Left as it was.
+    struct stat info {};
+    QVERIFY(::lstat(native.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+void TestIdentity::folderIsTheOwnersAloneWhateverTheUmask()
+{
+    QTemporaryDir folder;
+    const QString data = folder.filePath(QStringLiteral("share/ryvo"));
+    const mode_t previous = ::umask(022);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^new identity ")));
+    const bool opened = bool(Identity::open(data));
+    ::umask(previous);
+    QVERIFY(opened);
+    QCOMPARE(modeOf(data), mode_t(0700));
+    QCOMPARE(modeOf(folder.filePath(QStringLiteral("share"))), mode_t(0700));
+    QCOMPARE(modeOf(Identity::filePath(data)), mode_t(0600));
 }
 
 void TestIdentity::damagedFilesAreReportedAndLeftInPlace_data()

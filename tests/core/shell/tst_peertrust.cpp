@@ -43,6 +43,11 @@ private slots:
     void verifiedIsKeptAndCleared();
     void pinsOutliveRestarts();
     void nothingToTrustIsAFailure();
+    void trustNamesTheComparedCertificate_data();
+    void trustNamesTheComparedCertificate();
+    void aDowngradeIsTrustedWithoutACode();
+    void aCertificateAtEveryHandshakeWarnsOnce();
+    void unreadablePinsPinNothing();
 
 private:
     PeerTrust &trust(const QString &own = kOwn, const QList<PeerPin> &pins = {});
@@ -101,7 +106,7 @@ void TestPeerTrust::changedCertificateIsRefusedUntilTrusted()
     QSignalSpy changed(&t, &PeerTrust::identityChanged);
     QCOMPARE(t.secureContact(kPeer, kOther), PeerTrust::Contact::Changed);
     QCOMPARE(t.secureContact(kPeer, kOther), PeerTrust::Contact::Changed);
-    // Told once per new certificate, however often it answers.
+    // Told once, however often it answers.
     QCOMPARE(changed.size(), 1);
     QCOMPARE(t.state(kPeer), State::Changed);
     QCOMPARE(t.pin(kPeer)->fingerprint, kPinned);
@@ -110,7 +115,7 @@ void TestPeerTrust::changedCertificateIsRefusedUntilTrusted()
     // The pinned certificate is still asked for: the changed one is refused at every attempt.
     QCOMPARE(t.route(kPeer), Route::Secure);
 
-    QVERIFY(t.trust(kPeer));
+    QVERIFY(t.trust(kPeer, verificationCode(kOwn, kOther)));
     QCOMPARE(t.state(kPeer), State::Secure);
     QCOMPARE(t.pin(kPeer)->fingerprint, kOther);
     QCOMPARE(m_saved.last().fingerprint, kOther);
@@ -227,7 +232,7 @@ void TestPeerTrust::verifiedIsKeptAndCleared()
     QVERIFY(m_saved.last().verified);
     // A new identity has not been compared.
     t.secureContact(kPeer, kOther);
-    QVERIFY(t.trust(kPeer));
+    QVERIFY(t.trust(kPeer, kOther));
     QCOMPARE(t.state(kPeer), State::Secure);
     QVERIFY(!m_saved.last().verified);
 }
@@ -257,6 +262,109 @@ void TestPeerTrust::nothingToTrustIsAFailure()
     m_saveFails = true;
     QVERIFY(!t.trust(kPeer));
     QCOMPARE(t.state(kPeer), State::Changed);
+}
+
+void TestPeerTrust::trustNamesTheComparedCertificate_data()
+{
+    const QString third = QString(64, QLatin1Char('c'));
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("said"); // part of the refusal
+
+    QTest::newRow("the code shown, blanks included") << verificationCode(kOwn, third) << true << QString();
+    QTest::newRow("the fingerprint") << third << true << QString();
+    QTest::newRow("the fingerprint in capitals") << third.toUpper() << true << QString();
+    QTest::newRow("nothing") << QString() << false << QStringLiteral("trust 10.0.0.2 <code>");
+    QTest::newRow("the code of an identity it presented before")
+        << verificationCode(kOwn, kOther) << false << QStringLiteral("changed again");
+    QTest::newRow("the pinned identity's code") << verificationCode(kOwn, kPinned) << false
+                                                << QStringLiteral("not of its new one");
+    QTest::newRow("the code without its blanks")
+        << verificationCode(kOwn, third).remove(QLatin1Char(' ')) << false << QStringLiteral("changed again");
+}
+
+void TestPeerTrust::trustNamesTheComparedCertificate()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, trusted);
+    QFETCH(QString, said);
+    const QString third = QString(64, QLatin1Char('c'));
+    PeerTrust &t = trust();
+    ignoreConsole();
+    t.secureContact(kPeer, kPinned);
+    // The person read the code of kOther; kThird answered at the address after that.
+    t.secureContact(kPeer, kOther);
+    t.secureContact(kPeer, third);
+    const qsizetype saves = m_saved.size();
+    const Result<void> done = t.trust(kPeer, shown);
+    QCOMPARE(bool(done), trusted);
+    if (trusted) {
+        QCOMPARE(t.pin(kPeer)->fingerprint, third);
+        QCOMPARE(t.state(kPeer), State::Secure);
+        return;
+    }
+    QVERIFY2(done.error().contains(said), qPrintable(done.error()));
+    // What to compare now is said too.
+    if (!shown.isEmpty())
+        QVERIFY2(done.error().contains(verificationCode(kOwn, third)), qPrintable(done.error()));
+    QCOMPARE(t.state(kPeer), State::Changed);
+    QCOMPARE(t.pin(kPeer)->fingerprint, kPinned);
+    QCOMPARE(m_saved.size(), saves);
+}
+
+void TestPeerTrust::aDowngradeIsTrustedWithoutACode()
+{
+    PeerTrust &t = trust();
+    ignoreConsole();
+    t.secureContact(kPeer, kPinned);
+    t.noteDowngrade(kPeer);
+    QVERIFY(!t.trust(kPeer, verificationCode(kOwn, kOther)));
+    QCOMPARE(t.state(kPeer), State::Downgraded);
+    QVERIFY(t.trust(kPeer));
+    QCOMPARE(t.state(kPeer), State::PlainAccepted);
+}
+
+void TestPeerTrust::aCertificateAtEveryHandshakeWarnsOnce()
+{
+    PeerTrust &t = trust();
+    ignoreConsole();
+    t.secureContact(kPeer, kPinned);
+    QSignalSpy warned(&t, &PeerTrust::identityChanged);
+    QSignalSpy refreshed(&t, &PeerTrust::trustChanged);
+    const qsizetype saves = m_saved.size();
+    constexpr int kHandshakes = 5000;
+    QString latest;
+    for (int i = 0; i < kHandshakes; ++i) {
+        latest = QStringLiteral("%1").arg(i, 64, 16, QLatin1Char('0'));
+        QCOMPARE(t.secureContact(kPeer, latest), PeerTrust::Contact::Changed);
+    }
+    QCOMPARE(warned.size(), 1);
+    // Written once, for the change; the rest are counted.
+    QCOMPARE(m_saved.size(), saves + 1);
+    QCOMPARE(t.laterChanges(kPeer), kHandshakes - 1);
+    // The newest is the one offered to compare and trust, and the banner is told of each.
+    QCOMPARE(t.code(kPeer, true), verificationCode(kOwn, latest));
+    QCOMPARE(refreshed.size(), kHandshakes);
+    QVERIFY(t.trust(kPeer, latest));
+    QCOMPARE(t.laterChanges(kPeer), 0);
+    QCOMPARE(m_saved.size(), saves + 2);
+    // A change after the trust is a new one, and told again.
+    t.secureContact(kPeer, kOther);
+    QCOMPARE(warned.size(), 2);
+}
+
+void TestPeerTrust::unreadablePinsPinNothing()
+{
+    PeerTrust &t = trust();
+    t.setPinsProblem(QStringLiteral("pins.json is damaged"));
+    ignoreConsole();
+    QCOMPARE(t.secureContact(kPeer, kOther), PeerTrust::Contact::NotPinned);
+    QCOMPARE(t.state(kPeer), State::Unknown);
+    QVERIFY(!t.pin(kPeer));
+    QVERIFY(m_saved.isEmpty());
+    // Whoever answers there may be the peer whose pin was lost, or not.
+    QVERIFY(t.isUnverified(kPeer, kOther));
+    QVERIFY(!t.trust(kPeer, kOther));
 }
 
 QTEST_GUILESS_MAIN(TestPeerTrust)

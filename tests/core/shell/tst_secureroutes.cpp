@@ -5,6 +5,8 @@
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
+#include "store/chatdb.h"
+#include "store/pinfile.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
 #include "support/securemessagepeer.h"
@@ -15,6 +17,8 @@
 #include "transport/wireformat.h"
 
 #include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -52,6 +56,11 @@ private slots:
     void downgradeIsRefusedUntilTrusted();
     void silentSecurePortFallsBackToPlain();
     void plainMessagesFromASecurePeerAreMarked();
+    void aCodeReadBeforeANewerCertificateIsRefused();
+    void aCertificateAtEveryHandshakeWarnsOnceAndWritesNothing();
+    void pinsOutliveAGarbageHistory();
+    void aGarbageHistoryWithoutPinsFilePinsNothing();
+    void theHistorysPinsMoveToTheirOwnFile();
     void namesAndLeavesOfPinnedPeersAreConfirmed();
     void peersNotPinnedAreRenamedAndRemovedAtOnce();
     void theNameQuestionIsAnsweredWithTheNameInUse();
@@ -60,6 +69,11 @@ private:
     // Sends `text` to `address` through a conversation of its own, once connected or refused.
     MessageSender::Result send(const QString &address, const QString &text);
     void startPeer(const QString &address, const Identity *identity);
+    // A secure connection to the home state's message server from 127.0.0.1 presenting
+    // `identity`, made and closed; `changes` counts the trust changes it must bring.
+    void handshake(const Identity &identity, QSignalSpy &changes);
+    void restartHome();
+    qint64 historyBytes() const;
 
     std::unique_ptr<test::TestEnvironment> m_environment;
     std::unique_ptr<QTemporaryDir> m_data;
@@ -115,6 +129,37 @@ void TestSecureRoutes::startPeer(const QString &address, const Identity *identit
     m_peers[address].reset();
     m_peers[address] = std::make_unique<Peer>(address, m_endpoints.peerMessagePort, m_endpoints.peerSecurePort, identity);
     QVERIFY(m_peers[address]->listening);
+}
+
+void TestSecureRoutes::handshake(const Identity &identity, QSignalSpy &changes)
+{
+    const qsizetype before = changes.size();
+    TCPClient secure(m_endpoints.messagePort);
+    TCPClient::SecureAttempt attempt;
+    attempt.port = m_endpoints.securePort;
+    attempt.configuration = tls::configuration(identity);
+    attempt.acceptPeer = [](const QString &) { return true; };
+    std::optional<bool> connected;
+    secure.connectSecure(QString(), QStringLiteral("127.0.0.1"), attempt,
+                         [&](const QString &, const QString &, bool ok) { connected = ok; });
+    QTRY_VERIFY(connected.has_value());
+    QVERIFY(*connected);
+    QTRY_COMPARE(changes.size(), before + 1);
+}
+
+void TestSecureRoutes::restartHome()
+{
+    m_home.reset();
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    m_home->initState();
+}
+
+qint64 TestSecureRoutes::historyBytes() const
+{
+    qint64 bytes = 0;
+    for (const char *suffix : {"", "-wal", "-shm"})
+        bytes += QFileInfo(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix))).size();
+    return bytes;
 }
 
 MessageSender::Result TestSecureRoutes::send(const QString &address, const QString &text)
@@ -183,7 +228,11 @@ void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
     QCOMPARE(changed.size(), 1);
     QVERIFY(m_peers[kSecurePeer]->got.isEmpty());
 
-    QVERIFY(m_home->trust().trust(kSecurePeer));
+    // Only the certificate whose code was compared is trusted.
+    QVERIFY(!m_home->trust().trust(kSecurePeer));
+    QVERIFY(!m_home->trust().trust(kSecurePeer, m_home->trust().code(kSecurePeer)));
+    QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Changed);
+    QVERIFY(m_home->trust().trust(kSecurePeer, m_home->trust().code(kSecurePeer, true)));
     QCOMPARE(send(kSecurePeer, QStringLiteral("trusted")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
     QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_second->fingerprint());
@@ -255,6 +304,136 @@ void TestSecureRoutes::plainMessagesFromASecurePeerAreMarked()
     QCOMPARE(page->rows.size(), 2);
     QVERIFY(!page->rows.at(0).message.unverified);
     QVERIFY(page->rows.at(1).message.unverified);
+}
+
+void TestSecureRoutes::aCodeReadBeforeANewerCertificateIsRefused()
+{
+    const QString self = QStringLiteral("127.0.0.1");
+    QSignalSpy changes(&m_home->trust(), &PeerTrust::trustChanged);
+    handshake(*m_first, changes);
+    handshake(*m_second, changes);
+    const QString read = m_home->trust().code(self, true);
+    // Another certificate answers at the address between the comparison and the trust.
+    Result<Identity> spoofer = Identity::generate();
+    QVERIFY(spoofer);
+    handshake(*spoofer, changes);
+    const Result<void> stale = m_home->trust().trust(self, read);
+    QVERIFY(!stale);
+    QVERIFY2(stale.error().contains(QStringLiteral("changed again")), qPrintable(stale.error()));
+    QCOMPARE(m_home->trust().pin(self)->fingerprint, m_first->fingerprint());
+    const QString shown = m_home->trust().code(self, true);
+    QVERIFY(shown != read);
+    QVERIFY(m_home->trust().trust(self, shown));
+    QCOMPARE(m_home->trust().pin(self)->fingerprint, spoofer->fingerprint());
+}
+
+void TestSecureRoutes::aCertificateAtEveryHandshakeWarnsOnceAndWritesNothing()
+{
+    const QString self = QStringLiteral("127.0.0.1");
+    QSignalSpy changes(&m_home->trust(), &PeerTrust::trustChanged);
+    QSignalSpy warned(m_home.get(), &HomeState::identityChanged);
+    handshake(*m_first, changes);
+    handshake(*m_second, changes);
+    QCOMPARE(warned.size(), 1);
+    QFile pins(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
+    QVERIFY(pins.open(QIODevice::ReadOnly));
+    const QByteArray pinsAfterWarning = pins.readAll();
+    pins.close();
+    const qint64 historyAfterWarning = historyBytes();
+
+    constexpr int kHandshakes = 40;
+    QString latest;
+    for (int i = 0; i < kHandshakes; ++i) {
+        Result<Identity> fresh = Identity::generate();
+        QVERIFY(fresh);
+        handshake(*fresh, changes);
+        if (QTest::currentTestFailed())
+            return;
+        latest = fresh->fingerprint();
+    }
+    QCOMPARE(warned.size(), 1);
+    QCOMPARE(m_home->trust().laterChanges(self), kHandshakes);
+    QCOMPARE(m_home->trust().pin(self)->changedTo, latest);
+    QVERIFY(pins.open(QIODevice::ReadOnly));
+    QCOMPARE(pins.readAll(), pinsAfterWarning);
+    QCOMPARE(historyBytes(), historyAfterWarning);
+}
+
+void TestSecureRoutes::pinsOutliveAGarbageHistory()
+{
+    const QString self = QStringLiteral("127.0.0.1");
+    {
+        QSignalSpy changes(&m_home->trust(), &PeerTrust::trustChanged);
+        handshake(*m_first, changes);
+    }
+    m_home.reset();
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
+    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
+    QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    history.write(QByteArray(8192, '\x5a'));
+    history.close();
+
+    restartHome();
+    QCOMPARE(m_home->trust().state(self), PeerTrust::State::Secure);
+    QCOMPARE(m_home->trust().pin(self)->fingerprint, m_first->fingerprint());
+    // An impostor at the known address is a changed identity, not a first contact.
+    QSignalSpy changes(&m_home->trust(), &PeerTrust::trustChanged);
+    handshake(*m_second, changes);
+    QCOMPARE(m_home->trust().state(self), PeerTrust::State::Changed);
+    QCOMPARE(m_home->trust().pin(self)->fingerprint, m_first->fingerprint());
+}
+
+void TestSecureRoutes::aGarbageHistoryWithoutPinsFilePinsNothing()
+{
+    const QString self = QStringLiteral("127.0.0.1");
+    m_home.reset();
+    // A history from before the pins had a file of their own, now unreadable: its pins may have
+    // named the address, so none is made.
+    QFile::remove(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
+    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
+    QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    history.write(QByteArray(8192, '\x5a'));
+    history.close();
+    test::ConsoleCapture console;
+    restartHome();
+    QVERIFY(!m_home->trust().pinsProblem().isEmpty());
+    QVERIFY(console.contains(QStringLiteral("the pinned identities of the peers cannot be read (")));
+
+    TCPClient secure(m_endpoints.messagePort);
+    TCPClient::SecureAttempt attempt;
+    attempt.port = m_endpoints.securePort;
+    attempt.configuration = tls::configuration(*m_second);
+    attempt.acceptPeer = [](const QString &) { return true; };
+    std::optional<bool> connected;
+    secure.connectSecure(QString(), self, attempt, [&](const QString &, const QString &, bool ok) { connected = ok; });
+    QTRY_VERIFY(connected.has_value());
+    QTRY_VERIFY(console.contains(QStringLiteral("identity of 127.0.0.1 not pinned: ")));
+    QCOMPARE(m_home->trust().state(self), PeerTrust::State::Unknown);
+    QVERIFY(!QFileInfo::exists(m_data->filePath(QString::fromLatin1(PinFile::kFileName))));
+}
+
+void TestSecureRoutes::theHistorysPinsMoveToTheirOwnFile()
+{
+    m_home.reset();
+    QFile::remove(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
+    {
+        chatDB db;
+        QVERIFY(db.initDB(m_data->path()));
+        QVERIFY(db.savePin({kSecurePeer, m_first->fingerprint(), true, {}, false, QStringLiteral("2024-01-01 10:00:00")}));
+        db.closeDB();
+    }
+    restartHome();
+    QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Verified);
+    const QFileInfo pins(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
+    QVERIFY(pins.exists());
+    QCOMPARE(pins.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFileDevice::Permissions());
+    // Kept from then on in the file: a restart reads the same.
+    restartHome();
+    QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
 }
 
 namespace {

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using namespace ryvo;
 
 namespace {
@@ -85,6 +87,7 @@ private slots:
 
     void newFileHasSchemaAndVersion();
     void defaultFolderIsApplicationData();
+    void filesAreTheOwnersAloneWhateverTheUmask();
     void reopenKeepsRowsAndSchema();
     void storesShareOneConnection();
     void conversationHoldsBothDirections();
@@ -149,6 +152,39 @@ void TestChatDb::defaultFolderIsApplicationData()
     QVERIFY(store.filePath().startsWith(environment.dataHome() + QLatin1Char('/')));
     QVERIFY(QFileInfo(store.filePath()).isFile());
     store.closeDB();
+}
+
+void TestChatDb::filesAreTheOwnersAloneWhateverTheUmask()
+{
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 0777) : mode_t(0);
+    };
+    const mode_t previous = ::umask(022);
+    const QString folder = m_dir->filePath(QStringLiteral("share/ryvo"));
+    chatDB store;
+    const bool opened = bool(store.initDB(folder));
+    ::umask(previous);
+    QVERIFY(opened);
+    // Written to: the write-ahead log and its index exist while the store is open.
+    QVERIFY(store.insertMessage(sent(kPeer, QStringLiteral("private"))));
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    QCOMPARE(modeOf(m_dir->filePath(QStringLiteral("share"))), mode_t(0700));
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QString path = store.filePath() + QLatin1String(suffix);
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(modeOf(path), mode_t(0600));
+    }
+    store.closeDB();
+
+    // A history left readable by others is narrowed on the next open.
+    QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/chatdb.db")).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    chatDB again;
+    QVERIFY(again.initDB(folder));
+    QCOMPARE(modeOf(again.filePath()), mode_t(0600));
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    again.closeDB();
 }
 
 void TestChatDb::statusIsSetOnOneRowAndKept()

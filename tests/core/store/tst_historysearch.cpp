@@ -76,6 +76,7 @@ private slots:
     void searchIsNewestFirstAndMarksTheWords();
     void deletingAConversationRemovesItsResults();
     void olderFileGetsTheIndexOnOpen();
+    void hitsCarryTheNotVerifiedMark();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -240,6 +241,30 @@ void TestHistorySearch::searchIsNewestFirstAndMarksTheWords()
     for (const TextMark &mark : hit.marks)
         marked << hit.excerpt.mid(mark.start, mark.length);
     QCOMPARE(marked, (QStringList{u"number"_s, u"lottery"_s}));
+}
+
+void TestHistorySearch::hitsCarryTheNotVerifiedMark()
+{
+    chatDB &store = m_store;
+    QVERIFY(store.initDB(m_dir->path()));
+    QList<Message> batch;
+    for (int i = 0; i < 6; ++i) {
+        Message message = received(kPeer, QStringLiteral("parcel %1").arg(i));
+        message.unverified = i % 3 == 1;
+        batch << message;
+    }
+    QVERIFY(store.insertMessages(batch));
+    QVERIFY(store.insertMessage(received(kOtherPeer, QStringLiteral("unrelated"))));
+    indexAll(store);
+
+    const Result<QList<SearchHit>> hits = store.searchIndex()->search(QStringLiteral("parcel"), sql::kSearchLimit);
+    QVERIFY(hits);
+    QStringList marked;
+    for (const SearchHit &hit : *hits) {
+        if (hit.stored.message.unverified)
+            marked << hit.stored.message.content;
+    }
+    QCOMPARE(marked, (QStringList{u"parcel 4"_s, u"parcel 1"_s}));
 }
 
 void TestHistorySearch::deletingAConversationRemovesItsResults()

@@ -1043,7 +1043,7 @@ void TestCommunicateWidget::renders()
     };
     add(false, QStringLiteral("1"), QStringLiteral("Hi! Are you at your desk?"));
     add(true, QStringLiteral("1"), QStringLiteral("Yes"));
-    add(false, QStringLiteral("1"), QStringLiteral("Grüße aus Köln — 你好，世界！ Ça va? ") + QString(QChar(0x1F600)));
+    add(false, QStringLiteral("1"), QStringLiteral("Grüße aus Köln — 你好，世界！ Ça va? ") + QString::fromUcs4(U"\U0001F600"));
     add(true, QStringLiteral("1"), QStringLiteral("Here is a longer message that has to wrap inside its bubble because it is much wider than the bubble may be."));
     add(false, QStringLiteral("1"), QStringLiteral("<b>not bold</b> https://example.org/" ) + QString(80, QLatin1Char('x')));
     add(false, QStringLiteral("2"), QStringLiteral("quarterly report with a very long name 2024.pdf"));

@@ -107,6 +107,7 @@ private slots:
     void verifyDialogSaysWhenThereIsNoCode();
     void changedIdentityWarnsUntilTrusted_data();
     void changedIdentityWarnsUntilTrusted();
+    void theBannerTrustsOnlyTheCodeItShows();
     void downgradeAsksBeforeSendingUnencrypted_data();
     void downgradeAsksBeforeSendingUnencrypted();
     void unverifiedMessagesAreMarked();
@@ -462,6 +463,46 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     QCOMPARE(m_peers[kSecure]->got.front().second, m_home->identity()->fingerprint());
     QTRY_COMPARE(page->messages().size(), 14);
     QCOMPARE(page->inputRow()->field()->text(), QString());
+}
+
+// A newer certificate at the address replaces the code on show and says so; a click never trusts
+// a certificate whose code was not on show.
+void TestSecurePeer::theBannerTrustsOnlyTheCodeItShows()
+{
+    startHome();
+    startPeer(kSecure, &*m_first);
+    listPeer(kSecure, QStringLiteral("Ann's laptop"));
+    pin(kSecure);
+    startPeer(kSecure, &*m_second);
+    QCOMPARE(send(kSecure, QStringLiteral("refused")).outcome, MessageSender::Outcome::Refused);
+    auto page = openPage(kSecure, false);
+    QVERIFY(page);
+    IdentityWarning *banner = page->identityWarning();
+    QTRY_VERIFY(banner->isVisible());
+    const QString firstShown = banner->code()->text();
+    QCOMPARE(firstShown, m_home->trust().code(kSecure, true));
+
+    Result<Identity> third = Identity::generate();
+    Result<Identity> fourth = Identity::generate();
+    QVERIFY(third && fourth);
+    startPeer(kSecure, &*third);
+    QCOMPARE(send(kSecure, QStringLiteral("refused again")).outcome, MessageSender::Outcome::Refused);
+    QCOMPARE(m_home->trust().pin(kSecure)->changedTo, third->fingerprint());
+    QVERIFY(banner->code()->text() != firstShown);
+    QCOMPARE(banner->code()->text(), m_home->trust().code(kSecure, true));
+    QVERIFY2(banner->text()->text().contains(QStringLiteral("changed again")), qPrintable(banner->text()->text()));
+
+    // A certificate that arrives between the last look and the click, before the banner is told.
+    startPeer(kSecure, &*fourth);
+    {
+        const QSignalBlocker quiet(&m_home->trust());
+        QCOMPARE(send(kSecure, QStringLiteral("and again")).outcome, MessageSender::Outcome::Refused);
+    }
+    QCOMPARE(m_home->trust().pin(kSecure)->changedTo, fourth->fingerprint());
+    banner->trustButton()->click();
+    QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Changed);
+    QCOMPARE(m_home->trust().pin(kSecure)->fingerprint, m_first->fingerprint());
+    QVERIFY(banner->isVisible());
 }
 
 void TestSecurePeer::downgradeAsksBeforeSendingUnencrypted_data()
