@@ -3,6 +3,7 @@
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
+#include "download/responsehead.h"
 #include "download/safefilename.h"
 #include "offer/byterange.h"
 #include "offer/downloadaddress.h"
@@ -73,6 +74,12 @@ bool sameHead(const RequestHead &a, const RequestHead &b)
 {
     return a.status == b.status && a.size == b.size && a.target == b.target && a.range == b.range
         && a.ifRange == b.ifRange;
+}
+
+bool sameHead(const ResponseHead &a, const ResponseHead &b)
+{
+    return a.status == b.status && a.code == b.code && a.reason == b.reason && a.headers == b.headers
+        && a.contentLength == b.contentLength && a.size == b.size && a.badLine == b.badLine;
 }
 
 bool isTrimmedLine(const QByteArray &value)
@@ -292,6 +299,75 @@ int requestHead(const std::uint8_t *data, std::size_t size)
         }
     }
     (void)OfferRequestHandler::requestedName(whole.target);
+    return 0;
+}
+
+int responseHead(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte chooses where the bytes are cut into reads and, with its high bit, a small
+    // limit, so that heads past the limit are reached with short inputs too. The client parses
+    // everything it has after each read: every prefix must agree with the whole.
+    const int seed = data[0];
+    const qsizetype limit = seed & 0x80 ? 16 + (seed & 0x7f) * 4 : ResponseHead::kMaxBytes;
+    const QByteArrayView received(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const ResponseHead whole = parseResponseHead(received, limit);
+
+    switch (whole.status) {
+    case ResponseHead::Status::Complete: {
+        check(whole.size > 0 && whole.size <= received.size() && whole.size <= limit,
+              "a complete head lies within the bytes and the limit");
+        check(received[whole.size - 1] == '\n', "a complete head ends with its empty line");
+        check(whole.code >= 100 && whole.code <= 599, "a status code lies in 100-599");
+        check(!whole.reason.contains('\r') && !whole.reason.contains('\n'), "a reason is one line");
+        check(whole.badLine.isEmpty(), "a complete head names no bad line");
+        QList<QByteArray> names;
+        std::optional<qint64> announced;
+        for (const auto &[name, value] : whole.headers) {
+            check(!name.isEmpty() && !name.contains(':') && !name.contains(' ') && isTrimmedLine(name),
+                  "a header name is a token");
+            check(isTrimmedLine(value), "a header value is one trimmed line");
+            const QByteArray lower = name.toLower();
+            check(!names.contains(lower), "each header name occurs once");
+            names.append(lower);
+            if (lower == "content-length") {
+                bool ok = false;
+                announced = value.toLongLong(&ok);
+                check(ok && *announced >= 0, "a Content-Length kept is a number");
+            }
+        }
+        check(whole.contentLength == announced, "the length is the Content-Length header's");
+        check(sameHead(parseResponseHead(received.first(whole.size), limit), whole),
+              "the bytes after a complete head do not change it");
+        break;
+    }
+    case ResponseHead::Status::Malformed:
+        check(!whole.badLine.contains('\n'), "a bad line is one line");
+        check(whole.headers.isEmpty() && whole.code == 0 && whole.size == 0, "a malformed head hands out nothing");
+        break;
+    case ResponseHead::Status::TooLong:
+        check(received.size() > limit, "only more bytes than the limit are too long");
+        [[fallthrough]];
+    case ResponseHead::Status::Incomplete:
+        check(whole.headers.isEmpty() && whole.code == 0 && whole.size == 0 && whole.badLine.isEmpty(),
+              "an undecided or too long head hands out nothing");
+        break;
+    }
+
+    std::optional<ResponseHead> decided;
+    unsigned state = unsigned(seed) * 2654435761u + 1;
+    for (qsizetype at = 0; at < received.size();) {
+        state = state * 1103515245u + 12345u;
+        at = qMin<qsizetype>(received.size(), at + 1 + (state >> 16) % (seed % 64 + 1));
+        const ResponseHead partial = parseResponseHead(received.first(at), limit);
+        if (decided)
+            check(sameHead(partial, *decided), "a decided head stays decided as more bytes arrive");
+        else if (partial.status != ResponseHead::Status::Incomplete)
+            decided = partial;
+    }
+    check(decided ? sameHead(*decided, whole) : whole.status == ResponseHead::Status::Incomplete,
+          "the head read in pieces is the head read whole");
     return 0;
 }
 

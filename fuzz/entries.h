@@ -17,6 +17,9 @@ int offerRequest(const std::uint8_t *data, std::size_t size);
 // The bytes a client sends the file offer server, read as they arrive: the request head and the
 // range it asks for.
 int requestHead(const std::uint8_t *data, std::size_t size);
+// The bytes a peer's file offer server answers the secure download client with, read as they
+// arrive: the status line and headers.
+int responseHead(const std::uint8_t *data, std::size_t size);
 // A file name as a peer offers it: the name the download is stored under, and the address the
 // download asks the peer's offer server for.
 int fileName(const std::uint8_t *data, std::size_t size);

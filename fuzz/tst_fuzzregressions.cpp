@@ -17,6 +17,7 @@ const QList<QPair<QString, Entry>> &targets()
         {QStringLiteral("discovery_datagram"), ryvo::fuzz::discoveryDatagram},
         {QStringLiteral("offer_request"), ryvo::fuzz::offerRequest},
         {QStringLiteral("request_head"), ryvo::fuzz::requestHead},
+        {QStringLiteral("response_head"), ryvo::fuzz::responseHead},
         {QStringLiteral("file_name"), ryvo::fuzz::fileName},
     };
     return list;

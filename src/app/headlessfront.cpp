@@ -100,6 +100,10 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     connect(&m_home, &HomeState::messageDelivered, this, &HeadlessFront::onMessageDelivered);
     connect(&m_home, &HomeState::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
     connect(&m_home, &HomeState::identityChanged, this, &HeadlessFront::onIdentityChanged);
+    // Told once, before any answer: for this run no peer's identity is checked. An event, so
+    // that it is not taken for the answer to the first command.
+    if (const QString &problem = m_home.trust().pinsProblem(); !problem.isEmpty())
+        write(OrderedJson().add("event", "pins-unreadable").add("error", problem).toJson());
 }
 
 void HeadlessFront::handleLine(const QByteArray &line)

@@ -141,6 +141,7 @@ private slots:
     void nothingInClearOnTheLink();
     void impostorRefusedUntilTrusted();
     void damagedIdentityAndDowngrade();
+    void damagedPinsAreSaidAtStart();
     void routeFollowsTrust();
 
 private:
@@ -363,6 +364,49 @@ void TestSecure::damagedIdentityAndDowngrade()
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
 
     QFile file(identityPath(bob));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+}
+
+// Bob's pins file is damaged: he says so at start with an event, before any answer, and what
+// Alice then sends him arrives marked not verified, since he cannot tell her identity. The file
+// is left for him to repair.
+void TestSecure::damagedPinsAreSaidAtStart()
+{
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    pinBoth(alice, bob);
+    if (QTest::currentTestFailed())
+        return;
+    const QString a = alice.address();
+    const QString b = bob.address();
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+    QVERIFY2(bob.io().staysSilent(JsonLineProcess::isEvent(QStringLiteral("pins-unreadable")), 0),
+             qPrintable(bob.io().describe()));
+
+    const QByteArray damaged = "{\"pins\":[{\"address\":";
+    const QString pins = bob.dataHome() + QStringLiteral("/RYVO/ryvo/pins.json");
+    {
+        QFile file(pins);
+        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.fileName()));
+        file.write(damaged);
+    }
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    const auto told = bob.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("pins-unreadable")), 5000);
+    QVERIFY2(told, qPrintable(bob.io().describe()));
+    const QString error = told->value(QStringLiteral("error")).toString();
+    QVERIFY2(error.startsWith(QLatin1String("the pinned identities of the peers cannot be read (")), qPrintable(error));
+    QVERIFY2(error.endsWith(QLatin1String("no peer is pinned or trusted until the file is repaired or removed")),
+             qPrintable(error));
+
+    QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " who am I?").value(QStringLiteral("sent")), QJsonValue(true));
+    const auto received = bob.io().waitFor(isEvent(QStringLiteral("message"), a, QStringLiteral("who am I?")), 10000);
+    QVERIFY2(received, qPrintable(bob.io().describe()));
+    QCOMPARE(received->value(QStringLiteral("unverified")), QJsonValue(true));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+
+    QFile file(pins);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), damaged);
 }

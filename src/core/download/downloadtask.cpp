@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include <sys/stat.h>
@@ -55,6 +56,16 @@ std::optional<ContentRange> parseContentRange(QByteArrayView value)
     if (!okFirst || !okLast || !okTotal || range.first < 0 || range.last < range.first || range.last >= range.total)
         return std::nullopt;
     return range;
+}
+
+// `bytes` (at least 0) rounded up to whole blocks of `block` (at least 1); the largest qint64 when
+// that does not fit in one, which a peer announcing a size near 2^63 would make it.
+qint64 roundUpToBlocks(qint64 bytes, qint64 block)
+{
+    const qint64 blocks = bytes / block + (bytes % block != 0 ? 1 : 0);
+    if (blocks > std::numeric_limits<qint64>::max() / block)
+        return std::numeric_limits<qint64>::max();
+    return blocks * block;
 }
 
 std::optional<qint64> contentLength(const QNetworkReply &reply)
@@ -429,7 +440,7 @@ Result<void> DownloadTask::checkSpace()
     const qint64 available = qint64(disk.f_bavail) * block;
     const qint64 reserve = std::min(total / 100 * kReservePercent, kReserveCap);
     const qint64 free = std::max<qint64>(0, available - reserve);
-    const qint64 whole = (m_total + block - 1) / block * block;
+    const qint64 whole = roundUpToBlocks(m_total, block);
     const qint64 needed = std::max<qint64>(0, whole - qint64(partial.st_blocks) * 512);
     if (needed > free)
         return failure(notEnoughSpace(needed, free));

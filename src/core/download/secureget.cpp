@@ -1,6 +1,7 @@
 #include "download/secureget.h"
 
 #include "download/logging.h"
+#include "download/responsehead.h"
 #include "download/securefetch.h"
 #include "security/tlssettings.h"
 
@@ -58,25 +59,10 @@ SecureGet::SecureGet(const QNetworkRequest &request, const SecureFetch &secure, 
     connect(m_socket, &QSslSocket::disconnected, this, &SecureGet::onDisconnected);
 
     m_stall.setSingleShot(true);
-    connect(&m_stall, &QTimer::timeout, this, [this] {
-        if (m_ended)
-            return;
-        if (const qint64 quiet = m_lastHeard.elapsed(); quiet < m_stall.interval()) {
-            m_stall.start(m_stall.interval() - int(quiet));
-            return;
-        }
-        if (!m_accepted) {
-            m_reason = silentPort(QStringLiteral("no answer within %1 s").arg(m_stall.interval() / 1000.0));
-            end(TimeoutError, m_reason);
-            return;
-        }
-        end(TimeoutError, QStringLiteral("the peer sent nothing for %1 s").arg(m_stall.interval() / 1000.0));
-    });
+    connect(&m_stall, &QTimer::timeout, this, &SecureGet::onStallCheck);
+    m_stallLimit = std::chrono::milliseconds(std::max(0, request.transferTimeout()));
     m_lastHeard.start();
-    if (request.transferTimeout() > 0) {
-        m_stall.setInterval(request.transferTimeout());
-        m_stall.start();
-    }
+    armStallCheck();
     // Whoever made the reply connects to it before anything can be reported.
     QMetaObject::invokeMethod(
         this,
@@ -161,8 +147,9 @@ void SecureGet::onEncrypted()
 {
     if (m_ended)
         return;
-    if (m_stall.interval() > 0)
-        m_stall.start();
+    // The handshake is the peer's first answer.
+    m_lastHeard.start();
+    armStallCheck();
     if (!m_accepted) {
         if (!judge(presentedFingerprint(m_socket->peerCertificate(), {}))) {
             // Not inside the socket's own handshake signal.
@@ -220,8 +207,10 @@ void SecureGet::onSocketReadyRead()
             end(ProtocolFailure, QStringLiteral("%1 sent data before it was asked").arg(m_address));
             return;
         }
-        m_head += m_socket->read(kMaxHeadBytes + 1 - m_head.size());
-        if (!parseHead())
+        const QByteArray piece = m_socket->read(kMaxHeadBytes + 1 - m_head.size());
+        m_head += piece;
+        // A head that comes a few bytes at a time is looked at again only once a line is complete.
+        if ((!piece.contains('\n') && m_head.size() <= kMaxHeadBytes) || !parseHead())
             return;
         emit metaDataChanged();
         if (m_ended)
@@ -235,44 +224,28 @@ void SecureGet::onSocketReadyRead()
 
 bool SecureGet::parseHead()
 {
-    const qsizetype headEnd = m_head.indexOf("\r\n\r\n");
-    if (headEnd < 0) {
-        if (m_head.size() > kMaxHeadBytes) {
-            end(ProtocolFailure, QStringLiteral("the answer of %1 has no end of its headers within %2 bytes")
-                                     .arg(m_address)
-                                     .arg(kMaxHeadBytes));
-        }
+    const ResponseHead head = parseResponseHead(m_head);
+    switch (head.status) {
+    case ResponseHead::Status::Incomplete:
         return false;
-    }
-    const QList<QByteArray> lines = m_head.first(headEnd).split('\n');
-    const auto bad = [this](const QByteArray &line) {
+    case ResponseHead::Status::TooLong:
+        end(ProtocolFailure, QStringLiteral("the answer of %1 has no end of its headers within %2 bytes")
+                                 .arg(m_address)
+                                 .arg(kMaxHeadBytes));
+        return false;
+    case ResponseHead::Status::Malformed:
         end(ProtocolFailure, QStringLiteral("%1 answered with a malformed line: %2")
-                                 .arg(m_address, QString::fromLatin1(line.left(200)).trimmed()));
+                                 .arg(m_address, QString::fromLatin1(head.badLine.left(200)).trimmed()));
         return false;
-    };
-    // "HTTP/1.x NNN reason"
-    const QByteArray status = lines.constFirst().trimmed();
-    bool codeOk = false;
-    const int code = status.size() >= 12 ? status.mid(9, 3).toInt(&codeOk) : 0;
-    if (!status.startsWith("HTTP/1.") || status.at(8) != ' ' || !codeOk || code < 100 || code > 599
-        || (status.size() > 12 && status.at(12) != ' '))
-        return bad(status);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines.at(i).trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            return bad(line);
-        setRawHeader(line.first(colon).trimmed(), line.sliced(colon + 1).trimmed());
+    case ResponseHead::Status::Complete:
+        break;
     }
-    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, code);
-    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(status.mid(13)));
-    if (hasRawHeader("Content-Length")) {
-        bool ok = false;
-        const qint64 length = rawHeader("Content-Length").toLongLong(&ok);
-        if (ok && length >= 0)
-            m_length = length;
-    }
-    m_early = m_head.sliced(headEnd + 4);
+    for (const auto &[name, value] : head.headers)
+        setRawHeader(name, value);
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, head.code);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromLatin1(head.reason));
+    m_length = head.contentLength.value_or(-1);
+    m_early = m_head.sliced(head.size);
     if (m_length >= 0 && m_early.size() > m_length)
         m_early.truncate(m_length);
     m_head = QByteArray();
@@ -324,6 +297,31 @@ void SecureGet::onDisconnected()
         return;
     }
     end(RemoteHostClosedError, QStringLiteral("%1 closed the connection before it answered").arg(m_address));
+}
+
+void SecureGet::armStallCheck()
+{
+    if (m_stallLimit.count() <= 0)
+        return;
+    const qint64 quiet = m_lastHeard.elapsed();
+    m_stall.start(int(std::max<qint64>(0, m_stallLimit.count() - quiet)));
+}
+
+void SecureGet::onStallCheck()
+{
+    if (m_ended)
+        return;
+    if (m_lastHeard.elapsed() < m_stallLimit.count()) {
+        armStallCheck();
+        return;
+    }
+    const double limit = double(m_stallLimit.count()) / 1000.0;
+    if (!m_accepted) {
+        m_reason = silentPort(QStringLiteral("no answer within %1 s").arg(limit));
+        end(TimeoutError, m_reason);
+        return;
+    }
+    end(TimeoutError, QStringLiteral("the peer sent nothing for %1 s").arg(limit));
 }
 
 QString SecureGet::silentPort(const QString &detail) const

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "download/responsehead.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <chrono>
 
 QT_BEGIN_NAMESPACE
 class QSslSocket;
@@ -47,7 +51,7 @@ public:
     // The most the socket holds, encrypted or decrypted, however much the reader allows.
     static constexpr qint64 kSocketBufferBytes = 64 * 1024;
     // The longest status line and headers an answer may have.
-    static constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+    static constexpr qsizetype kMaxHeadBytes = ResponseHead::kMaxBytes;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -60,16 +64,23 @@ private:
     void onDisconnected();
     bool judge(const QString &fingerprint);
     void sendRequest();
-    // Reads the status line and headers from m_head; false while more is needed, or when it failed.
+    // Takes the status line and headers out of m_head; false while more is needed, or when the
+    // answer failed for them.
     bool parseHead();
     qint64 bodyWaiting() const;
     void checkBodyComplete();
     void end(NetworkError error, const QString &reason);
     QString silentPort(const QString &detail) const;
+    // Wakes when m_stallLimit of silence will have passed if nothing arrives meanwhile.
+    void armStallCheck();
+    void onStallCheck();
 
     const SecureFetch &m_secure;
     QString m_address;
     QSslSocket *m_socket = nullptr;
+    // The longest the peer may stay silent; none when zero. The timer only wakes to compare
+    // m_lastHeard with it: its own interval shrinks and grows with what is left.
+    std::chrono::milliseconds m_stallLimit{0};
     QTimer m_stall;
     // Since the peer last sent anything.
     QElapsedTimer m_lastHeard;

@@ -12,6 +12,7 @@
 #include "security/tlssettings.h"
 #include "download/securefetch.h"
 #include "offer/fileofferserver.h"
+#include "shell/pinnedpeercheck.h"
 #include "shell/searchindexer.h"
 #include "store/message.h"
 #include "store/pinfile.h"
@@ -49,6 +50,11 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     m_indexer = std::make_unique<SearchIndexer>(m_historyDb);
     m_indexer->start();
     openIdentity();
+    m_pinnedCheck = std::make_unique<PinnedPeerCheck>(
+        m_devices, *m_trust,
+        PinnedPeerCheck::Settings{m_endpoints.peerSecurePort, [this] { return tlsConfiguration(); },
+                                  m_endpoints.pinnedCheckLimit, m_endpoints.pinnedCheckInterval});
+    connect(m_trust.get(), &PeerTrust::trustChanged, m_pinnedCheck.get(), &PinnedPeerCheck::trustChanged);
 
     m_discoveryStartTimer.setSingleShot(true);
     m_discoveryStartTimer.setInterval(kDiscoveryStartDelay);
@@ -100,6 +106,7 @@ void HomeState::initState()
         return;
     m_started = true;
     // Messages read together are stored in one transaction and acknowledged once it committed.
+    m_tcpServer->setNameAnswer([this] { return datagrams::announcement(nameInUse(), m_discovery->deviceType()); });
     m_tcpServer->setCommitCallback([this] { return storeReceived(); }, [this] { tellStored(); });
     m_tcpServer->start([this](int status, const QString &address, const QString &text, const QString &fingerprint) {
         return takeReceived(status, address, text, fingerprint);
@@ -295,6 +302,8 @@ void HomeState::tellStored()
 
 Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &address)
 {
+    if (m_pinnedCheck->take(datagram, address))
+        return {};
     return m_devices.foundServer(datagram, address);
 }
 

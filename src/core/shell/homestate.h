@@ -6,6 +6,7 @@
 #include "shell/outbox.h"
 #include "shell/peertable.h"
 #include "shell/peertrust.h"
+#include "shell/pinnedpeercheck.h"
 #include "security/identity.h"
 #include "store/chatdb.h"
 #include "store/historypage.h"
@@ -76,6 +77,10 @@ public:
         quint16 fileSecurePort = 2026;
         quint16 peerFileSecurePort = 2026;
         std::chrono::milliseconds secureAttemptLimit = RouteSecurity().attemptLimit;
+        // How long the secure port of a pinned peer has to confirm its name or presence, and how
+        // far apart such questions to one peer are at least (PinnedPeerCheck).
+        std::chrono::milliseconds pinnedCheckLimit = PinnedPeerCheck::kProbeLimit;
+        std::chrono::milliseconds pinnedCheckInterval = PinnedPeerCheck::kProbeInterval;
     };
 
     static constexpr std::chrono::milliseconds kDiscoveryStartDelay{400};
@@ -98,7 +103,8 @@ public:
     // takeReceived() and storeReceived(), so that the messages it reads together are stored in
     // one transaction; this is the same for one message.
     Result<void> tcpServerResult(int status, const QString &address, const QString &text);
-    // Discovery callback: hands the datagram to the peer table.
+    // Discovery callback: hands the datagram to the peer table; a name or leave of a pinned peer
+    // only once the peer confirmed it over the secure channel (PinnedPeerCheck).
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
     // Registers a file whose offer to the peer at `peerAddress` was sent and stored (as the row
     // `messageId`, 0 when not known): the console line "processDownload addDownload <path>", then
@@ -273,6 +279,7 @@ private:
     QString m_identityProblem;
     std::unique_ptr<PinFile> m_pinFile;
     std::unique_ptr<PeerTrust> m_trust;
+    std::unique_ptr<PinnedPeerCheck> m_pinnedCheck;
     std::optional<QSslConfiguration> m_tls;
     bool m_tlsUnusable = false;
     QTimer m_discoveryStartTimer;

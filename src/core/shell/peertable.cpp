@@ -6,15 +6,10 @@
 
 namespace ryvo {
 
-namespace {
-
-// A name or type code as the table keeps it: at most kMaxNameLength units, never half a character.
-QString kept(const QString &name)
+QString PeerTable::kept(const QString &name)
 {
-    return name.left(graphemes::boundaryWithin(name, PeerTable::kMaxNameLength));
+    return name.left(graphemes::boundaryWithin(name, kMaxNameLength));
 }
-
-} // namespace
 
 PeerTable::PeerTable(PreviewSource previewSource, QObject *parent)
     : QObject(parent)
@@ -63,6 +58,26 @@ Result<void> PeerTable::foundServer(const TypedObject &datagram, const QString &
     heard(device);
     emit peerAdded(device);
     return {};
+}
+
+bool PeerTable::shows(const QString &address, const TypedObject &announcement) const
+{
+    const DeviceInfoPtr known = m_byAddress.value(address);
+    const QJsonValue name = announcement.object.value(QStringLiteral("deviceName"));
+    return known && name.isString() && known->deviceName == kept(name.toString())
+        && known->type == kept(announcement.type);
+}
+
+void PeerTable::heardFrom(const QString &address)
+{
+    const DeviceInfoPtr known = m_byAddress.value(address);
+    if (!known)
+        return;
+    heard(known);
+    if (known->away) {
+        known->away = false;
+        emit presenceChanged(known);
+    }
 }
 
 void PeerTable::heard(const DeviceInfoPtr &device)

@@ -65,6 +65,16 @@ public:
     // Fails with the reason when the datagram is not usable; the table is then left untouched.
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
 
+    // Whether the record listed for `address` shows the name and type code of `announcement`
+    // already (as the table keeps them); false when none is listed.
+    bool shows(const QString &address, const TypedObject &announcement) const;
+    // The presence of the record listed for `address` refreshed as by an announcement, its name
+    // and type code left as they are; nothing for an unlisted address.
+    void heardFrom(const QString &address);
+    // A name or type code as the table keeps it: at most kMaxNameLength units, never half a
+    // character.
+    static QString kept(const QString &name);
+
     const DeviceList &devices() const { return m_devices; }
     // The record listed for the address; nullptr when there is none. Constant time.
     DeviceInfoPtr find(const QString &ipAddress) const;

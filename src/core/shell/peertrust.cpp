@@ -241,11 +241,15 @@ bool PeerTrust::names(const QString &shown, const QString &fingerprint) const
     return given.compare(fingerprint, Qt::CaseInsensitive) == 0 || given == verificationCode(m_own, fingerprint);
 }
 
-Result<void> PeerTrust::setVerified(const QString &address, bool verified)
+Result<void> PeerTrust::setVerified(const QString &address, bool verified, const QString &shown)
 {
     const auto found = m_pins.constFind(address);
     if (found == m_pins.cend() || !found->changedTo.isEmpty())
         return failure(QStringLiteral("%1 has no identity to verify").arg(address));
+    if (verified && !names(shown, found->fingerprint))
+        return failure(QStringLiteral("the identity pinned for %1 is no longer the one whose code was compared: "
+                                      "its code is now %2, compare that one before you mark it verified")
+                           .arg(address, code(address)));
     if (found->verified == verified)
         return {};
     PeerPin pin = *found;

@@ -105,8 +105,11 @@ public:
     // certificate's. Fails, saying why, when there is nothing to trust, `shown` does not match,
     // or the pin cannot be kept.
     Result<void> trust(const QString &address, const QString &shown = QString());
-    // The person compared the code with the peer's (or takes that back).
-    Result<void> setVerified(const QString &address, bool verified);
+    // The person compared the code with the peer's (or takes that back). `shown` is the
+    // certificate whose code the person compared, as for trust(): marking verified fails, saying
+    // so, unless it names the certificate pinned now, so that a pin replaced between the look and
+    // the click is never vouched for. Taking it back needs nothing shown.
+    Result<void> setVerified(const QString &address, bool verified, const QString &shown = QString());
 
     // The verification code of this device and the peer at `address` (verificationCode), with
     // the pinned certificate, or with the changed one when `changed`; empty when there is none.

@@ -277,6 +277,12 @@ void ServerConnection::dropPending()
 
 void ServerConnection::handleMessage(const QByteArray &bytes)
 {
+    // Asked under TLS only: the answer then comes from the certificate the asker pinned.
+    if (m_tls && m_server->m_nameAnswer && wire::isNameRequest(bytes)) {
+        m_tls->write(m_server->m_nameAnswer());
+        m_tls->flush();
+        return;
+    }
     const Result<QString> text = decodeUtf8Strict(bytes);
     if (!text) {
         peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + text.error());

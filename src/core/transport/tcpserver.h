@@ -92,6 +92,11 @@ public:
     // runs after each successful commit's acknowledgements have gone to the system, so the peers
     // do not wait while the rest of the program hears of their messages.
     void setCommitCallback(CommitCallback callback, CommittedCallback committed = {});
+    // What a secure connection is answered when it asks for this device's name
+    // (wire::nameRequest()): this device's announcement as discovery sends it. Without one, the
+    // request is dropped as any object that is not a chat message.
+    using NameAnswer = std::function<QByteArray()>;
+    void setNameAnswer(NameAnswer answer) { m_nameAnswer = std::move(answer); }
     // Stops accepting. Connections accepted before are served until their peers end them.
     // Harmless when repeated or when the bind failed.
     void close();
@@ -140,6 +145,7 @@ private:
     QList<ServerConnection *> m_connections; // of both ports, while they are served
     TlsSettings m_tls;
     HandshakeCallback m_handshakeCallback;
+    NameAnswer m_nameAnswer;
     qsizetype m_pendingBytes = 0;
     // The lines its connections print about what their peers did wrong.
     ConsoleLimiter m_peerLines;

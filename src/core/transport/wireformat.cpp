@@ -21,6 +21,18 @@ QByteArray acknowledgement()
     return bytes;
 }
 
+QByteArray nameRequest()
+{
+    static const QByteArray bytes = OrderedJson().add("request", "deviceName").toJson();
+    return bytes;
+}
+
+bool isNameRequest(const QByteArray &bytes)
+{
+    // Only this program's own copies send it, always as nameRequest() writes it.
+    return bytes == nameRequest();
+}
+
 namespace {
 
 bool isJsonWhitespace(QChar c)

@@ -23,6 +23,14 @@ QByteArray fileOffer(const QString &baseName);
 // acknowledgement for a chat message.
 QByteArray acknowledgement();
 
+// {"request":"deviceName"}: asked on the secure channel only, by a copy of this program of a peer
+// whose identity it pinned, to confirm the name and type code the peer's datagrams announce. The
+// server answers with its announcement (datagrams::announcement) instead of an acknowledgement
+// and never takes the request for a chat message. It has no "content", so a server that does not
+// know it drops it as it drops any object that is not a chat message.
+QByteArray nameRequest();
+bool isNameRequest(const QByteArray &bytes);
+
 // The two texts a receiver takes from a chat message.
 struct ChatMessage
 {

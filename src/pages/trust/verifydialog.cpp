@@ -247,6 +247,7 @@ void VerifyDialog::refresh()
                          .arg(who));
 
     const QString theirs = pin ? (changed ? pin->changedTo : pin->fingerprint) : QString();
+    m_shownFingerprint = hasCode ? theirs : QString();
     m_peerCaption->setText(changed ? tr("Fingerprint of the new identity of %1").arg(who) : tr("Fingerprint of %1").arg(who));
     m_peerCaption->setVisible(hasCode);
     m_peerFingerprint->setVisible(hasCode);
@@ -263,7 +264,10 @@ void VerifyDialog::refresh()
 void VerifyDialog::toggleVerified()
 {
     const std::optional<PeerPin> pin = m_trust.pin(m_peer.ipAddress);
-    const Result<void> done = m_trust.setVerified(m_peer.ipAddress, !(pin && pin->verified));
+    const Result<void> done = m_trust.setVerified(m_peer.ipAddress, !(pin && pin->verified), m_shownFingerprint);
+    // A refusal means the pin moved on under the dialog: show the one pinned now to compare.
+    if (!done)
+        refresh();
     showFormMessage(*m_error, done ? QString() : sentence(done.error()), true);
     m_error->setVisible(!m_error->text().isEmpty());
 }

@@ -45,6 +45,8 @@ private:
     PeerTrust &m_trust;
     DeviceInfo m_peer;
     QString m_identityProblem;
+    // The peer's certificate whose code is on show: the one "Mark as verified" vouches for.
+    QString m_shownFingerprint;
     int m_textWidth = 440; // the widest its texts are drawn, fitted to the window it opens over
     QLabel *m_heading = nullptr;
     QLabel *m_stateIcon = nullptr;

@@ -6,12 +6,14 @@
 #include "pages/conversation/communicatewidget.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/window/pagestack.h"
+#include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
 #include "pages/window/panedivider.h"
 #include "pages/search/searchpanel.h"
 #include "pages/settings/settingswidget.h"
 #include "pages/trust/verifydialog.h"
 #include "shell/homestate.h"
+#include "shell/peertrust.h"
 #include "shell/tools.h"
 
 #include <QDesktopServices>
@@ -76,9 +78,12 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     });
 
     build();
-    // Told once, when the window comes up: without an identity nothing goes encrypted.
+    // Told once, when the window comes up: without an identity nothing goes encrypted, and
+    // without the pins no peer's identity is checked. One notice after the other.
     if (!m_home.identityProblem().isEmpty())
         QMetaObject::invokeMethod(this, &MyHomePage::showIdentityProblem, Qt::QueuedConnection);
+    else if (!m_home.trust().pinsProblem().isEmpty())
+        QMetaObject::invokeMethod(this, &MyHomePage::showPinsProblem, Qt::QueuedConnection);
 }
 
 MyHomePage::~MyHomePage() = default;
@@ -93,6 +98,25 @@ void MyHomePage::showIdentityProblem()
     box->setObjectName(QStringLiteral("identityProblemBox"));
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(identityProblemAdvice(m_home.identityProblem()));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_home.trust().pinsProblem().isEmpty())
+        connect(box, &QMessageBox::finished, this, &MyHomePage::showPinsProblem);
+    box->open();
+}
+
+void MyHomePage::showPinsProblem()
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Peers' identities not checked"),
+                                tr("The identities pinned for your peers cannot be read, so no peer's identity is "
+                                   "checked in this run: a peer you verified before is not recognised, what it sends "
+                                   "securely is marked not verified, and no new identity is pinned."),
+                                QMessageBox::Ok, window());
+    box->setObjectName(QStringLiteral("pinsProblemBox"));
+    box->setTextFormat(Qt::PlainText);
+    QString problem = sentence(m_home.trust().pinsProblem());
+    if (!problem.endsWith(QLatin1Char('.')))
+        problem += QLatin1Char('.');
+    box->setInformativeText(problem);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

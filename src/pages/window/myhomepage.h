@@ -64,6 +64,8 @@ public:
     void openAddressDialog();
     // The one notice that this device's identity is damaged (HomeState::identityProblem()).
     void showIdentityProblem();
+    // The one notice that the peers' pinned identities cannot be read (PeerTrust::pinsProblem()).
+    void showPinsProblem();
     void openSocialPage();
 
     // The address of the peer whose conversation is on screen now (not covered by another

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <optional>
 
 using namespace ryvo;
@@ -470,6 +471,9 @@ void TestDownloader::spaceIsCheckedFirst_data()
     QTest::newRow("larger than the disk") << qint64(4'100'000) << QStringLiteral("not enough space: 3.9 MiB needed, 3.8 MiB free");
     QTest::newRow("a peer that lies") << qint64(1'000'000'000'000'000)
                                       << QStringLiteral("not enough space: 909.5 TiB needed, 3.8 MiB free");
+    // Rounded up to whole blocks, it no longer fits in a qint64.
+    QTest::newRow("2^63 - 1") << std::numeric_limits<qint64>::max()
+                              << QStringLiteral("not enough space: 8.0 EiB needed, 3.8 MiB free");
 }
 
 void TestDownloader::spaceIsCheckedFirst()

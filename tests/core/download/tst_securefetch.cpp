@@ -22,8 +22,10 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -93,6 +95,50 @@ private:
     bool m_closes = true;
 };
 
+// A serving copy on the secure port that answers with `head` at once and then sends `pieces`
+// pieces of `piece`, one every `interval`, and after them nothing while the connection stays open.
+class DrippingSecurePeer : public QTcpServer
+{
+public:
+    DrippingSecurePeer(QSslConfiguration tls, QByteArray head, QByteArrayList pieces, std::chrono::milliseconds interval)
+        : m_tls(std::move(tls))
+        , m_head(std::move(head))
+        , m_pieces(std::move(pieces))
+        , m_interval(interval)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setSslConfiguration(m_tls);
+        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
+        auto *drip = new QTimer(socket);
+        drip->setInterval(m_interval);
+        connect(drip, &QTimer::timeout, socket, [this, socket, drip, next = qsizetype(0)]() mutable {
+            if (next < m_pieces.size())
+                socket->write(m_pieces.at(next++));
+            if (next == m_pieces.size())
+                drip->stop();
+        });
+        connect(socket, &QIODevice::readyRead, socket, [this, socket, drip] {
+            if (drip->isActive() || !socket->readAll().contains("\r\n\r\n"))
+                return;
+            socket->write(m_head);
+            drip->start();
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslConfiguration m_tls;
+    QByteArray m_head;
+    QByteArrayList m_pieces;
+    std::chrono::milliseconds m_interval;
+};
+
 struct Outcome
 {
     bool done = false;
@@ -120,6 +166,8 @@ private slots:
     void answersOnTheSecurePort_data();
     void answersOnTheSecurePort();
     void stalledSecurePeerInterrupts();
+    void slowSecurePeerIsNotAStall_data();
+    void slowSecurePeerIsNotAStall();
 
 private:
     // The file offer server of `server`, plain and secure, offering what `m_offers` holds.
@@ -402,6 +450,11 @@ void TestSecureFetch::answersOnTheSecurePort_data()
     QTest::newRow("no end of the headers")
         << "HTTP/1.1 200 OK\r\nX-Padding: " + QByteArray(70 * 1024, 'p') << QByteArray()
         << QStringLiteral("the answer of 127.0.0.1 has no end of its headers within 65536 bytes");
+    QTest::newRow("status line of 8 bytes") << QByteArray("HTTP/1.1\r\n\r\n") << QByteArray()
+                                            << QStringLiteral("127.0.0.1 answered with a malformed line: HTTP/1.1");
+    QTest::newRow("two lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 10\r\n\r\nhello")
+                                 << QByteArray()
+                                 << QStringLiteral("127.0.0.1 answered with a malformed line: Content-Length: 10");
     QTest::newRow("no length") << QByteArray("HTTP/1.1 200 OK\r\n\r\nhello") << QByteArray()
                                << QStringLiteral("the peer did not say how large the file is");
     QTest::newRow("closed before the answer") << QByteArray() << QByteArray()
@@ -449,6 +502,43 @@ void TestSecureFetch::stalledSecurePeerInterrupts()
     QVERIFY(!outcome->done);
     QCOMPARE(outcome->error, QStringLiteral("the peer sent nothing for 1 s; 4 of 10 bytes kept, download again to resume"));
     QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
+}
+
+void TestSecureFetch::slowSecurePeerIsNotAStall_data()
+{
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("error"); // empty: downloaded
+
+    // Six pieces in all, 600 ms apart, under a limit of 1 s: each pause is shorter than the limit,
+    // all of them together far longer.
+    QTest::newRow("to the end") << 6 << QString();
+    QTest::newRow("silent after three")
+        << 3 << QStringLiteral("the peer sent nothing for 1 s; 12 of 24 bytes kept, download again to resume");
+}
+
+void TestSecureFetch::slowSecurePeerIsNotAStall()
+{
+    using namespace std::chrono_literals;
+    QFETCH(int, sent);
+    QFETCH(QString, error);
+    QCOMPARE(m_client->trust.secureContact(kMe, m_serverIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
+    m_downloader->setStallTimeout(1000ms);
+    const QByteArrayList pieces = {"abcd", "efgh", "ijkl", "mnop", "qrst", "uvwx"};
+    DrippingSecurePeer peer(m_server->tls, "HTTP/1.1 200 OK\r\nContent-Length: 24\r\n\r\n", pieces.first(sent), 600ms);
+    QVERIFY(peer.listen(QHostAddress::LocalHost, m_securePort));
+    const int id = m_downloader->download(kMe, QStringLiteral("notes.txt"));
+    const std::optional<Outcome> outcome = wait(id);
+    QVERIFY(outcome);
+    if (error.isEmpty()) {
+        QVERIFY2(outcome->done, qPrintable(outcome->error));
+        QCOMPARE(readFile(outcome->path), std::optional<QByteArray>(pieces.join()));
+        return;
+    }
+    QVERIFY(!outcome->done);
+    QCOMPARE(outcome->error, error);
+    QCOMPARE(m_downloader->task(id)->state(), DownloadTask::State::Interrupted);
+    QCOMPARE(readFile(QDir(downloads()).filePath(QStringLiteral("notes.txt.part"))),
+             std::optional<QByteArray>(pieces.first(sent).join()));
 }
 
 QTEST_GUILESS_MAIN(TestSecureFetch)

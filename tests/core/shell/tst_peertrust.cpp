@@ -227,7 +227,7 @@ void TestPeerTrust::verifiedIsKeptAndCleared()
     QVERIFY(!t.setVerified(kPeer, true));
     ignoreConsole();
     t.secureContact(kPeer, kPinned);
-    QVERIFY(t.setVerified(kPeer, true));
+    QVERIFY(t.setVerified(kPeer, true, kPinned));
     QCOMPARE(t.state(kPeer), State::Verified);
     QVERIFY(m_saved.last().verified);
     // A new identity has not been compared.
@@ -235,13 +235,25 @@ void TestPeerTrust::verifiedIsKeptAndCleared()
     QVERIFY(t.trust(kPeer, kOther));
     QCOMPARE(t.state(kPeer), State::Secure);
     QVERIFY(!m_saved.last().verified);
+    // Only the certificate pinned now is vouched for: not the one compared before, nor nothing.
+    const qsizetype saves = m_saved.size();
+    const Result<void> stale = t.setVerified(kPeer, true, kPinned);
+    QVERIFY(!stale);
+    QVERIFY2(stale.error().contains(t.code(kPeer)), qPrintable(stale.error()));
+    QVERIFY(!t.setVerified(kPeer, true));
+    QCOMPARE(t.state(kPeer), State::Secure);
+    QCOMPARE(m_saved.size(), saves);
+    QVERIFY(t.setVerified(kPeer, true, t.code(kPeer)));
+    QCOMPARE(t.state(kPeer), State::Verified);
+    QVERIFY(t.setVerified(kPeer, false));
+    QCOMPARE(t.state(kPeer), State::Secure);
 }
 
 void TestPeerTrust::pinsOutliveRestarts()
 {
     ignoreConsole();
     trust().secureContact(kPeer, kPinned);
-    m_trust->setVerified(kPeer, true);
+    m_trust->setVerified(kPeer, true, kPinned);
     const QList<PeerPin> kept = {m_saved.last(),
                                  {QStringLiteral("10.0.0.9"), QStringLiteral("not hex"), false, {}, false, {}}};
     PeerTrust &again = trust(kOwn, kept);

@@ -1,3 +1,4 @@
+#include "discovery/datagrams.h"
 #include "offer/listdownloads.h"
 #include "security/identity.h"
 #include "security/tlssettings.h"
@@ -11,6 +12,7 @@
 #include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
+#include "transport/nameprobe.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
@@ -59,6 +61,9 @@ private slots:
     void pinsOutliveAGarbageHistory();
     void aGarbageHistoryWithoutPinsFilePinsNothing();
     void theHistorysPinsMoveToTheirOwnFile();
+    void namesAndLeavesOfPinnedPeersAreConfirmed();
+    void peersNotPinnedAreRenamedAndRemovedAtOnce();
+    void theNameQuestionIsAnsweredWithTheNameInUse();
 
 private:
     // Sends `text` to `address` through a conversation of its own, once connected or refused.
@@ -104,6 +109,8 @@ void TestSecureRoutes::init()
     m_endpoints.peerMessagePort = test::freeTcpPort();
     m_endpoints.peerSecurePort = test::freeTcpPort();
     m_endpoints.secureAttemptLimit = std::chrono::milliseconds(500);
+    m_endpoints.pinnedCheckLimit = std::chrono::milliseconds(1000);
+    m_endpoints.pinnedCheckInterval = std::chrono::milliseconds(100);
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
     m_home->initState();
     QVERIFY(m_home->identity());
@@ -427,6 +434,88 @@ void TestSecureRoutes::theHistorysPinsMoveToTheirOwnFile()
     // Kept from then on in the file: a restart reads the same.
     restartHome();
     QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
+}
+
+namespace {
+
+TypedObject announcement(const QString &name)
+{
+    return *readTypedObject(QString::fromUtf8(datagrams::announcement(name, QString())));
+}
+
+TypedObject leave()
+{
+    return *readTypedObject(QString::fromUtf8(datagrams::leave()));
+}
+
+} // namespace
+
+void TestSecureRoutes::namesAndLeavesOfPinnedPeersAreConfirmed()
+{
+    startPeer(kSecurePeer, &*m_first);
+    auto name = std::make_shared<QString>(QStringLiteral("Alice"));
+    m_peers[kSecurePeer]->server.setNameAnswer([name] { return datagrams::announcement(*name, QString()); });
+    QCOMPARE(m_home->trust().secureContact(kSecurePeer, m_first->fingerprint()), PeerTrust::Contact::FirstContact);
+    const auto shownName = [this] {
+        const DeviceInfoPtr device = m_home->devices().find(kSecurePeer);
+        return device ? device->deviceName : QString();
+    };
+    QVERIFY(m_home->foundServer(announcement(QStringLiteral("Alice")), kSecurePeer));
+    QTRY_COMPARE(shownName(), QStringLiteral("Alice"));
+
+    test::ConsoleCapture console;
+    QSignalSpy changed(m_home.get(), &HomeState::peerChanged);
+    QSignalSpy removed(m_home.get(), &HomeState::peerRemoved);
+    QVERIFY(m_home->foundServer(announcement(QStringLiteral("IT Helpdesk")), kSecurePeer));
+    QCOMPARE(shownName(), QStringLiteral("Alice"));
+    QTRY_VERIFY(console.contains(QStringLiteral("name of %1 not confirmed").arg(kSecurePeer)));
+    QCOMPARE(shownName(), QStringLiteral("Alice"));
+    QCOMPARE(changed.size(), 0);
+
+    *name = QStringLiteral("Bob");
+    QVERIFY(m_home->foundServer(announcement(QStringLiteral("Bob")), kSecurePeer));
+    QTRY_COMPARE(shownName(), QStringLiteral("Bob"));
+    QCOMPARE(changed.size(), 1);
+
+    QVERIFY(m_home->foundServer(leave(), kSecurePeer));
+    QCOMPARE(removed.size(), 0);
+    QTRY_VERIFY(console.contains(QStringLiteral("leave of %1 not confirmed").arg(kSecurePeer)));
+    QCOMPARE(removed.size(), 0);
+    QCOMPARE(shownName(), QStringLiteral("Bob"));
+
+    // The peer is gone for real: its secure port refuses.
+    m_peers[kSecurePeer]->server.close();
+    QVERIFY(m_home->foundServer(leave(), kSecurePeer));
+    QTRY_COMPARE(removed.size(), 1);
+    QVERIFY(!m_home->devices().find(kSecurePeer));
+}
+
+void TestSecureRoutes::peersNotPinnedAreRenamedAndRemovedAtOnce()
+{
+    QSignalSpy changed(m_home.get(), &HomeState::peerChanged);
+    QVERIFY(m_home->foundServer(announcement(QStringLiteral("Alice")), kPlainPeer));
+    QVERIFY(m_home->foundServer(announcement(QStringLiteral("Bob")), kPlainPeer));
+    QCOMPARE(m_home->devices().find(kPlainPeer)->deviceName, QStringLiteral("Bob"));
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(m_home->foundServer(leave(), kPlainPeer));
+    QVERIFY(!m_home->devices().find(kPlainPeer));
+}
+
+void TestSecureRoutes::theNameQuestionIsAnsweredWithTheNameInUse()
+{
+    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    TCPClient::SecureAttempt attempt;
+    attempt.port = m_endpoints.securePort;
+    attempt.configuration = tls::configuration(*m_first);
+    NameProbe probe(QStringLiteral("127.0.0.1"), attempt, std::chrono::seconds(5));
+    std::optional<NameProbe::Answer> answer;
+    probe.start([&](const NameProbe::Answer &given) { answer = given; });
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(answer->kind, NameProbe::Answer::Kind::Named);
+    QCOMPARE(answer->announcement.object.value(QStringLiteral("deviceName")).toString(), m_home->nameInUse());
+    // A question, not a message.
+    QCOMPARE(received.size(), 0);
+    QVERIFY(m_home->history(QStringLiteral("127.0.0.1"))->isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSecureRoutes)

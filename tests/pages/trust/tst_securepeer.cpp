@@ -19,6 +19,7 @@
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
+#include "store/pinfile.h"
 #include "support/freeport.h"
 #include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
@@ -108,6 +109,8 @@ private slots:
     void changedIdentityWarnsUntilTrusted_data();
     void changedIdentityWarnsUntilTrusted();
     void theBannerTrustsOnlyTheCodeItShows();
+    void verifyMarksOnlyTheCodeItShows();
+    void damagedPinsAreToldInTheWindow();
     void downgradeAsksBeforeSendingUnencrypted_data();
     void downgradeAsksBeforeSendingUnencrypted();
     void unverifiedMessagesAreMarked();
@@ -264,7 +267,7 @@ void TestSecurePeer::deviceListMarksEachPeersTrust()
     listPeer(kPlain, QStringLiteral("Old copy"));
     for (const QString &address : {kSecure, kVerified, kChanged})
         pin(address);
-    QVERIFY(m_home->trust().setVerified(kVerified, true));
+    QVERIFY(m_home->trust().setVerified(kVerified, true, m_home->trust().pin(kVerified)->fingerprint));
     startPeer(kChanged, &*m_second);
     QCOMPARE(send(kChanged, QStringLiteral("refused")).outcome, MessageSender::Outcome::Refused);
     QCOMPARE(send(kPlain, QStringLiteral("plain")).outcome, MessageSender::Outcome::Sent);
@@ -505,6 +508,46 @@ void TestSecurePeer::theBannerTrustsOnlyTheCodeItShows()
     QVERIFY(banner->isVisible());
 }
 
+// "Mark as verified" vouches for the certificate whose code the dialog showed: a pin replaced
+// between the look and the click, before the dialog is told, is refused and the new code shown.
+void TestSecurePeer::verifyMarksOnlyTheCodeItShows()
+{
+    startHome();
+    startPeer(kSecure, &*m_first);
+    listPeer(kSecure, QStringLiteral("Ann's laptop"));
+    pin(kSecure);
+    auto page = openPage(kSecure, false);
+    QVERIFY(page);
+    page->showVerifyDialog();
+    auto *dialog = qobject_cast<VerifyDialog *>(waitForDialog(*page, QStringLiteral("verifyDialog")));
+    QVERIFY(dialog);
+    const QString firstCode = m_home->trust().code(kSecure);
+    QCOMPARE(dialog->shownCode(), firstCode);
+
+    startPeer(kSecure, &*m_second);
+    {
+        const QSignalBlocker quiet(&m_home->trust());
+        QCOMPARE(send(kSecure, QStringLiteral("refused")).outcome, MessageSender::Outcome::Refused);
+        QVERIFY(m_home->trust().trust(kSecure, m_home->trust().code(kSecure, true)));
+    }
+    QCOMPARE(m_home->trust().pin(kSecure)->fingerprint, m_second->fingerprint());
+    QCOMPARE(dialog->shownCode(), firstCode);
+    dialog->verifyButton()->click();
+    QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Secure);
+    QVERIFY(!m_home->trust().pin(kSecure)->verified);
+    const auto *error = dialog->findChild<QLabel *>(QStringLiteral("verifyError"));
+    QVERIFY(error && error->isVisibleTo(dialog));
+    QVERIFY2(error->text().contains(QStringLiteral("no longer")), qPrintable(error->text()));
+    QCOMPARE(dialog->shownCode(), m_home->trust().code(kSecure));
+    QVERIFY(dialog->shownCode() != firstCode);
+    QCOMPARE(dialog->verifyButton()->text(), QStringLiteral("Mark as verified"));
+
+    // The code on show now is the pinned one's.
+    dialog->verifyButton()->click();
+    QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Verified);
+    QVERIFY(!error->isVisibleTo(dialog));
+}
+
 void TestSecurePeer::downgradeAsksBeforeSendingUnencrypted_data()
 {
     QTest::addColumn<bool>("allow");
@@ -647,6 +690,33 @@ void TestSecurePeer::damagedIdentityNamesTheWayOut()
     notice->accept();
     QTRY_VERIFY(!window.findChild<QMessageBox *>(QStringLiteral("identityProblemBox")));
     QCOMPARE(identityProblemAdvice(QStringLiteral("x: start the program once with --new-identity")).count(QStringLiteral("new-identity")), 1);
+}
+
+// A pins file that is not one: the window says, once, that no peer's identity is checked, with
+// the core's reason.
+void TestSecurePeer::damagedPinsAreToldInTheWindow()
+{
+    QFile damaged(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"pins\": [garbage");
+    damaged.close();
+    startHome();
+    QVERIFY(m_home->identity());
+    const QString problem = m_home->trust().pinsProblem();
+    QVERIFY(problem.contains(QStringLiteral("the pinned identities of the peers cannot be read")));
+
+    MainWindow window(*m_home, S::load(LocaleTag::fromQLocale(QLocale(QStringLiteral("en_US")))));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMessageBox *notice = nullptr;
+    QTRY_VERIFY((notice = window.findChild<QMessageBox *>(QStringLiteral("pinsProblemBox"))) && notice->isVisible());
+    QVERIFY2(notice->text().contains(QStringLiteral("cannot be read")), qPrintable(notice->text()));
+    QVERIFY2(notice->informativeText().contains(QStringLiteral("repaired or removed")), qPrintable(notice->informativeText()));
+    QVERIFY(!window.findChild<QMessageBox *>(QStringLiteral("identityProblemBox")));
+    QVERIFY(test::saveRender(*notice, QStringLiteral("pins-problem-notice")));
+    notice->accept();
+    QTRY_VERIFY(!window.findChild<QMessageBox *>(QStringLiteral("pinsProblemBox")));
+    QCOMPARE(QFile(damaged.fileName()).size(), qint64(17));
 }
 
 QTEST_MAIN(TestSecurePeer)

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/typedobject.h"
+#include "transport/jsonobjectframer.h"
+#include "transport/tcpclient.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class QSslSocket;
+
+namespace ryvo {
+
+// One question to a peer's secure chat port: what it calls itself now. Connects with TLS, has the
+// caller judge the peer's certificate (SecureAttempt::acceptPeer), writes wire::nameRequest(),
+// reads the first object answered and closes. Ends exactly once, through the callback given to
+// start(), at the latest `limit` after start(); nothing is written to the peer but the request.
+// Owned by whoever started it; lives on its thread. A probe that is destroyed early ends silently.
+class NameProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Answer
+    {
+        enum class Kind {
+            Named,         // the accepted certificate answered with an announcement
+            Silent,        // the accepted certificate's handshake was done, but no usable answer came
+            NotAnswering,  // refused, unreachable, or no handshake within the limit
+            OtherIdentity, // the handshake was done with a certificate the caller refused
+        };
+        Kind kind = Kind::NotAnswering;
+        // Named: the announcement, with a text "deviceName".
+        TypedObject announcement;
+        // Why it is not Named, in words for a console line.
+        QString reason;
+    };
+    using Done = std::function<void(const Answer &answer)>;
+
+    NameProbe(QString address, TCPClient::SecureAttempt secure, std::chrono::milliseconds limit,
+              QObject *parent = nullptr);
+    ~NameProbe() override;
+
+    void start(Done done);
+
+private:
+    void onEncrypted();
+    void onReadyRead();
+    void end(Answer::Kind kind, const QString &reason, TypedObject announcement = {});
+
+    QString m_address;
+    TCPClient::SecureAttempt m_secure;
+    std::chrono::milliseconds m_limit;
+    Done m_done;
+    QSslSocket *m_socket = nullptr;
+    QTimer m_limitTimer;
+    JsonObjectFramer m_framer;
+    bool m_handshakeDone = false;
+    bool m_ended = false;
+};
+
+} // namespace ryvo
