@@ -9,6 +9,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ using namespace ryvo::test;
 namespace {
 
 constexpr quint16 kSecureMessagePort = 2025;
+constexpr quint16 kSecureFilePort = 2026;
+// The file offer server holds 16 connections from one address.
+constexpr int kFileConnections = 16;
+// What a file connection may read ahead of its request head, and after it.
+constexpr qint64 kRequestBytesKiB = 64;
 // What the message server allows itself for unfinished messages, across all its connections.
 constexpr qint64 kPendingBudgetKiB = 64 * 1024;
 // Each attacking connection sends this much and never ends its object.
@@ -71,9 +77,13 @@ QSslConfiguration clientConfiguration(const QString &identityFile)
 class Flood
 {
 public:
-    Flood(QByteArray head, qint64 total)
+    // With `reads` false, nothing the receiver answers is read. Up to `ahead` bytes wait in
+    // the sender at a time.
+    Flood(QByteArray head, qint64 total, bool reads = true, qint64 ahead = 256 * 1024)
         : m_head(std::move(head))
         , m_total(total)
+        , m_reads(reads)
+        , m_ahead(ahead)
         , m_piece(64 * 1024, 'a')
     {
     }
@@ -91,7 +101,10 @@ public:
             pump(*raw);
         });
         QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, [this, raw] { pump(*raw); });
-        QObject::connect(socket, &QSslSocket::readyRead, socket, [socket] { socket->readAll(); });
+        if (m_reads)
+            QObject::connect(socket, &QSslSocket::readyRead, socket, [socket] { socket->readAll(); });
+        else
+            socket->setReadBufferSize(1);
         QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, [this, raw](QAbstractSocket::SocketError) {
             raw->ended = true;
             m_endReason = raw->socket.errorString();
@@ -142,7 +155,7 @@ private:
     void pump(Entry &entry)
     {
         // The handshake's own bytes are told as written too, before the head.
-        while (entry.started && entry.sent < m_total && entry.socket.bytesToWrite() + entry.socket.encryptedBytesToWrite() < 4 * m_piece.size()) {
+        while (entry.started && entry.sent < m_total && entry.socket.bytesToWrite() + entry.socket.encryptedBytesToWrite() < m_ahead) {
             const qint64 size = std::min<qint64>(m_piece.size(), m_total - entry.sent);
             entry.socket.write(m_piece.constData(), size);
             entry.sent += size;
@@ -151,6 +164,8 @@ private:
 
     QByteArray m_head;
     qint64 m_total;
+    bool m_reads;
+    qint64 m_ahead;
     QByteArray m_piece;
     QString m_endReason;
     std::vector<std::unique_ptr<Entry>> m_entries;
@@ -177,6 +192,7 @@ class TestMemory : public QObject
 
 private slots:
     void unfinishedSecureMessagesStayWithinTheBudget();
+    void fileConnectionsReadNoMoreThanTheirRequest();
 };
 
 void TestMemory::unfinishedSecureMessagesStayWithinTheBudget()
@@ -231,6 +247,58 @@ void TestMemory::unfinishedSecureMessagesStayWithinTheBudget()
 #endif
     flood.closeAll();
     QVERIFY2(victim.quit(), qPrintable(victim.failure()));
+}
+
+// Clients that ask for an offered file and then send megabytes without reading the answer: each
+// connection holds no more than a request's worth of their input at a time, in the TLS library's
+// buffers too.
+void TestMemory::fileConnectionsReadNoMoreThanTheirRequest()
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    TestNetwork network(2);
+    QVERIFY2(network.isReady(), qPrintable(network.error()));
+    HeadlessPeer victim(network, 0);
+    HeadlessPeer client(network, 1);
+    QVERIFY2(victim.start(), qPrintable(victim.failure()));
+    QVERIFY2(client.start(), qPrintable(client.failure()));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = HeadlessPeer::writeRandomFile(folder.path(), QStringLiteral("offered.bin"), 64 * 1024, 29);
+    QVERIFY(!path.isEmpty());
+    // Sent over the secure channel: from now on the victim knows the client's certificate.
+    QVERIFY2(victim.offer(client, path), qPrintable(victim.failure()));
+    const qint64 pid = victim.io().processId();
+
+    const Memory before = memoryOf(pid);
+    QVERIFY(before.residentKiB > 0);
+    Flood flood("GET /offered.bin HTTP/1.1\r\nHost: " + victim.address().toLatin1() + "\r\n\r\n", kFlood, false, 4 * 1024 * 1024);
+    {
+        NamespaceVisit attacker(network.hostNamespace(1));
+        QVERIFY2(attacker.entered(), "cannot enter the client's namespace");
+        for (int i = 0; i < kFileConnections; ++i)
+            flood.open(clientConfiguration(client.identityFile()), QString(), victim.address(), kSecureFilePort);
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return flood.done(); }, 240000),
+             qPrintable(QStringLiteral("%1 MiB sent").arg(flood.sent() >> 20)));
+    QVERIFY2(flood.ended() == 0, qPrintable(QStringLiteral("%1 connections ended: %2").arg(flood.ended()).arg(flood.endReason()) + victim.io().describe()));
+    const Memory after = memoryOf(pid);
+    qInfo("%d TLS file connections with a request and %lld MiB more each: RSS before %lld KiB, after %lld KiB, peak %lld KiB",
+          kFileConnections, kFlood >> 20, before.residentKiB, after.residentKiB, after.peakKiB);
+    QVERIFY2(victim.io().isRunning(), qPrintable(victim.io().describe()));
+#if !defined(__SANITIZE_ADDRESS__)
+    // The socket's buffer and OpenSSL's, a request's worth each, the TLS state of each connection
+    // and the allocator's slack: well below the megabytes each would hold if it read whatever the
+    // system has.
+    constexpr qint64 kAllowedKiB = kFileConnections * (2 * kRequestBytesKiB + 896);
+    QVERIFY2(after.peakKiB - before.residentKiB <= kAllowedKiB,
+             qPrintable(QStringLiteral("RSS before %1 KiB, peak %2 KiB, allowed %3 KiB more")
+                            .arg(before.residentKiB).arg(after.peakKiB).arg(kAllowedKiB)));
+#endif
+    flood.closeAll();
+    QVERIFY2(victim.quit(), qPrintable(victim.failure()));
+    QVERIFY2(client.quit(), qPrintable(client.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestMemory)

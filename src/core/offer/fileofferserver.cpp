@@ -92,7 +92,7 @@ AcceptedConnection *FileOfferServer::serve(int descriptor, bool secure)
         ::close(descriptor);
         return nullptr;
     }
-    auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, this);
+    auto *connection = new OfferConnection(m_requestTimeout, m_stallTimeout, m_peerLines, this);
     if (!(tls ? connection->adoptSecure(descriptor, *tls, m_acceptPeer) : connection->adopt(descriptor))) {
         qCWarning(lcOffer) << "cannot take an accepted connection:" << connection->errorString();
         delete connection;
@@ -113,8 +113,9 @@ void FileOfferServer::setTimeouts(std::chrono::milliseconds request, std::chrono
 void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *connection)
 {
     if (!connection->isEncrypted() && m_plainRefused && m_plainRefused(connection->peerText())) {
-        console(QStringLiteral("plain file request from ") + connection->peerText()
-                + QStringLiteral(" refused: its identity is pinned, files go to it over the secure channel only"));
+        m_peerLines.print(OfferConnection::kRefusedLines, connection->peerText(),
+                          QStringLiteral("plain file request from ") + connection->peerText()
+                              + QStringLiteral(" refused: its identity is pinned, files go to it over the secure channel only"));
         connection->answer(QByteArray::fromRawData(kForbidden, sizeof(kForbidden) - 1));
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connectionacceptor.h"
+#include "common/consolelimiter.h"
 #include "offer/offerconnection.h"
 #include "offer/offerrequesthandler.h"
 
@@ -107,6 +108,9 @@ private:
     OfferConnection::AcceptPeer m_acceptPeer;
     std::function<bool(const QString &address)> m_plainRefused;
     // Declared last: the connections they still count are deleted with them, before the rest.
+    // The lines about what clients did wrong (failed handshakes, refused requests); declared
+    // before the acceptors, so that it outlives the connections they delete.
+    ConsoleLimiter m_peerLines;
     std::unique_ptr<ConnectionAcceptor> m_secureAcceptor;
     std::unique_ptr<ConnectionAcceptor> m_acceptor;
 };

@@ -16,8 +16,9 @@ constexpr char kBadRequest[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\
 } // namespace
 
 OfferConnection::OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,
-                                 QObject *parent)
+                                 ConsoleLimiter &peerLines, QObject *parent)
     : QSslSocket(parent)
+    , m_peerLines(peerLines)
     , m_requestTimeout(requestTimeout)
     , m_closeTimeout(closeTimeout)
 {
@@ -56,7 +57,8 @@ bool OfferConnection::adoptSecure(qintptr descriptor, const QSslConfiguration &c
     connect(this, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (isEncrypted() || m_finishing || error == QAbstractSocket::RemoteHostClosedError)
             return;
-        console(QStringLiteral("secure handshake with ") + peerText() + QStringLiteral(" failed: ") + errorString());
+        m_peerLines.print(kHandshakeLines, peerText(),
+                          QStringLiteral("secure handshake with ") + peerText() + QStringLiteral(" failed: ") + errorString());
         m_finishing = true;
         m_deadline.stop();
         abort();
@@ -83,7 +85,8 @@ void OfferConnection::onEncrypted()
         ? QStringLiteral("its certificate is not the one pinned for it")
         : QString();
     if (!refusal.isEmpty()) {
-        console(QStringLiteral("secure file request from ") + peerText() + QStringLiteral(" refused: ") + refusal);
+        m_peerLines.print(kRefusedLines, peerText(),
+                          QStringLiteral("secure file request from ") + peerText() + QStringLiteral(" refused: ") + refusal);
         m_requestTaken = true;
         m_finishing = true;
         m_deadline.stop();

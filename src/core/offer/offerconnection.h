@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connectionacceptor.h"
+#include "common/consolelimiter.h"
 #include "offer/requesthead.h"
 
 #include <QByteArray>
@@ -43,8 +44,14 @@ public:
     // refused: <reason>" says why.
     using AcceptPeer = std::function<bool(const QString &address, const QString &fingerprint)>;
 
+    // The kinds of console lines a client can cause once per connection, bounded per address by
+    // the server's limiter.
+    static inline const QString kHandshakeLines = QStringLiteral("failed secure handshakes");
+    static inline const QString kRefusedLines = QStringLiteral("refused file requests");
+
+    // `peerLines`, the server's, must outlive the connection.
     OfferConnection(std::chrono::milliseconds requestTimeout, std::chrono::milliseconds closeTimeout,
-                    QObject *parent);
+                    ConsoleLimiter &peerLines, QObject *parent);
 
     bool adopt(qintptr descriptor);
     bool adoptSecure(qintptr descriptor, const QSslConfiguration &configuration, AcceptPeer acceptPeer);
@@ -76,6 +83,7 @@ private:
     void onDeadline();
 
     QTimer m_deadline;
+    ConsoleLimiter &m_peerLines;
     std::chrono::milliseconds m_requestTimeout;
     AcceptPeer m_acceptPeer;
     bool m_secure = false;

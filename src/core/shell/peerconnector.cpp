@@ -155,6 +155,9 @@ void PeerConnector::secureFailed(quint64 attempt, PeerTrust::Route route, TCPCli
     }
     // Silent, slow, or answering on the secure port with something else than the secure channel:
     // the peer is not answering now, which is no evidence of a downgrade.
+    if (failure == TCPClient::Failure::Handshake)
+        console(QStringLiteral("the secure port of ") + m_address + QStringLiteral(" did not answer in TLS: ")
+                + m_client.lastFailureReason());
     console(m_address + QStringLiteral(" does not answer on the secure port now: nothing is sent to it in plain"));
     finish(attempt, false);
 }

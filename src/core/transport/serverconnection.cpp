@@ -45,6 +45,13 @@ const QByteArray &acknowledgementBytes()
     return bytes;
 }
 
+// The kinds of lines a peer can cause once per connection or message, each bounded per address.
+const QString kIncomingLines = QStringLiteral("secure connections");
+const QString kHandshakeLines = QStringLiteral("failed secure handshakes");
+const QString kErrorLines = QStringLiteral("connection errors");
+const QString kDroppedLines = QStringLiteral("dropped messages");
+const QString kClosedLines = QStringLiteral("closed connections");
+
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -76,9 +83,12 @@ void ServerConnection::setUp(const QHostAddress &address, quint16 port)
 {
     m_peerAddress = dottedAddress(address);
     m_peer = m_peerAddress + QLatin1Char(':') + QString::number(port);
-    console((m_tlsConfiguration ? QStringLiteral("server incoming secure connection from ")
-                                : QStringLiteral("server incoming connection from "))
-            + m_peer);
+    // Anyone can open secure connections that never finish their handshake: that line is bounded,
+    // the plain one is printed for every connection.
+    if (m_tlsConfiguration)
+        peerLine(kIncomingLines, QStringLiteral("server incoming secure connection from ") + m_peer);
+    else
+        console(QStringLiteral("server incoming connection from ") + m_peer);
 
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(m_server->limits().idleTimeout);
@@ -119,7 +129,7 @@ void ServerConnection::startSecure()
 {
     m_tls = std::make_unique<QSslSocket>();
     if (!m_tls->setSocketDescriptor(m_fd)) {
-        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + m_tls->errorString());
+        peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + m_tls->errorString());
         finish();
         return;
     }
@@ -148,15 +158,21 @@ void ServerConnection::startSecure()
         if (m_finished)
             return;
         m_peerEnded = true;
-        console(QStringLiteral("connection done"));
+        if (m_fingerprint.isEmpty())
+            peerLine(kHandshakeLines, QStringLiteral("connection done"));
+        else
+            console(QStringLiteral("connection done"));
         finish();
     });
     connect(m_tls.get(), &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (m_finished || error == QAbstractSocket::RemoteHostClosedError)
             return;
-        console((m_fingerprint.isEmpty() ? QStringLiteral("secure handshake with ") + m_peer + QStringLiteral(" failed: ")
-                                         : QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": "))
-                + m_tls->errorString());
+        if (m_fingerprint.isEmpty())
+            peerLine(kHandshakeLines, QStringLiteral("secure handshake with ") + m_peer + QStringLiteral(" failed: ")
+                                          + m_tls->errorString());
+        else
+            peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
+                                      + m_tls->errorString());
         finish();
     });
     m_idleTimer.start(tls::kHandshakeLimit);
@@ -204,8 +220,8 @@ void ServerConnection::onReadable()
             return;
         // A reset is the peer ending the connection abruptly; "connection done" covers it.
         if (error != ECONNRESET)
-            console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
-                    + systemError(error));
+            peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
+                                      + systemError(error));
     }
     if (size <= 0) {
         m_peerEnded = true;
@@ -231,11 +247,11 @@ void ServerConnection::feed(const QByteArray &chunk)
             handleMessage(event.bytes);
             break;
         case JsonObjectFramer::Event::Kind::Skipped:
-            console(QStringLiteral("bytes skipped outside a message from ") + m_peer + QStringLiteral(": ")
+            peerLine(kDroppedLines, QStringLiteral("bytes skipped outside a message from ") + m_peer + QStringLiteral(": ")
                     + QString::number(event.size));
             break;
         case JsonObjectFramer::Event::Kind::Oversized:
-            console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": longer than ")
+            peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": longer than ")
                     + QString::number(JsonObjectFramer::kMaxObjectSize) + QStringLiteral(" bytes"));
             break;
         }
@@ -254,7 +270,7 @@ void ServerConnection::updateHeld()
 void ServerConnection::dropPending()
 {
     const qsizetype size = m_framer.dropPending();
-    console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + QString::number(size)
+    peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + QString::number(size)
             + QStringLiteral(" bytes unfinished while too much is held for unfinished messages"));
     updateHeld();
 }
@@ -269,7 +285,7 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     }
     const Result<QString> text = decodeUtf8Strict(bytes);
     if (!text) {
-        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + text.error());
+        peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + text.error());
         return;
     }
     console(QStringLiteral("incomingMessage: ") + *text);
@@ -278,7 +294,7 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     const Result<void> taken =
         callback ? callback(TCPServer::kMessageReceived, m_peerAddress, *text, m_fingerprint) : Result<void>();
     if (!taken) {
-        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
+        peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
         return;
     }
     if (m_server->m_commitCallback) {
@@ -322,7 +338,7 @@ void ServerConnection::acknowledge()
     if (sent == ack.size())
         return;
     if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + systemError(errno));
+        peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + systemError(errno));
         return;
     }
     // The peer reads its acknowledgements slower than it sends: the rest goes out when the
@@ -346,7 +362,7 @@ void ServerConnection::onWritable()
     if (sent < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
             return;
-        console(QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + systemError(errno));
+        peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + systemError(errno));
         m_outgoing.clear();
     } else {
         m_outgoing.remove(0, qsizetype(sent));
@@ -364,8 +380,13 @@ void ServerConnection::closeConnection(const QString &reason, bool quiet)
     if (quiet)
         qCDebug(lcTransport).noquote() << "server closes connection from" << m_peer << "-" << reason;
     else
-        console(QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
+        peerLine(kClosedLines, QStringLiteral("server closes connection from ") + m_peer + QStringLiteral(": ") + reason);
     finish();
+}
+
+void ServerConnection::peerLine(const QString &kind, const QString &line)
+{
+    m_server->m_peerLines.print(kind, m_peerAddress, line);
 }
 
 void ServerConnection::closeForRoom(bool quiet)

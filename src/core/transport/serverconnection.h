@@ -71,6 +71,8 @@ private:
     void acknowledge();
     void updateHeld();
     void finish();
+    // A console line about something this connection's peer did, bounded per kind and address.
+    void peerLine(const QString &kind, const QString &line);
 
     int m_fd = -1;                     // a plain connection's
     std::unique_ptr<QSslSocket> m_tls; // a secure connection's

@@ -114,6 +114,7 @@ void TCPClient::attempt(const QString &name, const QString &address, std::option
         attempt->deleteLater();
         m_endedByPeer = false;
         m_lastFailure = why;
+        m_lastFailureReason = reason;
         setConnectState(kClosed);
         if (callback)
             callback(name, address, false);
@@ -195,6 +196,7 @@ void TCPClient::onConnected(QTcpSocket *socket, bool secure, const QString &name
     m_socket = socket;
     m_secure = secure;
     m_lastFailure = Failure::None;
+    m_lastFailureReason.clear();
     m_peerAddress = address;
     m_ackFramer = JsonObjectFramer();
     m_endedByPeer = false;

@@ -80,6 +80,8 @@ public:
     void connectSecure(const QString &name, const QString &address, SecureAttempt secure, ConnectCallback callback);
     // Why the attempt that ended last failed; None after one that connected.
     Failure lastFailure() const { return m_lastFailure; }
+    // The system's or the TLS library's text for that failure; empty after one that connected.
+    QString lastFailureReason() const { return m_lastFailureReason; }
     // The held connection is a secure one.
     bool isSecure() const { return m_secure; }
 
@@ -138,6 +140,7 @@ private:
     bool m_endedByPeer = false;
     bool m_secure = false;
     Failure m_lastFailure = Failure::None;
+    QString m_lastFailureReason;
     QString m_peerAddress;
     JsonObjectFramer m_ackFramer;
     quint64 m_lastTicket = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connectionacceptor.h"
+#include "common/consolelimiter.h"
 #include "common/result.h"
 
 #include <QHostAddress>
@@ -146,6 +147,8 @@ private:
     HandshakeCallback m_handshakeCallback;
     NameAnswer m_nameAnswer;
     qsizetype m_pendingBytes = 0;
+    // The lines its connections print about what their peers did wrong.
+    ConsoleLimiter m_peerLines;
     // Declared last: the connections they still count are deleted with them, before the rest.
     std::unique_ptr<ConnectionAcceptor> m_secureAcceptor;
     ConnectionAcceptor m_acceptor;

@@ -3,6 +3,7 @@
 #include "shell/outbox.h"
 #include "shell/peerconnector.h"
 #include "shell/peertrust.h"
+#include "support/consolecapture.h"
 #include "support/freeport.h"
 #include "support/securemessagepeer.h"
 #include "transport/wireformat.h"
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -25,6 +27,7 @@ const QString kPeer = QStringLiteral("127.0.0.31");
 enum class SecurePort {
     Refuses, // nothing listens: the system answers with a reset
     Silent,  // takes the connection and never reads from it (busy, frozen)
+    Garbage, // answers with bytes that are not TLS
 };
 
 } // namespace
@@ -90,8 +93,11 @@ void TestPeerConnector::onlyARefusalIsADowngrade_data()
 {
     QTest::addColumn<SecurePort>("securePort");
     QTest::addColumn<bool>("downgraded");
-    QTest::newRow("refuses") << SecurePort::Refuses << true;
-    QTest::newRow("silent") << SecurePort::Silent << false;
+    QTest::addColumn<QString>("told");
+    QTest::newRow("refuses") << SecurePort::Refuses << true << QString();
+    QTest::newRow("silent") << SecurePort::Silent << false << QString();
+    QTest::newRow("answers garbage") << SecurePort::Garbage << false
+                                     << QStringLiteral("the secure port of 127.0.0.31 did not answer in TLS: ");
 }
 
 // A pinned peer whose plain port accepts: a secure port that refuses is a downgrade, one that
@@ -101,12 +107,20 @@ void TestPeerConnector::onlyARefusalIsADowngrade()
 {
     QFETCH(SecurePort, securePort);
     QFETCH(bool, downgraded);
+    QFETCH(QString, told);
+    test::ConsoleCapture console;
     QTcpServer plain;
     QVERIFY(plain.listen(QHostAddress(kPeer), m_plainPort));
     QSignalSpy plainConnections(&plain, &QTcpServer::newConnection);
     QTcpServer silent;
-    if (securePort == SecurePort::Silent)
+    if (securePort != SecurePort::Refuses)
         QVERIFY(silent.listen(QHostAddress(kPeer), m_securePort));
+    if (securePort == SecurePort::Garbage) {
+        connect(&silent, &QTcpServer::newConnection, &silent, [&silent] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        });
+    }
 
     PeerPin pin;
     pin.address = kPeer;
@@ -130,6 +144,8 @@ void TestPeerConnector::onlyARefusalIsADowngrade()
         QCOMPARE(plainConnections.size(), 0);
         QVERIFY(!plain.hasPendingConnections());
     }
+    if (!told.isEmpty())
+        QVERIFY2(console.contains(told), qPrintable(told));
 }
 
 // A peer that spoke only the plain wire when the outbox connected is pinned while that connection

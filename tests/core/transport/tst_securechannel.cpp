@@ -4,6 +4,7 @@
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
+#include "support/consolecapture.h"
 #include "support/freeport.h"
 
 #include <QRegularExpression>
@@ -13,7 +14,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace ryvo;
 
@@ -77,6 +80,7 @@ private slots:
     void peersWithoutACertificateAreClosed();
     void failuresAreToldApart_data();
     void failuresAreToldApart();
+    void failedHandshakesPrintBoundedLines();
 
 private:
     TCPClient::SecureAttempt attemptTo(quint16 port, std::function<bool(const QString &)> accept = {}) const;
@@ -221,5 +225,44 @@ void TestSecureChannel::failuresAreToldApart()
     QCOMPARE(client.lastFailure(), failure);
 }
 
+void TestSecureChannel::failedHandshakesPrintBoundedLines()
+{
+    ignoreConsole();
+    SecureServer peer(*m_server);
+    QVERIFY(peer.listening);
+    test::ConsoleCapture console;
+    constexpr int kAttempts = 500;
+    // A few at a time, fewer than the server holds from one address, so none is closed for room.
+    constexpr int kAtOnce = 16;
+    int ended = 0;
+    for (int started = 0; started < kAttempts;) {
+        std::vector<std::unique_ptr<QTcpSocket>> batch;
+        for (; batch.size() < std::size_t(kAtOnce) && started < kAttempts; ++started) {
+            auto &socket = batch.emplace_back(std::make_unique<QTcpSocket>());
+            QTcpSocket *raw = socket.get();
+            connect(raw, &QTcpSocket::connected, raw, [raw] { raw->write("GET / HTTP/1.1\r\n\r\n"); });
+            connect(raw, &QTcpSocket::disconnected, raw, [&ended] { ++ended; });
+            raw->connectToHost(kLoopback, peer.server.securePort());
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(std::all_of(batch.begin(), batch.end(), [](const auto &socket) {
+                                      return socket->state() == QAbstractSocket::UnconnectedState;
+                                  }),
+                                  qPrintable(QStringLiteral("%1 of %2 attempts closed by the server").arg(ended).arg(started)),
+                                  20000);
+    }
+    QCOMPARE(ended, kAttempts);
+    QTRY_COMPARE(peer.server.connectionCount(), 0);
+    const qsizetype incoming = console.count(QStringLiteral("server incoming secure connection from 127.0.0.1:"));
+    const qsizetype failed = console.count(QStringLiteral("secure handshake with 127.0.0.1:"));
+    // The first ones are told as before; the rest wait for the count at the end of the minute.
+    QVERIFY2(failed >= 1, "no failed handshake told");
+    // Five of each kind a minute: those of the connections, those of their failures.
+    QVERIFY2(incoming <= 5 && failed + console.count(QStringLiteral("connection done")) <= 5,
+             qPrintable(QStringLiteral("%1 incoming and %2 failed handshake lines for %3 attempts")
+                            .arg(incoming).arg(failed).arg(kAttempts)));
+    QVERIFY(peer.handshakes.isEmpty());
+}
+
 QTEST_GUILESS_MAIN(TestSecureChannel)
 #include "tst_securechannel.moc"
+
