@@ -1,5 +1,6 @@
 #include "app/headlessfront.h"
 
+#include "app/headlessjson.h"
 #include "app/stdio.h"
 #include "common/ipv4.h"
 #include "common/orderedjson.h"
@@ -21,54 +22,6 @@ Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
 namespace ryvo {
 
 namespace {
-
-QByteArray deviceJson(const DeviceInfo &device, const PeerTrust &trust)
-{
-    const PeerTrust::State state = trust.state(device.ipAddress);
-    OrderedJson json;
-    json.add("deviceName", device.deviceName)
-        .add("ipAddress", device.ipAddress)
-        .add("type", device.type)
-        .add("lastMessage", device.lastMessage)
-        .add("secure", state == PeerTrust::State::Secure || state == PeerTrust::State::Verified);
-    if (const std::optional<PeerPin> pin = trust.pin(device.ipAddress))
-        json.add("fingerprint", pin->fingerprint);
-    return json.toJson();
-}
-
-QByteArray messageJson(const StoredMessage &stored)
-{
-    const Message &message = stored.message;
-    OrderedJson json;
-    json.add("sourceName", message.sourceName)
-        .add("ipAddress", message.ipAddress)
-        .add("destIP", message.destIP)
-        .add("type", message.type)
-        .add("content", message.content)
-        .add("status", message.status)
-        .add("datetime", message.datetime)
-        .add("id", stored.id);
-    // Only on the messages that have it, so that every other line reads as before.
-    if (message.unverified)
-        json.add("unverified", true);
-    return json.toJson();
-}
-
-QByteArray foundJson(const StoredMessage &stored)
-{
-    const Message &message = stored.message;
-    OrderedJson json;
-    json.add("id", stored.id)
-        .add("ipAddress", message.ipAddress)
-        .add("destIP", message.destIP)
-        .add("sourceName", message.sourceName)
-        .add("content", message.content)
-        .add("datetime", message.datetime);
-    // As in the history: only on the messages that have it.
-    if (message.unverified)
-        json.add("unverified", true);
-    return json.toJson();
-}
 
 // Splits "<first> <rest>" at the first blank; the rest is kept exactly (it may hold blanks).
 std::pair<QString, QString> splitFirst(const QString &text)
@@ -517,12 +470,7 @@ void HeadlessFront::onPeerChanged(const DeviceInfoPtr &device)
 
 void HeadlessFront::writePeerEvent(const char *event, const DeviceInfo &device)
 {
-    write(OrderedJson()
-              .add("event", event)
-              .add("deviceName", device.deviceName)
-              .add("ipAddress", device.ipAddress)
-              .add("type", device.type)
-              .toJson());
+    write(peerEventJson(event, device));
 }
 
 void HeadlessFront::onPeerRemoved(const QString &ipAddress)
@@ -532,16 +480,7 @@ void HeadlessFront::onPeerRemoved(const QString &ipAddress)
 
 void HeadlessFront::onMessageReceived(const Message &message)
 {
-    OrderedJson json;
-    json.add("event", "message")
-        .add("ipAddress", message.ipAddress)
-        .add("type", message.type)
-        .add("content", message.content)
-        .add("sourceName", message.sourceName)
-        .add("datetime", message.datetime);
-    if (message.unverified)
-        json.add("unverified", true);
-    write(json.toJson());
+    write(messageEventJson(message));
 }
 
 void HeadlessFront::onIdentityChanged(const QString &address)
@@ -551,20 +490,12 @@ void HeadlessFront::onIdentityChanged(const QString &address)
 
 void HeadlessFront::onMessageDelivered(const Message &message)
 {
-    write(OrderedJson()
-              .add("event", "delivered")
-              .add("ipAddress", message.destIP)
-              .add("content", message.content)
-              .toJson());
+    write(deliveryEventJson("delivered", message));
 }
 
 void HeadlessFront::onMessageUndelivered(const Message &message)
 {
-    write(OrderedJson()
-              .add("event", "undelivered")
-              .add("ipAddress", message.destIP)
-              .add("content", message.content)
-              .toJson());
+    write(deliveryEventJson("undelivered", message));
 }
 
 void HeadlessFront::onDownloadProgressed(int id, qint64 received, qint64 total)

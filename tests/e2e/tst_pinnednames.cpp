@@ -65,10 +65,11 @@ QString sendForged(const QString &ns, const QString &from, const QString &to, co
     udp->source = htons(2023);
     udp->dest = htons(2023);
     udp->len = htons(quint16(sizeof(udphdr) + payload.size()));
-    packet.append(payload);
     sockaddr_in destination{};
     destination.sin_family = AF_INET;
     destination.sin_addr.s_addr = ip->daddr;
+    // The header pointers above do not survive the append, which may move the bytes.
+    packet.append(payload);
     const ssize_t sent = ::sendto(fd, packet.constData(), std::size_t(packet.size()), 0,
                                   reinterpret_cast<const sockaddr *>(&destination), sizeof destination);
     const int error = errno;

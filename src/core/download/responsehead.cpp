@@ -1,5 +1,7 @@
 #include "download/responsehead.h"
 
+#include "common/httptoken.h"
+
 #include <QHash>
 
 #include <charconv>
@@ -7,25 +9,6 @@
 namespace ryvo {
 
 namespace {
-
-// RFC 9110 token characters (header names).
-bool isTokenChar(char c)
-{
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-        return true;
-    return QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
-}
-
-bool isToken(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (!isTokenChar(c))
-            return false;
-    }
-    return true;
-}
 
 bool isDigit(char c)
 {

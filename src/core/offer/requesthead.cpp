@@ -1,29 +1,12 @@
 #include "offer/requesthead.h"
 
+#include "common/httptoken.h"
+
 #include <QList>
 
 namespace ryvo {
 
 namespace {
-
-// RFC 9110 token characters (methods and header names).
-bool isTokenChar(char c)
-{
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-        return true;
-    return QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
-}
-
-bool isToken(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char c : text) {
-        if (!isTokenChar(c))
-            return false;
-    }
-    return true;
-}
 
 // Printable ASCII without the blank: what a request target may hold.
 bool isTarget(QByteArrayView text)

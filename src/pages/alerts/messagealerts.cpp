@@ -1,11 +1,9 @@
 #include "pages/alerts/messagealerts.h"
 
 #include "common/preferences.h"
-#include "pages/devicelist/devicewidget.h"
-#include "pages/window/myhomepage.h"
+#include "pages/alerts/alertswindow.h"
 #include "pages/alerts/notificationsink.h"
-#include "pages/window/pagestack.h"
-#include "pages/window/trayicon.h"
+#include "pages/alerts/trayicon.h"
 #include "shell/homestate.h"
 #include "store/message.h"
 
@@ -19,25 +17,17 @@ Q_LOGGING_CATEGORY(lcAlerts, "ryvo.pages.alerts")
 
 namespace ryvo {
 
-MessageAlerts::MessageAlerts(HomeState &home, MyHomePage &homePage, PageStack &pages, QWidget &window,
-                             std::unique_ptr<NotificationSink> sink, QObject *parent)
+MessageAlerts::MessageAlerts(HomeState &home, AlertsWindow &window, std::unique_ptr<NotificationSink> sink,
+                             QObject *parent)
     : QObject(parent)
     , m_home(home)
-    , m_homePage(homePage)
     , m_window(window)
 {
     setNotificationSink(std::move(sink));
     connect(&m_home, &HomeState::messageReceived, this, &MessageAlerts::onMessageReceived);
-    connect(&m_counts, &UnreadCounts::countChanged, this, [this](const QString &peer, int count) {
-        if (DeviceWidget *list = m_homePage.deviceKey())
-            list->setUnreadCount(peer, count);
-    });
-    connect(&m_homePage, &MyHomePage::peerSelected, this,
-            [this](const DeviceInfoPtr &peer) { markSeen(peer->ipAddress); });
-    // A page closed over a conversation shows it again.
-    connect(&pages, &PageStack::pagePopped, this, &MessageAlerts::clearShownConversation);
-    connect(&pages, &PageStack::pagePushed, this, &MessageAlerts::clearShownConversation);
-    m_window.installEventFilter(this);
+    connect(&m_counts, &UnreadCounts::countChanged, this,
+            [this](const QString &peer, int count) { m_window.showUnreadCount(peer, count); });
+    m_window.alertedWidget().installEventFilter(this);
 
     if (QSystemTrayIcon::isSystemTrayAvailable())
         createTrayIcon();
@@ -64,7 +54,7 @@ TrayIcon *MessageAlerts::createTrayIcon()
 {
     if (m_tray)
         return m_tray;
-    auto *tray = new TrayIcon(m_window.windowTitle(), QApplication::windowIcon(), this);
+    auto *tray = new TrayIcon(m_window.alertedWidget().windowTitle(), QApplication::windowIcon(), this);
     m_tray = tray;
     tray->setUnreadTotal(m_counts.total());
     connect(&m_counts, &UnreadCounts::totalChanged, tray, &TrayIcon::setUnreadTotal);
@@ -75,7 +65,7 @@ TrayIcon *MessageAlerts::createTrayIcon()
 
 bool MessageAlerts::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_window && event->type() == QEvent::ActivationChange)
+    if (watched == &m_window.alertedWidget() && event->type() == QEvent::ActivationChange)
         clearShownConversation();
     return QObject::eventFilter(watched, event);
 }
@@ -85,8 +75,8 @@ void MessageAlerts::onMessageReceived(const Message &message)
     const QString sender = message.ipAddress;
     if (sender.isEmpty())
         return;
-    const bool active = m_window.isActiveWindow();
-    if (active && m_homePage.openConversationAddress() == sender)
+    const bool active = m_window.alertedWidget().isActiveWindow();
+    if (active && m_window.shownConversationAddress() == sender)
         return;
     m_counts.add(sender);
     if (active || !m_sink || !notificationsWanted())
@@ -96,9 +86,9 @@ void MessageAlerts::onMessageReceived(const Message &message)
 
 void MessageAlerts::clearShownConversation()
 {
-    if (!m_window.isActiveWindow())
+    if (!m_window.alertedWidget().isActiveWindow())
         return;
-    if (const QString shown = m_homePage.openConversationAddress(); !shown.isEmpty())
+    if (const QString shown = m_window.shownConversationAddress(); !shown.isEmpty())
         markSeen(shown);
 }
 
@@ -130,18 +120,19 @@ QString MessageAlerts::peerName(const QString &peerAddress) const
 void MessageAlerts::raiseOn(const QString &peerAddress)
 {
     raiseWindow();
-    if (!m_homePage.openConversation(peerAddress))
+    if (!m_window.showConversation(peerAddress))
         qCInfo(lcAlerts).noquote() << "the peer of the notification is no longer listed:" << peerAddress;
     clearShownConversation();
 }
 
 void MessageAlerts::raiseWindow()
 {
-    if (m_window.isMinimized())
-        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    QWidget &window = m_window.alertedWidget();
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace ryvo

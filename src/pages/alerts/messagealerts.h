@@ -11,10 +11,9 @@ class QWidget;
 
 namespace ryvo {
 
+class AlertsWindow;
 class HomeState;
-class MyHomePage;
 class NotificationSink;
-class PageStack;
 class TrayIcon;
 struct Message;
 
@@ -33,8 +32,8 @@ class MessageAlerts : public QObject
     Q_OBJECT
 
 public:
-    MessageAlerts(HomeState &home, MyHomePage &homePage, PageStack &pages, QWidget &window,
-                  std::unique_ptr<NotificationSink> sink, QObject *parent = nullptr);
+    MessageAlerts(HomeState &home, AlertsWindow &window, std::unique_ptr<NotificationSink> sink,
+                  QObject *parent = nullptr);
     ~MessageAlerts() override;
 
     const UnreadCounts &counts() const { return m_counts; }
@@ -51,6 +50,11 @@ public:
     void raiseOn(const QString &peerAddress);
     void raiseWindow();
 
+    // The window calls these when what it shows changes: a conversation opened is seen, and
+    // after a page is pushed or popped over it, the conversation on screen (if any) is seen.
+    void markSeen(const QString &peerAddress);
+    void clearShownConversation();
+
 signals:
     // The tray menu's Quit.
     void quitRequested();
@@ -60,15 +64,11 @@ protected:
 
 private:
     void onMessageReceived(const Message &message);
-    // The window is active on a conversation: its messages are seen.
-    void clearShownConversation();
-    void markSeen(const QString &peerAddress);
     bool notificationsWanted() const;
     QString peerName(const QString &peerAddress) const;
 
     HomeState &m_home;
-    MyHomePage &m_homePage;
-    QWidget &m_window;
+    AlertsWindow &m_window;
     UnreadCounts m_counts;
     std::unique_ptr<NotificationSink> m_sink;
     QPointer<TrayIcon> m_tray;

@@ -3,7 +3,10 @@
 #include "common/basename.h"
 #include "common/graphemes.h"
 #include "offer/downloadaddress.h"
+#include "pages/conversation/bubble.h"
+#include "pages/conversation/bubbletext.h"
 #include "pages/conversation/deliveryticks.h"
+#include "pages/conversation/deviceiconlabel.h"
 #include "pages/downloads/downloadpanel.h"
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
@@ -34,55 +37,8 @@ namespace ryvo {
 
 namespace {
 
-constexpr int kBubblePadding = 8;
 // The time label and a file's name are in small type.
 constexpr qreal kSmallTextScale = 0.8;
-
-// Paints the rounded, coloured background of a bubble behind its text, in the colour of the
-// palette's kind.
-class Bubble : public QWidget
-{
-public:
-    Bubble(const style::ColourPair &colour, QWidget *parent)
-        : QWidget(parent)
-        , m_colour(colour)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::pick(palette(), m_colour));
-        painter.drawRoundedRect(rect(), style::kBubbleRadius, style::kBubbleRadius);
-    }
-
-private:
-    style::ColourPair m_colour;
-};
-
-// The peer's device icon, painted in the text colour of the palette it is shown with.
-class DeviceIconLabel : public QLabel
-{
-public:
-    DeviceIconLabel(const QString &type, QWidget *parent)
-        : QLabel(parent)
-        , m_type(type)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        deviceIcon(m_type, palette().color(QPalette::WindowText)).paint(&painter, rect());
-    }
-
-private:
-    QString m_type;
-};
 
 // Small text that says less than the text around it, grey on the page's background.
 void useSecondaryColour(QLabel *label)
@@ -155,101 +111,6 @@ QString twoLines(const QString &text, const QFont &font, int width)
 }
 
 } // namespace
-
-EntryGeometry entryGeometry(bool phone, int listWidth)
-{
-    if (phone)
-        return {std::max(style::kBubbleMinWidth, listWidth - style::kEntryPhoneMargin), style::kDeviceIconPhone};
-    return {style::kEntryLabelWidth, style::kDeviceIconDesktop};
-}
-
-BubbleText::BubbleText(const QString &text, int minWidth, int maxWidth, QWidget *parent)
-    : QTextEdit(parent)
-{
-    setObjectName(QStringLiteral("bubbleText"));
-    setReadOnly(true);
-    setAcceptRichText(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    // Drops belong to the list around the bubble.
-    setAcceptDrops(false);
-    viewport()->setAcceptDrops(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    viewport()->setAutoFillBackground(false);
-    document()->setDocumentMargin(kBubblePadding);
-    // Taken by a click, to select and copy; Tab reaches the list instead (focusNextPrevChild).
-    setFocusPolicy(Qt::ClickFocus);
-    // Dark text on the light bubbles; the palette's own on the dark ones.
-    style::followPalette(this, [this] {
-        if (style::isDark(palette())) {
-            setPalette(QPalette());
-            return;
-        }
-        QPalette colours = palette();
-        colours.setColor(QPalette::Text, style::kBubbleTextColour);
-        setPalette(colours);
-    });
-    setPlainText(text);
-
-    // As wide as the widest line needs, within the bounds; then wrapped to that width.
-    const QFontMetrics metrics(font());
-    int widest = 0;
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
-        if (widest >= maxWidth)
-            break;
-    }
-    const int width = std::clamp(widest + 2 * kBubblePadding + 2, minWidth, maxWidth);
-    // Measured on a document of its own: the edit's document is laid out lazily for the
-    // widget's size at the time, which is not yet the bubble's.
-    QTextDocument measure;
-    measure.setDefaultFont(font());
-    measure.setDocumentMargin(kBubblePadding);
-    QTextOption wrap = document()->defaultTextOption();
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    measure.setDefaultTextOption(wrap);
-    measure.setPlainText(text);
-    measure.setTextWidth(width);
-    setFixedSize(width, int(std::ceil(measure.size().height())));
-    connect(this, &QWidget::customContextMenuRequested, this, &BubbleText::showMenu);
-}
-
-bool BubbleText::focusNextPrevChild(bool next)
-{
-    // Tab leaves the conversation's list as a whole, as it does from the list itself.
-    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (auto *list = qobject_cast<MessageListView *>(ancestor))
-            return list->leaveFocus(next);
-    }
-    return QTextEdit::focusNextPrevChild(next);
-}
-
-void BubbleText::showMenu(const QPoint &position)
-{
-    // Opened without an event loop of its own: the list may draw its entries anew while the menu
-    // is open, and the menu then goes with its bubble.
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("bubbleMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *copyAction = menu->addAction(tr("Copy"), this, &QTextEdit::copy);
-    copyAction->setEnabled(textCursor().hasSelection());
-    menu->addAction(tr("Select All"), this, &QTextEdit::selectAll);
-    bool separated = false;
-    for (QAction *action : actions()) {
-        if (!action->isVisible())
-            continue;
-        if (!std::exchange(separated, true))
-            menu->addSeparator();
-        menu->addAction(action);
-    }
-    // A scroll area's menu position is the viewport's.
-    menu->popup(viewport()->mapToGlobal(position));
-}
 
 MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
                            QWidget *parent)
@@ -366,7 +227,7 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
         return bubble;
 
     auto *more = new QHBoxLayout;
-    more->setContentsMargins(kBubblePadding, 0, kBubblePadding, kBubblePadding / 2);
+    more->setContentsMargins(BubbleText::kPadding, 0, BubbleText::kPadding, BubbleText::kPadding / 2);
     auto *showAll = new QPushButton(tr("Show all (%1 characters)").arg(m_message.content.size()), bubble);
     showAll->setObjectName(QStringLiteral("showAllButton"));
     showAll->setFlat(true);

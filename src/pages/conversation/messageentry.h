@@ -1,10 +1,10 @@
 #pragma once
 
 #include "pages/conversation/deliveryticks.h"
+#include "pages/conversation/entrygeometry.h"
 #include "shell/deviceinfo.h"
 #include "store/message.h"
 
-#include <QTextEdit>
 #include <QWidget>
 
 class QLabel;
@@ -14,34 +14,6 @@ namespace ryvo {
 
 class DownloadActions;
 class DownloadPanel;
-
-// How the entries of one drawing of the message list are laid out.
-struct EntryGeometry
-{
-    int labelWidth = 0;      // time label box, and the widest a bubble may be
-    int deviceIconSize = 0;
-};
-
-// The entries' geometry for a list `listWidth` wide on desktops or phones.
-EntryGeometry entryGeometry(bool phone, int listWidth);
-
-// The selectable text of a bubble: plain text only, wrapped inside the bubble (anywhere when a
-// word is wider than the bubble), with a menu of copy and select all, followed by the visible
-// actions added to the widget. Its size is fixed when the text is set: between `minWidth` and
-// `maxWidth` wide, as high as the wrapped text.
-class BubbleText : public QTextEdit
-{
-    Q_OBJECT
-
-public:
-    BubbleText(const QString &text, int minWidth, int maxWidth, QWidget *parent = nullptr);
-
-protected:
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    void showMenu(const QPoint &position);
-};
 
 // One entry of the message list (MessageItem for a text, shareFileItem for every other type):
 // the time label above either the bubble or the file icon and name; the peer's entries on the

@@ -6,7 +6,7 @@
 #include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
-#include "pages/window/appbar.h"
+#include "pages/common/appbar.h"
 #include "shell/homestate.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "l10n/l10n.h"
 #include "pages/alerts/dbusnotificationsink.h"
 #include "pages/alerts/messagealerts.h"
+#include "pages/devicelist/devicewidget.h"
 #include "pages/downloads/downloadactions.h"
 #include "pages/window/myhomepage.h"
 #include "pages/window/pagestack.h"
@@ -33,8 +34,12 @@ MainWindow::MainWindow(HomeState &home, const S &texts, Downloader *downloader, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
 
-    m_alerts = new MessageAlerts(home, *m_homePage, *m_pages, *this,
-                                 std::make_unique<DBusNotificationSink>(texts.appName()), this);
+    m_alerts = new MessageAlerts(home, *this, std::make_unique<DBusNotificationSink>(texts.appName()), this);
+    connect(m_homePage, &MyHomePage::peerSelected, m_alerts,
+            [alerts = m_alerts](const DeviceInfoPtr &peer) { alerts->markSeen(peer->ipAddress); });
+    // A page closed over a conversation shows it again.
+    connect(m_pages, &PageStack::pagePopped, m_alerts, &MessageAlerts::clearShownConversation);
+    connect(m_pages, &PageStack::pagePushed, m_alerts, &MessageAlerts::clearShownConversation);
     connect(m_alerts, &MessageAlerts::quitRequested, this, &QWidget::close);
 }
 
@@ -42,6 +47,22 @@ MainWindow::~MainWindow()
 {
     // It watches the pages and the window's activation: it goes before the pages do.
     delete m_alerts;
+}
+
+QString MainWindow::shownConversationAddress() const
+{
+    return m_homePage->openConversationAddress();
+}
+
+bool MainWindow::showConversation(const QString &peerAddress)
+{
+    return m_homePage->openConversation(peerAddress);
+}
+
+void MainWindow::showUnreadCount(const QString &peerAddress, int count)
+{
+    if (DeviceWidget *list = m_homePage->deviceKey())
+        list->setUnreadCount(peerAddress, count);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

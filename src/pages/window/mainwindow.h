@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/alerts/alertswindow.h"
 #include "pages/style/pagestyle.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ class S;
 // A close request stops the home state's services and is answered at once; kPageCloseDelay later
 // the home page is closed (pageClosed), which ends the program. Its MessageAlerts keep the unread
 // counts, the desktop notifications and the tray icon, whose Quit closes the window.
-class MainWindow : public QWidget
+class MainWindow : public QWidget, public AlertsWindow
 {
     Q_OBJECT
 
@@ -39,6 +40,11 @@ public:
     PageStack &pages() const { return *m_pages; }
     MessageAlerts &alerts() const { return *m_alerts; }
     DownloadActions *downloadActions() const { return m_downloads.get(); }
+
+    QWidget &alertedWidget() override { return *this; }
+    QString shownConversationAddress() const override;
+    bool showConversation(const QString &peerAddress) override;
+    void showUnreadCount(const QString &peerAddress, int count) override;
 
 signals:
     void pageClosed();

@@ -2,7 +2,7 @@
 
 #include "common/console.h"
 #include "pages/devicelist/addressdialog.h"
-#include "pages/window/appbar.h"
+#include "pages/common/appbar.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/window/pagestack.h"

@@ -11,7 +11,7 @@
 #include "pages/window/pagestack.h"
 #include "pages/style/pagestyle.h"
 #include "pages/settings/settingswidget.h"
-#include "pages/window/trayicon.h"
+#include "pages/alerts/trayicon.h"
 #include "pagesfixture.h"
 #include "pagestesting.h"
 #include "shell/peertable.h"

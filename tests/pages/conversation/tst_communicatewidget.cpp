@@ -4,6 +4,7 @@
 #include "offer/byterange.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
+#include "pages/conversation/bubbletext.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/downloads/downloadactions.h"

@@ -1,4 +1,5 @@
 #include "offer/downloadaddress.h"
+#include "pages/conversation/bubbletext.h"
 #include "pages/conversation/messageentry.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"

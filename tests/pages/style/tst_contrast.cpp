@@ -2,7 +2,7 @@
 #include "contrast.h"
 #include "download/downloader.h"
 #include "pages/conversation/communicatewidget.h"
-#include "pages/conversation/conversationdialogs.h"
+#include "pages/conversation/conversationdialog.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/addressdialog.h"
 #include "pages/devicelist/devicewidget.h"

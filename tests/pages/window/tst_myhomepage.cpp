@@ -1,7 +1,7 @@
 #include "l10n/l10n.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/messagelistview.h"
-#include "pages/window/appbar.h"
+#include "pages/common/appbar.h"
 #include "pages/devicelist/devicelistmodel.h"
 #include "pages/devicelist/devicelistview.h"
 #include "pages/devicelist/devicewidget.h"

@@ -9,10 +9,10 @@ class QSystemTrayIcon;
 
 namespace ryvo {
 
-// The program's icon in the desktop's tray, made by the window where the desktop has a tray: it
-// shows whether anything is unread (a dot on the icon, the count in its tool tip), and its menu
-// raises the window or quits. A click on the icon raises the window too. Quitting goes through
-// the window's own close, so it stops the services exactly as closing the window does.
+// The program's icon in the desktop's tray, made by the window's alerts where the desktop has a
+// tray: it shows whether anything is unread (a dot on the icon, the count in its tool tip), and
+// its menu raises the window or quits. A click on the icon raises the window too. Quitting goes
+// through the window's own close, so it stops the services exactly as closing the window does.
 class TrayIcon : public QObject
 {
     Q_OBJECT

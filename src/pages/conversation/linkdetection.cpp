@@ -1,4 +1,4 @@
-#include "pages/window/linkdetection.h"
+#include "pages/conversation/linkdetection.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
-#include "pages/window/welcomeview.h"
+#include "pages/conversation/welcomeview.h"
 
 #include "pages/style/controls.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
-#include "pages/window/linkdetection.h"
+#include "pages/conversation/linkdetection.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "pages/window/trayicon.h"
+#include "pages/alerts/trayicon.h"
 
 #include "pages/style/pagestyle.h"
 

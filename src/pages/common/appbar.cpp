@@ -1,4 +1,4 @@
-#include "pages/window/appbar.h"
+#include "pages/common/appbar.h"
 
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"

@@ -1,4 +1,4 @@
-#include "pages/conversation/conversationdialogs.h"
+#include "pages/conversation/conversationdialog.h"
 
 #include "pages/style/controls.h"
 
