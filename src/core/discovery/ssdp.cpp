@@ -20,6 +20,8 @@ namespace ryvo {
 
 namespace {
 
+const QString kDroppedLines = QStringLiteral("dropped datagrams");
+
 struct PlatformIdentity
 {
     QString name;
@@ -60,6 +62,8 @@ ssdp::ssdp(quint16 port, QHostAddress multicastAddress, QHostAddress broadcastAd
     : QObject(parent)
     , m_multicastAddress(std::move(multicastAddress))
     , m_broadcastAddress(std::move(broadcastAddress))
+    , m_droppedLines(ConsoleLimits{}, [this] { return m_clock(); },
+                     [](const QString &line) { qCWarning(lcDiscovery).noquote() << line; })
     , m_port(port)
 {
     // A precise timer: a coarse one may fire up to 5 % early, before the announced delay.
@@ -304,7 +308,7 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
     case datagrams::Incoming::Kind::Empty:
         return;
     case datagrams::Incoming::Kind::Malformed:
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << incoming.error;
+        m_droppedLines.print(kDroppedLines, address, QStringLiteral("datagram from %1 dropped: %2").arg(address, incoming.error));
         return;
     case datagrams::Incoming::Kind::Search:
         if (m_answerBudget.take(address, m_clock())) {
@@ -320,7 +324,7 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
     if (!m_callback)
         return;
     if (const Result<void> taken = m_callback(incoming.datagram, address); !taken)
-        qCWarning(lcDiscovery).noquote() << "datagram from" << address << "dropped:" << taken.error();
+        m_droppedLines.print(kDroppedLines, address, QStringLiteral("datagram from %1 dropped: %2").arg(address, taken.error()));
 }
 
 void ssdp::deferAnswer(const QString &address, const QHostAddress &sender)

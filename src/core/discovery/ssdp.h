@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/consolelimiter.h"
 #include "common/result.h"
 #include "common/typedobject.h"
 
@@ -34,7 +35,9 @@ namespace ryvo {
 // Owned by the home state and used on its event loop thread only; everything it does is
 // synchronous, so a datagram is always handled with the identity of that moment. A service is
 // started at most once; after stop() it stays closed. Failures (bind, send, join, leave, a bad
-// datagram) are logged with the address concerned and never stop the rest of the program.
+// datagram) are logged with the address concerned and never stop the rest of the program; the
+// lines about dropped datagrams, which a peer can cause one per datagram, go through a
+// ConsoleLimiter by source address, on the clock given to setClock().
 class ssdp : public QObject
 {
     Q_OBJECT
@@ -149,6 +152,7 @@ private:
     // Sources owed one answer at the end of their interval (deferAnswer).
     QSet<QString> m_deferredAnswers;
     Clock m_clock = [] { return SearchAnswerBudget::Clock::now(); };
+    ConsoleLimiter m_droppedLines;
     QList<QNetworkInterface> m_interfaces; // as last read successfully
     QStringList m_localIPs;
     Callback m_callback;

@@ -53,7 +53,8 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     m_pinnedCheck = std::make_unique<PinnedPeerCheck>(
         m_devices, *m_trust,
         PinnedPeerCheck::Settings{m_endpoints.peerSecurePort, [this] { return tlsConfiguration(); },
-                                  m_endpoints.pinnedCheckLimit, m_endpoints.pinnedCheckInterval});
+                                  m_endpoints.pinnedCheckLimit, m_endpoints.pinnedCheckInterval,
+                                  m_endpoints.peerMessagePort, ConsoleLimits{}});
     connect(m_trust.get(), &PeerTrust::trustChanged, m_pinnedCheck.get(), &PinnedPeerCheck::trustChanged);
 
     m_discoveryStartTimer.setSingleShot(true);

@@ -66,9 +66,40 @@ void PeerConnector::abandon()
     m_client.disconnect();
 }
 
+void PeerConnector::checkDowngrade(std::function<void()> done)
+{
+    m_name.clear();
+    m_sending = false;
+    m_done = [done = std::move(done)](bool) {
+        if (done)
+            done();
+    };
+    // Nothing is kept connected, so a trust that changes meanwhile has nothing to start again.
+    m_restarts = kRouteRestarts;
+    const quint64 attempt = ++m_attempt;
+    m_refusal.clear();
+    m_secureLimitTimer.stop();
+    m_client.disconnect();
+    const QSslConfiguration *configuration = m_secure.configuration ? m_secure.configuration() : nullptr;
+    if (!m_secure.trust || !configuration || m_secure.trust->route(m_address) != PeerTrust::Route::Secure) {
+        QTimer::singleShot(0, this, [this, attempt] { finish(attempt, false); });
+        return;
+    }
+    m_secureLimitTimer.disconnect(this);
+    QObject::connect(&m_secureLimitTimer, &QTimer::timeout, this, [this, attempt] {
+        if (attempt != m_attempt)
+            return;
+        m_client.disconnect();
+        finish(attempt, false);
+    });
+    m_secureLimitTimer.start(m_secure.attemptLimit);
+    attemptPlain(attempt, true);
+}
+
 void PeerConnector::connect(const QString &name, Done done)
 {
     m_name = name;
+    m_sending = true;
     m_done = std::move(done);
     m_restarts = 0;
     begin();
@@ -167,13 +198,16 @@ void PeerConnector::attemptPlain(quint64 attempt, bool downgradeProbe)
     m_client.connect(m_name, m_address, [this, attempt, downgradeProbe](const QString &, const QString &, bool connected) {
         if (attempt != m_attempt)
             return;
+        if (downgradeProbe)
+            m_secureLimitTimer.stop();
         if (connected && downgradeProbe) {
             // Nothing is written on it: a peer that only speaks in plain now may not be the one
             // that was pinned.
             m_client.disconnect();
             m_secure.trust->noteDowngrade(m_address);
             m_refusal = m_secure.trust->refusal(m_address);
-            console(QStringLiteral("nothing sent to ") + m_address + QStringLiteral(": ") + m_refusal);
+            if (m_sending)
+                console(QStringLiteral("nothing sent to ") + m_address + QStringLiteral(": ") + m_refusal);
             connected = false;
         }
         if (connected)

@@ -61,6 +61,13 @@ public:
     void connect(const QString &name, Done done);
     // Abandons a pending attempt and closes the connection held.
     void abandon();
+    // The peer's secure port was seen refusing a connection made elsewhere (a question of its own
+    // to that port): decides on it as an attempt does, by trying the plain port and writing
+    // nothing on it; the peer is downgraded when it accepts (PeerTrust tells it). Only for a peer
+    // reached over the secure channel only; a plain port that does not answer within the attempt
+    // limit is no evidence. Abandons the attempt pending; `done` runs later, never inside this
+    // call, and nothing stays connected.
+    void checkDowngrade(std::function<void()> done);
     bool isPending() const { return static_cast<bool>(m_done); }
     // Why the last attempt was refused for the peer's identity (a changed certificate, a
     // downgrade, no identity of our own), in plain words; empty when it was not.
@@ -88,6 +95,7 @@ private:
     QString m_refusal;
     QString m_name;
     Done m_done;
+    bool m_sending = false; // the attempt pending is for messages, not checkDowngrade()
     int m_restarts = 0; // of the current attempt, for a trust that changed while it was pending
     quint64 m_attempt = 0; // number of the latest attempt; answers of earlier ones are ignored
     QString m_attemptFingerprint; // the certificate accepted in the pending secure attempt

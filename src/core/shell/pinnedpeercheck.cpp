@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "discovery/datagrams.h"
+#include "shell/peerconnector.h"
 #include "shell/peertable.h"
 #include "shell/peertrust.h"
 
@@ -10,6 +11,9 @@
 namespace ryvo {
 
 namespace {
+
+const QString kNameLines = QStringLiteral("unconfirmed names");
+const QString kLeaveLines = QStringLiteral("unconfirmed leaves");
 
 QString announcedName(const TypedObject &announcement)
 {
@@ -23,6 +27,7 @@ PinnedPeerCheck::PinnedPeerCheck(PeerTable &table, PeerTrust &trust, Settings se
     , m_table(table)
     , m_trust(trust)
     , m_settings(std::move(settings))
+    , m_notices(m_settings.notices)
 {
 }
 
@@ -69,7 +74,7 @@ bool PinnedPeerCheck::isPending(const QString &address) const
     if (found == m_checks.end())
         return false;
     const Check &check = found->second;
-    return check.probe || check.claim || check.leave || check.recheck;
+    return check.probe || check.downgradeCheck || check.claim || check.leave || check.recheck;
 }
 
 void PinnedPeerCheck::trustChanged(const QString &address)
@@ -83,7 +88,7 @@ void PinnedPeerCheck::trustChanged(const QString &address)
 void PinnedPeerCheck::schedule(const QString &address)
 {
     Check &check = m_checks[address];
-    if (check.probe)
+    if (check.probe || check.downgradeCheck)
         return;
     const auto now = std::chrono::steady_clock::now();
     const auto since = [now](const std::optional<std::chrono::steady_clock::time_point> &start) {
@@ -144,6 +149,26 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
     Check &check = m_checks[address];
     // Called from inside the probe.
     check.probe.release()->deleteLater();
+    if (answer.kind == NameProbe::Answer::Kind::Refused && check.claimAsked && !m_table.find(address)) {
+        RouteSecurity secure;
+        secure.trust = &m_trust;
+        secure.port = m_settings.port;
+        secure.configuration = m_settings.configuration;
+        secure.attemptLimit = m_settings.limit;
+        check.downgradeCheck = std::make_unique<PeerConnector>(address, m_settings.plainPort, std::move(secure));
+        check.downgradeCheck->checkDowngrade([this, address, answer] {
+            // Called from inside the connector.
+            m_checks[address].downgradeCheck.release()->deleteLater();
+            apply(address, answer);
+        });
+        return;
+    }
+    apply(address, answer);
+}
+
+void PinnedPeerCheck::apply(const QString &address, const NameProbe::Answer &answer)
+{
+    Check &check = m_checks[address];
     const std::optional<TypedObject> claim = std::exchange(check.claimAsked, std::nullopt);
     const std::optional<TypedObject> leave = std::exchange(check.leaveAsked, std::nullopt);
     check.recheckAsked = false;
@@ -151,7 +176,8 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
 
     if (leave) {
         if (answered)
-            notice(check.leaveNotices, QStringLiteral("leave of %1 not confirmed: its secure channel answers").arg(address));
+            m_notices.print(kLeaveLines, address,
+                            QStringLiteral("leave of %1 not confirmed: its secure channel answers").arg(address));
         else
             (void)m_table.foundServer(*leave, address);
     }
@@ -160,33 +186,24 @@ void PinnedPeerCheck::probeEnded(const QString &address, const NameProbe::Answer
         if (claim || m_table.find(address))
             (void)m_table.foundServer(answer.announcement, address);
         if (claim && !m_table.shows(address, *claim))
-            notice(check.nameNotices, QStringLiteral("name of %1 not confirmed: \"%2\" announced, \"%3\" over the secure channel")
-                              .arg(address, announcedName(*claim), announcedName(answer.announcement)));
+            m_notices.print(kNameLines, address,
+                            QStringLiteral("name of %1 not confirmed: \"%2\" announced, \"%3\" over the secure channel")
+                                .arg(address, announcedName(*claim), announcedName(answer.announcement)));
     } else if (claim) {
         const PeerTrust::State state = m_trust.state(address);
         if (!m_table.find(address) && (state == PeerTrust::State::Changed || state == PeerTrust::State::Downgraded)) {
             // No lock is shown beside it, only the warning, and the person needs the row to
-            // decide about the new identity.
+            // decide about the new identity or the plain wire.
             (void)m_table.foundServer(*claim, address);
         } else {
-            notice(check.nameNotices, QStringLiteral("name of %1 not confirmed: \"%2\" announced, its secure channel: %3")
-                              .arg(address, announcedName(*claim), answer.reason));
+            m_notices.print(kNameLines, address,
+                            QStringLiteral("name of %1 not confirmed: \"%2\" announced, its secure channel: %3")
+                                .arg(address, announcedName(*claim), answer.reason));
         }
     }
     if (check.claim || check.leave || check.recheck)
         schedule(address);
     emit checked(address);
-}
-
-void PinnedPeerCheck::notice(Notices &notices, const QString &line)
-{
-    if (notices.since.isValid() && notices.since.elapsed() < std::chrono::milliseconds(kNoticeInterval).count()) {
-        ++notices.leftOut;
-        return;
-    }
-    const int leftOut = std::exchange(notices.leftOut, 0);
-    console(leftOut > 0 ? line + QStringLiteral(" (%1 more left out)").arg(leftOut) : line);
-    notices.since.start();
 }
 
 } // namespace ryvo

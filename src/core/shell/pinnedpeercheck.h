@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/consolelimiter.h"
 #include "common/typedobject.h"
 #include "transport/nameprobe.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -18,6 +18,7 @@ class QSslConfiguration;
 
 namespace ryvo {
 
+class PeerConnector;
 class PeerTable;
 class PeerTrust;
 
@@ -31,6 +32,10 @@ class PeerTrust;
 //   the secure channel first (NameProbe, its certificate judged by PeerTrust::acceptCertificate
 //   as every secure connection's is): the table takes the name the peer gives there, and keeps
 //   the one it shows until then; a name the peer does not confirm is told on the console;
+// - a pinned peer not listed yet whose secure port refuses is judged as a connection to it is
+//   (PeerConnector::checkDowngrade): when its plain port accepts, it is downgraded and listed
+//   under the name it announced, with no lock but the warning, so that the person sees it and
+//   can decide; a secure port that is silent is no evidence, and the peer stays unlisted;
 // - a leave removes the peer only once its secure port does not answer (refused, unreachable,
 //   no handshake within the limit, or another certificate): a leave forged while the peer is
 //   there changes nothing.
@@ -38,9 +43,8 @@ class PeerTrust;
 // At most one probe per address is in flight, and probes of one address start at least
 // `interval` apart (a leave does not wait behind a probe for a name, but leaves keep the interval
 // among themselves): what is heard meanwhile waits and is answered by the next probe together, so
-// a burst of forged datagrams costs two or three probes. The console lines are at most one per
-// address and kind (names, leaves) per kNoticeInterval, with a count of those left out. Owned by the home state; lives
-// on its thread.
+// a burst of forged datagrams costs two or three probes. The console lines go through a
+// ConsoleLimiter by kind (names, leaves) and address. Owned by the home state; lives on its thread.
 class PinnedPeerCheck : public QObject
 {
     Q_OBJECT
@@ -48,7 +52,6 @@ class PinnedPeerCheck : public QObject
 public:
     static constexpr std::chrono::milliseconds kProbeLimit{3000};
     static constexpr std::chrono::milliseconds kProbeInterval{5000};
-    static constexpr std::chrono::minutes kNoticeInterval{1};
 
     struct Settings
     {
@@ -56,6 +59,8 @@ public:
         std::function<const QSslConfiguration *()> configuration; // null: nothing is confirmed
         std::chrono::milliseconds limit = kProbeLimit;
         std::chrono::milliseconds interval = kProbeInterval;
+        quint16 plainPort = 2023; // the peers' plain chat port, asked only for a downgrade
+        ConsoleLimits notices;
     };
 
     PinnedPeerCheck(PeerTable &table, PeerTrust &trust, Settings settings, QObject *parent = nullptr);
@@ -78,13 +83,6 @@ signals:
     void checked(const QString &address);
 
 private:
-    // The console lines of one kind about one address.
-    struct Notices
-    {
-        QElapsedTimer since;
-        int leftOut = 0;
-    };
-
     struct Check
     {
         // Heard since the probe in flight started: answered by the next one.
@@ -96,18 +94,18 @@ private:
         std::optional<TypedObject> leaveAsked;
         bool recheckAsked = false;
         std::unique_ptr<NameProbe> probe;
+        // After the probe's secure port refused: whether the plain port accepts.
+        std::unique_ptr<PeerConnector> downgradeCheck;
         std::unique_ptr<QTimer> wait; // until `interval` after the last probe started
         std::optional<std::chrono::steady_clock::time_point> lastStart;
         std::optional<std::chrono::steady_clock::time_point> lastLeaveStart;
-        Notices nameNotices;
-        Notices leaveNotices;
     };
 
     bool isConfirmed(const QString &address) const;
     void schedule(const QString &address);
     void startProbe(const QString &address);
     void probeEnded(const QString &address, const NameProbe::Answer &answer);
-    void notice(Notices &notices, const QString &line);
+    void apply(const QString &address, const NameProbe::Answer &answer);
 
     PeerTable &m_table;
     PeerTrust &m_trust;
@@ -115,6 +113,7 @@ private:
     // By pinned address: as many as there are pins.
     std::map<QString, Check> m_checks;
     quint64 m_probesStarted = 0;
+    ConsoleLimiter m_notices;
 };
 
 } // namespace ryvo

@@ -51,9 +51,13 @@ void NameProbe::start(Done done)
     });
     connect(m_socket, &QSslSocket::encrypted, this, &NameProbe::onEncrypted);
     connect(m_socket, &QSslSocket::readyRead, this, &NameProbe::onReadyRead);
-    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         // A peer that took the request and closed without answering still answered the handshake.
-        end(m_handshakeDone ? Answer::Kind::Silent : Answer::Kind::NotAnswering, m_socket->errorString());
+        if (m_handshakeDone)
+            end(Answer::Kind::Silent, m_socket->errorString());
+        else
+            end(error == QAbstractSocket::ConnectionRefusedError ? Answer::Kind::Refused : Answer::Kind::NotAnswering,
+                m_socket->errorString());
     });
     m_socket->connectToHostEncrypted(m_address, m_secure.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }

@@ -30,7 +30,8 @@ public:
         enum class Kind {
             Named,         // the accepted certificate answered with an announcement
             Silent,        // the accepted certificate's handshake was done, but no usable answer came
-            NotAnswering,  // refused, unreachable, or no handshake within the limit
+            Refused,       // nothing listens on the secure port (the peer's system answered so)
+            NotAnswering,  // unreachable, or no handshake within the limit
             OtherIdentity, // the handshake was done with a certificate the caller refused
         };
         Kind kind = Kind::NotAnswering;

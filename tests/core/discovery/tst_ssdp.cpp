@@ -1,7 +1,9 @@
+#include "common/consolelimiter.h"
 #include "common/preferences.h"
 #include "discovery/datagrams.h"
 #include "discovery/localaddresses.h"
 #include "discovery/ssdp.h"
+#include "support/consolecapture.h"
 #include "support/descriptorcount.h"
 #include "support/freeport.h"
 #include "support/testenvironment.h"
@@ -422,6 +424,33 @@ private slots:
         // The sender was recorded before its datagram was read, and searched once.
         QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
         QTRY_COMPARE(h.peer.received, QList<QByteArray>{kSearch});
+    }
+
+    void boundsTheLinesAboutDroppedDatagrams()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        h.start();
+        const ryvo::ConsoleLimits limits;
+        const int burst = limits.linesPerWindow + 20;
+        const QString dropped = QStringLiteral("datagram from 127.0.0.4 dropped: ");
+        ryvo::test::ConsoleCapture console;
+        for (int i = 0; i < burst; ++i)
+            h.sendFromPeer(i % 2 ? QByteArray("{\"deviceName\":7,\"type\":\"01\"}") : QByteArray("[1]"));
+        h.sendFromPeer(announcement("Pad", "03"));
+        // The announcement comes after all of the burst.
+        QTRY_COMPARE(h.passed.size(), burst / 2 + 1);
+        QCOMPARE(console.count(dropped), limits.linesPerWindow);
+
+        // Once the window has ended, the next line comes after the count of those left out.
+        h.now += limits.window;
+        h.sendFromPeer(QByteArray("[2]"));
+        QTRY_COMPARE(console.count(dropped), limits.linesPerWindow + 1);
+        QCOMPARE(console.count(QStringLiteral("... and %1 more lines about dropped datagrams from 127.0.0.4 within %2 s")
+                                   .arg(burst - limits.linesPerWindow)
+                                   .arg(std::chrono::duration_cast<std::chrono::seconds>(limits.window).count())),
+                 1);
+        QVERIFY(h.service.isBound());
     }
 
     void ignoresEmptyAndOwnDatagrams()

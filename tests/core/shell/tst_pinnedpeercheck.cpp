@@ -23,6 +23,8 @@ namespace {
 const QString kPeer = QStringLiteral("127.0.0.21");
 constexpr auto kLimit = std::chrono::milliseconds(1000);
 constexpr auto kInterval = std::chrono::milliseconds(150);
+// One line per kind and address, so that a second one within the window shows as left out.
+constexpr ConsoleLimits kNotices{.linesPerWindow = 1};
 
 TypedObject announcement(const QString &name, const QString &type = QString())
 {
@@ -78,6 +80,8 @@ private slots:
     void peersNotPinnedAreNotAsked();
     void aBurstOfSpoofedDatagramsCostsOneMoreProbe();
     void aPinMadeAfterListingConfirmsTheName();
+    void pinnedNewcomerWhoseSecurePortDoesNotAnswer_data();
+    void pinnedNewcomerWhoseSecurePortDoesNotAnswer();
 
 private:
     void startPeer(const Identity &identity);
@@ -90,6 +94,7 @@ private:
     std::optional<Identity> m_impostor;
     std::optional<QSslConfiguration> m_tls;
     quint16 m_securePort = 0;
+    quint16 m_plainPort = 0;
     std::unique_ptr<NamedPeer> m_peer;
     std::unique_ptr<PeerTable> m_table;
     std::unique_ptr<PeerTrust> m_trust;
@@ -112,12 +117,13 @@ void TestPinnedPeerCheck::init()
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
     m_securePort = test::freeTcpPort();
+    m_plainPort = test::freeTcpPort();
     startPeer(*m_peerIdentity);
     m_table = std::make_unique<PeerTable>();
     m_trust = std::make_unique<PeerTrust>(m_own->fingerprint(), QList<PeerPin>(), PeerTrust::SavePin());
     QCOMPARE(m_trust->secureContact(kPeer, m_peerIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
     m_check = std::make_unique<PinnedPeerCheck>(
-        *m_table, *m_trust, PinnedPeerCheck::Settings{m_securePort, [this] { return &*m_tls; }, kLimit, kInterval});
+        *m_table, *m_trust, PinnedPeerCheck::Settings{m_securePort, [this] { return &*m_tls; }, kLimit, kInterval, m_plainPort, kNotices});
     connect(m_trust.get(), &PeerTrust::trustChanged, m_check.get(), &PinnedPeerCheck::trustChanged);
 }
 
@@ -307,7 +313,7 @@ void TestPinnedPeerCheck::aBurstOfSpoofedDatagramsCostsOneMoreProbe()
     QCOMPARE(quint64(m_peer->handshakes), m_check->probesStarted());
     QCOMPARE(shownName(), QStringLiteral("Alice"));
     QVERIFY(m_table->find(kPeer));
-    // One console line of each kind for all of it; the rest is counted, not printed.
+    // No more console lines of each kind than the budget for all of it; the rest is counted.
     QCOMPARE(console.count(QStringLiteral("leave of %1 not confirmed").arg(kPeer)), 1);
     QCOMPARE(console.count(QStringLiteral("name of %1 not confirmed").arg(kPeer)), 1);
 }
@@ -324,6 +330,41 @@ void TestPinnedPeerCheck::aPinMadeAfterListingConfirmsTheName()
     // Pinned now: the name shown beside the lock is the one the peer gives.
     QCOMPARE(m_trust->secureContact(address, m_peerIdentity->fingerprint()), PeerTrust::Contact::FirstContact);
     QTRY_COMPARE(m_table->find(address)->deviceName, QStringLiteral("Carol"));
+}
+
+void TestPinnedPeerCheck::pinnedNewcomerWhoseSecurePortDoesNotAnswer_data()
+{
+    QTest::addColumn<bool>("secureRefuses");
+    QTest::addColumn<bool>("plainAccepts");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<PeerTrust::State>("state");
+    // Reinstalled without an identity: the person has to see it to decide.
+    QTest::newRow("secure refuses, plain accepts") << true << true << true << PeerTrust::State::Downgraded;
+    QTest::newRow("secure refuses, plain refuses") << true << false << false << PeerTrust::State::Secure;
+    // Busy or frozen: no evidence of anything.
+    QTest::newRow("secure silent, plain accepts") << false << true << false << PeerTrust::State::Secure;
+}
+
+void TestPinnedPeerCheck::pinnedNewcomerWhoseSecurePortDoesNotAnswer()
+{
+    QFETCH(bool, secureRefuses);
+    QFETCH(bool, plainAccepts);
+    QFETCH(bool, listed);
+    QFETCH(PeerTrust::State, state);
+    m_peer.reset();
+    QTcpServer silent;
+    if (!secureRefuses)
+        QVERIFY(silent.listen(QHostAddress(kPeer), m_securePort));
+    QTcpServer plain;
+    if (plainAccepts)
+        QVERIFY(plain.listen(QHostAddress(kPeer), m_plainPort));
+
+    QSignalSpy checked(m_check.get(), &PinnedPeerCheck::checked);
+    QVERIFY(m_check->take(announcement(QStringLiteral("Alice"), QStringLiteral("3")), kPeer));
+    QTRY_COMPARE(checked.size(), 1);
+    QVERIFY(!m_check->isPending(kPeer));
+    QCOMPARE(m_trust->state(kPeer), state);
+    QCOMPARE(shownName(), listed ? QStringLiteral("Alice") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestPinnedPeerCheck)
