@@ -494,6 +494,7 @@ void TestSecurePeer::theBannerTrustsOnlyTheCodeItShows()
     QVERIFY(banner->code()->text() != firstShown);
     QCOMPARE(banner->code()->text(), m_home->trust().code(kSecure, true));
     QVERIFY2(banner->text()->text().contains(QStringLiteral("changed again")), qPrintable(banner->text()->text()));
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-identity-changed-again")));
 
     // A certificate that arrives between the last look and the click, before the banner is told.
     startPeer(kSecure, &*fourth);
