@@ -828,7 +828,7 @@ void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
     test::ChunkPeer literal;
     QVERIFY(literal.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
-    QSignalSpy delivered(m_home.get(), &HomeState::messageDelivered);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
     QVERIFY(connectTo(conversation, kLiteral));
     QCOMPARE(conversation.sendText(QStringLiteral("a1")).outcome, MessageSender::Outcome::Sent);
     QCOMPARE(conversation.sendText(QStringLiteral("a2")).outcome, MessageSender::Outcome::Sent);
@@ -839,10 +839,10 @@ void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
     QCOMPARE(conversation.sendText(QStringLiteral("b1")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 3, 10'000);
     QCOMPARE(literal.reads(), (QList<QByteArray>{wire::textMessage(QStringLiteral("a1")), wire::textMessage(QStringLiteral("a2"))}));
-    QCOMPARE(statuses(m_home->history(kLiteral)), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    QCOMPARE(statuses(m_home->chatHistory().history(kLiteral)), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
     QCOMPARE(sent(conversation), QStringList{QStringLiteral("b1:1")});
     // Nothing waits for that peer any more and nobody has it open: its connection is closed.
-    QTRY_COMPARE(m_home->findOutbox(kLiteral)->connectState(), TCPClient::kClosed);
+    QTRY_COMPARE(m_home->outboxes().findOutbox(kLiteral)->connectState(), TCPClient::kClosed);
     QCOMPARE(conversation.connectState(), TCPClient::kConnected);
 }
 
@@ -851,7 +851,7 @@ void TestConversation::stoppingGivesUpWhatWaits()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
-    QSignalSpy undelivered(m_home.get(), &HomeState::messageUndelivered);
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
     QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
     QTRY_VERIFY(silent.hasPendingConnections());
     QTcpSocket *connection = silent.nextPendingConnection();
