@@ -7,6 +7,7 @@
 #include "support/consolecapture.h"
 #include "support/historycontents.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/chunkpeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
@@ -124,11 +125,7 @@ void TestConversation::init()
     m_data = std::make_unique<QTemporaryDir>();
     m_downloads = ListDownloads();
     m_peerGot.clear();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     // The plain wire only: the secure channel is tested on its own.
     m_endpoints.securePort = 0;
     m_endpoints.peerSecurePort = 0;

@@ -5,6 +5,7 @@
 #include "support/historycontents.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 
@@ -129,11 +130,7 @@ void TestHomeState::init()
 {
     m_data = std::make_unique<QTemporaryDir>();
     m_downloads = ListDownloads();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     // The plain wire only: the secure channel is tested on its own.
     m_endpoints.securePort = 0;
     m_endpoints.peerSecurePort = 0;

@@ -9,6 +9,7 @@
 #include "store/pinfile.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
@@ -100,11 +101,7 @@ void TestSecureRoutes::init()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
     m_environment = std::make_unique<test::TestEnvironment>();
     m_data = std::make_unique<QTemporaryDir>();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     m_endpoints.securePort = test::freeTcpPort();
     m_endpoints.peerMessagePort = test::freeTcpPort();
     m_endpoints.peerSecurePort = test::freeTcpPort();

@@ -19,6 +19,7 @@
 #include "store/chatdb.h"
 #include "support/fakepeer.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
 #include "transport/tcpserver.h"
@@ -185,12 +186,7 @@ void TestCommunicateWidget::init()
     QVERIFY(m_data->isValid());
     m_downloads = std::make_unique<ListDownloads>();
     m_peerPort = test::freeTcpPort();
-    m_endpoints = HomeState::Endpoints();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     // The plain wire only: the secure channel is tested on its own.
     m_endpoints.securePort = 0;
     m_endpoints.peerSecurePort = 0;

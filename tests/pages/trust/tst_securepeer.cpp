@@ -21,6 +21,7 @@
 #include "shell/tools.h"
 #include "store/pinfile.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
@@ -155,12 +156,7 @@ void TestSecurePeer::init()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
     m_data = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid());
-    m_endpoints = HomeState::Endpoints();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     m_endpoints.securePort = test::freeTcpPort();
     m_endpoints.peerMessagePort = test::freeTcpPort();
     m_endpoints.peerSecurePort = test::freeTcpPort();
