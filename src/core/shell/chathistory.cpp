@@ -3,8 +3,10 @@
 #include "shell/peertable.h"
 #include "shell/searchindexer.h"
 #include "store/statements.h"
+#include "store/storethread.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace ryvo {
 
@@ -13,6 +15,8 @@ ChatHistory::ChatHistory(const QString &dataFolder, PeerTable &devices, QObject 
     , m_devices(devices)
 {
     (void)m_db.initDB(dataFolder);
+    // Opened after the event loop's connection, which made the file and its tables.
+    m_writer = std::make_unique<StoreThread>(m_db.filePath().isEmpty() ? dataFolder : QFileInfo(m_db.filePath()).path());
     m_indexer = std::make_unique<SearchIndexer>(m_db);
     m_indexer->start();
 }
@@ -22,6 +26,8 @@ ChatHistory::~ChatHistory() = default;
 void ChatHistory::close()
 {
     m_indexer->stop();
+    // Every write handed in is committed before the file is closed.
+    m_writer->stop();
     m_db.closeDB();
 }
 
@@ -71,7 +77,23 @@ Result<void> ChatHistory::deleteConversation(const QString &ipAddress)
     return deleted;
 }
 
-Result<void> ChatHistory::storeReceived(const QList<Message> &messages)
+void ChatHistory::storeReceived(const QList<Message> &messages, std::function<void(Result<void>)> done)
+{
+    if (!m_writer->isRunning()) {
+        done(failure(QStringLiteral("not stored: the history is closed")));
+        return;
+    }
+    m_writer->run(
+        [messages](chatDB &db) -> Result<void> {
+            // Printed by the store when it failed.
+            if (const Result<void> stored = db.insertMessages(messages); !stored)
+                return failure(QStringLiteral("not stored: ") + stored.error());
+            return {};
+        },
+        this, std::move(done));
+}
+
+Result<void> ChatHistory::storeReceivedNow(const QList<Message> &messages)
 {
     // Acknowledged means stored: messages the store did not keep are not acknowledged and not
     // shown, so the sender can tell they did not arrive. The store has printed why.
@@ -111,10 +133,12 @@ Result<QList<OfferFetch>> ChatHistory::fetchedOffers(const QString &ipAddress)
 
 void ChatHistory::recordOfferFetched(qint64 messageId, const QString &peerAddress)
 {
-    if (const Result<void> recorded = m_db.recordOfferFetched(messageId, dateTimeText(QDateTime::currentDateTime()));
-        !recorded)
-        return;
-    emit offerFetched(peerAddress);
+    const QString now = dateTimeText(QDateTime::currentDateTime());
+    m_writer->run([messageId, now](chatDB &db) { return db.recordOfferFetched(messageId, now); }, this,
+                  [this, peerAddress](const Result<void> &recorded) {
+                      if (recorded)
+                          emit offerFetched(peerAddress);
+                  });
 }
 
 } // namespace ryvo

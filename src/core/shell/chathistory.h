@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -17,13 +18,22 @@ namespace ryvo {
 
 class PeerTable;
 class SearchIndexer;
+class StoreThread;
 
 // The history of every conversation for the fronts: the store (chatDB) opened in the data folder
 // for the whole run, its search index kept current (SearchIndexer), and every listed peer's
 // preview in the peer table kept as the newest message exchanged with it. A store that cannot be
 // opened leaves the program running without history; every statement on it then fails with a
-// console line. Owned by the home state; lives on the event loop thread, where each write runs
-// SQLite's commit, with its disk flush, before it returns.
+// console line. Owned by the home state; lives on the event loop thread.
+//
+// Received messages and the records of fetched offers are written on the store thread
+// (StoreThread), whose own connection commits them, so their flushes never hold the event loop;
+// what follows a commit (the acknowledgement, the previews, the signals) runs on the event loop
+// once it returned. The reads the pages need at once run on the event loop's own connection: in
+// WAL mode a reader never waits for the writer and sees every commit that returned, so a
+// completion's followers read what it wrote. The sent messages, their delivery marks, the
+// deletes and the search index are still written on the event loop's connection, each commit
+// with its flush before it returns (and waiting for a commit of the store thread under way).
 class ChatHistory : public QObject
 {
     Q_OBJECT
@@ -59,9 +69,14 @@ public:
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);
 
-    // Stores received messages in one transaction; on failure none is stored. The caller
-    // acknowledges them, then tells them with tellReceived().
-    Result<void> storeReceived(const QList<Message> &messages);
+    // Stores received messages in one transaction on the store thread, after every write handed
+    // in before; then `done` on the event loop with the outcome (on failure none is stored), in
+    // the order of the calls, unless this history is gone by then. The caller acknowledges them
+    // there, then tells them with tellReceived().
+    void storeReceived(const QList<Message> &messages, std::function<void(Result<void>)> done);
+    // The same on the event loop's connection, done when it returns: for the tools and tests
+    // that hand messages in one at a time (HomeState::tcpServerResult), not for the message road.
+    Result<void> storeReceivedNow(const QList<Message> &messages);
     // Each stored received message sets its sender's preview and is announced by messageReceived().
     void tellReceived(const QList<Message> &messages);
 
@@ -92,6 +107,7 @@ signals:
 private:
     PeerTable &m_devices;
     chatDB m_db;
+    std::unique_ptr<StoreThread> m_writer;
     std::unique_ptr<SearchIndexer> m_indexer;
 };
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -376,14 +377,15 @@ void TestHomeState::burstIsStoredAndAcknowledgedInOrder()
 
 void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
 {
-    // SQLite refuses one row; the store joins the home state's connection, so the trigger acts
-    // on the home state's inserts.
+    // SQLite refuses one row. The received messages are written on the store thread's own
+    // connection, so the trigger lives in the file for the time of the test.
     chatDB peek;
     QVERIFY(peek.initDB(m_data->path()));
     QSqlQuery trigger(peek.getDataBase());
-    QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.message "
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON main.message "
                                          "WHEN NEW.content = 'refused' BEGIN SELECT RAISE(ABORT, 'refused by test'); END")),
              qPrintable(trigger.lastError().text()));
+    const auto dropTrigger = qScopeGuard([&trigger] { (void)trigger.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse")); });
 
     test::ConsoleCapture console;
     QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
@@ -405,7 +407,7 @@ void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
     QTRY_COMPARE(peer.bytesAvailable(), qint64(kAck.size()));
     QCOMPARE(peer.readAll(), kAck);
     QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList{QStringLiteral("later")});
-    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER refuse")));
 }
 
 void TestHomeState::addDownloadKeepsEveryOffer()
