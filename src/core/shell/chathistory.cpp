@@ -17,18 +17,31 @@ ChatHistory::ChatHistory(const QString &dataFolder, PeerTable &devices, QObject 
     (void)m_db.initDB(dataFolder);
     // Opened after the event loop's connection, which made the file and its tables.
     m_writer = std::make_unique<StoreThread>(m_db.filePath().isEmpty() ? dataFolder : QFileInfo(m_db.filePath()).path());
-    m_indexer = std::make_unique<SearchIndexer>(m_db);
-    m_indexer->start();
+    // The index is written where the messages are, so that its steps never wait on this thread.
+    m_indexer = std::make_unique<SearchIndexer>(m_writer->store());
+    m_indexer->moveToThread(m_writer->storeThread());
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run([indexer](chatDB &) { indexer->start(); });
 }
 
-ChatHistory::~ChatHistory() = default;
+ChatHistory::~ChatHistory()
+{
+    close();
+}
 
 void ChatHistory::close()
 {
-    m_indexer->stop();
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run([indexer](chatDB &) { indexer->stop(); });
     // Every write handed in is committed before the file is closed.
     m_writer->stop();
     m_db.closeDB();
+}
+
+void ChatHistory::indexLater()
+{
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run([indexer](chatDB &) { indexer->historyChanged(); });
 }
 
 Result<QString> ChatHistory::newestPreview(const QString &ipAddress)
@@ -58,7 +71,7 @@ Result<qint64> ChatHistory::storeSent(const Message &message)
 {
     Result<qint64> stored = m_db.insertMessage(message);
     if (stored) {
-        m_indexer->historyChanged();
+        indexLater();
         m_devices.setPreview(message.destIP, message.preview());
     }
     return stored;
@@ -71,8 +84,14 @@ Result<void> ChatHistory::updateStatus(qint64 rowId, const QString &status)
 
 Result<void> ChatHistory::deleteConversation(const QString &ipAddress)
 {
-    Result<void> deleted = m_db.deleteConversation(ipAddress);
-    m_indexer->historyChanged();
+    // Waited for: the person asked for it, and the conversation must not show the rows again.
+    // On the store thread, as the index must lose the rows in the same transaction.
+    Result<void> deleted = failure(QStringLiteral("the history is closed"));
+    SearchIndexer *indexer = m_indexer.get();
+    (void)m_writer->runAndWait([&deleted, &ipAddress, indexer](chatDB &db) {
+        deleted = db.deleteConversation(ipAddress);
+        indexer->historyChanged();
+    });
     m_devices.reloadPreview(ipAddress);
     return deleted;
 }
@@ -105,7 +124,7 @@ Result<void> ChatHistory::storeReceivedNow(const QList<Message> &messages)
 void ChatHistory::tellReceived(const QList<Message> &messages)
 {
     if (!messages.isEmpty())
-        m_indexer->historyChanged();
+        indexLater();
     for (const Message &message : messages) {
         m_devices.setPreview(message.ipAddress, message.preview());
         emit messageReceived(message);
@@ -115,7 +134,10 @@ void ChatHistory::tellReceived(const QList<Message> &messages)
 Result<ChatHistory::SearchResult> ChatHistory::search(const QString &text)
 {
     SearchResult result;
-    result.complete = m_indexer->catchUp();
+    // Waited for: what was stored a moment ago is indexed first, where the index is written.
+    SearchIndexer *indexer = m_indexer.get();
+    result.complete = false;
+    (void)m_writer->runAndWait([&result, indexer](chatDB &) { result.complete = indexer->catchUp(); });
     SearchIndex *index = m_db.searchIndex();
     if (!index)
         return failure(QStringLiteral("the history has no search index"));

@@ -31,9 +31,12 @@ class StoreThread;
 // what follows a commit (the acknowledgement, the previews, the signals) runs on the event loop
 // once it returned. The reads the pages need at once run on the event loop's own connection: in
 // WAL mode a reader never waits for the writer and sees every commit that returned, so a
-// completion's followers read what it wrote. The sent messages, their delivery marks, the
-// deletes and the search index are still written on the event loop's connection, each commit
-// with its flush before it returns (and waiting for a commit of the store thread under way).
+// completion's followers read what it wrote. The search index is built and followed on the
+// store thread too. A search and a delete wait for the store thread (what was handed in before,
+// then their own work there): a person asked for them and waits for their answer. The sent
+// messages and their delivery marks are still written on the event loop's connection, each
+// commit with its flush before it returns (and waiting for a commit of the store thread under
+// way).
 class ChatHistory : public QObject
 {
     Q_OBJECT
@@ -46,7 +49,8 @@ public:
     ChatHistory(const QString &dataFolder, PeerTable &devices, QObject *parent = nullptr);
     ~ChatHistory() override;
 
-    // Stops the index builder and closes the store; harmless when repeated.
+    // Stops the index builder, commits every write handed in and closes the store; harmless when
+    // repeated.
     void close();
     // The store itself, for what lives beside it (the pins of the peers' identities).
     chatDB &store() { return m_db; }
@@ -105,6 +109,9 @@ signals:
     void offerFetched(const QString &peerAddress);
 
 private:
+    // Stored or deleted rows: the index follows them on the store thread a moment later.
+    void indexLater();
+
     PeerTable &m_devices;
     chatDB m_db;
     std::unique_ptr<StoreThread> m_writer;

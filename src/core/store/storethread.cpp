@@ -35,6 +35,20 @@ void StoreThread::post(std::function<void(chatDB &)> job)
     QMetaObject::invokeMethod(worker, [worker, job = std::move(job)] { job(worker->db); }, Qt::QueuedConnection);
 }
 
+bool StoreThread::runAndWait(const std::function<void(chatDB &)> &job)
+{
+    if (!m_worker)
+        return false;
+    Worker *worker = m_worker;
+    QMetaObject::invokeMethod(worker, [worker, &job] { job(worker->db); }, Qt::BlockingQueuedConnection);
+    return true;
+}
+
+chatDB &StoreThread::store()
+{
+    return m_worker->db;
+}
+
 void StoreThread::stop()
 {
     if (!m_thread)

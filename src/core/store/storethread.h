@@ -58,6 +58,15 @@ public:
     }
     // Runs `job` on the store thread after every job handed in before, with no completion.
     void run(std::function<void(chatDB &)> job) { post(std::move(job)); }
+    // Runs `job` on the store thread after every job handed in before and waits for it: for what
+    // a person asked for and waits to see (a search, a delete), never for the message road. False,
+    // without running it, once stopped.
+    bool runAndWait(const std::function<void(chatDB &)> &job);
+
+    // The thread, for objects that live on it and use its store (store()) only there, until
+    // stop().
+    QThread *storeThread() const { return m_thread.get(); }
+    chatDB &store();
 
     // Runs what was handed in, closes the thread's store and joins the thread; harmless when
     // repeated.
