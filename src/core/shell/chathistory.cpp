@@ -77,9 +77,13 @@ Result<qint64> ChatHistory::storeSent(const Message &message)
     return stored;
 }
 
-Result<void> ChatHistory::updateStatus(qint64 rowId, const QString &status)
+void ChatHistory::updateStatus(qint64 rowId, const QString &status, std::function<void(bool kept)> done)
 {
-    return m_db.updateStatus(rowId, status);
+    if (!m_writer->isRunning()) {
+        done(false);
+        return;
+    }
+    m_writer->run([rowId, status](chatDB &db) { return bool(db.updateStatus(rowId, status)); }, this, std::move(done));
 }
 
 Result<void> ChatHistory::deleteConversation(const QString &ipAddress)

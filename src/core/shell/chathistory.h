@@ -33,10 +33,10 @@ class StoreThread;
 // WAL mode a reader never waits for the writer and sees every commit that returned, so a
 // completion's followers read what it wrote. The search index is built and followed on the
 // store thread too. A search and a delete wait for the store thread (what was handed in before,
-// then their own work there): a person asked for them and waits for their answer. The sent
-// messages and their delivery marks are still written on the event loop's connection, each
-// commit with its flush before it returns (and waiting for a commit of the store thread under
-// way).
+// then their own work there): a person asked for them and waits for their answer. The delivery
+// marks of sent messages are written there as well. The sent messages themselves are still
+// written on the event loop's connection, each commit with its flush before it returns (and
+// waiting for a commit of the store thread under way): the sender needs the row's id at once.
 class ChatHistory : public QObject
 {
     Q_OBJECT
@@ -67,8 +67,10 @@ public:
     // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
     // peer it went to.
     Result<qint64> storeSent(const Message &message);
-    // Sets the delivery status of the sent row `rowId`.
-    Result<void> updateStatus(qint64 rowId, const QString &status);
+    // Sets the delivery status of the sent row `rowId` on the store thread, after every write
+    // handed in before; then `done` on the event loop with whether it was kept (when not, the
+    // store printed why), unless this history is gone by then.
+    void updateStatus(qint64 rowId, const QString &status, std::function<void(bool kept)> done);
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);

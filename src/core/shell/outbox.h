@@ -51,8 +51,10 @@ public:
     // How long the outbox waits for a new connection for messages that wait.
     static constexpr std::chrono::milliseconds kConnectLimit{5'000};
 
-    // Sets the status of the stored row `rowId`; fails when the store could not (it printed why).
-    using StatusWriter = std::function<Result<void>(qint64 rowId, const QString &status)>;
+    // Sets the status of the stored row `rowId`, then calls `done` on this thread with whether the
+    // store kept it (when not, it printed why); `done` may come after later calls return.
+    using StatusWriter =
+        std::function<void(qint64 rowId, const QString &status, std::function<void(bool kept)> done)>;
     using Done = std::function<void(bool connected)>;
 
 

@@ -25,8 +25,8 @@ Outbox &Outboxes::outbox(const QString &address)
         secure.configuration = [this] { return m_identity.tlsConfiguration(); };
         secure.attemptLimit = m_settings.secureAttemptLimit;
         outbox = std::make_unique<Outbox>(address, m_settings.peerMessagePort, m_settings.answerLimit,
-                                          [this](qint64 rowId, const QString &status) {
-                                              return m_history.updateStatus(rowId, status);
+                                          [this](qint64 rowId, const QString &status, std::function<void(bool)> done) {
+                                              m_history.updateStatus(rowId, status, std::move(done));
                                           },
                                           std::move(secure));
         connect(outbox.get(), &Outbox::delivered, this, &Outboxes::messageDelivered);

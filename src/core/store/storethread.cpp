@@ -1,5 +1,6 @@
 #include "store/storethread.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace ryvo {
@@ -61,6 +62,9 @@ void StoreThread::stop()
     m_thread->wait();
     delete std::exchange(m_worker, nullptr);
     m_thread.reset();
+    // Their completions, posted to this object, before the owner moves on: what a commit at
+    // shutdown allows (an acknowledgement, an announcement) still happens.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 } // namespace ryvo

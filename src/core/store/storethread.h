@@ -25,8 +25,9 @@ namespace ryvo {
 // their result back by value: nothing is shared between the two threads but the queue.
 //
 // Owned by the history; made, used and stopped on one thread (the event loop). stop() runs every
-// job handed in before it, closes the thread's store and ends the thread; jobs handed in after it
-// are not run and their completions not called.
+// job handed in before it, closes the thread's store, ends the thread and calls the completions
+// still due before it returns; jobs handed in after it are not run and their completions not
+// called.
 class StoreThread : public QObject
 {
     Q_OBJECT
@@ -68,8 +69,8 @@ public:
     QThread *storeThread() const { return m_thread.get(); }
     chatDB &store();
 
-    // Runs what was handed in, closes the thread's store and joins the thread; harmless when
-    // repeated.
+    // Runs what was handed in, closes the thread's store, joins the thread and calls the
+    // completions still due; harmless when repeated.
     void stop();
     bool isRunning() const { return m_thread != nullptr; }
 

@@ -147,6 +147,9 @@ void TestStoreThread::stopRunsEveryWriteHandedIn()
             store(writer, {received(QStringLiteral("m%1").arg(i))}, i, completions);
         writer.stop();
         QVERIFY(!writer.isRunning());
+        // Every completion has come by the time stop() returned, in order.
+        QCOMPARE(completions.size(), kJobs);
+        QCOMPARE(completions.last().job, kJobs - 1);
         // Jobs handed in after the stop are not run.
         store(writer, {received(QStringLiteral("too late"))}, kJobs, completions);
     }
