@@ -14,6 +14,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     libxcb-damage0-dev # the window figures watch the first frame through the X server's damage reports
     dbus-daemon # the notification test runs a session bus of its own
+    libavahi-client-dev # DNS-SD goes through the system's Avahi daemon
+    avahi-daemon avahi-utils # the service discovery tests run daemons of their own and browse with avahi-browse
     # The fuzz targets (fuzz/run.sh): clang 19 is the first of Debian 12's clang versions with
     # which libstdc++ 12 declares std::expected; libFuzzer and the sanitizers come with its runtime.
     clang-19 libclang-rt-19-dev
