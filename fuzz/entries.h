@@ -24,6 +24,9 @@ int responseHead(const std::uint8_t *data, std::size_t size);
 // download asks the peer's offer server for.
 int fileName(const std::uint8_t *data, std::size_t size);
 
+// A peer's answer to the question for its pinned peers' addresses, read as the asker reads it.
+int peerAddresses(const std::uint8_t *data, std::size_t size);
+
 // Silences the console lines, which would otherwise dominate the run time.
 void quietConsole();
 
