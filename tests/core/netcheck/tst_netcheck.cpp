@@ -1,6 +1,7 @@
 // The network check: ports held by this program, by another program or by nobody, and the report
 // in plain words with and without anything heard.
 
+#include "netcheck/heardlog.h"
 #include "netcheck/netcheck.h"
 #include "support/freeport.h"
 
@@ -122,6 +123,25 @@ private slots:
         QVERIFY(heard.text().contains(QStringLiteral("  10.0.0.7: search at ")));
         QVERIFY(!heard.text().contains(QStringLiteral("10.0.0.9")));
         QVERIFY(heard.text().contains(QStringLiteral("Multicast group 239.101.101.101: joined")));
+    }
+
+    void heardLogKeepsTheLastMinuteOfEachSource()
+    {
+        ryvo::HeardLog log;
+        const QDateTime start = QDateTime::currentDateTime();
+        log.record(QStringLiteral("10.0.0.2"), QStringLiteral("announcement"), start);
+        log.record(QStringLiteral("10.0.0.3"), QStringLiteral("search"), start.addSecs(30));
+        log.record(QStringLiteral("10.0.0.2"), QStringLiteral("leave"), start.addSecs(40));
+        auto recent = log.recent(start.addSecs(80));
+        QCOMPARE(recent.size(), 2);
+        QCOMPARE(recent.at(0).address, QStringLiteral("10.0.0.3"));
+        QCOMPARE(recent.at(1).what, QStringLiteral("leave"));
+        QCOMPARE(log.recent(start.addSecs(95)).size(), 1);
+        for (int i = 0; i < 2 * ryvo::HeardLog::kMaxSources; ++i)
+            log.record(QStringLiteral("10.1.0.%1").arg(i + 1), QStringLiteral("search"), start.addSecs(90));
+        recent = log.recent(start.addSecs(90));
+        QCOMPARE(recent.size(), ryvo::HeardLog::kMaxSources);
+        QCOMPARE(recent.last().address, QStringLiteral("10.1.0.%1").arg(2 * ryvo::HeardLog::kMaxSources));
     }
 };
 
