@@ -57,6 +57,7 @@ NetCheckReport runNetCheck(const NetCheckInput &input, const QDateTime &now)
     report.multicastJoined = input.multicastJoined;
     report.avahiRunning = input.avahiRunning;
     report.avahiOffReason = input.avahiOffReason;
+    report.ranges = input.ranges;
     for (const NetCheckInput::Heard &heard : input.heard) {
         if (heard.when.secsTo(now) <= kHeardWindowSeconds && heard.when <= now)
             report.heardLastMinute.append(heard);
@@ -107,6 +108,8 @@ QString NetCheckReport::text() const
                                  : QStringLiteral("Multicast group %1: not joined").arg(multicastGroup));
     lines.append(avahiRunning ? QStringLiteral("Service discovery (Avahi): running")
                               : QStringLiteral("Service discovery (Avahi): off - ") + avahiOffReason);
+    lines.append(QStringLiteral("Address ranges searched: ")
+                 + (ranges.isEmpty() ? QStringLiteral("none") : addressRangeTexts(ranges).join(QStringLiteral(", "))));
     lines.append(QStringLiteral("Heard in the last minute:"));
     if (heardLastMinute.isEmpty())
         lines.append(QStringLiteral("  nothing"));

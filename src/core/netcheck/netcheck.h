@@ -57,6 +57,7 @@ struct NetCheckReport
     bool avahiRunning = false;
     QString avahiOffReason;
     QList<NetCheckInput::Heard> heardLastMinute;
+    QList<AddressRange> ranges;
     // The usual causes and what to do, when nothing was heard; empty otherwise.
     QStringList advice;
 
