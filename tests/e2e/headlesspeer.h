@@ -39,6 +39,9 @@ public:
         return {QStringLiteral("--cert"), identityFile(), QStringLiteral("--key"), identityFile(), QStringLiteral("-k")};
     }
     QString failure() const { return m_failure; }
+    // The system bus the copy reaches Avahi through (AvahiDaemon::busAddress()); without one it
+    // has none, and service discovery is off.
+    void setSystemBus(const QString &address) { m_systemBus = address; }
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;
 
@@ -75,6 +78,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<JsonLineProcess> m_process;
     QString m_failure;
+    QString m_systemBus;
 };
 
 // Starts the UDP probe in a host namespace and waits until it is listening.

@@ -39,6 +39,15 @@ void RangeSearch::stop()
     m_timer.stop();
 }
 
+void RangeSearch::searchNow()
+{
+    if (!m_started)
+        return;
+    if (!m_roundRunning)
+        beginRound();
+    pump();
+}
+
 void RangeSearch::beginRound()
 {
     m_roundRunning = true;

@@ -41,6 +41,8 @@ public:
     // Starts the first round now. Harmless when repeated.
     void start();
     void stop();
+    // Begins a round now when none runs (a range was just added); one under way goes on.
+    void searchNow();
     bool isRoundRunning() const { return m_roundRunning; }
 
     void setClock(Clock clock) { m_clock = std::move(clock); }

@@ -67,6 +67,17 @@ WideSearch::WideSearch(Settings settings, DeviceSearch &search, PeerTable &devic
         if (const Result<TypedObject> leave = readTypedObject(QString::fromUtf8(datagrams::leave())))
             emit leaveFound(*leave, address);
     });
+    // A peer trusted just now is asked at once, not at the next round.
+    connect(&m_identity.trust(), &PeerTrust::trustChanged, this, [this](const QString &address) {
+        const PeerTrust &trust = m_identity.trust();
+        const Result<bool> on = Preferences::passOnAddresses();
+        if (!m_started || !m_search.discovery().isBound() || m_settings.peerSecurePort == 0 || !on || !*on
+            || m_exchanges.contains(address) || m_exchanges.size() >= kMaxExchangesAtOnce
+            || !trust.trustedAddresses().contains(address))
+            return;
+        if (const std::optional<PeerPin> pin = trust.pin(address))
+            ask(address, pin->fingerprint);
+    });
     connect(&m_exchangeTimer, &QTimer::timeout, this, [this] {
         m_exchangeTimer.setInterval(m_settings.exchangeInterval);
         exchangeNow();
@@ -136,6 +147,7 @@ Result<AddressRange> WideSearch::addRange(const QString &text)
     if (const Result<void> stored = Preferences::setAddressRanges(*checked); !stored)
         return failure(stored.error());
     m_ranges->setRanges(*checked);
+    m_ranges->searchNow();
     return *range;
 }
 

@@ -95,10 +95,14 @@ private slots:
         QCOMPARE(sent.size(), RangeSearch::kBurst + 2);
         QCOMPARE(sent.mid(RangeSearch::kBurst), (QStringList{QStringLiteral("10.7.7.1"), QStringLiteral("10.7.7.2")}));
         QVERIFY(!search.isRoundRunning());
+        // A range added after the round: searched now, not at the next round.
+        search.setRanges(ranges({QStringLiteral("10.8.8.0/30")}));
+        search.searchNow();
+        QCOMPARE(sent.mid(RangeSearch::kBurst + 2), (QStringList{QStringLiteral("10.8.8.1"), QStringLiteral("10.8.8.2")}));
         search.setRanges({});
         now += 1h;
         search.pump();
-        QCOMPARE(sent.size(), RangeSearch::kBurst + 2);
+        QCOMPARE(sent.size(), RangeSearch::kBurst + 4);
     }
 
     void failuresAreCountedAndShownOncePerRound()
