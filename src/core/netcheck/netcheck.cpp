@@ -73,8 +73,8 @@ NetCheckReport runNetCheck(const NetCheckInput &input, const QDateTime &now)
         for (const NetCheckReport::Interface &interface : std::as_const(report.interfaces))
             own.append(interface.addresses);
         report.advice.append(QStringLiteral("- The other device is on another subnet (this one is on %1): add its "
-                                            "subnet as a range, for example range-add 192.168.2.0/24, or carry "
-                                            "service discovery across with Avahi's reflector.")
+                                            "subnet as a range in the settings (headless: range-add 192.168.2.0/24), "
+                                            "or carry service discovery across with Avahi's reflector.")
                                  .arg(own.isEmpty() ? QStringLiteral("no network") : own.join(QStringLiteral(", "))));
     }
     return report;

@@ -277,6 +277,8 @@ NetCheckReport WideSearch::netCheck() const
                    {PortProtocol::Tcp, m_settings.filePort, QStringLiteral("file offers")},
                    {PortProtocol::Tcp, m_settings.securePort, QStringLiteral("secure chat")},
                    {PortProtocol::Tcp, m_settings.fileSecurePort, QStringLiteral("secure file offers")}};
+    // A port set to 0 is a channel this copy does not offer.
+    input.ports.removeIf([](const NetCheckInput::Port &port) { return port.port == 0; });
     input.multicastJoined = !m_search.discovery().joinedInterfaces().isEmpty();
     input.avahiRunning = m_dnssd->isRunning();
     input.avahiOffReason = m_settings.serviceDiscovery ? m_dnssd->offReason() : QStringLiteral("turned off");

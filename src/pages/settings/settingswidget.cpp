@@ -7,9 +7,11 @@
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 #include "pages/common/appbar.h"
+#include "pages/settings/rangeseditor.h"
 #include "shell/homestate.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +113,27 @@ void SettingsWidget::build()
             m_notificationsBox->setChecked(!enabled);
         }
     });
+    m_passOnBox = new QCheckBox(tr("Share the addresses of trusted devices with trusted devices"), this);
+    m_passOnBox->setObjectName(QStringLiteral("passOnBox"));
+    m_passOnBox->setToolTip(tr("Lets devices on other subnets find each other through the devices both trust"));
+    if (const Result<bool> enabled = m_home.wideSearch().passesOnAddresses(); enabled) {
+        m_passOnBox->setChecked(*enabled);
+    } else {
+        qCWarning(lcSettings).noquote() << "the passing-on setting could not be read:" << enabled.error();
+        m_passOnBox->setChecked(true);
+    }
+    connect(m_passOnBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (const Result<void> saved = m_home.wideSearch().setPassOnAddresses(enabled); !saved) {
+            qCWarning(lcSettings).noquote() << "the passing-on setting could not be saved:" << saved.error();
+            const QSignalBlocker blocker(m_passOnBox);
+            m_passOnBox->setChecked(!enabled);
+        }
+    });
+    m_ranges = new RangesEditor(m_home.wideSearch(), this);
+    m_networkCheck = new QPushButton(tr("Network check\u2026"), this);
+    m_networkCheck->setObjectName(QStringLiteral("networkCheckButton"));
+    m_networkCheck->setToolTip(tr("What this device sees of the network, and why other devices may not appear"));
+    connect(m_networkCheck, &QPushButton::clicked, this, &SettingsWidget::networkCheckRequested);
     m_message = formMessageLabel(QStringLiteral("saveMessage"), this);
     // The box lines up under the name's label, the rows centred as one block; the message takes
     // the block's width and wraps within it.
@@ -120,6 +143,9 @@ void SettingsWidget::build()
     form->addWidget(m_nameField, 0, 1);
     form->addWidget(m_notificationsBox, 1, 0, 1, 2);
     form->addWidget(m_message, 2, 0, 1, 2);
+    form->addWidget(m_passOnBox, 3, 0, 1, 2);
+    form->addWidget(m_ranges, 4, 0, 1, 2);
+    form->addWidget(m_networkCheck, 5, 0, 1, 2, Qt::AlignLeft);
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addLayout(form);
