@@ -78,7 +78,8 @@ public:
         quint16 filePort = 2024;
         // DNS-SD through the system's Avahi daemon; tests that must not meet one turn it off.
         bool serviceDiscovery = true;
-        // When the trusted peers are first asked for their peers' addresses, and how far apart.
+        // When the trusted peers are first asked for their peers' addresses, and how far apart
+        // (0: they are never asked; tests that count what reaches a secure port).
         std::chrono::milliseconds firstExchangeDelay = WideSearch::kFirstExchangeDelay;
         std::chrono::milliseconds exchangeInterval = WideSearch::kExchangeInterval;
     };

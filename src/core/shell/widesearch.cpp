@@ -71,9 +71,11 @@ WideSearch::WideSearch(Settings settings, DeviceSearch &search, PeerTable &devic
     connect(&m_identity.trust(), &PeerTrust::trustChanged, this, [this](const QString &address) {
         const PeerTrust &trust = m_identity.trust();
         const Result<bool> on = Preferences::passOnAddresses();
-        if (!m_started || !m_search.discovery().isBound() || m_settings.peerSecurePort == 0 || !on || !*on
-            || m_exchanges.contains(address) || m_exchanges.size() >= kMaxExchangesAtOnce
-            || !trust.trustedAddresses().contains(address))
+        const QDateTime asked = m_lastAsked.value(address);
+        if (!m_started || !m_search.discovery().isBound() || m_settings.peerSecurePort == 0
+            || m_settings.exchangeInterval.count() == 0 || !on || !*on || m_exchanges.contains(address)
+            || m_exchanges.size() >= kMaxExchangesAtOnce || !trust.trustedAddresses().contains(address)
+            || (asked.isValid() && asked.msecsTo(QDateTime::currentDateTime()) < m_settings.exchangeInterval.count()))
             return;
         if (const std::optional<PeerPin> pin = trust.pin(address))
             ask(address, pin->fingerprint);
@@ -118,7 +120,7 @@ void WideSearch::onDiscoveryStarted(bool running)
     else
         console(QStringLiteral("cannot read the address ranges: ") + kept.error());
     m_ranges->start();
-    if (m_settings.peerSecurePort != 0) {
+    if (m_settings.peerSecurePort != 0 && m_settings.exchangeInterval.count() != 0) {
         m_exchangeTimer.setInterval(m_settings.firstExchangeDelay);
         m_exchangeTimer.start();
     }
@@ -221,7 +223,7 @@ QStringList WideSearch::addressesToPassOn(const QString &fingerprint) const
 void WideSearch::exchangeNow()
 {
     const Result<bool> on = Preferences::passOnAddresses();
-    if (!on || !*on || m_settings.peerSecurePort == 0)
+    if (!on || !*on || m_settings.peerSecurePort == 0 || m_settings.exchangeInterval.count() == 0)
         return;
     const PeerTrust &trust = m_identity.trust();
     const QStringList heard = recentlyHeard(kPassOnWindow);
@@ -246,6 +248,9 @@ void WideSearch::ask(const QString &address, const QString &fingerprint)
     attempt.acceptPeer = [fingerprint](const QString &presented) { return presented == fingerprint; };
     auto *probe = new NameProbe(address, attempt, kExchangeLimit, NameProbe::peerAddressesQuestion(), this);
     m_exchanges.insert(address, probe);
+    if (!m_lastAsked.contains(address) && m_lastAsked.size() >= kMaxRemembered)
+        m_lastAsked.clear();
+    m_lastAsked.insert(address, QDateTime::currentDateTime());
     probe->start([this, address, probe](const NameProbe::Answer &answer) {
         m_exchanges.remove(address);
         probe->deleteLater();

@@ -56,7 +56,7 @@ public:
         quint16 peerSecurePort = 2025; // where trusted peers are asked (0: never)
         std::function<const QSslConfiguration *()> tls;
         std::chrono::milliseconds firstExchangeDelay = kFirstExchangeDelay;
-        std::chrono::milliseconds exchangeInterval = kExchangeInterval;
+        std::chrono::milliseconds exchangeInterval = kExchangeInterval; // 0: trusted peers are never asked
         std::chrono::milliseconds rangeRoundInterval = std::chrono::minutes(5);
         bool serviceDiscovery = true;
     };
@@ -115,6 +115,8 @@ private:
     HeardLog m_heardLog;
     QHash<QString, QDateTime> m_lastHeard;
     QHash<QString, NameProbe *> m_exchanges;
+    // When each trusted peer was last asked: once per exchange interval at most.
+    QHash<QString, QDateTime> m_lastAsked;
     QTimer m_exchangeTimer;
     bool m_started = false;
 };
