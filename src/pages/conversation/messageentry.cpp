@@ -228,7 +228,7 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
 
     auto *more = new QHBoxLayout;
     more->setContentsMargins(BubbleText::kPadding, 0, BubbleText::kPadding, BubbleText::kPadding / 2);
-    auto *showAll = new QPushButton(tr("Show all (%1 characters)").arg(m_message.content.size()), bubble);
+    auto *showAll = new QPushButton(tr("Show all (%n characters)", nullptr, int(m_message.content.size())), bubble);
     showAll->setObjectName(QStringLiteral("showAllButton"));
     showAll->setFlat(true);
     showAll->setFocusPolicy(Qt::NoFocus);

@@ -24,7 +24,7 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
         return device.deviceName;
     case Qt::AccessibleTextRole:
         if (const int unread = m_unread.value(device.ipAddress); unread > 0)
-            return tr("%1, %2 unread").arg(device.deviceName).arg(unread);
+            return tr("%1, %n unread", nullptr, unread).arg(device.deviceName);
         return device.deviceName;
     case Qt::AccessibleDescriptionRole: {
         // What the mark after the name says comes first: a warning must not be missed.
