@@ -5,7 +5,10 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcTranslations, "ryvo.pages.translations")
+#include <algorithm>
+#include <array>
+
+Q_LOGGING_CATEGORY(lcTranslations, "ryvo.pages.translations", QtInfoMsg)
 
 // The translations live in a static library: registering them from code that is surely linked
 // keeps the linker from dropping them.
@@ -28,6 +31,29 @@ struct TextWithComment
 [[maybe_unused]] constexpr TextWithComment kLayoutDirection
     = QT_TRANSLATE_NOOP3("QGuiApplication", "QT_LAYOUT_DIRECTION",
                          "Translate as RTL for a language written right to left, LTR otherwise");
+
+// The classes of Qt Gui and Qt Widgets whose texts the person reads in the window: standard
+// dialogs and buttons, context menus of text fields, shortcut names, the accessible action names.
+// QGuiApplication carries the layout direction.
+constexpr std::array<QLatin1StringView, 34> kQtWidgetContexts{
+    QLatin1StringView("QAbstractSpinBox"), QLatin1StringView("QAccessibleActionInterface"),
+    QLatin1StringView("QAccessibleButton"), QLatin1StringView("QApplication"),
+    QLatin1StringView("QColorDialog"), QLatin1StringView("QComboBox"),
+    QLatin1StringView("QDialogButtonBox"), QLatin1StringView("QDockWidget"),
+    QLatin1StringView("QErrorMessage"), QLatin1StringView("QFileDialog"),
+    QLatin1StringView("QFileSystemModel"), QLatin1StringView("QFontDialog"),
+    QLatin1StringView("QGnomeTheme"), QLatin1StringView("QGuiApplication"),
+    QLatin1StringView("QInputDialog"), QLatin1StringView("QKeySequenceEdit"),
+    QLatin1StringView("QLineEdit"), QLatin1StringView("QMenu"),
+    QLatin1StringView("QMessageBox"), QLatin1StringView("QPlatformTheme"),
+    QLatin1StringView("QProgressDialog"), QLatin1StringView("QScrollBar"),
+    QLatin1StringView("QShortcut"), QLatin1StringView("QSidebar"),
+    QLatin1StringView("QSystemTrayIcon"), QLatin1StringView("QTabBar"),
+    QLatin1StringView("QTextBrowser"), QLatin1StringView("QToolButton"),
+    QLatin1StringView("QUnicodeControlCharacterMenu"), QLatin1StringView("QWhatsThisAction"),
+    QLatin1StringView("QWidget"), QLatin1StringView("QWidgetTextControl"),
+    QLatin1StringView("QWizard"), QLatin1StringView("QKeySequence"),
+};
 
 const QString kPrefix = QStringLiteral("ryvo");
 const QString kSeparator = QStringLiteral("_");
@@ -58,6 +84,15 @@ UiTranslations::~UiTranslations()
         return;
     QCoreApplication::removeTranslator(&m_qt);
     QCoreApplication::removeTranslator(&m_pages);
+}
+
+QString UiTranslations::QtWidgetsTranslator::translate(const char *context, const char *sourceText,
+                                                      const char *disambiguation, int n) const
+{
+    const QLatin1StringView name(context);
+    if (std::find(kQtWidgetContexts.begin(), kQtWidgetContexts.end(), name) == kQtWidgetContexts.end())
+        return {};
+    return QTranslator::translate(context, sourceText, disambiguation, n);
 }
 
 QStringList UiTranslations::shippedLanguages()

@@ -15,7 +15,8 @@ namespace ryvo {
 // A locale the pages are not translated into gets the English translation, which carries the
 // English plural forms; that is no error. Qt's translations come from the system's folder
 // (Debian's qt6-translations-l10n) where they are installed; without them Qt's dialogs stay
-// English.
+// English. Only the texts of Qt's widgets and dialogs are taken from them: the error texts of
+// Qt's sockets, files and database end up in console lines, which stay English.
 class UiTranslations
 {
 public:
@@ -35,8 +36,16 @@ public:
     static QString folder();
 
 private:
+    // Qt's translation, answering only for the contexts of Qt's widgets and dialogs.
+    class QtWidgetsTranslator : public QTranslator
+    {
+    public:
+        QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                          int n) const override;
+    };
+
     QTranslator m_pages;
-    QTranslator m_qt;
+    QtWidgetsTranslator m_qt;
 };
 
 } // namespace ryvo
