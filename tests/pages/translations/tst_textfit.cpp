@@ -17,6 +17,7 @@
 #include "textfit.h"
 #include "transport/tcpserver.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,7 +52,7 @@ bool receive(HomeState &home, const QString &from, const QString &type, const QS
 } // namespace
 
 // Every page, in a language about 40 % longer than English (made from the English texts at run
-// time) and in German, at the desktop window's size and at a phone's width: no text of a
+// time), in German and in Arabic (right to left), at the desktop window's size and at a phone's width: no text of a
 // label, button or field is cut or overlaps another. The renders are saved under
 // <build>/screenshots as textfit-*.
 class TestTextFit : public QObject
@@ -72,7 +73,7 @@ private:
 
     std::unique_ptr<test::PagesEnvironment> m_environment;
     std::unique_ptr<test::LongTextTranslator> m_long;
-    std::unique_ptr<UiTranslations> m_german;
+    std::unique_ptr<UiTranslations> m_translations;
     QString m_language;
 };
 
@@ -92,6 +93,8 @@ void TestTextFit::desktop_data()
     QTest::addColumn<QString>("language");
     QTest::newRow("long texts") << QStringLiteral("long");
     QTest::newRow("German") << QStringLiteral("de");
+    // Right to left: the window mirrored.
+    QTest::newRow("Arabic") << QStringLiteral("ar");
 }
 
 void TestTextFit::install(const QString &language)
@@ -100,13 +103,14 @@ void TestTextFit::install(const QString &language)
     if (m_long)
         QCoreApplication::removeTranslator(m_long.get());
     m_long.reset();
-    m_german.reset();
+    m_translations.reset();
     if (language == QLatin1String("long")) {
         m_long = std::make_unique<test::LongTextTranslator>();
         QCoreApplication::installTranslator(m_long.get());
     } else {
-        m_german = std::make_unique<UiTranslations>(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(m_german->language(), QStringLiteral("de"));
+        m_translations = std::make_unique<UiTranslations>(QLocale(language));
+        QCOMPARE(m_translations->language(), language);
+        QCOMPARE(QGuiApplication::layoutDirection(), language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     }
 }
 
@@ -154,6 +158,25 @@ void TestTextFit::desktop()
     entries.at(2)->downloadPanel()->save();
     QTRY_COMPARE(entries.at(2)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
     check(window, QStringLiteral("conversation"));
+    if (language == QLatin1String("ar")) {
+        // The device rows mirrored: Ann's icon at the row's right end, nothing at its left.
+        auto *view = homePage.deviceKey()->findChild<QAbstractItemView *>();
+        QVERIFY(view);
+        const QRect row = view->visualRect(view->model()->index(0, 0));
+        const QImage image = view->viewport()->grab(row).toImage();
+        const auto inked = [&image](int from, int to) {
+            const QRgb background = image.pixel(image.width() / 2, 1);
+            for (int x = from; x < to; ++x) {
+                for (int y = 0; y < image.height(); ++y) {
+                    if (qGray(image.pixel(x, y)) < qGray(background) - 80)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY2(!inked(0, image.width() / 4), "the left quarter of a mirrored row is not empty");
+        QVERIFY2(inked(image.width() - image.width() / 4, image.width()), "no icon at the right end of a mirrored row");
+    }
 
     page.showVerifyDialog();
     QDialog *verify = nullptr;
