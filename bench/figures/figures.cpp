@@ -919,13 +919,13 @@ int scrollbackFigure()
     sqlite3_stmt *statement = plain.prepare(ryvo::sql::kHistoryBefore);
     sqlite3_bind_text(statement, 1, address.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_int64(statement, 2, deep);
-    sqlite3_bind_int(statement, 3, ryvo::HomeState::kHistoryPageSize + 1); // as the store asks: one more tells "more"
+    sqlite3_bind_int(statement, 3, ryvo::ChatHistory::kHistoryPageSize + 1); // as the store asks: one more tells "more"
     std::vector<std::string> columns;
 
-    const auto program = [&] { return copy.store.historyBefore(kBusyPeer, deep, ryvo::HomeState::kHistoryPageSize); };
+    const auto program = [&] { return copy.store.historyBefore(kBusyPeer, deep, ryvo::ChatHistory::kHistoryPageSize); };
     const ryvo::Result<ryvo::HistoryPage> page = program();
-    if (!page || page->rows.size() != ryvo::HomeState::kHistoryPageSize || !page->more
-        || page->rows.last().id >= deep || stepAll(statement, columns) != ryvo::HomeState::kHistoryPageSize + 1)
+    if (!page || page->rows.size() != ryvo::ChatHistory::kHistoryPageSize || !page->more
+        || page->rows.last().id >= deep || stepAll(statement, columns) != ryvo::ChatHistory::kHistoryPageSize + 1)
         fail("scrollback: the page is not the 100 messages before the row");
 
     constexpr int kReadsPerRound = 200;

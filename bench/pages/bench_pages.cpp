@@ -146,7 +146,7 @@ Figures run(bool withPage)
     home.initState();
     // Discovery binds 400 ms after the start; give the window its first frames too.
     QEventLoop settle;
-    QTimer::singleShot(HomeState::kDiscoveryStartDelay + 300ms, &settle, &QEventLoop::quit);
+    QTimer::singleShot(DeviceSearch::kDiscoveryStartDelay + 300ms, &settle, &QEventLoop::quit);
     settle.exec();
 
     const auto listed = [&] {

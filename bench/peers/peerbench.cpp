@@ -235,7 +235,7 @@ int main(int argc, char *argv[])
     qsizetype listed = 0;
     QEventLoop loop;
     qsizetype awaited = 0;
-    QObject::connect(&program, &ryvo::HomeState::peerAdded, &loop, [&] {
+    QObject::connect(&program.devices(), &ryvo::PeerTable::peerAdded, &loop, [&] {
         if (++listed == awaited)
             loop.quit();
     });

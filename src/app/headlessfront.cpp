@@ -44,15 +44,15 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     connect(&m_downloader, &Downloader::progressed, this, &HeadlessFront::onDownloadProgressed);
     connect(&m_downloader, &Downloader::finished, this, &HeadlessFront::onDownloadFinished);
     connect(&m_downloader, &Downloader::failed, this, &HeadlessFront::onDownloadFailed);
-    connect(&m_home, &HomeState::peerAdded, this, &HeadlessFront::onPeerAdded);
-    connect(&m_home, &HomeState::peerRemoved, this, &HeadlessFront::onPeerRemoved);
-    connect(&m_home, &HomeState::peerChanged, this, &HeadlessFront::onPeerChanged);
-    connect(&m_home, &HomeState::messageReceived, this, &HeadlessFront::onMessageReceived);
+    connect(&m_home.devices(), &PeerTable::peerAdded, this, &HeadlessFront::onPeerAdded);
+    connect(&m_home.devices(), &PeerTable::peerRemoved, this, &HeadlessFront::onPeerRemoved);
+    connect(&m_home.devices(), &PeerTable::peerChanged, this, &HeadlessFront::onPeerChanged);
+    connect(&m_home.chatHistory(), &ChatHistory::messageReceived, this, &HeadlessFront::onMessageReceived);
     // Every peer's, not only the open one's: messages sent before another peer was opened are
     // answered or given up later.
-    connect(&m_home, &HomeState::messageDelivered, this, &HeadlessFront::onMessageDelivered);
-    connect(&m_home, &HomeState::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
-    connect(&m_home, &HomeState::identityChanged, this, &HeadlessFront::onIdentityChanged);
+    connect(&m_home.outboxes(), &Outboxes::messageDelivered, this, &HeadlessFront::onMessageDelivered);
+    connect(&m_home.outboxes(), &Outboxes::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
+    connect(&m_home.trust(), &PeerTrust::identityChanged, this, &HeadlessFront::onIdentityChanged);
     // Told once, before any answer: for this run no peer's identity is checked. An event, so
     // that it is not taken for the answer to the first command.
     if (const QString &problem = m_home.trust().pinsProblem(); !problem.isEmpty())
@@ -214,7 +214,7 @@ void HeadlessFront::peersCommand(const Arguments &)
 
 void HeadlessFront::searchCommand(const Arguments &)
 {
-    m_home.search();
+    m_home.deviceSearch().search();
     write(OrderedJson().add("ok", true).toJson());
     finishCommand();
 }
@@ -224,7 +224,7 @@ void HeadlessFront::nameCommand(const Arguments &arguments)
     // "name" alone reads the stored name; "name <text>" stores the text exactly as given, as the
     // settings page does, blanks included.
     if (arguments.text.isNull()) {
-        const Result<std::optional<QString>> name = m_home.deviceName();
+        const Result<std::optional<QString>> name = m_home.deviceSearch().deviceName();
         if (!name)
             writeError(name.error());
         else if (*name)
@@ -233,7 +233,7 @@ void HeadlessFront::nameCommand(const Arguments &arguments)
             write(OrderedJson().addNull("name").toJson());
         return finishCommand();
     }
-    answer(m_home.saveDeviceName(arguments.text));
+    answer(m_home.deviceSearch().saveDeviceName(arguments.text));
     finishCommand();
 }
 
@@ -256,7 +256,7 @@ void HeadlessFront::quit()
 void HeadlessFront::historyCommand(const Arguments &arguments)
 {
     const Result<HistoryPage> page =
-        m_home.historyBefore(arguments.address, arguments.rowId > 0 ? arguments.rowId : HomeState::kNewest);
+        m_home.chatHistory().historyBefore(arguments.address, arguments.rowId > 0 ? arguments.rowId : ChatHistory::kNewest);
     if (!page) {
         writeError(QStringLiteral("the history could not be read"));
         return finishCommand();
@@ -271,7 +271,7 @@ void HeadlessFront::historyCommand(const Arguments &arguments)
 
 void HeadlessFront::findCommand(const Arguments &arguments)
 {
-    const Result<HomeState::SearchResult> found = m_home.search(arguments.text);
+    const Result<ChatHistory::SearchResult> found = m_home.chatHistory().search(arguments.text);
     if (!found) {
         writeError(QStringLiteral("the search failed: ") + found.error());
         return finishCommand();
@@ -279,7 +279,7 @@ void HeadlessFront::findCommand(const Arguments &arguments)
     // Words found in part of the history only would read as everything there is.
     if (!found->complete) {
         writeError(QStringLiteral("the history is still being indexed for search (%1 %): try again shortly")
-                       .arg(m_home.searchIndexer().percent()));
+                       .arg(m_home.chatHistory().searchIndexer().percent()));
         return finishCommand();
     }
     QList<QByteArray> rows;
@@ -292,10 +292,10 @@ void HeadlessFront::findCommand(const Arguments &arguments)
 
 void HeadlessFront::identityCommand(const Arguments &)
 {
-    if (const Identity *identity = m_home.identity())
+    if (const Identity *identity = m_home.identity().identity())
         write(OrderedJson().add("fingerprint", identity->fingerprint()).toJson());
     else
-        writeError(m_home.identityProblem());
+        writeError(m_home.identity().identityProblem());
     finishCommand();
 }
 
@@ -303,8 +303,8 @@ void HeadlessFront::codeCommand(const Arguments &arguments)
 {
     const PeerTrust &trust = m_home.trust();
     const QString code = trust.code(arguments.address);
-    if (!m_home.identity())
-        writeError(m_home.identityProblem());
+    if (!m_home.identity().identity())
+        writeError(m_home.identity().identityProblem());
     else if (code.isEmpty())
         writeError(arguments.address + QStringLiteral(" was never reached securely: there is no code to compare"));
     else if (trust.state(arguments.address) == PeerTrust::State::Changed)
@@ -369,8 +369,8 @@ void HeadlessFront::cancelCommand(const Arguments &arguments)
 void HeadlessFront::addCommand(const Arguments &arguments)
 {
     const QString address = arguments.text;
-    const bool beforeDiscovery = m_home.isDiscoveryStarting();
-    if (const Result<void> added = m_home.addAddress(address); !added) {
+    const bool beforeDiscovery = m_home.deviceSearch().isDiscoveryStarting();
+    if (const Result<void> added = m_home.deviceSearch().addAddress(address); !added) {
         writeError(added.error());
         return finishCommand();
     }
@@ -380,24 +380,24 @@ void HeadlessFront::addCommand(const Arguments &arguments)
     }
     // Discovery starts a moment after the program: the answer waits until the search went out.
     auto *once = new QObject(this);
-    connect(&m_home, &HomeState::discoveryStarted, once, [this, once, address](bool) {
+    connect(&m_home.deviceSearch(), &DeviceSearch::discoveryStarted, once, [this, once, address](bool) {
         once->deleteLater();
         if (m_quitting)
             return;
-        answer(m_home.searchAddress(address));
+        answer(m_home.deviceSearch().searchAddress(address));
         finishCommand();
     });
 }
 
 void HeadlessFront::forgetCommand(const Arguments &arguments)
 {
-    answer(m_home.forgetAddress(arguments.text));
+    answer(m_home.deviceSearch().forgetAddress(arguments.text));
     finishCommand();
 }
 
 void HeadlessFront::addedCommand(const Arguments &)
 {
-    const Result<QStringList> addresses = m_home.addedAddresses();
+    const Result<QStringList> addresses = m_home.deviceSearch().addedAddresses();
     if (!addresses) {
         writeError(addresses.error());
         return finishCommand();

@@ -195,14 +195,14 @@ int main(int argc, char *argv[])
 
     const ryvo::S texts = ryvo::AppLocalizationDelegate().load(ryvo::LocaleTag::fromQLocale(QLocale::system()));
     ryvo::HomeState home(downloads);
-    QObject::connect(&offerServer, &ryvo::FileOfferServer::fileServed, &home, &ryvo::HomeState::fileServed);
+    QObject::connect(&offerServer, &ryvo::FileOfferServer::fileServed, &home, [&home](const QString &name, const QHostAddress &requester) { home.offers().fileServed(name, requester); });
     // Files fetched from peers, for either front; a peer heard again resumes what broke off.
-    home.serveFilesSecurely(offerServer);
+    home.offers().serveFilesSecurely(offerServer);
     ryvo::Downloader downloader(ryvo::Downloader::defaultFolder());
     ryvo::SecureFetch secureFetch;
-    home.fillSecureFetch(secureFetch);
+    home.offers().fillSecureFetch(secureFetch);
     downloader.setSecureFetch(std::move(secureFetch));
-    QObject::connect(&home, &ryvo::HomeState::peerAdded, &downloader,
+    QObject::connect(&home.devices(), &ryvo::PeerTable::peerAdded, &downloader,
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
     if (headless)
         return runHeadless(*app, home, downloader);

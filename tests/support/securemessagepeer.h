@@ -28,7 +28,7 @@ struct SecureMessagePeer
         });
         if (identity) {
             tls = tls::configuration(*identity);
-            listening = listening && server.startSecure(securePort, [this] { return &*tls; }, {});
+            listening = listening && server.startSecure(securePort, [this] { return &*tls; });
         }
     }
 

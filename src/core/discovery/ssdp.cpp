@@ -84,13 +84,12 @@ bool ssdp::isBound() const
     return m_dataSocket && m_dataSocket->state() == QAbstractSocket::BoundState;
 }
 
-void ssdp::start(Callback callback)
+void ssdp::start()
 {
     if (m_state != State::Created) {
         qCWarning(lcDiscovery) << "start ignored: the service was started or stopped before";
         return;
     }
-    m_callback = std::move(callback);
     getHostName();
     recordLocalIP();
 
@@ -321,10 +320,12 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
     case datagrams::Incoming::Kind::PassOn:
         break;
     }
-    if (!m_callback)
-        return;
-    if (const Result<void> taken = m_callback(incoming.datagram, address); !taken)
-        m_droppedLines.print(kDroppedLines, address, QStringLiteral("datagram from %1 dropped: %2").arg(address, taken.error()));
+    emit datagramHeard(incoming.datagram, address);
+}
+
+void ssdp::datagramDropped(const QString &address, const QString &reason)
+{
+    m_droppedLines.print(kDroppedLines, address, QStringLiteral("datagram from %1 dropped: %2").arg(address, reason));
 }
 
 void ssdp::deferAnswer(const QString &address, const QHostAddress &sender)

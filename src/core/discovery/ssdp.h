@@ -30,7 +30,7 @@ namespace ryvo {
 // device announces itself (to the multicast group and the limited broadcast address), searches
 // for the other copies, answers their searches (within SearchAnswerBudget; a search over the
 // budget is answered once at the end of its source's interval if the budget allows) and passes every other
-// datagram from a foreign address to the callback given to start().
+// datagram from a foreign address on by datagramHeard().
 //
 // Owned by the home state and used on its event loop thread only; everything it does is
 // synchronous, so a datagram is always handled with the identity of that moment. A service is
@@ -43,12 +43,6 @@ class ssdp : public QObject
     Q_OBJECT
 
 public:
-    // Receives each passed-on datagram, already read as a JSON object with a text "type" (its
-    // bytes decoded as UTF-8, malformed sequences replaced), and the sender's dotted IPv4
-    // address. Fails with the reason when the datagram could not be used; the service logs it
-    // with the sender.
-    using Callback = std::function<Result<void>(const TypedObject &datagram, const QString &address)>;
-
     static constexpr std::chrono::milliseconds kFirstAnnouncementDelay{480};
     static constexpr std::chrono::milliseconds kRefreshInterval{60000};
     static constexpr int kMulticastTtl = 32;
@@ -70,7 +64,10 @@ public:
     // Reads the identity and the own addresses, binds, joins the group on every interface and,
     // kFirstAnnouncementDelay later, announces and searches; then refreshes the announcement
     // every refresh interval. Emits bound() or bindFailed() before it returns.
-    void start(Callback callback);
+    void start();
+    // The receiver of datagramHeard() found the datagram from `address` unusable: a console line
+    // with the reason, bounded by source address like every line about dropped datagrams.
+    void datagramDropped(const QString &address, const QString &reason);
     // Sends the search datagram to the group, the broadcast address and the directed broadcast
     // address of every IPv4 interface address. Does nothing while no socket is bound.
     void search();
@@ -112,6 +109,10 @@ public:
     bool isBound() const;
 
 signals:
+    // A datagram passed on, already read as a JSON object with a text "type" (its bytes decoded
+    // as UTF-8, malformed sequences replaced), and the sender's dotted IPv4 address. A receiver
+    // that cannot use it says so with datagramDropped().
+    void datagramHeard(const ryvo::TypedObject &datagram, const QString &address);
     void bound();
     void bindFailed(const QString &reason);
     void stopped();
@@ -155,7 +156,6 @@ private:
     ConsoleLimiter m_droppedLines;
     QList<QNetworkInterface> m_interfaces; // as last read successfully
     QStringList m_localIPs;
-    Callback m_callback;
     quint16 m_port;
     QString m_deviceType;
     QString m_selfInfo;

@@ -24,8 +24,10 @@ struct SecureFetch;
 // One file fetched from a peer's file offer server into the download folder. Created and owned
 // by the Downloader; lives on the event loop thread. The bytes go into "<path>.part" as they
 // arrive (the network module keeps at most kReadBufferBytes in memory) and the partial file is
-// renamed to `path` only once exactly the announced number of bytes is in it, so a file that
-// carries the final name is complete.
+// renamed to `path` only once exactly the announced number of bytes is in it, so while the
+// system runs, a file that carries the final name is complete. Neither the bytes nor the rename
+// are flushed to the disk: after a power cut, a file under its final name may be shorter than
+// announced, or the rename may be lost.
 //
 // Space is checked before the first byte: a file whose announced size (what is still missing of
 // it) does not fit in the free space above a reserve (kReserveShare of the disk or kReserveCap,

@@ -11,11 +11,11 @@ Conversation::Conversation(HomeState &home, QObject *parent)
     , m_home(home)
     , m_sender(home)
 {
-    connect(&m_home, &HomeState::messageDelivered, this, [this](const Message &message) {
+    connect(&m_home.outboxes(), &Outboxes::messageDelivered, this, [this](const Message &message) {
         if (!m_device.ipAddress.isEmpty() && message.destIP == m_device.ipAddress)
             emit messageDelivered(message);
     });
-    connect(&m_home, &HomeState::messageUndelivered, this, [this](const Message &message) {
+    connect(&m_home.outboxes(), &Outboxes::messageUndelivered, this, [this](const Message &message) {
         if (!m_device.ipAddress.isEmpty() && message.destIP == m_device.ipAddress)
             emit messageUndelivered(message);
     });
@@ -37,7 +37,7 @@ void Conversation::hold(const QString &address)
 {
     if (address.isEmpty())
         return;
-    m_outbox = &m_home.outbox(address);
+    m_outbox = &m_home.outboxes().outbox(address);
     m_outbox->open();
 }
 
@@ -79,19 +79,19 @@ void Conversation::disconnect()
 
 int Conversation::connectState() const
 {
-    const Outbox *outbox = m_home.findOutbox(m_device.ipAddress);
+    const Outbox *outbox = m_home.outboxes().findOutbox(m_device.ipAddress);
     return outbox ? outbox->connectState() : TCPClient::kIdle;
 }
 
 QString Conversation::refusal() const
 {
-    const Outbox *outbox = m_home.findOutbox(m_device.ipAddress);
+    const Outbox *outbox = m_home.outboxes().findOutbox(m_device.ipAddress);
     return outbox ? outbox->refusal() : QString();
 }
 
 bool Conversation::isSecure() const
 {
-    const Outbox *outbox = m_home.findOutbox(m_device.ipAddress);
+    const Outbox *outbox = m_home.outboxes().findOutbox(m_device.ipAddress);
     return outbox && outbox->connectState() == TCPClient::kConnected && outbox->isSecure();
 }
 
@@ -128,14 +128,14 @@ std::optional<QString> Conversation::offeredPath(const Message &message) const
 {
     if (message.destIP.isEmpty() || message.type == QLatin1String(Message::kTextType))
         return std::nullopt;
-    return m_home.offeredPath(message.content, message.destIP);
+    return m_home.offers().offeredPath(message.content, message.destIP);
 }
 
 Result<QList<Message>> Conversation::history() const
 {
     if (m_device.ipAddress.isEmpty())
         return QList<Message>();
-    return m_home.history(m_device.ipAddress);
+    return m_home.chatHistory().history(m_device.ipAddress);
 }
 
 void Conversation::deleteHistory()
@@ -144,7 +144,7 @@ void Conversation::deleteHistory()
     if (m_device.ipAddress.isEmpty())
         return;
     // The store prints its own failure; the page empties its list either way.
-    (void)m_home.deleteConversation(m_device.ipAddress);
+    (void)m_home.chatHistory().deleteConversation(m_device.ipAddress);
 }
 
 bool Conversation::acceptsIncoming(const Message &message) const

@@ -86,11 +86,11 @@ MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message
             return {Outcome::Refused, message, 0, outbox->refusal()};
         return {Outcome::NotConnected, message};
     }
-    const ryvo::Result<qint64> rowId = m_home.storeSent(message);
+    const ryvo::Result<qint64> rowId = m_home.chatHistory().storeSent(message);
     if (!rowId)
         return {Outcome::StoreFailed, message};
     if (!offeredPath.isEmpty())
-        m_home.addDownload(offeredPath, message.destIP, *rowId);
+        m_home.offers().addDownload(offeredPath, message.destIP, *rowId);
     outbox->enqueue(*rowId, message, bytes);
     return {Outcome::Sent, message, *rowId};
 }

@@ -15,7 +15,7 @@ class Outbox;
 
 // The sending steps of a conversation: refuse what cannot be sent, look at the connection to the
 // peer, store the record, register an offered file's path with the home state
-// (HomeState::addDownload), then hand the message to the peer's outbox, which writes it in its
+// (OfferedFiles::addDownload), then hand the message to the peer's outbox, which writes it in its
 // turn. Nothing reaches the wire before the record is stored, so a message the person was told
 // about is always in the history. What can be sent at all (a text's size, an offered path) is
 // decided here, for every front alike. Used by Conversation; the home state owns the store and

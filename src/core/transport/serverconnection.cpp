@@ -202,8 +202,7 @@ void ServerConnection::onEncrypted()
     }
     m_fingerprint = fingerprint;
     m_idleTimer.start(m_server->limits().idleTimeout);
-    if (const TCPServer::HandshakeCallback &told = m_server->m_handshakeCallback)
-        told(m_peerAddress, m_fingerprint);
+    emit m_server->secureHandshake(m_peerAddress, m_fingerprint);
     if (!m_finished && m_tls->bytesAvailable() > 0)
         feed(m_tls->readAll());
 }
@@ -291,29 +290,27 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
     console(QStringLiteral("incomingMessage: ") + *text);
 
     const TCPServer::DataCallback &callback = m_server->m_dataCallback;
-    const Result<void> taken =
-        callback ? callback(TCPServer::kMessageReceived, m_peerAddress, *text, m_fingerprint) : Result<void>();
-    if (!taken) {
-        peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
+    if (!callback) {
+        m_server->messageRead(this, ReceivedText{m_peerAddress, *text, m_fingerprint});
         return;
     }
-    if (m_server->m_commitCallback) {
-        ++m_awaitingCommit;
-        m_server->awaitCommit(this);
+    if (const Result<void> taken = callback(TCPServer::kMessageReceived, m_peerAddress, *text, m_fingerprint); !taken) {
+        peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + taken.error());
         return;
     }
     acknowledge();
 }
 
-void ServerConnection::commitEnded(const Result<void> &stored)
+void ServerConnection::answered(const QString &refusal, const Result<void> &stored)
 {
-    const int messages = std::exchange(m_awaitingCommit, 0);
-    for (int i = 0; i < messages && !m_finished; ++i) {
-        if (stored)
-            acknowledge();
-        else
-            console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + stored.error());
-    }
+    if (m_finished)
+        return;
+    if (!refusal.isEmpty())
+        peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + refusal);
+    else if (stored)
+        acknowledge();
+    else
+        console(QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + stored.error());
 }
 
 void ServerConnection::acknowledge()

@@ -21,9 +21,10 @@ class QSslSocket;
 namespace ryvo {
 
 // Serves one accepted connection of the message server until the peer ends it, then deletes
-// itself. Each complete JSON object read from the connection is decoded as UTF-8, handed to the
-// server's callback and, when the callback takes it, acknowledged (at once, or once the server's
-// commit of the messages taken has succeeded); anything else is dropped with a console line and
+// itself. Each complete JSON object read from the connection is decoded as UTF-8 and handed to the
+// server: to its callback, and acknowledged at once when the callback takes it, or to its next
+// batch, and acknowledged when the batch's answer says so; anything else is dropped with a
+// console line and
 // the connection is kept. Closes the connection on its own only when the server says so (idle
 // too long, room needed for a new connection). Owned by the server.
 //
@@ -31,7 +32,7 @@ namespace ryvo {
 // send per acknowledgement, where QTcpSocket asks for the bytes available before each read and
 // switches its write notifier on and off around each write. A secure one goes through a TLS
 // socket: nothing is read from it before its handshake is done (within tls::kHandshakeLimit) and
-// the peer's certificate has been told to the server's handshake callback; a peer without a
+// the server has told the peer's certificate (TCPServer::secureHandshake); a peer without a
 // certificate, or one whose handshake fails, is closed with a console line.
 class ServerConnection : public QObject, public AcceptedConnection
 {
@@ -56,9 +57,9 @@ public:
     // Closes the connection now, with a console line giving `reason` unless `quiet`, and
     // deletes this later.
     void closeConnection(const QString &reason, bool quiet = false);
-    // The server's commit of the messages it held for this connection ended: each is now
-    // acknowledged, or, when the commit failed, reported dropped with `stored`'s reason.
-    void commitEnded(const Result<void> &stored);
+    // The answer to one message of this connection in the server's batch: acknowledged when
+    // taken (`refusal` empty) and stored, else reported dropped with the reason.
+    void answered(const QString &refusal, const Result<void> &stored);
 
 private:
     void setUp(const QHostAddress &address, quint16 port);
@@ -81,7 +82,6 @@ private:
     std::unique_ptr<QSocketNotifier> m_readNotifier;
     std::unique_ptr<QSocketNotifier> m_writeNotifier; // only while acknowledgements wait to be sent
     QByteArray m_outgoing;                             // acknowledgements the system did not take yet
-    int m_awaitingCommit = 0;                          // messages taken, not yet committed
     bool m_peerEnded = false;
     TCPServer *m_server;
     JsonObjectFramer m_framer;

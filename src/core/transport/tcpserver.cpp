@@ -5,6 +5,7 @@
 #include "transport/serverconnection.h"
 
 #include <QAbstractEventDispatcher>
+#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ TCPServer::TCPServer(quint16 port, QHostAddress address, MessageServerLimits lim
 {
     m_commitTimer.setSingleShot(true);
     m_commitTimer.setInterval(0);
-    connect(&m_commitTimer, &QTimer::timeout, this, &TCPServer::commitTaken);
+    connect(&m_commitTimer, &QTimer::timeout, this, &TCPServer::emitRead);
 }
 
 TCPServer::~TCPServer() = default;
@@ -68,12 +69,11 @@ bool TCPServer::start(DataCallback callback)
     return true;
 }
 
-bool TCPServer::startSecure(quint16 port, TlsSettings configuration, HandshakeCallback handshake)
+bool TCPServer::startSecure(quint16 port, TlsSettings configuration)
 {
     if (m_secureAcceptor)
         return m_secureAcceptor->isListening();
     m_tls = std::move(configuration);
-    m_handshakeCallback = std::move(handshake);
     // The plain port keeps its share of the descriptors; the secure one takes half as much.
     AcceptLimits limits = m_limits;
     limits.descriptorShare *= 2;
@@ -158,45 +158,56 @@ void TCPServer::connectionEnded(ServerConnection *connection)
     if (m_secureAcceptor)
         m_secureAcceptor->ended(connection);
     m_connections.removeOne(connection);
-    m_awaitingCommit.removeOne(connection);
+    m_read.removeIf([connection](const ReadMessage &entry) { return entry.connection == connection; });
 }
 
-void TCPServer::setCommitCallback(CommitCallback callback, CommittedCallback committed)
+void TCPServer::messageRead(ServerConnection *connection, ReceivedText message)
 {
-    m_commitCallback = std::move(callback);
-    m_committedCallback = std::move(committed);
+    m_read.append({connection, std::move(message)});
     // The event loop announces that it is about to wait once every readable connection has been
-    // read: the commit then costs no turn of its own. A loop driven without waiting (one that
+    // read: the batch then costs no turn of its own. A loop driven without waiting (one that
     // only processes what is pending) never announces it; the zero timer covers that case.
-    if (m_commitCallback && !m_blockWatch) {
+    if (!m_blockWatch) {
         if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
             m_blockWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
                 if (m_commitTimer.isActive()) {
                     m_commitTimer.stop();
-                    commitTaken();
+                    emitRead();
                 }
             });
         }
     }
-}
-
-void TCPServer::awaitCommit(ServerConnection *connection)
-{
-    if (!m_awaitingCommit.contains(connection))
-        m_awaitingCommit.append(connection);
     if (!m_commitTimer.isActive())
         m_commitTimer.start();
 }
 
-void TCPServer::commitTaken()
+void TCPServer::emitRead()
 {
-    const QList<ServerConnection *> waiting = std::exchange(m_awaitingCommit, {});
-    const Result<void> stored = m_commitCallback ? m_commitCallback() : Result<void>();
-    // Connections that end meanwhile are deleted later, never during this loop.
-    for (ServerConnection *connection : waiting)
-        connection->commitEnded(stored);
-    if (stored && m_committedCallback)
-        m_committedCallback();
+    const QList<ReadMessage> read = std::exchange(m_read, {});
+    if (read.isEmpty())
+        return;
+    QList<ReceivedText> messages;
+    messages.reserve(read.size());
+    for (const ReadMessage &entry : read)
+        messages.append(entry.message);
+    // Connections that end meanwhile are deleted later, never during the emission.
+    m_answering = &read;
+    if (isSignalConnected(QMetaMethod::fromSignal(&TCPServer::messagesRead)))
+        emit messagesRead(messages);
+    else
+        answerRead({}); // nobody to take them: each counts as taken, as without a callback
+    m_answering = nullptr;
+}
+
+void TCPServer::answerRead(const ReadAnswer &answer)
+{
+    if (!m_answering)
+        return;
+    const QList<ReadMessage> &read = *std::exchange(m_answering, nullptr);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QString refusal = i < answer.refusals.size() ? answer.refusals.at(i) : QString();
+        read.at(i).connection->answered(refusal, answer.stored);
+    }
 }
 
 } // namespace ryvo

@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QList>
+#include <QStringList>
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -20,6 +21,23 @@ class QSslConfiguration;
 namespace ryvo {
 
 class ServerConnection;
+
+// A chat message as the message server read it, before anyone took it.
+struct ReceivedText
+{
+    QString address;     // the sender's dotted IPv4 address
+    QString text;
+    QString fingerprint; // the sender's certificate on the secure port; empty on the plain one
+};
+
+// What the receiver of TCPServer::messagesRead() answers for the messages read together:
+// for each, in order, why it was not taken (empty: taken), and whether the taken ones were
+// stored. Only taken messages of a successful store are acknowledged.
+struct ReadAnswer
+{
+    QStringList refusals;
+    Result<void> stored;
+};
 
 // What the message server allows itself. Anything on the network can open connections and
 // leave objects unfinished, so what it holds is bounded in number (AcceptLimits: 256
@@ -36,19 +54,29 @@ struct MessageServerLimits : AcceptLimits
 };
 
 // Receives chat messages: listens on one TCP port, serves every accepted connection on the
-// owner's event loop, hands each message to the status callback and answers each message the
-// callback takes with the acknowledgement. Owned by the home state; lives on its thread.
+// owner's event loop and answers each message taken with the acknowledgement. Owned by the home
+// state; lives on its thread.
+//
+// Started without a callback, it reads messages in batches: all the messages read in one turn of
+// the event loop, on every connection, are emitted together by messagesRead() before the loop
+// waits again. The receiver answers them with answerRead() before it returns: the taken ones of
+// a successful store are acknowledged there and then, the others reported dropped with their
+// reason; a message not answered is not acknowledged. So an acknowledgement always follows the
+// commit of what it acknowledges, and the receiver can tell the rest of the program after it.
+//
+// Started with a status callback instead (tools, tests), the callback is told kListening or
+// kBindFailed once from start() (address and text empty), then kMessageReceived with the peer's
+// dotted IPv4 address and the message text for every message. It fails with the reason when it
+// does not take the message; the server then prints the reason and writes no acknowledgement;
+// a message it takes is acknowledged at once.
 //
 // With startSecure() it also listens on a second port for the secure channel: the same messages
 // and acknowledgements inside TLS 1.3, from peers that present a certificate. Each handshake is
-// told to the handshake callback before the connection's first message, and each message's
-// callback carries the fingerprint of the certificate it came under (empty on the plain port).
+// told by secureHandshake() before the connection's first message is read, and each message
+// carries the fingerprint of the certificate it came under (empty on the plain port).
 //
-// The callback is told kListening or kBindFailed once from start() (address and text empty),
-// then kMessageReceived with the peer's dotted IPv4 address and the message text for every
-// message. It fails with the reason when it does not take the message; the server then prints
-// the reason and writes no acknowledgement. The connection stays open either way; it is closed
-// only when it idles past the limit or makes room for a new connection (MessageServerLimits).
+// The connection stays open whatever is answered; it is closed only when it idles past the limit
+// or makes room for a new connection (MessageServerLimits).
 class TCPServer : public QObject
 {
     Q_OBJECT
@@ -61,37 +89,25 @@ public:
     // `fingerprint`: the sender's certificate on the secure port; empty on the plain one.
     using DataCallback = std::function<Result<void>(int status, const QString &address, const QString &text,
                                                     const QString &fingerprint)>;
-    // A secure connection from `address` completed its handshake with the certificate `fingerprint`.
-    using HandshakeCallback = std::function<void(const QString &address, const QString &fingerprint)>;
-    // Commits what the data callback took since the last call; fails with the reason when none
-    // of it was kept.
-    using CommitCallback = std::function<Result<void>()>;
-    // Called after a successful commit once its acknowledgements are written, to tell the rest of
-    // the program about the messages committed.
-    using CommittedCallback = std::function<void()>;
 
     explicit TCPServer(quint16 port = 2023, QHostAddress address = QHostAddress(QHostAddress::AnyIPv4),
                        QObject *parent = nullptr);
     TCPServer(quint16 port, QHostAddress address, MessageServerLimits limits, QObject *parent = nullptr);
     ~TCPServer() override;
 
-    // Binds and reports the outcome to `callback` before returning; true when listening.
-    bool start(DataCallback callback);
+    // Binds and reports the outcome to `callback`, when given, before returning; true when
+    // listening. Without a callback, messages are read in batches (messagesRead()).
+    bool start(DataCallback callback = {});
     // Listens for the secure channel on `port` (of the same address), after start(); TLS with
     // the settings `configuration` gives (tls::configuration), asked for at the first secure
     // connection, so that a run that never has one never loads the TLS backend. When it gives
     // none, secure connections are closed at once. False, with a console line, when the port
     // cannot be bound; the plain port serves on either way.
     using TlsSettings = std::function<const QSslConfiguration *()>;
-    bool startSecure(quint16 port, TlsSettings configuration, HandshakeCallback handshake);
-    // With a commit callback, a message the data callback takes is acknowledged only once the
-    // commit callback has succeeded. It is called once for all the messages taken in one turn of
-    // the event loop, on every connection, before the loop waits again; when it fails, none of
-    // them is acknowledged and each is reported dropped with its reason. Without one, each
-    // message is acknowledged as soon as the data callback has taken it. `committed`, when given,
-    // runs after each successful commit's acknowledgements have gone to the system, so the peers
-    // do not wait while the rest of the program hears of their messages.
-    void setCommitCallback(CommitCallback callback, CommittedCallback committed = {});
+    bool startSecure(quint16 port, TlsSettings configuration);
+    // Answers the messages of the messagesRead() being emitted: writes the acknowledgements of
+    // the taken ones when they were stored, and reports the others dropped. Ignored outside it.
+    void answerRead(const ReadAnswer &answer);
     // What a secure connection is answered when it asks for this device's name
     // (wire::nameRequest()): this device's announcement as discovery sends it. Without one, the
     // request is dropped as any object that is not a chat message.
@@ -118,6 +134,12 @@ public:
     // See ConnectionAcceptor::setPauseWaiter.
     void setAcceptPauseWaiter(ConnectionAcceptor::PauseWaiter waiter) { m_acceptor.setPauseWaiter(std::move(waiter)); }
 
+signals:
+    // The messages read together (see the class comment); answer them with answerRead().
+    void messagesRead(const QList<ryvo::ReceivedText> &messages);
+    // A secure connection from `address` completed its handshake with the certificate `fingerprint`.
+    void secureHandshake(const QString &address, const QString &fingerprint);
+
 private:
     friend class ServerConnection;
 
@@ -126,25 +148,29 @@ private:
     // Called by a connection after each read with the bytes it now holds.
     void pendingChanged(ServerConnection *connection, qsizetype before, qsizetype after);
     void connectionEnded(ServerConnection *connection);
-    // A connection holds acknowledgements until the next commit.
-    void awaitCommit(ServerConnection *connection);
-    void commitTaken();
+    // A connection read a message of the next batch.
+    void messageRead(ServerConnection *connection, ReceivedText message);
+    void emitRead();
 
     quint16 m_port;
     QHostAddress m_address;
     MessageServerLimits m_limits;
     DataCallback m_dataCallback;
-    CommitCallback m_commitCallback;
-    CommittedCallback m_committedCallback;
+
     // Zero interval: fires in the next turn of the event loop, after every connection that was
     // readable in this one has been read, unless the loop's announcement that it is about to
     // wait came first (m_blockWatch).
     QTimer m_commitTimer;
     QMetaObject::Connection m_blockWatch;
-    QList<ServerConnection *> m_awaitingCommit;
+    struct ReadMessage
+    {
+        ServerConnection *connection;
+        ReceivedText message;
+    };
+    QList<ReadMessage> m_read;                 // the next batch
+    const QList<ReadMessage> *m_answering = nullptr; // the batch being emitted
     QList<ServerConnection *> m_connections; // of both ports, while they are served
     TlsSettings m_tls;
-    HandshakeCallback m_handshakeCallback;
     NameAnswer m_nameAnswer;
     qsizetype m_pendingBytes = 0;
     // The lines its connections print about what their peers did wrong.

@@ -24,7 +24,7 @@ MessageAlerts::MessageAlerts(HomeState &home, AlertsWindow &window, std::unique_
     , m_window(window)
 {
     setNotificationSink(std::move(sink));
-    connect(&m_home, &HomeState::messageReceived, this, &MessageAlerts::onMessageReceived);
+    connect(&m_home.chatHistory(), &ChatHistory::messageReceived, this, &MessageAlerts::onMessageReceived);
     connect(&m_counts, &UnreadCounts::countChanged, this,
             [this](const QString &peer, int count) { m_window.showUnreadCount(peer, count); });
     m_window.alertedWidget().installEventFilter(this);

@@ -95,7 +95,7 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         m_conversation->open(renamed);
         build();
     });
-    connect(&home, &HomeState::offerFetched, this, [this](const QString &peerAddress) {
+    connect(&home.chatHistory(), &ChatHistory::offerFetched, this, [this](const QString &peerAddress) {
         if (peerAddress == m_conversation->device().ipAddress)
             loadFetchedOffers();
     });
@@ -341,8 +341,8 @@ void CommunicateWidget::getDBMessages()
     // The run already shown is read again, with whatever was stored after it while it reaches
     // the newest message; nothing yet shown: the newest page.
     const Result<HistoryPage> page = m_firstId == 0
-        ? m_home.historyBefore(ip, HomeState::kNewest)
-        : m_home.historyAfter(ip, m_firstId - 1, m_atEnd ? -1 : int(m_messages.size()));
+        ? m_home.chatHistory().historyBefore(ip, ChatHistory::kNewest)
+        : m_home.chatHistory().historyAfter(ip, m_firstId - 1, m_atEnd ? -1 : int(m_messages.size()));
     if (!page) {
         qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
         return;
@@ -369,7 +369,7 @@ void CommunicateWidget::loadFetchedOffers()
     const QString peer = m_conversation->device().ipAddress;
     if (peer.isEmpty())
         return;
-    const Result<QList<OfferFetch>> fetched = m_home.fetchedOffers(peer);
+    const Result<QList<OfferFetch>> fetched = m_home.chatHistory().fetchedOffers(peer);
     if (!fetched) {
         qCWarning(lcConversationPage).noquote() << "fetched offers not read:" << fetched.error();
         return;
@@ -388,7 +388,7 @@ bool CommunicateWidget::loadNewest()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return false;
-    const Result<HistoryPage> page = m_home.historyBefore(ip, HomeState::kNewest);
+    const Result<HistoryPage> page = m_home.chatHistory().historyBefore(ip, ChatHistory::kNewest);
     if (!page) {
         qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
         return false;
@@ -409,8 +409,8 @@ bool CommunicateWidget::showMessage(qint64 rowId)
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return false;
-    const Result<HistoryPage> before = m_home.historyBefore(ip, rowId + 1, kAroundFound + 1);
-    const Result<HistoryPage> after = m_home.historyAfter(ip, rowId, kAroundFound);
+    const Result<HistoryPage> before = m_home.chatHistory().historyBefore(ip, rowId + 1, kAroundFound + 1);
+    const Result<HistoryPage> after = m_home.chatHistory().historyAfter(ip, rowId, kAroundFound);
     if (!before || !after || before->rows.isEmpty() || before->rows.last().id != rowId) {
         qCInfo(lcConversationPage) << "message" << rowId << "is not in the conversation with" << ip;
         if (loadNewest())
@@ -439,7 +439,7 @@ void CommunicateWidget::loadOlder()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty() || m_atStart || m_firstId == 0)
         return;
-    const Result<HistoryPage> page = m_home.historyBefore(ip, m_firstId);
+    const Result<HistoryPage> page = m_home.chatHistory().historyBefore(ip, m_firstId);
     if (!page) {
         qCWarning(lcConversationPage).noquote() << "older messages not loaded:" << page.error();
         return;
@@ -457,7 +457,7 @@ void CommunicateWidget::loadNewer()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty() || m_atEnd)
         return;
-    const Result<HistoryPage> page = m_home.historyAfter(ip, m_lastId);
+    const Result<HistoryPage> page = m_home.chatHistory().historyAfter(ip, m_lastId);
     if (!page) {
         qCWarning(lcConversationPage).noquote() << "newer messages not loaded:" << page.error();
         return;
@@ -666,7 +666,7 @@ void CommunicateWidget::showVerifyDialog()
     const DeviceInfo peer = m_conversation->device();
     if (peer.ipAddress.isEmpty())
         return;
-    auto *dialog = new VerifyDialog(m_home.trust(), peer, m_home.identityProblem(), this);
+    auto *dialog = new VerifyDialog(m_home.trust(), peer, m_home.identity().identityProblem(), this);
     dialog->open();
 }
 

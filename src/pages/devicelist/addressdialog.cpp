@@ -108,7 +108,7 @@ void AddressDialog::add()
         showMessage(tr("Enter an IPv4 address such as %1.").arg(QLatin1String(kExampleAddress)), true);
         return;
     }
-    if (const Result<void> added = m_home.addAddress(address); !added) {
+    if (const Result<void> added = m_home.deviceSearch().addAddress(address); !added) {
         showMessage(sentence(added.error()), true);
         m_field->selectAll();
         m_field->setFocus();
@@ -125,7 +125,7 @@ void AddressDialog::forgetSelected()
     if (!item)
         return;
     const QString address = item->text();
-    if (const Result<void> forgotten = m_home.forgetAddress(address); !forgotten) {
+    if (const Result<void> forgotten = m_home.deviceSearch().forgetAddress(address); !forgotten) {
         showMessage(sentence(forgotten.error()), true);
         return;
     }
@@ -136,7 +136,7 @@ void AddressDialog::forgetSelected()
 void AddressDialog::reloadList()
 {
     m_list->clear();
-    const Result<QStringList> addresses = m_home.addedAddresses();
+    const Result<QStringList> addresses = m_home.deviceSearch().addedAddresses();
     if (!addresses)
         showMessage(sentence(addresses.error()), true);
     else

@@ -14,7 +14,7 @@ class HomeState;
 // "Add by address…": one field for the IPv4 address of a peer that discovery does not reach
 // (another subnet, a VLAN, guest Wi-Fi), the addresses added so far and a way to forget one.
 // Adding sends the search datagram to the address at once; the peer is listed through the usual
-// path when it answers, and is searched again from then on (HomeState::addAddress). Anything but
+// path when it answers, and is searched again from then on (DeviceSearch::addAddress). Anything but
 // a dotted IPv4 address of one host is refused with the reason under the field. Modal over the
 // window, opened without blocking; it deletes itself when closed.
 class AddressDialog : public QDialog

@@ -157,7 +157,7 @@ void DeviceWidget::addChange()
 void DeviceWidget::redrawListArea()
 {
     // With no network to search there is nothing to wait for: the line above says so instead.
-    if (m_changeCounter < 1 && m_networkState == HomeState::NetworkState::Usable) {
+    if (m_changeCounter < 1 && m_networkState == NetworkCheck::NetworkState::Usable) {
         m_listArea->setCurrentWidget(m_progress);
         return;
     }
@@ -200,18 +200,18 @@ QList<QWidget *> DeviceWidget::tabStops() const
     return {m_view, m_refreshButton, m_addAddressButton, m_settingsButton};
 }
 
-void DeviceWidget::setNetworkState(HomeState::NetworkState state)
+void DeviceWidget::setNetworkState(NetworkCheck::NetworkState state)
 {
     m_networkState = state;
     switch (state) {
-    case HomeState::NetworkState::Usable:
+    case NetworkCheck::NetworkState::Usable:
         m_networkLine->hide();
         break;
-    case HomeState::NetworkState::NoNetwork:
+    case NetworkCheck::NetworkState::NoNetwork:
         m_networkLine->setText(tr("No network connection: other devices cannot be found."));
         m_networkLine->show();
         break;
-    case HomeState::NetworkState::DiscoveryFailed:
+    case NetworkCheck::NetworkState::DiscoveryFailed:
         m_networkLine->setText(tr("The search for devices could not start: its network port is in use."));
         m_networkLine->show();
         break;
@@ -225,7 +225,7 @@ void DeviceWidget::updateAddHint()
     // Only once the search has had its time, only while nobody is listed, and only where adding
     // an address could help.
     m_addHint->setVisible(!m_addHintTimer.isActive() && m_model->rowCount() == 0
-                          && m_networkState == HomeState::NetworkState::Usable);
+                          && m_networkState == NetworkCheck::NetworkState::Usable);
 }
 
 void DeviceWidget::previewChanged(const DeviceInfoPtr &device)

@@ -73,7 +73,7 @@ public:
     // The badge on the row of the peer at `address` (0: none).
     void setUnreadCount(const QString &address, int count);
     // Whether the network can be searched; the line above the list says why not.
-    void setNetworkState(HomeState::NetworkState state);
+    void setNetworkState(NetworkCheck::NetworkState state);
     // How long nobody listed waits for the hint (kAddHintDelay unless a test shortens it); the
     // wait starts again now.
     void setAddHintDelay(std::chrono::milliseconds delay);
@@ -114,7 +114,7 @@ private:
     QLabel *m_networkLine = nullptr;
     QWidget *m_addHint = nullptr;
     QTimer m_addHintTimer;
-    HomeState::NetworkState m_networkState = HomeState::NetworkState::Usable;
+    NetworkCheck::NetworkState m_networkState = NetworkCheck::NetworkState::Usable;
 };
 
 } // namespace ryvo

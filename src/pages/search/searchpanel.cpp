@@ -54,7 +54,7 @@ SearchPanel::SearchPanel(HomeState &home, QWidget *parent)
     connect(&m_typingTimer, &QTimer::timeout, this, &SearchPanel::searchNow);
     connect(m_field, &QLineEdit::textChanged, this, [this] { m_typingTimer.start(); });
 
-    const SearchIndexer &indexer = m_home.searchIndexer();
+    const SearchIndexer &indexer = m_home.chatHistory().searchIndexer();
     connect(&indexer, &SearchIndexer::progressed, this, &SearchPanel::showProgress);
     connect(&indexer, &SearchIndexer::built, this, [this] {
         if (!m_field->text().trimmed().isEmpty())
@@ -90,7 +90,7 @@ void SearchPanel::clear()
     m_hits.clear();
     m_results->clear();
     m_results->hide();
-    if (!m_home.searchIndexer().isBuilding())
+    if (!m_home.chatHistory().searchIndexer().isBuilding())
         m_status->hide();
 }
 
@@ -104,7 +104,7 @@ void SearchPanel::searchNow()
         m_results->hide();
         return;
     }
-    const Result<HomeState::SearchResult> found = m_home.search(text);
+    const Result<ChatHistory::SearchResult> found = m_home.chatHistory().search(text);
     if (!found) {
         m_hits.clear();
         showHits();
@@ -115,7 +115,7 @@ void SearchPanel::searchNow()
     m_hits = found->hits;
     showHits();
     if (!found->complete) {
-        showProgress(m_home.searchIndexer().percent());
+        showProgress(m_home.chatHistory().searchIndexer().percent());
     } else if (m_hits.isEmpty()) {
         m_status->setText(tr("No message holds these words."));
         m_status->show();

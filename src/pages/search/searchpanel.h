@@ -17,7 +17,7 @@ namespace ryvo {
 class HomeState;
 
 // The search of the history, above the device list: a field and, while it holds words, the
-// messages that hold them (HomeState::search), newest first, each with its peer, its time and its
+// messages that hold them (ChatHistory::search), newest first, each with its peer, its time and its
 // text with the matched words marked. Choosing one (click, Enter) emits resultChosen. The results
 // follow the typing kTypingDelay after the last key. While the history is being indexed, a line
 // tells how far it is, and the results are searched again once it is done.

@@ -187,7 +187,7 @@ void SettingsWidget::fitForm(int width)
 
 void SettingsWidget::getHostName()
 {
-    auto stored = m_home.deviceName();
+    auto stored = m_home.deviceSearch().deviceName();
     if (!stored) {
         qCWarning(lcSettings).noquote() << "the device name could not be read:" << stored.error();
         return;
@@ -197,12 +197,12 @@ void SettingsWidget::getHostName()
         m_nameField->setText(m_storedName);
     }
     // What other devices see now, also while nothing is stored (the computer's own name).
-    m_nameField->setPlaceholderText(m_home.nameInUse());
+    m_nameField->setPlaceholderText(m_home.deviceSearch().nameInUse());
 }
 
 void SettingsWidget::submit(const QString &text)
 {
-    if (auto saved = m_home.saveDeviceName(text); !saved) {
+    if (auto saved = m_home.deviceSearch().saveDeviceName(text); !saved) {
         qCWarning(lcSettings).noquote() << "the device name could not be saved:" << saved.error();
         // Other devices go on seeing the stored name: the field shows it again.
         m_nameField->setText(m_storedName);
@@ -212,7 +212,7 @@ void SettingsWidget::submit(const QString &text)
         return;
     }
     m_storedName = text;
-    m_nameField->setPlaceholderText(m_home.nameInUse());
+    m_nameField->setPlaceholderText(m_home.deviceSearch().nameInUse());
     m_message->hide();
 }
 

@@ -28,7 +28,7 @@ class VerifyDialog : public QDialog
     Q_OBJECT
 
 public:
-    // `identityProblem`: why this device has no identity (HomeState::identityProblem()), if so.
+    // `identityProblem`: why this device has no identity (DeviceIdentity::identityProblem()), if so.
     VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QString &identityProblem, QWidget *parent);
 
     // The code shown; "" when there is none to compare.

@@ -57,12 +57,12 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &MyHomePage::openSearch);
 
-    connect(&m_home, &HomeState::peerAdded, this, [this] {
+    connect(&m_home.devices(), &PeerTable::peerAdded, this, [this] {
         if (m_deviceKey)
             m_deviceKey->updateDevices(m_home.devices());
     });
     // The table already carries a received message's preview (previewChanged below).
-    connect(&m_home, &HomeState::messageReceived, this, [this](const Message &message) {
+    connect(&m_home.chatHistory(), &ChatHistory::messageReceived, this, [this](const Message &message) {
         if (m_communicateKey)
             m_communicateKey->upDateMessage(message);
     });
@@ -71,8 +71,8 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
             m_deviceKey->previewChanged(device);
     });
     m_deviceKey->setTrust(m_home.trust());
-    m_deviceKey->setNetworkState(m_home.networkState());
-    connect(&m_home, &HomeState::networkStateChanged, this, [this](HomeState::NetworkState state) {
+    m_deviceKey->setNetworkState(m_home.network().networkState());
+    connect(&m_home.network(), &NetworkCheck::networkStateChanged, this, [this](NetworkCheck::NetworkState state) {
         if (m_deviceKey)
             m_deviceKey->setNetworkState(state);
     });
@@ -80,7 +80,7 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     build();
     // Told once, when the window comes up: without an identity nothing goes encrypted, and
     // without the pins no peer's identity is checked. One notice after the other.
-    if (!m_home.identityProblem().isEmpty())
+    if (!m_home.identity().identityProblem().isEmpty())
         QMetaObject::invokeMethod(this, &MyHomePage::showIdentityProblem, Qt::QueuedConnection);
     else if (!m_home.trust().pinsProblem().isEmpty())
         QMetaObject::invokeMethod(this, &MyHomePage::showPinsProblem, Qt::QueuedConnection);
@@ -97,7 +97,7 @@ void MyHomePage::showIdentityProblem()
                                 QMessageBox::Ok, window());
     box->setObjectName(QStringLiteral("identityProblemBox"));
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(identityProblemAdvice(m_home.identityProblem()));
+    box->setInformativeText(identityProblemAdvice(m_home.identity().identityProblem()));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (!m_home.trust().pinsProblem().isEmpty())
         connect(box, &QMessageBox::finished, this, &MyHomePage::showPinsProblem);
@@ -298,7 +298,7 @@ void MyHomePage::openSearchResult(const QString &address, qint64 rowId)
 
 void MyHomePage::refreshCallback(bool)
 {
-    m_home.refresh();
+    m_home.deviceSearch().refresh();
 }
 
 void MyHomePage::menuChosen(const QString &text)

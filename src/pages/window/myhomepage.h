@@ -62,7 +62,7 @@ public:
     void openSettings();
     // The "Add by address…" dialog over the window.
     void openAddressDialog();
-    // The one notice that this device's identity is damaged (HomeState::identityProblem()).
+    // The one notice that this device's identity is damaged (DeviceIdentity::identityProblem()).
     void showIdentityProblem();
     // The one notice that the peers' pinned identities cannot be read (PeerTrust::pinsProblem()).
     void showPinsProblem();

@@ -112,10 +112,12 @@ struct Harness
     void start()
     {
         clock.start();
-        service.start([this](const ryvo::TypedObject &datagram, const QString &address) {
+        QObject::connect(&service, &ssdp::datagramHeard, &service, [this](const ryvo::TypedObject &datagram, const QString &address) {
             passed.append({QString::fromUtf8(QJsonDocument(datagram.object).toJson(QJsonDocument::Compact)), address});
-            return peerTableVerdict(datagram);
+            if (const ryvo::Result<void> verdict = peerTableVerdict(datagram); !verdict)
+                service.datagramDropped(address, verdict.error());
         });
+        service.start();
     }
 
     // A datagram from the peer's address, from its port or from another one.
@@ -596,7 +598,7 @@ private slots:
         QSignalSpy stopped(&service, &ssdp::stopped);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot bind UDP port ")));
 
-        service.start([](const ryvo::TypedObject &, const QString &) { return ryvo::Result<void>(); });
+        service.start();
         QCOMPARE(failed.size(), 1);
         QCOMPARE(bound.size(), 0);
         QVERIFY(!service.isBound());
@@ -610,7 +612,7 @@ private slots:
         unstarted.stop();
         unstarted.stop();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^start ignored")));
-        unstarted.start({});
+        unstarted.start();
         QVERIFY(!unstarted.isBound());
     }
 

@@ -7,6 +7,7 @@
 #include "support/consolecapture.h"
 #include "support/historycontents.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/chunkpeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
@@ -124,11 +125,7 @@ void TestConversation::init()
     m_data = std::make_unique<QTemporaryDir>();
     m_downloads = ListDownloads();
     m_peerGot.clear();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     // The plain wire only: the secure channel is tested on its own.
     m_endpoints.securePort = 0;
     m_endpoints.peerSecurePort = 0;
@@ -828,7 +825,7 @@ void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
     test::ChunkPeer literal;
     QVERIFY(literal.listen(QHostAddress(kLiteral), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
-    QSignalSpy delivered(m_home.get(), &HomeState::messageDelivered);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
     QVERIFY(connectTo(conversation, kLiteral));
     QCOMPARE(conversation.sendText(QStringLiteral("a1")).outcome, MessageSender::Outcome::Sent);
     QCOMPARE(conversation.sendText(QStringLiteral("a2")).outcome, MessageSender::Outcome::Sent);
@@ -839,10 +836,10 @@ void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
     QCOMPARE(conversation.sendText(QStringLiteral("b1")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 3, 10'000);
     QCOMPARE(literal.reads(), (QList<QByteArray>{wire::textMessage(QStringLiteral("a1")), wire::textMessage(QStringLiteral("a2"))}));
-    QCOMPARE(statuses(m_home->history(kLiteral)), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+    QCOMPARE(statuses(m_home->chatHistory().history(kLiteral)), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
     QCOMPARE(sent(conversation), QStringList{QStringLiteral("b1:1")});
     // Nothing waits for that peer any more and nobody has it open: its connection is closed.
-    QTRY_COMPARE(m_home->findOutbox(kLiteral)->connectState(), TCPClient::kClosed);
+    QTRY_COMPARE(m_home->outboxes().findOutbox(kLiteral)->connectState(), TCPClient::kClosed);
     QCOMPARE(conversation.connectState(), TCPClient::kConnected);
 }
 
@@ -851,7 +848,7 @@ void TestConversation::stoppingGivesUpWhatWaits()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
     Conversation conversation(*m_home);
-    QSignalSpy undelivered(m_home.get(), &HomeState::messageUndelivered);
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
     QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
     QTRY_VERIFY(silent.hasPendingConnections());
     QTcpSocket *connection = silent.nextPendingConnection();

@@ -5,6 +5,7 @@
 #include "support/historycontents.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 
@@ -129,11 +130,7 @@ void TestHomeState::init()
 {
     m_data = std::make_unique<QTemporaryDir>();
     m_downloads = ListDownloads();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     // The plain wire only: the secure channel is tested on its own.
     m_endpoints.securePort = 0;
     m_endpoints.peerSecurePort = 0;
@@ -177,7 +174,7 @@ void TestHomeState::routesReceivedMessages()
     QFETCH(QString, content);
     QFETCH(QString, sourceName);
 
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
     QVERIFY(peer.waitForConnected());
@@ -196,14 +193,14 @@ void TestHomeState::routesReceivedMessages()
     QVERIFY(parseDateTimeText(message.datetime).has_value());
 
     // Acknowledged means stored.
-    const Result<QList<Message>> history = m_home->history(QStringLiteral("127.0.0.1"));
+    const Result<QList<Message>> history = m_home->chatHistory().history(QStringLiteral("127.0.0.1"));
     QVERIFY(history);
     QCOMPARE(*history, QList<Message>{message});
 }
 
 void TestHomeState::badMessagesAreNotTaken()
 {
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
     QVERIFY(peer.waitForConnected());
@@ -225,7 +222,7 @@ void TestHomeState::badMessagesAreNotTaken()
     QVERIFY(!peer.waitForReadyRead(300));
     QCOMPARE(peer.readAll(), kAck);
     QCOMPARE(received.at(0).at(0).value<Message>().content, QStringLiteral("still here"));
-    QCOMPARE(contents(m_home->history(QStringLiteral("127.0.0.1"))), QStringList{QStringLiteral("still here")});
+    QCOMPARE(contents(m_home->chatHistory().history(QStringLiteral("127.0.0.1"))), QStringList{QStringLiteral("still here")});
 }
 
 void TestHomeState::unstoredMessagesAreNotAcknowledged_data()
@@ -297,7 +294,7 @@ void TestHomeState::unstoredMessagesAreNotAcknowledged()
         filler.close();
     }
 
-    QSignalSpy received(&home, &HomeState::messageReceived);
+    QSignalSpy received(&home.chatHistory(), &ChatHistory::messageReceived);
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, endpoints.messagePort);
     QVERIFY(peer.waitForConnected());
@@ -309,7 +306,7 @@ void TestHomeState::unstoredMessagesAreNotAcknowledged()
     QCOMPARE(peer.bytesAvailable(), qint64(0));
     QCOMPARE(received.size(), 0);
     QVERIFY(console.contains(QStringLiteral("history database statement failed: ")));
-    const QStringList stored = contents(home.history(kLocal));
+    const QStringList stored = contents(home.chatHistory().history(kLocal));
     QCOMPARE(stored, diskFull ? QStringList() : QStringList{QStringLiteral("earlier")});
 }
 
@@ -318,7 +315,7 @@ void TestHomeState::burstIsStoredAndAcknowledgedInOrder()
     constexpr int kConnections = 4;
     constexpr int kEach = 50;
     const auto text = [](int connection, int i) { return QStringLiteral("c%1 m%2").arg(connection).arg(i); };
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     const auto announcedFrom = [&](int connection) {
         const QString prefix = text(connection, 0).chopped(1);
         return std::count_if(received.cbegin(), received.cend(), [&](const QList<QVariant> &signal) {
@@ -389,7 +386,7 @@ void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
              qPrintable(trigger.lastError().text()));
 
     test::ConsoleCapture console;
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     QTcpSocket peer;
     peer.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
     QVERIFY(peer.waitForConnected());
@@ -401,22 +398,22 @@ void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
     QCoreApplication::processEvents();
     QCOMPARE(peer.bytesAvailable(), qint64(0));
     QCOMPARE(received.size(), 0);
-    QCOMPARE(contents(m_home->history(kLocal)), QStringList());
+    QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList());
 
     // The connection stays open, and the next message is stored and acknowledged.
     peer.write(R"({"type":"1","content":"later"})");
     QTRY_COMPARE(peer.bytesAvailable(), qint64(kAck.size()));
     QCOMPARE(peer.readAll(), kAck);
-    QCOMPARE(contents(m_home->history(kLocal)), QStringList{QStringLiteral("later")});
+    QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList{QStringLiteral("later")});
     QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
 }
 
 void TestHomeState::addDownloadKeepsEveryOffer()
 {
     QTest::ignoreMessage(QtInfoMsg, "processDownload addDownload /tmp/a b.txt");
-    m_home->addDownload(QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.2"));
+    m_home->offers().addDownload(QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.2"));
     QTest::ignoreMessage(QtInfoMsg, "processDownload addDownload /tmp/a b.txt");
-    m_home->addDownload(QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.3"));
+    m_home->offers().addDownload(QStringLiteral("/tmp/a b.txt"), QStringLiteral("10.0.0.3"));
 
     // Every offer is kept, even the same path twice, each with its own peer.
     QCOMPARE(m_downloads.entries().size(), 2);
@@ -432,7 +429,7 @@ void TestHomeState::stopsAreHarmlessWhenRepeated()
     QCOMPARE(stopped.size(), 1);
     QVERIFY(!accepts(m_endpoints.messagePort));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database not open, statement not run: ")));
-    QVERIFY(!m_home->history(kLocal));
+    QVERIFY(!m_home->chatHistory().history(kLocal));
     m_home->dispose();
     m_home->closeHandler();
     // A home state that never started stops as harmlessly.
@@ -448,7 +445,7 @@ void TestHomeState::receivedMessagesSetThePreview()
     QSignalSpy previews(&m_home->devices(), &PeerTable::previewChanged);
     // The pages are told after the preview changed, so what they read is current.
     QStringList previewWhenTold;
-    connect(m_home.get(), &HomeState::messageReceived, this,
+    connect(&m_home->chatHistory(), &ChatHistory::messageReceived, this,
             [&] { previewWhenTold.append(m_home->devices().find(kLocal)->lastMessage); });
 
     QVERIFY(deliver(m_endpoints.messagePort, R"({"type":"1","content":"hi"})"));
@@ -461,7 +458,7 @@ void TestHomeState::receivedMessagesSetThePreview()
     // From an address nobody lists: stored, but no preview changes.
     QVERIFY(deliver(m_endpoints.messagePort, R"({"type":"1","content":"stranger"})", QStringLiteral("127.0.0.2")));
     QCOMPARE(previews.size(), 2);
-    QCOMPARE(contents(m_home->history(QStringLiteral("127.0.0.2"))), QStringList{QStringLiteral("stranger")});
+    QCOMPARE(contents(m_home->chatHistory().history(QStringLiteral("127.0.0.2"))), QStringList{QStringLiteral("stranger")});
 }
 
 void TestHomeState::listingReadsOnlyTheNewcomersRow()
@@ -475,7 +472,7 @@ void TestHomeState::listingReadsOnlyTheNewcomersRow()
     QVERIFY(writer.insertMessage(Message::received(b, QStringLiteral("2"), QStringLiteral("/tmp/b.pdf"))));
     QVERIFY(writer.insertMessage(Message::received(a, QStringLiteral("1"), QStringLiteral("from A"))));
 
-    QSignalSpy added(m_home.get(), &HomeState::peerAdded);
+    QSignalSpy added(&m_home->devices(), &PeerTable::peerAdded);
     QVERIFY(hear(*m_home, announce(QStringLiteral("A")), a));
     QCOMPARE(m_home->devices().find(a)->lastMessage, QStringLiteral("from A"));
 
@@ -498,7 +495,7 @@ void TestHomeState::refreshEmptiesTheTable()
 {
     QVERIFY(hear(*m_home, announce(QStringLiteral("A")), QStringLiteral("10.0.0.1")));
     QSignalSpy cleared(&m_home->devices(), &PeerTable::cleared);
-    m_home->refresh();
+    m_home->deviceSearch().refresh();
     QCOMPARE(cleared.size(), 1);
     QVERIFY(m_home->devices().devices().isEmpty());
     // Heard again after the refresh: listed anew.
@@ -509,13 +506,13 @@ void TestHomeState::refreshEmptiesTheTable()
 
 void TestHomeState::deviceNameIsPrintedAndStored()
 {
-    const Result<std::optional<QString>> none = m_home->deviceName();
+    const Result<std::optional<QString>> none = m_home->deviceSearch().deviceName();
     QVERIFY2(none, qPrintable(none ? QString() : none.error()));
     QCOMPARE(*none, std::nullopt);
 
     QTest::ignoreMessage(QtInfoMsg, " Zoë's laptop ");
-    QVERIFY(m_home->saveDeviceName(QStringLiteral(" Zoë's laptop ")));
-    const Result<std::optional<QString>> stored = m_home->deviceName();
+    QVERIFY(m_home->deviceSearch().saveDeviceName(QStringLiteral(" Zoë's laptop ")));
+    const Result<std::optional<QString>> stored = m_home->deviceSearch().deviceName();
     QVERIFY(stored);
     QCOMPARE(*stored, std::optional<QString>(QStringLiteral(" Zoë's laptop ")));
 
@@ -523,12 +520,12 @@ void TestHomeState::deviceNameIsPrintedAndStored()
     // Counted in bytes: 32,000 two-byte characters are 64,000 bytes, 33,000 are too many.
     const QString fits = QString(32000, QChar(0xE9));
     QTest::ignoreMessage(QtInfoMsg, fits.toUtf8().constData());
-    QVERIFY(m_home->saveDeviceName(fits));
-    const Result<void> refused = m_home->saveDeviceName(QString(33000, QChar(0xE9)));
+    QVERIFY(m_home->deviceSearch().saveDeviceName(fits));
+    const Result<void> refused = m_home->deviceSearch().saveDeviceName(QString(33000, QChar(0xE9)));
     QVERIFY(!refused);
     QVERIFY2(refused.error().startsWith(QStringLiteral("the name does not fit in one announcement datagram")),
              qPrintable(refused.error()));
-    QCOMPARE(m_home->deviceName().value_or(std::nullopt), std::optional<QString>(fits));
+    QCOMPARE(m_home->deviceSearch().deviceName().value_or(std::nullopt), std::optional<QString>(fits));
 }
 
 // Anyone can announce from any source address. Thousands of one-shot sources on loopback fill
@@ -536,10 +533,10 @@ void TestHomeState::deviceNameIsPrintedAndStored()
 // peers do, stays listed, and one that comes afterwards gets in.
 void TestHomeState::realPeersAreListedAfterASpoofedFill()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_home->isDiscoveryStarting(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_home->deviceSearch().isDiscoveryStarting(), 5000);
     QSet<QString> heard;
-    connect(m_home.get(), &HomeState::peerAdded, this, [&heard](const DeviceInfoPtr &device) { heard.insert(device->ipAddress); });
-    QSignalSpy removed(m_home.get(), &HomeState::peerRemoved);
+    connect(&m_home->devices(), &PeerTable::peerAdded, this, [&heard](const DeviceInfoPtr &device) { heard.insert(device->ipAddress); });
+    QSignalSpy removed(&m_home->devices(), &PeerTable::peerRemoved);
 
     const auto spoofedAddress = [](int i) { return QStringLiteral("127.1.%1.%2").arg(i / 250).arg(i % 250 + 1); };
     const auto realPeer = [&](const QString &address) {

@@ -171,7 +171,7 @@ void TestPeerConnector::plainConnectionClosedOncePinned()
 
     // The peer now has an identity, and its first secure contact (its own connection to us) pins it.
     peer.tls = tls::configuration(*m_peer);
-    QVERIFY(peer.server.startSecure(m_securePort, [&] { return &*peer.tls; }, {}));
+    QVERIFY(peer.server.startSecure(m_securePort, [&] { return &*peer.tls; }));
     QCOMPARE(peerTrust->secureContact(kPeer, m_peer->fingerprint()), PeerTrust::Contact::FirstContact);
     QVERIFY(!outbox.isConnected());
 

@@ -45,8 +45,8 @@ struct NamedPeer
         , tls(tls::configuration(identity))
     {
         server.setNameAnswer([this] { return datagrams::announcement(name, type); });
-        listening = server.start({})
-            && server.startSecure(securePort, [this] { return &tls; }, [this](const QString &, const QString &) { ++handshakes; });
+        QObject::connect(&server, &TCPServer::secureHandshake, &server, [this] { ++handshakes; });
+        listening = server.start({}) && server.startSecure(securePort, [this] { return &tls; });
     }
 
     TCPServer server;

@@ -9,6 +9,7 @@
 #include "store/pinfile.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
@@ -100,11 +101,7 @@ void TestSecureRoutes::init()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
     m_environment = std::make_unique<test::TestEnvironment>();
     m_data = std::make_unique<QTemporaryDir>();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     m_endpoints.securePort = test::freeTcpPort();
     m_endpoints.peerMessagePort = test::freeTcpPort();
     m_endpoints.peerSecurePort = test::freeTcpPort();
@@ -113,7 +110,7 @@ void TestSecureRoutes::init()
     m_endpoints.pinnedCheckInterval = std::chrono::milliseconds(100);
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
     m_home->initState();
-    QVERIFY(m_home->identity());
+    QVERIFY(m_home->identity().identity());
 }
 
 void TestSecureRoutes::cleanup()
@@ -188,7 +185,7 @@ void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
     // The next connection goes straight to the plain wire.
     const QString secureAttempt = QStringLiteral("connect to %1:%2 failed").arg(kPlainPeer).arg(m_endpoints.peerSecurePort);
     QCOMPARE(console.count(secureAttempt), 1);
-    m_home->outbox(kPlainPeer).giveUpAll();
+    m_home->outboxes().outbox(kPlainPeer).giveUpAll();
     QCOMPARE(send(kPlainPeer, QStringLiteral("again")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kPlainPeer]->got.size(), 2);
     QCOMPARE(console.count(secureAttempt), 1);
@@ -197,14 +194,14 @@ void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
 void TestSecureRoutes::securePeersArePinned()
 {
     startPeer(kSecurePeer, &*m_first);
-    QSignalSpy delivered(m_home.get(), &HomeState::messageDelivered);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
     QCOMPARE(send(kSecurePeer, QStringLiteral("sealed")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(delivered.size(), 1);
     QCOMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    QCOMPARE(m_peers[kSecurePeer]->got.front().second, m_home->identity()->fingerprint());
+    QCOMPARE(m_peers[kSecurePeer]->got.front().second, m_home->identity().identity()->fingerprint());
     QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Secure);
     QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
-    QVERIFY(m_home->outbox(kSecurePeer).isSecure());
+    QVERIFY(m_home->outboxes().outbox(kSecurePeer).isSecure());
 }
 
 void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
@@ -212,18 +209,18 @@ void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
     startPeer(kSecurePeer, &*m_first);
     QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    m_home->outbox(kSecurePeer).giveUpAll();
+    m_home->outboxes().outbox(kSecurePeer).giveUpAll();
 
     // Another device answers at the address.
     startPeer(kSecurePeer, &*m_second);
-    QSignalSpy changed(m_home.get(), &HomeState::identityChanged);
+    QSignalSpy changed(&m_home->trust(), &PeerTrust::identityChanged);
     const MessageSender::Result refused = send(kSecurePeer, QStringLiteral("to an impostor"));
     QCOMPARE(refused.outcome, MessageSender::Outcome::Refused);
     QVERIFY2(refused.error.contains(QStringLiteral("identity of ") + kSecurePeer + QStringLiteral(" has changed")),
              qPrintable(refused.error));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Changed);
-    QCOMPARE(m_home->history(kSecurePeer)->size(), 1);
+    QCOMPARE(m_home->chatHistory().history(kSecurePeer)->size(), 1);
     QCOMPARE(send(kSecurePeer, QStringLiteral("still refused")).outcome, MessageSender::Outcome::Refused);
     QCOMPARE(changed.size(), 1);
     QVERIFY(m_peers[kSecurePeer]->got.isEmpty());
@@ -243,7 +240,7 @@ void TestSecureRoutes::downgradeIsRefusedUntilTrusted()
     startPeer(kSecurePeer, &*m_first);
     QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    m_home->outbox(kSecurePeer).giveUpAll();
+    m_home->outboxes().outbox(kSecurePeer).giveUpAll();
 
     // The address answers on the plain wire only now.
     startPeer(kSecurePeer, nullptr);
@@ -272,7 +269,7 @@ void TestSecureRoutes::silentSecurePortFallsBackToPlain()
 
 void TestSecureRoutes::plainMessagesFromASecurePeerAreMarked()
 {
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     TCPClient secure(m_endpoints.messagePort);
     TCPClient::SecureAttempt attempt;
     attempt.port = m_endpoints.securePort;
@@ -299,7 +296,7 @@ void TestSecureRoutes::plainMessagesFromASecurePeerAreMarked()
     // The mark is kept with the row.
     m_home.reset();
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
-    const Result<HistoryPage> page = m_home->historyBefore(QStringLiteral("127.0.0.1"), HomeState::kNewest);
+    const Result<HistoryPage> page = m_home->chatHistory().historyBefore(QStringLiteral("127.0.0.1"), ChatHistory::kNewest);
     QVERIFY(page);
     QCOMPARE(page->rows.size(), 2);
     QVERIFY(!page->rows.at(0).message.unverified);
@@ -331,7 +328,7 @@ void TestSecureRoutes::aCertificateAtEveryHandshakeWarnsOnceAndWritesNothing()
 {
     const QString self = QStringLiteral("127.0.0.1");
     QSignalSpy changes(&m_home->trust(), &PeerTrust::trustChanged);
-    QSignalSpy warned(m_home.get(), &HomeState::identityChanged);
+    QSignalSpy warned(&m_home->trust(), &PeerTrust::identityChanged);
     handshake(*m_first, changes);
     handshake(*m_second, changes);
     QCOMPARE(warned.size(), 1);
@@ -464,8 +461,8 @@ void TestSecureRoutes::namesAndLeavesOfPinnedPeersAreConfirmed()
     QTRY_COMPARE(shownName(), QStringLiteral("Alice"));
 
     test::ConsoleCapture console;
-    QSignalSpy changed(m_home.get(), &HomeState::peerChanged);
-    QSignalSpy removed(m_home.get(), &HomeState::peerRemoved);
+    QSignalSpy changed(&m_home->devices(), &PeerTable::peerChanged);
+    QSignalSpy removed(&m_home->devices(), &PeerTable::peerRemoved);
     QVERIFY(m_home->foundServer(announcement(QStringLiteral("IT Helpdesk")), kSecurePeer));
     QCOMPARE(shownName(), QStringLiteral("Alice"));
     QTRY_VERIFY(console.contains(QStringLiteral("name of %1 not confirmed").arg(kSecurePeer)));
@@ -492,7 +489,7 @@ void TestSecureRoutes::namesAndLeavesOfPinnedPeersAreConfirmed()
 
 void TestSecureRoutes::peersNotPinnedAreRenamedAndRemovedAtOnce()
 {
-    QSignalSpy changed(m_home.get(), &HomeState::peerChanged);
+    QSignalSpy changed(&m_home->devices(), &PeerTable::peerChanged);
     QVERIFY(m_home->foundServer(announcement(QStringLiteral("Alice")), kPlainPeer));
     QVERIFY(m_home->foundServer(announcement(QStringLiteral("Bob")), kPlainPeer));
     QCOMPARE(m_home->devices().find(kPlainPeer)->deviceName, QStringLiteral("Bob"));
@@ -503,7 +500,7 @@ void TestSecureRoutes::peersNotPinnedAreRenamedAndRemovedAtOnce()
 
 void TestSecureRoutes::theNameQuestionIsAnsweredWithTheNameInUse()
 {
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     TCPClient::SecureAttempt attempt;
     attempt.port = m_endpoints.securePort;
     attempt.configuration = tls::configuration(*m_first);
@@ -512,10 +509,10 @@ void TestSecureRoutes::theNameQuestionIsAnsweredWithTheNameInUse()
     probe.start([&](const NameProbe::Answer &given) { answer = given; });
     QTRY_VERIFY(answer.has_value());
     QCOMPARE(answer->kind, NameProbe::Answer::Kind::Named);
-    QCOMPARE(answer->announcement.object.value(QStringLiteral("deviceName")).toString(), m_home->nameInUse());
+    QCOMPARE(answer->announcement.object.value(QStringLiteral("deviceName")).toString(), m_home->deviceSearch().nameInUse());
     // A question, not a message.
     QCOMPARE(received.size(), 0);
-    QVERIFY(m_home->history(QStringLiteral("127.0.0.1"))->isEmpty());
+    QVERIFY(m_home->chatHistory().history(QStringLiteral("127.0.0.1"))->isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSecureRoutes)

@@ -42,10 +42,11 @@ struct SecureServer
                 received.append({text, fingerprint});
             return {};
         });
-        listening = listening && server.startSecure(test::freeTcpPort(), [this] { return &tls; },
-                                                    [this](const QString &address, const QString &fingerprint) {
-                                                        handshakes.append({address, fingerprint});
-                                                    });
+        QObject::connect(&server, &TCPServer::secureHandshake, &server,
+                         [this](const QString &address, const QString &fingerprint) {
+                             handshakes.append({address, fingerprint});
+                         });
+        listening = listening && server.startSecure(test::freeTcpPort(), [this] { return &tls; });
     }
 
     QSslConfiguration tls;

@@ -196,9 +196,10 @@ private slots:
             QCOMPARE(call.address, QStringLiteral("127.0.0.1"));
     }
 
-    // Messages taken are acknowledged once the commit succeeded, and only then is the rest of the
-    // program told (the committed callback): by then the acknowledgement has reached the peer's
-    // socket. A failed commit acknowledges nothing and tells nothing.
+    // Messages read in batches are acknowledged by the answer to the batch once the commit
+    // succeeded, and only then is the rest of the program told (after answerRead()): by then the
+    // acknowledgement has reached the peer's socket. A failed commit acknowledges nothing and
+    // tells nothing.
     void committedIsToldAfterTheAcknowledgement_data()
     {
         QTest::addColumn<bool>("commitSucceeds");
@@ -213,19 +214,20 @@ private slots:
         int commits = 0;
         QList<qsizetype> ackBytesWhenTold;
         std::unique_ptr<QTcpSocket> peer;
-        f.server.setCommitCallback(
-            [&]() -> ryvo::Result<void> {
-                ++commits;
-                if (commitSucceeds)
-                    return {};
-                return ryvo::failure(QStringLiteral("disk full"));
-            },
-            [&] {
-                char buffer[64];
-                const ssize_t waiting = ::recv(int(peer->socketDescriptor()), buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
-                ackBytesWhenTold.append(waiting < 0 ? 0 : qsizetype(waiting));
-            });
-        QVERIFY(f.start());
+        QObject::connect(&f.server, &TCPServer::messagesRead, &f.server, [&](const QList<ryvo::ReceivedText> &read) {
+            ++commits;
+            ryvo::ReadAnswer answer;
+            answer.refusals = QStringList(read.size(), QString());
+            if (!commitSucceeds)
+                answer.stored = ryvo::failure(QStringLiteral("disk full"));
+            f.server.answerRead(answer);
+            if (!answer.stored)
+                return;
+            char buffer[64];
+            const ssize_t waiting = ::recv(int(peer->socketDescriptor()), buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+            ackBytesWhenTold.append(waiting < 0 ? 0 : qsizetype(waiting));
+        });
+        QVERIFY(f.server.start());
         expectLinePattern(QStringLiteral("^server incoming connection from 127\\.0\\.0\\.1:\\d+$"));
         peer = f.connectPeer();
         QVERIFY(peer);

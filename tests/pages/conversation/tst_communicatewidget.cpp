@@ -19,6 +19,7 @@
 #include "store/chatdb.h"
 #include "support/fakepeer.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
 #include "transport/tcpserver.h"
@@ -76,7 +77,7 @@ bool store(HomeState &home, const QString &from, const QString &to, const QStrin
         return bool(home.tcpServerResult(TCPServer::kMessageReceived, from,
                                          QString::fromUtf8(QJsonDocument(wire).toJson(QJsonDocument::Compact))));
     }
-    return bool(home.storeSent(Message::sent(to, type, content)));
+    return bool(home.chatHistory().storeSent(Message::sent(to, type, content)));
 }
 
 // Counts how often a widget named `name` is shown anywhere in the application.
@@ -185,12 +186,7 @@ void TestCommunicateWidget::init()
     QVERIFY(m_data->isValid());
     m_downloads = std::make_unique<ListDownloads>();
     m_peerPort = test::freeTcpPort();
-    m_endpoints = HomeState::Endpoints();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     // The plain wire only: the secure channel is tested on its own.
     m_endpoints.securePort = 0;
     m_endpoints.peerSecurePort = 0;
@@ -270,7 +266,7 @@ QString TestCommunicateWidget::peerPreview() const
 void TestCommunicateWidget::welcomeViewUntilAPeerIsChosen()
 {
     CommunicateWidget page(*m_home, std::nullopt);
-    connect(m_home.get(), &HomeState::messageReceived, &page, &CommunicateWidget::upDateMessage);
+    connect(&m_home->chatHistory(), &ChatHistory::messageReceived, &page, &CommunicateWidget::upDateMessage);
     page.resize(500, 600);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -540,8 +536,8 @@ void TestCommunicateWidget::sendWaitingForTheConnectionIsDroppedWhenSuperseded()
     // that the connection failed nor offers to reconnect to whoever is open now.
     QCOMPARE(failedDialogs.count(), 0);
     QCOMPARE(late.pendingAttempts(), 0);
-    QCOMPARE(m_home->history(kPeerAddress)->size(), 0);
-    QCOMPARE(m_home->history(kOtherAddress)->size(), 0);
+    QCOMPARE(m_home->chatHistory().history(kPeerAddress)->size(), 0);
+    QCOMPARE(m_home->chatHistory().history(kOtherAddress)->size(), 0);
 }
 
 void TestCommunicateWidget::emptyFieldSendsNothing()
@@ -739,7 +735,7 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     QPointer<QDialog> guard(dialog);
     dialogButton(dialog, QStringLiteral("Cancel"))->click();
     QTRY_VERIFY(!guard || !guard->isVisible());
-    QCOMPARE(m_home->history(kPeerAddress)->size(), 2);
+    QCOMPARE(m_home->chatHistory().history(kPeerAddress)->size(), 2);
 
     bin->click();
     dialog = waitForDialog(*page, QStringLiteral("deleteDialog"));
@@ -749,8 +745,8 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     remove->click();
     QCOMPARE(page->messages().size(), 0);
     QTRY_COMPARE(page->messageList()->entries().size(), 0);
-    QTRY_COMPARE(m_home->history(kPeerAddress)->size(), 0);
-    QCOMPARE(m_home->history(kOtherAddress)->size(), 2);
+    QTRY_COMPARE(m_home->chatHistory().history(kPeerAddress)->size(), 0);
+    QCOMPARE(m_home->chatHistory().history(kOtherAddress)->size(), 2);
     QTRY_COMPARE(peerPreview(), QString());
 }
 
@@ -759,7 +755,7 @@ void TestCommunicateWidget::incomingFromOpenPeerOnly()
     QVERIFY(startPeer());
     auto page = openDesktopPage();
     QVERIFY(page);
-    connect(m_home.get(), &HomeState::messageReceived, page.get(), &CommunicateWidget::upDateMessage);
+    connect(&m_home->chatHistory(), &ChatHistory::messageReceived, page.get(), &CommunicateWidget::upDateMessage);
     receiveFrom(kOtherAddress, R"({"content":"not for this page","type":"1"})");
     receiveFrom(kPeerAddress, R"({"content":"<b>literally</b> &amp;","type":"1"})");
     QTRY_COMPARE(page->messageList()->entries().size(), 1);
@@ -1319,7 +1315,7 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     file.write(QByteArray(100'000, 'm'));
     file.close();
     FileOfferServer server(*m_downloads, 0, QHostAddress(QHostAddress::LocalHost));
-    connect(&server, &FileOfferServer::fileServed, m_home.get(), &HomeState::fileServed);
+    connect(&server, &FileOfferServer::fileServed, m_home.get(), [this](const QString &name, const QHostAddress &requester) { m_home->offers().fileServed(name, requester); });
     QVERIFY(server.startHttpServer());
     page->sendFile(path);
     QTRY_COMPARE(page->messageList()->entries().size(), 1);

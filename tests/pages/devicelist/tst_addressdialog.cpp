@@ -179,7 +179,7 @@ void TestAddressDialog::addSearchesAndRemembersThenForget()
     QVERIFY(dialog->messageLabel()->palette().color(QPalette::WindowText) != style::kErrorTextColour.light);
 
     // A refresh searches it again.
-    m_fixture->home().refresh();
+    m_fixture->home().deviceSearch().refresh();
     QTRY_VERIFY(far.hasPendingDatagrams());
 
     // Forget: chosen in the list, then the Delete key.
@@ -245,8 +245,8 @@ void TestAddressDialog::renders()
     QVERIFY(m_fixture->waitForDiscovery());
     QVERIFY(test::saveRender(*window.homePage().deviceKey(), QStringLiteral("devicelist-add") + suffix));
 
-    QVERIFY(m_fixture->home().addAddress(QStringLiteral("10.20.30.40")));
-    QVERIFY(m_fixture->home().addAddress(QStringLiteral("192.168.7.12")));
+    QVERIFY(m_fixture->home().deviceSearch().addAddress(QStringLiteral("10.20.30.40")));
+    QVERIFY(m_fixture->home().deviceSearch().addAddress(QStringLiteral("192.168.7.12")));
     window.homePage().openAddressDialog();
     AddressDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = window.findChild<AddressDialog *>()) && dialog->isVisible());

@@ -510,7 +510,8 @@ void TestDeviceWidget::peersNotHeardAreGreyedUntilHeardAgain()
     if (dark)
         m_window->setPalette(test::darkPalette());
     QDateTime now(QDate::currentDate(), QTime(14, 2, 11));
-    m_fixture->home().setPresenceClock([&now] { return now; });
+    m_fixture->home().devices().setClock([&now] { return now; });
+    m_fixture->home().devices().checkPresence();
     test::LoopbackPeer ann(55, m_fixture->discoveryPort());
     test::LoopbackPeer ben(56, m_fixture->discoveryPort());
     QVERIFY(m_fixture->list(ann, QStringLiteral("Ann"), QStringLiteral("01")));
@@ -541,7 +542,8 @@ void TestDeviceWidget::peersNotHeardAreGreyedUntilHeardAgain()
     now = now.addSecs(PeerTable::kAwayAfter.count());
     QVERIFY(ben.announce(QStringLiteral("Ben"), QStringLiteral("01")));
     QTRY_COMPARE(m_fixture->home().devices().find(ben.address())->lastHeard, now);
-    m_fixture->home().setPresenceClock([&now] { return now; });
+    m_fixture->home().devices().setClock([&now] { return now; });
+    m_fixture->home().devices().checkPresence();
     QVERIFY(annRow.data(DeviceListModel::AwayRole).toBool());
     QVERIFY(!benRow.data(DeviceListModel::AwayRole).toBool());
     // The tool tip is rich text, its blanks kept as no-break spaces.
@@ -567,14 +569,14 @@ void TestDeviceWidget::noNetworkIsSaidInsteadOfSearching()
     QVERIFY(!line->isVisible());
     QVERIFY(progress->isVisible());
 
-    m_fixture->home().setInterfaceProbe([] { return false; });
+    m_fixture->home().network().setInterfaceProbe([] { return false; });
     QVERIFY(line->isVisible());
     QCOMPARE(line->text(), QStringLiteral("No network connection: other devices cannot be found."));
     QVERIFY(!progress->isVisible());
     QVERIFY(!page().addHint()->isVisible());
 
     // The network comes: the line goes, and the search is waited for again.
-    m_fixture->home().setInterfaceProbe([] { return true; });
+    m_fixture->home().network().setInterfaceProbe([] { return true; });
     QVERIFY(!line->isVisible());
     QVERIFY(progress->isVisible());
 }

@@ -88,7 +88,7 @@ void TestSearchPanel::fillConversation(int count, int special, const QString &sp
         Message stored = message;
         if (i % 2 == 0)
             stored.sourceName = QStringLiteral("Lena's laptop");
-        QVERIFY(m_fixture->home().storeSent(stored));
+        QVERIFY(m_fixture->home().chatHistory().storeSent(stored));
     }
 }
 
@@ -181,7 +181,7 @@ void TestSearchPanel::scrollingToTheTopLoadsOlderMessagesInPlace()
     QVERIFY(home.openConversation(m_peer->address()));
     CommunicateWidget *page = home.communicateKey();
     auto *list = page->findChild<MessageListView *>();
-    QTRY_COMPARE(list->entries().size(), HomeState::kHistoryPageSize);
+    QTRY_COMPARE(list->entries().size(), ChatHistory::kHistoryPageSize);
     QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 150"));
     QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
 
@@ -189,7 +189,7 @@ void TestSearchPanel::scrollingToTheTopLoadsOlderMessagesInPlace()
     MessageEntry *top = list->entries().first();
     list->verticalScrollBar()->setValue(0);
     const int topOnScreen = top->mapTo(list->viewport(), QPoint(0, 0)).y();
-    QTRY_COMPARE(list->entries().size(), 2 * HomeState::kHistoryPageSize);
+    QTRY_COMPARE(list->entries().size(), 2 * ChatHistory::kHistoryPageSize);
     QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
     QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 50"));
     QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);

@@ -133,7 +133,7 @@ void TestSettingsWidget::loadsTheStoredName()
     QFETCH(QString, stored);
     if (storedAny) {
         QTest::ignoreMessage(QtInfoMsg, qPrintable(stored));
-        QVERIFY(m_fixture->home().saveDeviceName(stored));
+        QVERIFY(m_fixture->home().deviceSearch().saveDeviceName(stored));
     }
     QFETCH(QString, inUse);
     SettingsWidget *settings = openSettings();
@@ -155,7 +155,7 @@ void TestSettingsWidget::savesOnSubmitExactlyAsTyped()
 {
     QFETCH(QString, typed);
     QTest::ignoreMessage(QtInfoMsg, "Old");
-    QVERIFY(m_fixture->home().saveDeviceName(QStringLiteral("Old")));
+    QVERIFY(m_fixture->home().deviceSearch().saveDeviceName(QStringLiteral("Old")));
     SettingsWidget *settings = openSettings();
     QVERIFY(settings);
     settings->nameField()->clear();
@@ -163,7 +163,7 @@ void TestSettingsWidget::savesOnSubmitExactlyAsTyped()
     QCOMPARE(settings->nameField()->text(), typed);
     QTest::ignoreMessage(QtInfoMsg, qPrintable(typed));
     QTest::keyClick(settings->nameField(), Qt::Key_Return);
-    const auto name = m_fixture->home().deviceName();
+    const auto name = m_fixture->home().deviceSearch().deviceName();
     QVERIFY(name);
     QVERIFY(name->has_value());
     QCOMPARE(**name, typed);
@@ -209,7 +209,7 @@ void TestSettingsWidget::closingWithoutSubmitStoresNothing()
     QVERIFY(settings);
     QTest::keyClicks(settings->nameField(), QStringLiteral("Not saved"));
     m_window->pages().pop();
-    const auto name = m_fixture->home().deviceName();
+    const auto name = m_fixture->home().deviceSearch().deviceName();
     QVERIFY(name);
     QVERIFY(!name->has_value());
     // A new opening starts from the store again.
@@ -221,7 +221,7 @@ void TestSettingsWidget::closingWithoutSubmitStoresNothing()
 void TestSettingsWidget::failedSaveSaysSoAndKeepsTheOldName()
 {
     QTest::ignoreMessage(QtInfoMsg, "Old");
-    QVERIFY(m_fixture->home().saveDeviceName(QStringLiteral("Old")));
+    QVERIFY(m_fixture->home().deviceSearch().saveDeviceName(QStringLiteral("Old")));
     SettingsWidget *settings = openSettings();
     QVERIFY(settings);
     QVERIFY(!settings->messageLabel()->isVisible());
@@ -243,7 +243,7 @@ void TestSettingsWidget::failedSaveSaysSoAndKeepsTheOldName()
     QCOMPARE(message->textFormat(), Qt::PlainText);
     QCOMPARE(message->palette().color(QPalette::WindowText), style::kErrorTextColour.light);
     QCOMPARE(field->text(), QStringLiteral("Old"));
-    QCOMPARE(m_fixture->home().deviceName()->value_or(QString()), QStringLiteral("Old"));
+    QCOMPARE(m_fixture->home().deviceSearch().deviceName()->value_or(QString()), QStringLiteral("Old"));
     test::saveRender(*m_window, QStringLiteral("settings-not-saved"));
 
     // A name that can be saved is, and the message goes.
@@ -252,7 +252,7 @@ void TestSettingsWidget::failedSaveSaysSoAndKeepsTheOldName()
     QTest::ignoreMessage(QtInfoMsg, "New");
     QTest::keyClick(field, Qt::Key_Return);
     QVERIFY(!message->isVisible());
-    QCOMPARE(m_fixture->home().deviceName()->value_or(QString()), QStringLiteral("New"));
+    QCOMPARE(m_fixture->home().deviceSearch().deviceName()->value_or(QString()), QStringLiteral("New"));
 }
 
 // Black on white as designed; on a dark palette the bar takes the palette's base and text, so the

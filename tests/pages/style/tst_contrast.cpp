@@ -157,14 +157,16 @@ void TestContrast::everyTextReads()
 
     // The device list: Ann chosen, Ben away, Cid with unread messages.
     QDateTime now = QDateTime::currentDateTime();
-    home.setPresenceClock([&now] { return now; });
+    home.devices().setClock([&now] { return now; });
+    home.devices().checkPresence();
     QVERIFY(hear(home, QStringLiteral("Ann"), QStringLiteral("01"), kAnn));
     QVERIFY(hear(home, QStringLiteral("Ben"), QStringLiteral("04"), kBen));
     QVERIFY(hear(home, QStringLiteral("Cid"), QStringLiteral("02"), kCid));
     now = now.addSecs(PeerTable::kAwayAfter.count() + 1);
     QVERIFY(hear(home, QStringLiteral("Ann"), QStringLiteral("01"), kAnn));
     QVERIFY(hear(home, QStringLiteral("Cid"), QStringLiteral("02"), kCid));
-    home.setPresenceClock([&now] { return now; });
+    home.devices().setClock([&now] { return now; });
+    home.devices().checkPresence();
     QVERIFY(home.devices().find(kBen)->away);
     QVERIFY(receive(home, kCid, QStringLiteral("1"), QStringLiteral("are you there?")));
 
@@ -182,12 +184,12 @@ void TestContrast::everyTextReads()
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("holiday.jpg")));
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("gone.pdf")));
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("theirs.zip")));
-    QVERIFY(home.storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Thanks, lovely!"))));
+    QVERIFY(home.chatHistory().storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Thanks, lovely!"))));
     const Message ownOffer = Message::sent(kAnn, QStringLiteral("2"), QStringLiteral("notes.txt"));
-    const Result<qint64> ownId = home.storeSent(ownOffer);
+    const Result<qint64> ownId = home.chatHistory().storeSent(ownOffer);
     QVERIFY(ownId);
-    home.addDownload(QStringLiteral("/tmp/notes.txt"), kAnn, *ownId);
-    home.fileServed(QStringLiteral("notes.txt"), QHostAddress(kAnn));
+    home.offers().addDownload(QStringLiteral("/tmp/notes.txt"), kAnn, *ownId);
+    home.offers().fileServed(QStringLiteral("notes.txt"), QHostAddress(kAnn));
     QVERIFY(homePage.openConversation(kAnn));
     CommunicateWidget &page = *homePage.communicateKey();
     QTRY_COMPARE(page.messageList()->entries().size(), 6);
@@ -240,15 +242,15 @@ void TestContrast::everyTextReads()
     // No network: said in the list's place; then a network and nobody: the hint.
     DeviceWidget &devices = *homePage.deviceKey();
     homePage.refreshCallback(true);
-    home.setInterfaceProbe([] { return false; });
+    home.network().setInterfaceProbe([] { return false; });
     QTRY_VERIFY(devices.networkLine()->isVisible());
     check(*homePage.deviceKey(), QStringLiteral("no-network"));
-    home.setInterfaceProbe([] { return true; });
+    home.network().setInterfaceProbe([] { return true; });
     devices.setAddHintDelay(std::chrono::milliseconds(10));
     devices.refresh();
     QTRY_VERIFY2(devices.addHint()->isVisible(),
                  qPrintable(QStringLiteral("rows %1, network %2").arg(homePage.deviceKey()->findChild<QAbstractItemView *>()->model()->rowCount())
-                                .arg(int(home.networkState()))));
+                                .arg(int(home.network().networkState()))));
     check(*homePage.deviceKey(), QStringLiteral("add-hint"));
 }
 
@@ -266,7 +268,7 @@ void TestContrast::phoneTextsRead()
     QVERIFY(hear(home, QStringLiteral("Ann"), QStringLiteral("01"), kAnn));
     QVERIFY(hear(home, QStringLiteral("Ben"), QStringLiteral("04"), kBen));
     QVERIFY(receive(home, kAnn, QStringLiteral("1"), QStringLiteral("On my way.")));
-    QVERIFY(home.storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("See you soon"))));
+    QVERIFY(home.chatHistory().storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("See you soon"))));
     check(*phone, QStringLiteral("phone"));
     QVERIFY(phone->homePage().openConversation(kAnn));
     QTRY_VERIFY(phone->homePage().communicateKey() && phone->homePage().communicateKey()->isVisible());

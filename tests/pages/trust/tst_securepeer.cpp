@@ -21,6 +21,7 @@
 #include "shell/tools.h"
 #include "store/pinfile.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/securemessagepeer.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
@@ -155,12 +156,7 @@ void TestSecurePeer::init()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
     m_data = std::make_unique<QTemporaryDir>();
     QVERIFY(m_data->isValid());
-    m_endpoints = HomeState::Endpoints();
-    m_endpoints.messagePort = test::freeTcpPort();
-    m_endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.discoveryPort = test::freeUdpPort();
-    m_endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    m_endpoints.dataFolder = m_data->path();
+    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
     m_endpoints.securePort = test::freeTcpPort();
     m_endpoints.peerMessagePort = test::freeTcpPort();
     m_endpoints.peerSecurePort = test::freeTcpPort();
@@ -217,7 +213,7 @@ void TestSecurePeer::pin(const QString &address)
     QCOMPARE(send(address, QStringLiteral("hello")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[address]->got.size(), before + 1);
     QCOMPARE(m_home->trust().state(address), PeerTrust::State::Secure);
-    m_home->outbox(address).giveUpAll();
+    m_home->outboxes().outbox(address).giveUpAll();
 }
 
 std::unique_ptr<CommunicateWidget> TestSecurePeer::openPage(const QString &address, bool dark)
@@ -332,7 +328,7 @@ void TestSecurePeer::deviceListMarksEachPeersTrust()
 
     // The pinned certificate answers again: the warning goes by itself.
     startPeer(kChanged, &*m_first);
-    m_home->outbox(kChanged).giveUpAll();
+    m_home->outboxes().outbox(kChanged).giveUpAll();
     QCOMPARE(send(kChanged, QStringLiteral("the old one again")).outcome, MessageSender::Outcome::Sent);
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.index(r, 0).data(DeviceListModel::AddressRole).toString() == kChanged)
@@ -373,7 +369,7 @@ void TestSecurePeer::verifyDialogShowsTheCodeAndMarksVerified()
     QCOMPARE(dialog->shownCode(), code);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("peerFingerprint"))->text(), groupedFingerprint(m_first->fingerprint()));
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("ownFingerprint"))->text(),
-             groupedFingerprint(m_home->identity()->fingerprint()));
+             groupedFingerprint(m_home->identity().identity()->fingerprint()));
     QCOMPARE(dialog->verifyButton()->text(), QStringLiteral("Mark as verified"));
     QVERIFY(test::saveRender(*dialog, QStringLiteral("verify-dialog") + (dark ? QStringLiteral("-dark") : QString())));
 
@@ -427,7 +423,7 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     pin(kSecure);
     // A history longer than the list: it opens at its newest message, under the banner too.
     for (int i = 0; i < 12; ++i)
-        QVERIFY(m_home->storeSent(Message::sent(kSecure, QStringLiteral("1"), QStringLiteral("earlier %1").arg(i))));
+        QVERIFY(m_home->chatHistory().storeSent(Message::sent(kSecure, QStringLiteral("1"), QStringLiteral("earlier %1").arg(i))));
     startPeer(kSecure, &*m_second);
     QCOMPARE(send(kSecure, QStringLiteral("refused")).outcome, MessageSender::Outcome::Refused);
     auto page = openPage(kSecure, dark);
@@ -463,7 +459,7 @@ void TestSecurePeer::changedIdentityWarnsUntilTrusted()
     QCOMPARE(m_home->trust().pin(kSecure)->fingerprint, m_second->fingerprint());
     page->sendText(QStringLiteral("are you there?"));
     QTRY_COMPARE(m_peers[kSecure]->got.size(), 1);
-    QCOMPARE(m_peers[kSecure]->got.front().second, m_home->identity()->fingerprint());
+    QCOMPARE(m_peers[kSecure]->got.front().second, m_home->identity().identity()->fingerprint());
     QTRY_COMPARE(page->messages().size(), 14);
     QCOMPARE(page->inputRow()->field()->text(), QString());
 }
@@ -494,6 +490,7 @@ void TestSecurePeer::theBannerTrustsOnlyTheCodeItShows()
     QVERIFY(banner->code()->text() != firstShown);
     QCOMPARE(banner->code()->text(), m_home->trust().code(kSecure, true));
     QVERIFY2(banner->text()->text().contains(QStringLiteral("changed again")), qPrintable(banner->text()->text()));
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-identity-changed-again")));
 
     // A certificate that arrives between the last look and the click, before the banner is told.
     startPeer(kSecure, &*fourth);
@@ -587,7 +584,7 @@ void TestSecurePeer::downgradeAsksBeforeSendingUnencrypted()
         QVERIFY(button->mapTo(page->identityWarning(), QPoint(0, button->height())).y() <= page->identityWarning()->height() - style::kWarningBannerPadding / 2);
         QCOMPARE(page->inputRow()->field()->text(), QStringLiteral("in clear?"));
         QVERIFY(page->messages().isEmpty());
-        QVERIFY(m_home->history(kSecure)->size() == 1); // the first message alone
+        QVERIFY(m_home->chatHistory().history(kSecure)->size() == 1); // the first message alone
         QVERIFY(m_peers[kSecure]->got.isEmpty());
         QVERIFY(test::saveRender(*page, QStringLiteral("conversation-downgraded")));
         return;
@@ -613,7 +610,7 @@ void TestSecurePeer::unverifiedMessagesAreMarked()
     listPeer(kPlain, QStringLiteral("Old copy"));
     pin(kSecure);
     QCOMPARE(send(kPlain, QStringLiteral("plain")).outcome, MessageSender::Outcome::Sent);
-    QSignalSpy received(m_home.get(), &HomeState::messageReceived);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     for (const QString &from : {kSecure, kPlain}) {
         QTcpSocket socket;
         QVERIFY(socket.bind(QHostAddress(from)));
@@ -662,8 +659,8 @@ void TestSecurePeer::damagedIdentityNamesTheWayOut()
     damaged.close();
     QFile::setPermissions(damaged.fileName(), QFile::ReadOwner | QFile::WriteOwner);
     startHome();
-    QVERIFY(!m_home->identity());
-    QVERIFY(!m_home->identityProblem().isEmpty());
+    QVERIFY(!m_home->identity().identity());
+    QVERIFY(!m_home->identity().identityProblem().isEmpty());
     startPeer(kPlain, nullptr);
     listPeer(kPlain, QStringLiteral("Old copy"));
     auto page = openPage(kPlain, false);
@@ -701,7 +698,7 @@ void TestSecurePeer::damagedPinsAreToldInTheWindow()
     damaged.write("{\"pins\": [garbage");
     damaged.close();
     startHome();
-    QVERIFY(m_home->identity());
+    QVERIFY(m_home->identity().identity());
     const QString problem = m_home->trust().pinsProblem();
     QVERIFY(problem.contains(QStringLiteral("the pinned identities of the peers cannot be read")));
 

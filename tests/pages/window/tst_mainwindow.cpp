@@ -4,6 +4,7 @@
 #include "pagesfixture.h"
 #include "shell/homestate.h"
 #include "support/freeport.h"
+#include "support/loopbackendpoints.h"
 #include "support/testenvironment.h"
 
 #include <QElapsedTimer>
@@ -28,11 +29,7 @@ void TestMainWindow::fixedSizeAndCloseRequest()
     QTemporaryDir data;
     ListDownloads downloads;
     HomeState::Endpoints endpoints;
-    endpoints.messagePort = test::freeTcpPort();
-    endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
-    endpoints.discoveryPort = test::freeUdpPort();
-    endpoints.broadcastAddress = QHostAddress(QHostAddress::LocalHost);
-    endpoints.dataFolder = data.path();
+    endpoints = ryvo::test::loopbackEndpoints(data.path());
     // The plain wire only: the secure channel is tested on its own.
     endpoints.securePort = 0;
     endpoints.peerSecurePort = 0;

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "common/result.h"
+#include "store/chatdb.h"
+#include "store/historypage.h"
+#include "store/message.h"
+#include "store/searchindex.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <limits>
+#include <memory>
+
+namespace ryvo {
+
+class PeerTable;
+class SearchIndexer;
+
+// The history of every conversation for the fronts: the store (chatDB) opened in the data folder
+// for the whole run, its search index kept current (SearchIndexer), and every listed peer's
+// preview in the peer table kept as the newest message exchanged with it. A store that cannot be
+// opened leaves the program running without history; every statement on it then fails with a
+// console line. Owned by the home state; lives on the event loop thread, where each write runs
+// SQLite's commit, with its disk flush, before it returns.
+class ChatHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHistoryPageSize = 100;
+    static constexpr qint64 kNewest = std::numeric_limits<qint64>::max();
+
+    // `dataFolder` empty: the per-application data folder. `devices` must outlive this.
+    ChatHistory(const QString &dataFolder, PeerTable &devices, QObject *parent = nullptr);
+    ~ChatHistory() override;
+
+    // Stops the index builder and closes the store; harmless when repeated.
+    void close();
+    // The store itself, for what lives beside it (the pins of the peers' identities).
+    chatDB &store() { return m_db; }
+    // The preview of the newest message exchanged with `ipAddress`; empty when there is none.
+    Result<QString> newestPreview(const QString &ipAddress);
+
+    // The newest 100 messages exchanged with the peer at `ipAddress`, oldest first.
+    Result<QList<Message>> history(const QString &ipAddress);
+    // Pages of the conversation with `ipAddress`, by row id (chatDB::historyBefore and
+    // historyAfter): the `limit` rows before `beforeId` (kNewest: the newest rows) or after
+    // `afterId`, oldest first.
+    Result<HistoryPage> historyBefore(const QString &ipAddress, qint64 beforeId, int limit = kHistoryPageSize);
+    Result<HistoryPage> historyAfter(const QString &ipAddress, qint64 afterId, int limit = kHistoryPageSize);
+    // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
+    // peer it went to.
+    Result<qint64> storeSent(const Message &message);
+    // Sets the delivery status of the sent row `rowId`.
+    Result<void> updateStatus(qint64 rowId, const QString &status);
+    // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
+    // again (empty when nothing is left).
+    Result<void> deleteConversation(const QString &ipAddress);
+
+    // Stores received messages in one transaction; on failure none is stored. The caller
+    // acknowledges them, then tells them with tellReceived().
+    Result<void> storeReceived(const QList<Message> &messages);
+    // Each stored received message sets its sender's preview and is announced by messageReceived().
+    void tellReceived(const QList<Message> &messages);
+
+    // The newest sql::kSearchLimit messages of every conversation whose text holds the words of
+    // `text` (SearchIndex::search), newest first. Messages stored a moment ago are indexed
+    // first; while a large history is still being indexed, the result covers only the indexed
+    // part and says so. Fails when the history has no search index.
+    struct SearchResult
+    {
+        QList<SearchHit> hits;
+        bool complete = true;
+    };
+    Result<SearchResult> search(const QString &text);
+    // Builds and follows the search index; its signals tell a build's progress.
+    const SearchIndexer &searchIndexer() const { return *m_indexer; }
+
+    // The offers sent to the peer at `ipAddress` that it fetched, with when.
+    Result<QList<OfferFetch>> fetchedOffers(const QString &ipAddress);
+    // Records the offer stored as `messageId` as fetched now by `peerAddress` (offerFetched()).
+    void recordOfferFetched(qint64 messageId, const QString &peerAddress);
+
+signals:
+    // A chat message was received and stored; the sender's preview already shows it.
+    void messageReceived(const ryvo::Message &message);
+    // The peer at `peerAddress` fetched a file offered to it; fetchedOffers() tells which.
+    void offerFetched(const QString &peerAddress);
+
+private:
+    PeerTable &m_devices;
+    chatDB m_db;
+    std::unique_ptr<SearchIndexer> m_indexer;
+};
+
+} // namespace ryvo
