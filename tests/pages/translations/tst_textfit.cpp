@@ -149,7 +149,7 @@ void TestTextFit::desktop()
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("holiday.jpg")));
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("gone.pdf")));
     QVERIFY(receive(home, kAnn, QStringLiteral("1"), QString(3000, QLatin1Char('w'))));
-    QVERIFY(home.storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Thanks, lovely!"))));
+    QVERIFY(home.chatHistory().storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Thanks, lovely!"))));
     QVERIFY(homePage.openConversation(kAnn));
     CommunicateWidget &page = *homePage.communicateKey();
     QTRY_COMPARE(page.messageList()->entries().size(), 5);
@@ -208,7 +208,7 @@ void TestTextFit::desktop()
     window.pages().pop();
 
     DeviceWidget &devices = *homePage.deviceKey();
-    home.setInterfaceProbe([] { return false; });
+    home.network().setInterfaceProbe([] { return false; });
     homePage.refreshCallback(true);
     QTRY_VERIFY(devices.networkLine()->isVisible());
     check(window, QStringLiteral("no-network"));
@@ -225,7 +225,7 @@ void TestTextFit::phone()
     QVERIFY(hear(home, QStringLiteral("Ann"), QStringLiteral("01"), kAnn));
     QVERIFY(receive(home, kAnn, QStringLiteral("1"), QStringLiteral("On my way.")));
     QVERIFY(receive(home, kAnn, QStringLiteral("2"), QStringLiteral("holiday.jpg")));
-    QVERIFY(home.storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("See you soon"))));
+    QVERIFY(home.chatHistory().storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("See you soon"))));
     check(*phone, QStringLiteral("phone"));
     QVERIFY(phone->homePage().openConversation(kAnn));
     QTRY_VERIFY(phone->homePage().communicateKey() && phone->homePage().communicateKey()->isVisible());
