@@ -160,7 +160,7 @@
         <translation>كان %1 يتواصل بأمان من قبل، وهو الآن يعرض اتصالًا غير مشفّر فقط، لذلك لم تُرسَل رسالتك. هل تريد إرسالها دون تشفير؟ يمكن لأي شخص على الشبكة قراءتها، وقد لا يكون %1 هو من يستلمها.</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>عدم الإرسال</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>يُدعم ملف واحد فقط</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>ملف %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,17 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1، %n غير مقروءة</numerusform>
-            <numerusform>%1، رسالة واحدة غير مقروءة</numerusform>
-            <numerusform>%1، رسالتان غير مقروءتين</numerusform>
-            <numerusform>%1، %n رسائل غير مقروءة</numerusform>
-            <numerusform>%1، %n رسالة غير مقروءة</numerusform>
-            <numerusform>%1، %n رسالة غير مقروءة</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>غائب</translation>
@@ -246,6 +244,46 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>غائب: آخر ظهور عند %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n غير مقروءة</numerusform>
+            <numerusform>رسالة واحدة غير مقروءة</numerusform>
+            <numerusform>رسالتان غير مقروءتين</numerusform>
+            <numerusform>%n رسائل غير مقروءة</numerusform>
+            <numerusform>%n رسالة غير مقروءة</numerusform>
+            <numerusform>%n رسالة غير مقروءة</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>غائب</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>، </translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone أو iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>حاسوب</translation>
     </message>
 </context>
 <context>
@@ -479,6 +517,24 @@
         <source>Download</source>
         <translation>تنزيل</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>أنت</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>ملف %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1، %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1، %2: %3، %4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -502,15 +558,15 @@
         <translation>لا توجد قناة آمنة</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>لا يمكن استخدام هوية هذا الجهاز للقناة الآمنة، لذلك تُرسَل الرسائل والملفات دون تشفير، ولا يُكتب إلى الأجهزة التي تواصلت معه بأمان من قبل.</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>لم يُتحقَّق من هويات الأجهزة</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>تتعذّر قراءة الهويات المحفوظة لأجهزتك، لذلك لا يُتحقَّق من هوية أي جهاز في هذا التشغيل: لن يُتعرَّف على جهاز تحققت منه من قبل، وما يرسله بأمان يُعلَّم بأنه لم يُتحقَّق منه، ولا تُحفظ أي هوية جديدة.</translation>
     </message>
     <message>
@@ -663,7 +719,7 @@
         <translation>تم التحقق: قارنت هذا الرمز مع %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>تغيّرت هوية %1. هذا رمز هويته الجديدة: قارنه قبل أن تختار «الثقة بالهوية الجديدة» في المحادثة.</translation>
     </message>
     <message>

@@ -4,10 +4,10 @@
 <context>
     <name>ryvo::DeviceListModel</name>
     <message numerus="yes">
-        <source>%1, %n unread</source>
+        <source>%n unread</source>
         <translation>
-            <numerusform>%1, %n unread</numerusform>
-            <numerusform>%1, %n unread</numerusform>
+            <numerusform>%n unread</numerusform>
+            <numerusform>%n unread</numerusform>
         </translation>
     </message>
 </context>

@@ -160,7 +160,7 @@
         <translation>%1 se comunicaba antes de forma segura y ahora solo ofrece una conexión sin cifrar, así que tu mensaje no se envió. ¿Enviarlo sin cifrar? Cualquiera en la red podría leerlo, y puede que no sea %1 quien lo reciba.</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>No enviar</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>Solo se admite un único archivo</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>archivo %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,13 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1, %n sin leer</numerusform>
-            <numerusform>%1, %n sin leer</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>Ausente</translation>
@@ -242,6 +244,42 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>Ausente: última señal a las %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n sin leer</numerusform>
+            <numerusform>%n sin leer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone o iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>ordenador</translation>
     </message>
 </context>
 <context>
@@ -463,6 +501,24 @@
         <source>Download</source>
         <translation>Descargar</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>Tú</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>archivo %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1, %2: %3, %4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -486,15 +542,15 @@
         <translation>Sin canal seguro</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>La identidad de este dispositivo para el canal seguro no se puede usar, así que los mensajes y archivos van sin cifrar, y no se escribe a los dispositivos que antes se comunicaban con él de forma segura.</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>Identidades de los dispositivos sin comprobar</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Las identidades guardadas de tus dispositivos no se pueden leer, así que en esta sesión no se comprueba ninguna identidad: un dispositivo que verificaste antes no se reconoce, lo que envía de forma segura se marca como sin verificar y no se guarda ninguna identidad nueva.</translation>
     </message>
     <message>
@@ -643,7 +699,7 @@
         <translation>Verificado: comparaste este código con %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>La identidad de %1 ha cambiado. Este es el código de su nueva identidad: compáralo antes de elegir «Confiar en la nueva identidad» en la conversación.</translation>
     </message>
     <message>

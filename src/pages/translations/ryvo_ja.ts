@@ -160,7 +160,7 @@
         <translation>%1 は以前は安全に通信していましたが、現在は暗号化されていない接続のみを提供しているため、メッセージは送信されませんでした。暗号化せずに送信しますか？ネットワーク上の誰でも読むことができ、受け取るのが %1 ではない可能性もあります。</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>送信しない</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>一度に 1 つのファイルのみ対応しています</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>ファイル %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,12 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1、未読 %n 件</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>不在</translation>
@@ -241,6 +244,41 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>不在：最後の応答 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>未読 %n 件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>不在</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone または iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>コンピューター</translation>
     </message>
 </context>
 <context>
@@ -459,6 +497,24 @@
         <source>Download</source>
         <translation>ダウンロード</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>自分</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>ファイル %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1、%2：%3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1、%2：%3、%4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -482,15 +538,15 @@
         <translation>安全なチャネルがありません</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>このデバイスの安全なチャネル用 ID を使用できないため、メッセージとファイルは暗号化されずに送られ、以前に安全に通信していたデバイスには何も送信されません。</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>デバイスの ID を確認していません</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>デバイス用に保存された ID を読み込めないため、今回の実行ではどの ID も確認されません：以前に検証したデバイスは認識されず、安全に送信されたものは未検証として表示され、新しい ID は保存されません。</translation>
     </message>
     <message>
@@ -638,7 +694,7 @@
         <translation>検証済み：このコードを %1 と照合しました。</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>%1 の ID が変わりました。これは新しい ID のコードです：会話で「新しい ID を信頼」を選ぶ前に照合してください。</translation>
     </message>
     <message>

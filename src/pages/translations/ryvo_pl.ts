@@ -160,7 +160,7 @@
         <translation>%1 wcześniej komunikował się bezpiecznie, a teraz oferuje tylko połączenie nieszyfrowane, więc Twoja wiadomość nie została wysłana. Wysłać ją bez szyfrowania? Każdy w sieci mógłby ją przeczytać i może ją odebrać ktoś inny niż %1.</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>Nie wysyłaj</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>Obsługiwany jest tylko jeden plik</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>plik %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,14 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1, %n nieprzeczytana</numerusform>
-            <numerusform>%1, %n nieprzeczytane</numerusform>
-            <numerusform>%1, %n nieprzeczytanych</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>Nieobecny</translation>
@@ -243,6 +244,43 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>Nieobecny: ostatnio słyszany o %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n nieprzeczytana</numerusform>
+            <numerusform>%n nieprzeczytane</numerusform>
+            <numerusform>%n nieprzeczytanych</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>nieobecny</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone lub iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>komputer</translation>
     </message>
 </context>
 <context>
@@ -467,6 +505,24 @@
         <source>Download</source>
         <translation>Pobierz</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>Ty</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>plik %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1, %2: %3, %4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -490,15 +546,15 @@
         <translation>Brak bezpiecznego kanału</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Tożsamości tego urządzenia dla bezpiecznego kanału nie można użyć, więc wiadomości i pliki idą bez szyfrowania, a do urządzeń, które wcześniej komunikowały się z nim bezpiecznie, nic nie jest wysyłane.</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>Tożsamości urządzeń niesprawdzone</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Nie można odczytać tożsamości zapisanych dla Twoich urządzeń, więc w tej sesji żadna tożsamość nie jest sprawdzana: wcześniej zweryfikowane urządzenie nie zostanie rozpoznane, to, co wysyła bezpiecznie, jest oznaczane jako niezweryfikowane, a żadna nowa tożsamość nie jest zapisywana.</translation>
     </message>
     <message>
@@ -648,7 +704,7 @@
         <translation>Zweryfikowano: porównano ten kod z %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>Tożsamość %1 się zmieniła. To jest kod jego nowej tożsamości: porównaj go, zanim wybierzesz w rozmowie „Zaufaj nowej tożsamości”.</translation>
     </message>
     <message>

@@ -160,7 +160,7 @@
         <translation>%1 раньше связывался защищённо, а теперь предлагает только незашифрованное соединение, поэтому ваше сообщение не отправлено. Отправить его без шифрования? Любой в сети сможет его прочитать, и получить его может не %1.</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>Не отправлять</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>Можно только один файл</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,14 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1, %n непрочитанное</numerusform>
-            <numerusform>%1, %n непрочитанных</numerusform>
-            <numerusform>%1, %n непрочитанных</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>Нет на связи</translation>
@@ -243,6 +244,43 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>Нет на связи: последний раз в %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n непрочитанное</numerusform>
+            <numerusform>%n непрочитанных</numerusform>
+            <numerusform>%n непрочитанных</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>нет на связи</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone или iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>компьютер</translation>
     </message>
 </context>
 <context>
@@ -467,6 +505,24 @@
         <source>Download</source>
         <translation>Скачать</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>Вы</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1, %2: %3, %4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -490,15 +546,15 @@
         <translation>Нет защищённого канала</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Удостоверение этого устройства для защищённого канала нельзя использовать, поэтому сообщения и файлы идут без шифрования, а устройствам, которые раньше связывались с ним защищённо, ничего не отправляется.</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>Удостоверения устройств не проверяются</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Сохранённые удостоверения ваших устройств не удаётся прочитать, поэтому в этом сеансе ни одно удостоверение не проверяется: ранее проверенное устройство не будет узнано, то, что оно отправляет защищённо, помечается как непроверенное, и новые удостоверения не сохраняются.</translation>
     </message>
     <message>
@@ -648,7 +704,7 @@
         <translation>Проверено: вы сравнили этот код с %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>Удостоверение %1 изменилось. Это код его нового удостоверения: сравните его, прежде чем выбрать «Доверять новому удостоверению» в беседе.</translation>
     </message>
     <message>

@@ -160,7 +160,7 @@
         <translation>%1 раніше спілкувався захищено, а тепер пропонує лише незашифроване з’єднання, тому ваше повідомлення не надіслано. Надіслати його без шифрування? Будь-хто в мережі зможе його прочитати, і отримати його може не %1.</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>Не надсилати</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>Можна лише один файл</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,14 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1, %n непрочитане</numerusform>
-            <numerusform>%1, %n непрочитані</numerusform>
-            <numerusform>%1, %n непрочитаних</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>Немає на зв’язку</translation>
@@ -243,6 +244,43 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>Немає на зв’язку: востаннє о %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n непрочитане</numerusform>
+            <numerusform>%n непрочитані</numerusform>
+            <numerusform>%n непрочитаних</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>немає на зв’язку</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone або iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>комп’ютер</translation>
     </message>
 </context>
 <context>
@@ -467,6 +505,24 @@
         <source>Download</source>
         <translation>Завантажити</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>Ви</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1, %2: %3, %4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -490,15 +546,15 @@
         <translation>Немає захищеного каналу</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Посвідчення цього пристрою для захищеного каналу не можна використати, тому повідомлення й файли йдуть без шифрування, а пристроям, які раніше спілкувалися з ним захищено, нічого не надсилається.</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>Посвідчення пристроїв не перевіряються</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Збережені посвідчення ваших пристроїв не вдається прочитати, тому в цьому сеансі жодне посвідчення не перевіряється: раніше перевірений пристрій не буде впізнано, те, що він надсилає захищено, позначається як неперевірене, і нові посвідчення не зберігаються.</translation>
     </message>
     <message>
@@ -648,7 +704,7 @@
         <translation>Перевірено: ви порівняли цей код із %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>Посвідчення %1 змінилося. Це код його нового посвідчення: порівняйте його, перш ніж вибрати «Довіряти новому посвідченню» в розмові.</translation>
     </message>
     <message>

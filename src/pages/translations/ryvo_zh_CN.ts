@@ -160,7 +160,7 @@
         <translation>%1 之前使用安全连接，现在只提供未加密的连接，因此你的消息未发送。要以未加密方式发送吗？网络上的任何人都可能读到它，而且接收它的可能不是 %1。</translation>
     </message>
     <message>
-        <source>Don&apos;t send</source>
+        <source>Don't send</source>
         <translation>不发送</translation>
     </message>
     <message>
@@ -199,6 +199,15 @@
         <source>Only support single file</source>
         <translation>仅支持单个文件</translation>
     </message>
+    <message>
+        <source>file %1</source>
+        <translation>文件 %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DBusNotificationSink</name>
@@ -228,12 +237,6 @@
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
-    <message numerus="yes">
-        <source>%1, %n unread</source>
-        <translation>
-            <numerusform>%1，%n 条未读</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Away</source>
         <translation>离开</translation>
@@ -241,6 +244,41 @@
     <message>
         <source>Away: last heard at %1</source>
         <translation>离开：最后一次收到信号于 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n 条未读</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>离开</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone 或 iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>电脑</translation>
     </message>
 </context>
 <context>
@@ -459,6 +497,24 @@
         <source>Download</source>
         <translation>下载</translation>
     </message>
+    <message>
+        <source>You</source>
+        <translation>你</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>文件 %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1，%2：%3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1，%2：%3，%4</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>
@@ -482,15 +538,15 @@
         <translation>没有安全通道</translation>
     </message>
     <message>
-        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>本设备用于安全通道的身份无法使用，因此消息和文件将以未加密方式传送，之前与其安全通信过的设备将不会收到任何内容。</translation>
     </message>
     <message>
-        <source>Peers&apos; identities not checked</source>
+        <source>Peers' identities not checked</source>
         <translation>未检查设备身份</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>无法读取为你的设备保存的身份，因此本次运行不会检查任何设备的身份：之前验证过的设备不会被识别，其安全发送的内容会被标记为未验证，也不会保存新的身份。</translation>
     </message>
     <message>
@@ -638,7 +694,7 @@
         <translation>已验证：你已将此代码与 %1 比对。</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
         <translation>%1 的身份已更改。这是其新身份的代码：在对话中选择“信任新身份”之前请先比对。</translation>
     </message>
     <message>
