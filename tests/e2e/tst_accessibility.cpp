@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,7 @@ private:
     QJsonObject walker(const QStringList &arguments, int timeoutMs = 60'000);
     // The tree once a row whose name starts with `row` is shown.
     QJsonObject treeWithRow(const QString &row);
+    bool focusWindow();
 
     std::unique_ptr<TestNetwork> m_network;
     std::unique_ptr<HeadlessPeer> m_peer;
@@ -71,7 +73,7 @@ void TestAccessibility::initTestCase()
     const QString reason = TestNetwork::skipReason();
     if (!reason.isEmpty())
         QSKIP(qPrintable(reason));
-    for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("dbus-daemon")}) {
+    for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("dbus-daemon"), QStringLiteral("xdotool")}) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             QSKIP(qPrintable(tool + QStringLiteral(" is not installed (scripts/install-deps.sh installs it)")));
     }
@@ -120,6 +122,9 @@ bool TestAccessibility::startXvfb()
 bool TestAccessibility::startBus()
 {
     m_busAddress = QStringLiteral("unix:path=") + m_home.filePath(QStringLiteral("bus"));
+    // What the bus starts (the accessibility bus and its registry, which sends the keys a screen
+    // reader asks for) sees the test's display.
+    m_bus.setProcessEnvironment(environment());
     m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                 QStringLiteral("--address=") + m_busAddress});
     return m_bus.waitForStarted() && QTest::qWaitFor([this] { return QFile::exists(m_home.filePath(QStringLiteral("bus"))); }, 10'000);
@@ -195,6 +200,18 @@ QJsonObject TestAccessibility::treeWithRow(const QString &row)
     return tree;
 }
 
+bool TestAccessibility::focusWindow()
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--name"), QStringLiteral("^RYVO$"), QStringLiteral("windowfocus"),
+                                              QStringLiteral("--sync")});
+    return xdotool.waitForFinished(30'000) && xdotool.exitCode() == 0;
+}
+
 void TestAccessibility::germanAndNamed()
 {
     const QJsonObject tree = treeWithRow(QStringLiteral("Peer"));
@@ -209,6 +226,9 @@ void TestAccessibility::germanAndNamed()
 void TestAccessibility::sendByAccessibilityAlone()
 {
     QVERIFY2(!treeWithRow(QStringLiteral("Peer")).isEmpty(), qPrintable(m_failure));
+    // The keyboard's focus goes to the window, as a desktop's window manager gives it; the keys a
+    // screen reader sends (through AT-SPI's registry) go there.
+    QVERIFY(focusWindow());
     const QJsonObject sent = walker({QStringLiteral("send"), QStringLiteral("Peer"), QStringLiteral("Grüße über AT-SPI")});
     QVERIFY2(!sent.isEmpty(), qPrintable(m_failure));
     QCOMPARE(sent.value(QStringLiteral("field")).toString(), QStringLiteral("Nachricht"));
@@ -240,9 +260,10 @@ void TestAccessibility::sendByAccessibilityAlone()
     QTest::qWaitFor([&] {
         tree = walker({QStringLiteral("tree")});
         shown = names(tree);
-        return shown.filter(QStringLiteral("Peer, ")).filter(QStringLiteral(": Antwort vom Peer")).size() == 1;
+        return !shown.filter(QRegularExpression(QStringLiteral("^Peer, .+: Antwort vom Peer$"))).isEmpty();
     }, 20'000);
-    QVERIFY2(shown.filter(QStringLiteral(": Antwort vom Peer")).size() == 1, qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(shown.filter(QRegularExpression(QStringLiteral("^Peer, .+: Antwort vom Peer$"))).size() == 1,
+             qPrintable(shown.join(QLatin1Char('|'))));
     const QStringList own = shown.filter(QStringLiteral(": Grüße über AT-SPI, "));
     QVERIFY2(own.size() == 1 && own.first().startsWith(QStringLiteral("Du, "))
                  && (own.first().endsWith(QStringLiteral(", Zugestellt")) || own.first().endsWith(QStringLiteral(", Gesendet"))),

@@ -160,7 +160,7 @@
         <translation>كان %1 يتواصل بأمان من قبل، وهو الآن يعرض اتصالًا غير مشفّر فقط، لذلك لم تُرسَل رسالتك. هل تريد إرسالها دون تشفير؟ يمكن لأي شخص على الشبكة قراءتها، وقد لا يكون %1 هو من يستلمها.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>عدم الإرسال</translation>
     </message>
     <message>
@@ -558,15 +558,15 @@
         <translation>لا توجد قناة آمنة</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>لا يمكن استخدام هوية هذا الجهاز للقناة الآمنة، لذلك تُرسَل الرسائل والملفات دون تشفير، ولا يُكتب إلى الأجهزة التي تواصلت معه بأمان من قبل.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>لم يُتحقَّق من هويات الأجهزة</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>تتعذّر قراءة الهويات المحفوظة لأجهزتك، لذلك لا يُتحقَّق من هوية أي جهاز في هذا التشغيل: لن يُتعرَّف على جهاز تحققت منه من قبل، وما يرسله بأمان يُعلَّم بأنه لم يُتحقَّق منه، ولا تُحفظ أي هوية جديدة.</translation>
     </message>
     <message>
@@ -719,7 +719,7 @@
         <translation>تم التحقق: قارنت هذا الرمز مع %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>تغيّرت هوية %1. هذا رمز هويته الجديدة: قارنه قبل أن تختار «الثقة بالهوية الجديدة» في المحادثة.</translation>
     </message>
     <message>

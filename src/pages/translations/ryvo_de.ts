@@ -160,7 +160,7 @@
         <translation>%1 hat zuvor sicher kommuniziert und bietet jetzt nur eine unverschlüsselte Verbindung an, daher wurde Ihre Nachricht nicht gesendet. Unverschlüsselt senden? Jeder im Netzwerk könnte sie lesen, und vielleicht empfängt sie gar nicht %1.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Nicht senden</translation>
     </message>
     <message>
@@ -542,15 +542,15 @@
         <translation>Kein sicherer Kanal</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Die Identität dieses Geräts für den sicheren Kanal ist nicht verwendbar. Nachrichten und Dateien gehen daher unverschlüsselt, und an Geräte, die zuvor sicher mit ihm kommuniziert haben, wird nichts gesendet.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Identitäten der Geräte nicht geprüft</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Die für Ihre Geräte gespeicherten Identitäten können nicht gelesen werden, daher wird in dieser Sitzung keine Identität geprüft: Ein zuvor überprüftes Gerät wird nicht wiedererkannt, was es sicher sendet, wird als nicht überprüft markiert, und keine neue Identität wird gespeichert.</translation>
     </message>
     <message>
@@ -699,7 +699,7 @@
         <translation>Überprüft: Sie haben diesen Code mit %1 verglichen.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>Die Identität von %1 hat sich geändert. Dies ist der Code der neuen Identität: Vergleichen Sie ihn, bevor Sie in der Unterhaltung „Der neuen Identität vertrauen“ wählen.</translation>
     </message>
     <message>

@@ -160,7 +160,7 @@
         <translation>%1 se comunicaba antes de forma segura y ahora solo ofrece una conexión sin cifrar, así que tu mensaje no se envió. ¿Enviarlo sin cifrar? Cualquiera en la red podría leerlo, y puede que no sea %1 quien lo reciba.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>No enviar</translation>
     </message>
     <message>
@@ -542,15 +542,15 @@
         <translation>Sin canal seguro</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>La identidad de este dispositivo para el canal seguro no se puede usar, así que los mensajes y archivos van sin cifrar, y no se escribe a los dispositivos que antes se comunicaban con él de forma segura.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Identidades de los dispositivos sin comprobar</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Las identidades guardadas de tus dispositivos no se pueden leer, así que en esta sesión no se comprueba ninguna identidad: un dispositivo que verificaste antes no se reconoce, lo que envía de forma segura se marca como sin verificar y no se guarda ninguna identidad nueva.</translation>
     </message>
     <message>
@@ -699,7 +699,7 @@
         <translation>Verificado: comparaste este código con %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>La identidad de %1 ha cambiado. Este es el código de su nueva identidad: compáralo antes de elegir «Confiar en la nueva identidad» en la conversación.</translation>
     </message>
     <message>

@@ -13,23 +13,23 @@
     <name>TrustMark</name>
     <message>
         <source>Encrypted. Not verified yet: compare the verification code to be sure.</source>
-        <translation>Chiffré. Pas encore vérifié : comparez le code de vérification pour en être sûr.</translation>
+        <translation>Chiffré. Pas encore vérifié&#xa0;: comparez le code de vérification pour en être sûr.</translation>
     </message>
     <message>
         <source>Encrypted and verified: you compared the verification code.</source>
-        <translation>Chiffré et vérifié : vous avez comparé le code de vérification.</translation>
+        <translation>Chiffré et vérifié&#xa0;: vous avez comparé le code de vérification.</translation>
     </message>
     <message>
         <source>Identity changed: nothing is sent until you trust the new identity.</source>
-        <translation>Identité modifiée : rien n’est envoyé tant que vous ne faites pas confiance à la nouvelle identité.</translation>
+        <translation>Identité modifiée&#xa0;: rien n’est envoyé tant que vous ne faites pas confiance à la nouvelle identité.</translation>
     </message>
     <message>
         <source>No longer encrypted: it offers only an unencrypted connection now, and nothing is sent until you allow it.</source>
-        <translation>Plus chiffré : l’appareil n’offre plus qu’une connexion non chiffrée, et rien n’est envoyé tant que vous ne l’autorisez pas.</translation>
+        <translation>Plus chiffré&#xa0;: l’appareil n’offre plus qu’une connexion non chiffrée, et rien n’est envoyé tant que vous ne l’autorisez pas.</translation>
     </message>
     <message>
         <source>Not encrypted: you allowed an unencrypted connection.</source>
-        <translation>Non chiffré : vous avez autorisé une connexion non chiffrée.</translation>
+        <translation>Non chiffré&#xa0;: vous avez autorisé une connexion non chiffrée.</translation>
     </message>
     <message>
         <source>Encrypted, not verified</source>
@@ -60,7 +60,7 @@
     </message>
     <message>
         <source>The IPv4 address of a device that the search does not find, for example on another subnet. It is searched now and whenever %1 searches.</source>
-        <translation>L’adresse IPv4 d’un appareil que la recherche ne trouve pas, par exemple sur un autre sous-réseau. Elle est recherchée maintenant et à chaque recherche de %1.</translation>
+        <translation>L’adresse IPv4 d’un appareil que la recherche ne trouve pas, par exemple sur un autre sous-réseau. Elle est recherchée maintenant et à chaque recherche de&#xa0;%1.</translation>
     </message>
     <message>
         <source>IPv4 address</source>
@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>Added addresses:</source>
-        <translation>Adresses ajoutées :</translation>
+        <translation>Adresses ajoutées&#xa0;:</translation>
     </message>
     <message>
         <source>Added addresses</source>
@@ -88,11 +88,11 @@
     </message>
     <message>
         <source>Enter an IPv4 address such as %1.</source>
-        <translation>Saisissez une adresse IPv4 comme %1.</translation>
+        <translation>Saisissez une adresse IPv4 comme&#xa0;%1.</translation>
     </message>
     <message>
         <source>Searching %1: the device is listed when it answers.</source>
-        <translation>Recherche de %1 : l’appareil apparaît dans la liste dès qu’il répond.</translation>
+        <translation>Recherche de&#xa0;%1&#xa0;: l’appareil apparaît dans la liste dès qu’il répond.</translation>
     </message>
     <message>
         <source>%1 is no longer searched.</source>
@@ -141,26 +141,26 @@
     </message>
     <message>
         <source>The offer of %1 could not be saved in the history, so it was not sent.</source>
-        <translation>L’offre de %1 n’a pas pu être enregistrée dans l’historique, elle n’a donc pas été envoyée.</translation>
+        <translation>L’offre de&#xa0;%1 n’a pas pu être enregistrée dans l’historique, elle n’a donc pas été envoyée.</translation>
     </message>
     <message>
         <source>%1 is not among the files offered from here: choose it again to offer it.</source>
-        <translation>%1 ne fait pas partie des fichiers offerts depuis cet appareil : choisissez-le à nouveau pour l’offrir.</translation>
+        <translation>%1 ne fait pas partie des fichiers offerts depuis cet appareil&#xa0;: choisissez-le à nouveau pour l’offrir.</translation>
     </message>
     <message>
         <source>Not sent: %1.</source>
-        <translation>Non envoyé : %1.</translation>
+        <translation>Non envoyé&#xa0;:&#xa0;%1.</translation>
     </message>
     <message>
         <source>Send unencrypted?</source>
-        <translation>Envoyer sans chiffrement ?</translation>
+        <translation>Envoyer sans chiffrement&#xa0;?</translation>
     </message>
     <message>
         <source>%1 spoke securely before and now offers only an unencrypted connection, so your message was not sent. Send it unencrypted? Anyone on the network could read it, and it may not be %1 that receives it.</source>
-        <translation>%1 communiquait auparavant de façon sécurisée et n’offre plus qu’une connexion non chiffrée : votre message n’a donc pas été envoyé. L’envoyer sans chiffrement ? N’importe qui sur le réseau pourrait le lire, et ce n’est peut-être pas %1 qui le reçoit.</translation>
+        <translation>%1 communiquait auparavant de façon sécurisée et n’offre plus qu’une connexion non chiffrée&#xa0;: votre message n’a donc pas été envoyé. L’envoyer sans chiffrement&#xa0;? N’importe qui sur le réseau pourrait le lire, et ce n’est peut-être pas&#xa0;%1 qui le reçoit.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Ne pas envoyer</translation>
     </message>
     <message>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Not encrypted: not reached over the secure channel yet.</source>
-        <translation>Non chiffré : pas encore joint par le canal sécurisé.</translation>
+        <translation>Non chiffré&#xa0;: pas encore joint par le canal sécurisé.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -189,7 +189,7 @@
     </message>
     <message>
         <source>Delete all chat history?</source>
-        <translation>Supprimer tout l’historique de discussion ?</translation>
+        <translation>Supprimer tout l’historique de discussion&#xa0;?</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -206,7 +206,7 @@
     <message>
         <source>%1: %2</source>
         <comment>new message read aloud: who: what</comment>
-        <translation>%1 : %2</translation>
+        <translation>%1&#xa0;: %2</translation>
     </message>
 </context>
 <context>
@@ -243,7 +243,7 @@
     </message>
     <message>
         <source>Away: last heard at %1</source>
-        <translation>Absent : dernier signe à %1</translation>
+        <translation>Absent&#xa0;: dernier signe à&#xa0;%1</translation>
     </message>
     <message numerus="yes">
         <source>%n unread</source>
@@ -314,11 +314,11 @@
     </message>
     <message>
         <source>No network connection: other devices cannot be found.</source>
-        <translation>Pas de connexion réseau : impossible de trouver d’autres appareils.</translation>
+        <translation>Pas de connexion réseau&#xa0;: impossible de trouver d’autres appareils.</translation>
     </message>
     <message>
         <source>The search for devices could not start: its network port is in use.</source>
-        <translation>La recherche d’appareils n’a pas pu démarrer : son port réseau est occupé.</translation>
+        <translation>La recherche d’appareils n’a pas pu démarrer&#xa0;: son port réseau est occupé.</translation>
     </message>
 </context>
 <context>
@@ -361,23 +361,23 @@
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation>%1 sur %2</translation>
+        <translation>%1 sur&#xa0;%2</translation>
     </message>
     <message>
         <source>Interrupted: %1</source>
-        <translation>Interrompu : %1</translation>
+        <translation>Interrompu&#xa0;:&#xa0;%1</translation>
     </message>
     <message>
         <source>Failed: %1</source>
-        <translation>Échec : %1</translation>
+        <translation>Échec&#xa0;:&#xa0;%1</translation>
     </message>
     <message>
         <source>Saved as %1</source>
-        <translation>Enregistré sous %1</translation>
+        <translation>Enregistré sous&#xa0;%1</translation>
     </message>
     <message>
         <source>%1%</source>
-        <translation>%1 %</translation>
+        <translation>%1&#xa0;%</translation>
     </message>
     <message>
         <source>%1/s</source>
@@ -399,7 +399,7 @@
     </message>
     <message>
         <source>%1 h %2 min left</source>
-        <translation>%1 h %2 min restantes</translation>
+        <translation>%1 h&#xa0;%2 min restantes</translation>
     </message>
 </context>
 <context>
@@ -410,11 +410,11 @@
     </message>
     <message>
         <source>The identity of %1 changed again while this was shown: the code below is new. Compare it with the one %1 shows in its Verify… dialog before you trust it:</source>
-        <translation>L’identité de %1 a de nouveau changé pendant cet affichage : le code ci-dessous est nouveau. Comparez-le avec celui que %1 affiche dans sa fenêtre « Vérifier… » avant de lui faire confiance :</translation>
+        <translation>L’identité de&#xa0;%1 a de nouveau changé pendant cet affichage&#xa0;: le code ci-dessous est nouveau. Comparez-le avec celui que&#xa0;%1 affiche dans sa fenêtre «&#xa0;Vérifier…&#xa0;» avant de lui faire confiance&#xa0;:</translation>
     </message>
     <message>
         <source>The identity of %1 has changed: nothing is sent to it until you trust the new identity. Before you do, compare this code with the one %1 shows in its Verify… dialog:</source>
-        <translation>L’identité de %1 a changé : rien ne lui est envoyé tant que vous ne faites pas confiance à la nouvelle identité. Avant cela, comparez ce code avec celui que %1 affiche dans sa fenêtre « Vérifier… » :</translation>
+        <translation>L’identité de&#xa0;%1 a changé&#xa0;: rien ne lui est envoyé tant que vous ne faites pas confiance à la nouvelle identité. Avant cela, comparez ce code avec celui que&#xa0;%1 affiche dans sa fenêtre «&#xa0;Vérifier…&#xa0;»&#xa0;:</translation>
     </message>
     <message>
         <source>Trust the new identity</source>
@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>%1 spoke securely before and now offers only an unencrypted connection: nothing is sent to it unless you allow that.</source>
-        <translation>%1 communiquait auparavant de façon sécurisée et n’offre plus qu’une connexion non chiffrée : rien ne lui est envoyé sauf si vous l’autorisez.</translation>
+        <translation>%1 communiquait auparavant de façon sécurisée et n’offre plus qu’une connexion non chiffrée&#xa0;: rien ne lui est envoyé sauf si vous l’autorisez.</translation>
     </message>
     <message>
         <source>Allow unencrypted</source>
@@ -430,7 +430,7 @@
     </message>
     <message>
         <source>Verification code of the new identity %1</source>
-        <translation>Code de vérification de la nouvelle identité %1</translation>
+        <translation>Code de vérification de la nouvelle identité&#xa0;%1</translation>
     </message>
 </context>
 <context>
@@ -449,7 +449,7 @@
     </message>
     <message>
         <source>Offer a file to %1</source>
-        <translation>Offrir un fichier à %1</translation>
+        <translation>Offrir un fichier à&#xa0;%1</translation>
     </message>
 </context>
 <context>
@@ -460,7 +460,7 @@
     </message>
     <message>
         <source>This message did not come over the secure channel from the identity this device knows for its sender: it may not be from them.</source>
-        <translation>Ce message n’est pas arrivé par le canal sécurisé depuis l’identité que cet appareil connaît pour son expéditeur : il ne vient peut-être pas de lui.</translation>
+        <translation>Ce message n’est pas arrivé par le canal sécurisé depuis l’identité que cet appareil connaît pour son expéditeur&#xa0;: il ne vient peut-être pas de lui.</translation>
     </message>
     <message>
         <source>Send again</source>
@@ -479,15 +479,15 @@
     </message>
     <message>
         <source>Offered file %1</source>
-        <translation>Fichier offert %1</translation>
+        <translation>Fichier offert&#xa0;%1</translation>
     </message>
     <message>
         <source>Download %1</source>
-        <translation>Télécharger %1</translation>
+        <translation>Télécharger&#xa0;%1</translation>
     </message>
     <message>
         <source>Fetched by %1 at %2</source>
-        <translation>Récupéré par %1 à %2</translation>
+        <translation>Récupéré par&#xa0;%1 à&#xa0;%2</translation>
     </message>
     <message>
         <source>Copy text</source>
@@ -512,12 +512,12 @@
     <message>
         <source>%1, %2: %3</source>
         <comment>who, when: what</comment>
-        <translation>%1, %2 : %3</translation>
+        <translation>%1, %2&#xa0;: %3</translation>
     </message>
     <message>
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
-        <translation>%1, %2 : %3, %4</translation>
+        <translation>%1, %2&#xa0;: %3, %4</translation>
     </message>
 </context>
 <context>
@@ -542,16 +542,16 @@
         <translation>Pas de canal sécurisé</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
-        <translation>L’identité de cet appareil pour le canal sécurisé est inutilisable : les messages et fichiers partent donc sans chiffrement, et rien n’est envoyé aux appareils qui communiquaient avec lui de façon sécurisée.</translation>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <translation>L’identité de cet appareil pour le canal sécurisé est inutilisable&#xa0;: les messages et fichiers partent donc sans chiffrement, et rien n’est envoyé aux appareils qui communiquaient avec lui de façon sécurisée.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Identités des appareils non vérifiées</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
-        <translation>Les identités enregistrées pour vos appareils ne peuvent pas être lues : aucune identité n’est donc vérifiée pendant cette session. Un appareil vérifié auparavant n’est pas reconnu, ce qu’il envoie de façon sécurisée est marqué non vérifié, et aucune nouvelle identité n’est enregistrée.</translation>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <translation>Les identités enregistrées pour vos appareils ne peuvent pas être lues&#xa0;: aucune identité n’est donc vérifiée pendant cette session. Un appareil vérifié auparavant n’est pas reconnu, ce qu’il envoie de façon sécurisée est marqué non vérifié, et aucune nouvelle identité n’est enregistrée.</translation>
     </message>
     <message>
         <source>%1 on social media</source>
@@ -592,11 +592,11 @@
     </message>
     <message>
         <source>Preparing the history for search: %1 %</source>
-        <translation>Préparation de l’historique pour la recherche : %1 %</translation>
+        <translation>Préparation de l’historique pour la recherche&#xa0;:&#xa0;%1&#xa0;%</translation>
     </message>
     <message>
         <source>The history cannot be searched: %1</source>
-        <translation>Impossible de rechercher dans l’historique : %1</translation>
+        <translation>Impossible de rechercher dans l’historique&#xa0;:&#xa0;%1</translation>
     </message>
     <message>
         <source>No message holds these words.</source>
@@ -608,7 +608,7 @@
     </message>
     <message>
         <source>This message did not come over the secure channel from the identity this device knows for its sender: it may not be from them.</source>
-        <translation>Ce message n’est pas arrivé par le canal sécurisé depuis l’identité que cet appareil connaît pour son expéditeur : il ne vient peut-être pas de lui.</translation>
+        <translation>Ce message n’est pas arrivé par le canal sécurisé depuis l’identité que cet appareil connaît pour son expéditeur&#xa0;: il ne vient peut-être pas de lui.</translation>
     </message>
 </context>
 <context>
@@ -623,7 +623,7 @@
     </message>
     <message>
         <source>Device name:     </source>
-        <translation>Nom de l’appareil :     </translation>
+        <translation>Nom de l’appareil&#xa0;:     </translation>
     </message>
     <message>
         <source>Device name</source>
@@ -631,7 +631,7 @@
     </message>
     <message>
         <source>The name other devices see; press Enter to save it</source>
-        <translation>Le nom que voient les autres appareils ; appuyez sur Entrée pour l’enregistrer</translation>
+        <translation>Le nom que voient les autres appareils&#xa0;; appuyez sur Entrée pour l’enregistrer</translation>
     </message>
     <message>
         <source>Show desktop notifications for new messages</source>
@@ -643,14 +643,14 @@
     </message>
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
-        <translation>Le nom n’a pas été enregistré : %1. Les autres appareils voient toujours l’ancien nom.</translation>
+        <translation>Le nom n’a pas été enregistré&#xa0;:&#xa0;%1. Les autres appareils voient toujours l’ancien nom.</translation>
     </message>
 </context>
 <context>
     <name>ryvo::TrayIcon</name>
     <message>
         <source>Show %1</source>
-        <translation>Afficher %1</translation>
+        <translation>Afficher&#xa0;%1</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -659,8 +659,8 @@
     <message numerus="yes">
         <source>%1: %n unread message(s)</source>
         <translation>
-            <numerusform>%1 : %n message non lu</numerusform>
-            <numerusform>%1 : %n messages non lus</numerusform>
+            <numerusform>%1&#xa0;:&#xa0;%n message non lu</numerusform>
+            <numerusform>%1&#xa0;:&#xa0;%n messages non lus</numerusform>
         </translation>
     </message>
 </context>
@@ -672,7 +672,7 @@
     </message>
     <message>
         <source>Verify %1</source>
-        <translation>Vérifier %1</translation>
+        <translation>Vérifier&#xa0;%1</translation>
     </message>
     <message>
         <source>Verification code</source>
@@ -688,19 +688,19 @@
     </message>
     <message>
         <source>%1 has not been reached over the secure channel yet, so there is no code to compare. Once a message has gone to it encrypted, its code shows here.</source>
-        <translation>%1 n’a pas encore été joint par le canal sécurisé : il n’y a donc pas de code à comparer. Dès qu’un message lui aura été envoyé chiffré, son code s’affichera ici.</translation>
+        <translation>%1 n’a pas encore été joint par le canal sécurisé&#xa0;: il n’y a donc pas de code à comparer. Dès qu’un message lui aura été envoyé chiffré, son code s’affichera ici.</translation>
     </message>
     <message>
         <source>Messages with %1 are encrypted. You have not verified its identity yet.</source>
-        <translation>Les messages avec %1 sont chiffrés. Vous n’avez pas encore vérifié son identité.</translation>
+        <translation>Les messages avec&#xa0;%1 sont chiffrés. Vous n’avez pas encore vérifié son identité.</translation>
     </message>
     <message>
         <source>Verified: you compared this code with %1.</source>
-        <translation>Vérifié : vous avez comparé ce code avec %1.</translation>
+        <translation>Vérifié&#xa0;: vous avez comparé ce code avec&#xa0;%1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
-        <translation>L’identité de %1 a changé. Voici le code de sa nouvelle identité : comparez-le avant de choisir « Faire confiance à la nouvelle identité » dans la conversation.</translation>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <translation>L’identité de&#xa0;%1 a changé. Voici le code de sa nouvelle identité&#xa0;: comparez-le avant de choisir «&#xa0;Faire confiance à la nouvelle identité&#xa0;» dans la conversation.</translation>
     </message>
     <message>
         <source>%1 spoke securely before and now offers only an unencrypted connection. This is the code of the identity it had.</source>
@@ -708,27 +708,27 @@
     </message>
     <message>
         <source>You allowed an unencrypted connection with %1. This is the code of the identity it had when it last spoke securely.</source>
-        <translation>Vous avez autorisé une connexion non chiffrée avec %1. Voici le code de l’identité qu’il avait lors de sa dernière communication sécurisée.</translation>
+        <translation>Vous avez autorisé une connexion non chiffrée avec&#xa0;%1. Voici le code de l’identité qu’il avait lors de sa dernière communication sécurisée.</translation>
     </message>
     <message>
         <source>This device has no identity for the secure channel, so there is no code to compare.</source>
-        <translation>Cet appareil n’a pas d’identité pour le canal sécurisé : il n’y a donc pas de code à comparer.</translation>
+        <translation>Cet appareil n’a pas d’identité pour le canal sécurisé&#xa0;: il n’y a donc pas de code à comparer.</translation>
     </message>
     <message>
         <source>Verification code %1</source>
-        <translation>Code de vérification %1</translation>
+        <translation>Code de vérification&#xa0;%1</translation>
     </message>
     <message>
         <source>Compare this code with the one %1 shows in its own Verify… dialog, in person or on a call where you know the voice. If both show the same digits, your messages go between your two devices and nobody in between. Do not compare it in a message sent through RYVO itself.</source>
-        <translation>Comparez ce code avec celui que %1 affiche dans sa propre fenêtre « Vérifier… », en personne ou lors d’un appel où vous reconnaissez la voix. Si les deux affichent les mêmes chiffres, vos messages circulent entre vos deux appareils sans personne entre les deux. Ne le comparez pas dans un message envoyé par RYVO lui-même.</translation>
+        <translation>Comparez ce code avec celui que&#xa0;%1 affiche dans sa propre fenêtre «&#xa0;Vérifier…&#xa0;», en personne ou lors d’un appel où vous reconnaissez la voix. Si les deux affichent les mêmes chiffres, vos messages circulent entre vos deux appareils sans personne entre les deux. Ne le comparez pas dans un message envoyé par RYVO lui-même.</translation>
     </message>
     <message>
         <source>Fingerprint of the new identity of %1</source>
-        <translation>Empreinte de la nouvelle identité de %1</translation>
+        <translation>Empreinte de la nouvelle identité de&#xa0;%1</translation>
     </message>
     <message>
         <source>Fingerprint of %1</source>
-        <translation>Empreinte de %1</translation>
+        <translation>Empreinte de&#xa0;%1</translation>
     </message>
     <message>
         <source>None</source>
@@ -747,7 +747,7 @@
     <name>ryvo::WelcomeView</name>
     <message>
         <source>Welcome to %1</source>
-        <translation>Bienvenue dans %1</translation>
+        <translation>Bienvenue dans&#xa0;%1</translation>
     </message>
     <message>
         <source>%1 allows Mac, Windows, Linux, Android/iPhone to communicate with each other, send messages or files. To use this application:
@@ -763,19 +763,19 @@ Notes:
 2), Drag and drop functionality supports only one file at once.
 
 Any question please contact us: %3.</source>
-        <translation>%1 permet aux Mac, Windows, Linux, Android/iPhone de communiquer entre eux et d’envoyer des messages ou des fichiers. Pour utiliser cette application :
+        <translation>%1 permet aux Mac, Windows, Linux, Android/iPhone de communiquer entre eux et d’envoyer des messages ou des fichiers. Pour utiliser cette application&#xa0;:
 
-1. Téléchargez les applications depuis %2.
+1. Téléchargez les applications depuis&#xa0;%2.
 2. Installez-les sur un ordinateur ou un téléphone.
-3. Lancez l’application : elle découvre tous les appareils pris en charge.
-4. Touchez un appareil pour vous connecter ; vous pouvez alors lui envoyer du texte ou des fichiers.
+3. Lancez l’application&#xa0;: elle découvre tous les appareils pris en charge.
+4. Touchez un appareil pour vous connecter&#xa0;; vous pouvez alors lui envoyer du texte ou des fichiers.
 5. L’application permet de glisser-déposer un fichier pour l’envoyer à d’autres appareils.
 
-Remarques :
-1) La découverte des appareils utilise le multicast IGMP ; assurez-vous que votre pare-feu autorise cette application.
+Remarques&#xa0;:
+1) La découverte des appareils utilise le multicast IGMP&#xa0;; assurez-vous que votre pare-feu autorise cette application.
 2) Le glisser-déposer ne prend en charge qu’un fichier à la fois.
 
-Pour toute question, contactez-nous : %3.</translation>
+Pour toute question, contactez-nous&#xa0;:&#xa0;%3.</translation>
     </message>
 </context>
 </TS>

@@ -160,7 +160,7 @@
         <translation>%1 prima comunicava in modo sicuro e ora offre solo una connessione non cifrata, quindi il tuo messaggio non è stato inviato. Inviarlo senza cifratura? Chiunque sulla rete potrebbe leggerlo, e potrebbe non essere %1 a riceverlo.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Non inviare</translation>
     </message>
     <message>
@@ -542,15 +542,15 @@
         <translation>Nessun canale sicuro</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>L’identità di questo dispositivo per il canale sicuro non è utilizzabile, quindi messaggi e file viaggiano senza cifratura, e ai dispositivi che prima comunicavano in modo sicuro non viene scritto nulla.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Identità dei dispositivi non controllate</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Le identità salvate per i tuoi dispositivi non possono essere lette, quindi in questa sessione nessuna identità viene controllata: un dispositivo verificato in precedenza non viene riconosciuto, ciò che invia in modo sicuro è segnato come non verificato e nessuna nuova identità viene salvata.</translation>
     </message>
     <message>
@@ -699,7 +699,7 @@
         <translation>Verificato: hai confrontato questo codice con %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>L’identità di %1 è cambiata. Questo è il codice della sua nuova identità: confrontalo prima di scegliere «Fidati della nuova identità» nella conversazione.</translation>
     </message>
     <message>

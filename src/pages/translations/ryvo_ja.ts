@@ -160,7 +160,7 @@
         <translation>%1 は以前は安全に通信していましたが、現在は暗号化されていない接続のみを提供しているため、メッセージは送信されませんでした。暗号化せずに送信しますか？ネットワーク上の誰でも読むことができ、受け取るのが %1 ではない可能性もあります。</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>送信しない</translation>
     </message>
     <message>
@@ -538,15 +538,15 @@
         <translation>安全なチャネルがありません</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>このデバイスの安全なチャネル用 ID を使用できないため、メッセージとファイルは暗号化されずに送られ、以前に安全に通信していたデバイスには何も送信されません。</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>デバイスの ID を確認していません</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>デバイス用に保存された ID を読み込めないため、今回の実行ではどの ID も確認されません：以前に検証したデバイスは認識されず、安全に送信されたものは未検証として表示され、新しい ID は保存されません。</translation>
     </message>
     <message>
@@ -694,7 +694,7 @@
         <translation>検証済み：このコードを %1 と照合しました。</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>%1 の ID が変わりました。これは新しい ID のコードです：会話で「新しい ID を信頼」を選ぶ前に照合してください。</translation>
     </message>
     <message>

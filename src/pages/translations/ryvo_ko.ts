@@ -160,7 +160,7 @@
         <translation>%1은(는) 전에는 안전하게 통신했지만 지금은 암호화되지 않은 연결만 제공하므로 메시지를 보내지 않았습니다. 암호화하지 않고 보낼까요? 네트워크의 누구나 읽을 수 있고, 받는 쪽이 %1이(가) 아닐 수도 있습니다.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>보내지 않기</translation>
     </message>
     <message>
@@ -407,11 +407,11 @@
     </message>
     <message>
         <source>The identity of %1 changed again while this was shown: the code below is new. Compare it with the one %1 shows in its Verify… dialog before you trust it:</source>
-        <translation>이 내용이 표시되는 동안 %1의 신원이 다시 바뀌었습니다: 아래 코드는 새 코드입니다. 신뢰하기 전에 %1이(가) 자신의 "확인…" 대화 상자에 표시하는 코드와 비교하세요:</translation>
+        <translation>이 내용이 표시되는 동안 %1의 신원이 다시 바뀌었습니다: 아래 코드는 새 코드입니다. 신뢰하기 전에 %1이(가) 자신의 &quot;확인…&quot; 대화 상자에 표시하는 코드와 비교하세요:</translation>
     </message>
     <message>
         <source>The identity of %1 has changed: nothing is sent to it until you trust the new identity. Before you do, compare this code with the one %1 shows in its Verify… dialog:</source>
-        <translation>%1의 신원이 바뀌었습니다: 새 신원을 신뢰할 때까지 아무것도 보내지 않습니다. 그 전에 이 코드를 %1이(가) 자신의 "확인…" 대화 상자에 표시하는 코드와 비교하세요:</translation>
+        <translation>%1의 신원이 바뀌었습니다: 새 신원을 신뢰할 때까지 아무것도 보내지 않습니다. 그 전에 이 코드를 %1이(가) 자신의 &quot;확인…&quot; 대화 상자에 표시하는 코드와 비교하세요:</translation>
     </message>
     <message>
         <source>Trust the new identity</source>
@@ -538,15 +538,15 @@
         <translation>보안 채널 없음</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>이 기기의 보안 채널용 신원을 사용할 수 없어 메시지와 파일이 암호화되지 않은 채 전송되며, 전에 이 기기와 안전하게 통신한 기기에는 아무것도 보내지 않습니다.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>기기 신원을 확인하지 않음</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>기기에 대해 저장된 신원을 읽을 수 없어 이번 실행에서는 어떤 신원도 확인하지 않습니다: 전에 확인한 기기를 알아보지 못하고, 안전하게 보낸 내용은 확인되지 않음으로 표시되며, 새 신원은 저장되지 않습니다.</translation>
     </message>
     <message>
@@ -694,8 +694,8 @@
         <translation>확인됨: 이 코드를 %1과(와) 비교했습니다.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
-        <translation>%1의 신원이 바뀌었습니다. 새 신원의 코드입니다: 대화에서 "새 신원 신뢰"를 선택하기 전에 비교하세요.</translation>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <translation>%1의 신원이 바뀌었습니다. 새 신원의 코드입니다: 대화에서 &quot;새 신원 신뢰&quot;를 선택하기 전에 비교하세요.</translation>
     </message>
     <message>
         <source>%1 spoke securely before and now offers only an unencrypted connection. This is the code of the identity it had.</source>
@@ -715,7 +715,7 @@
     </message>
     <message>
         <source>Compare this code with the one %1 shows in its own Verify… dialog, in person or on a call where you know the voice. If both show the same digits, your messages go between your two devices and nobody in between. Do not compare it in a message sent through RYVO itself.</source>
-        <translation>이 코드를 %1이(가) 자신의 "확인…" 대화 상자에 표시하는 코드와 직접 만나거나 목소리를 아는 통화에서 비교하세요. 둘 다 같은 숫자를 표시하면 메시지는 중간에 아무도 없이 두 기기 사이에서만 오갑니다. RYVO 자체로 보낸 메시지로 비교하지 마세요.</translation>
+        <translation>이 코드를 %1이(가) 자신의 &quot;확인…&quot; 대화 상자에 표시하는 코드와 직접 만나거나 목소리를 아는 통화에서 비교하세요. 둘 다 같은 숫자를 표시하면 메시지는 중간에 아무도 없이 두 기기 사이에서만 오갑니다. RYVO 자체로 보낸 메시지로 비교하지 마세요.</translation>
     </message>
     <message>
         <source>Fingerprint of the new identity of %1</source>

@@ -160,7 +160,7 @@
         <translation>%1 wcześniej komunikował się bezpiecznie, a teraz oferuje tylko połączenie nieszyfrowane, więc Twoja wiadomość nie została wysłana. Wysłać ją bez szyfrowania? Każdy w sieci mógłby ją przeczytać i może ją odebrać ktoś inny niż %1.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Nie wysyłaj</translation>
     </message>
     <message>
@@ -546,15 +546,15 @@
         <translation>Brak bezpiecznego kanału</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Tożsamości tego urządzenia dla bezpiecznego kanału nie można użyć, więc wiadomości i pliki idą bez szyfrowania, a do urządzeń, które wcześniej komunikowały się z nim bezpiecznie, nic nie jest wysyłane.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Tożsamości urządzeń niesprawdzone</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Nie można odczytać tożsamości zapisanych dla Twoich urządzeń, więc w tej sesji żadna tożsamość nie jest sprawdzana: wcześniej zweryfikowane urządzenie nie zostanie rozpoznane, to, co wysyła bezpiecznie, jest oznaczane jako niezweryfikowane, a żadna nowa tożsamość nie jest zapisywana.</translation>
     </message>
     <message>
@@ -704,7 +704,7 @@
         <translation>Zweryfikowano: porównano ten kod z %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>Tożsamość %1 się zmieniła. To jest kod jego nowej tożsamości: porównaj go, zanim wybierzesz w rozmowie „Zaufaj nowej tożsamości”.</translation>
     </message>
     <message>

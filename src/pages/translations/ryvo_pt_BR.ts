@@ -160,7 +160,7 @@
         <translation>%1 se comunicava antes com segurança e agora oferece só uma conexão sem criptografia, por isso sua mensagem não foi enviada. Enviar sem criptografia? Qualquer pessoa na rede poderia lê-la, e talvez não seja %1 quem a recebe.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Não enviar</translation>
     </message>
     <message>
@@ -542,15 +542,15 @@
         <translation>Sem canal seguro</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>A identidade deste dispositivo para o canal seguro não pode ser usada, por isso mensagens e arquivos vão sem criptografia, e nada é enviado aos dispositivos que antes se comunicavam com ele com segurança.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Identidades dos dispositivos não verificadas</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>As identidades salvas dos seus dispositivos não podem ser lidas, por isso nenhuma identidade é conferida nesta sessão: um dispositivo que você verificou antes não é reconhecido, o que ele envia com segurança é marcado como não verificado, e nenhuma identidade nova é salva.</translation>
     </message>
     <message>
@@ -699,7 +699,7 @@
         <translation>Verificado: você comparou este código com %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>A identidade de %1 mudou. Este é o código da nova identidade: compare-o antes de escolher “Confiar na nova identidade” na conversa.</translation>
     </message>
     <message>

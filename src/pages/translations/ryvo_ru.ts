@@ -160,7 +160,7 @@
         <translation>%1 раньше связывался защищённо, а теперь предлагает только незашифрованное соединение, поэтому ваше сообщение не отправлено. Отправить его без шифрования? Любой в сети сможет его прочитать, и получить его может не %1.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Не отправлять</translation>
     </message>
     <message>
@@ -546,15 +546,15 @@
         <translation>Нет защищённого канала</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Удостоверение этого устройства для защищённого канала нельзя использовать, поэтому сообщения и файлы идут без шифрования, а устройствам, которые раньше связывались с ним защищённо, ничего не отправляется.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Удостоверения устройств не проверяются</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Сохранённые удостоверения ваших устройств не удаётся прочитать, поэтому в этом сеансе ни одно удостоверение не проверяется: ранее проверенное устройство не будет узнано, то, что оно отправляет защищённо, помечается как непроверенное, и новые удостоверения не сохраняются.</translation>
     </message>
     <message>
@@ -704,7 +704,7 @@
         <translation>Проверено: вы сравнили этот код с %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>Удостоверение %1 изменилось. Это код его нового удостоверения: сравните его, прежде чем выбрать «Доверять новому удостоверению» в беседе.</translation>
     </message>
     <message>

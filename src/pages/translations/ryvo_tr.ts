@@ -160,7 +160,7 @@
         <translation>%1 daha önce güvenli iletişim kuruyordu ve şimdi yalnızca şifresiz bağlantı sunuyor, bu yüzden iletiniz gönderilmedi. Şifresiz gönderilsin mi? Ağdaki herkes okuyabilir ve onu alan %1 olmayabilir.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Gönderme</translation>
     </message>
     <message>
@@ -332,7 +332,7 @@
     </message>
     <message>
         <source>Save to Downloads</source>
-        <translation>İndirilenler'e kaydet</translation>
+        <translation>İndirilenler&apos;e kaydet</translation>
     </message>
     <message>
         <source>Save the file into the download folder, with progress and resume</source>
@@ -538,15 +538,15 @@
         <translation>Güvenli kanal yok</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Bu cihazın güvenli kanal kimliği kullanılamıyor, bu yüzden iletiler ve dosyalar şifresiz gider ve daha önce onunla güvenli iletişim kurmuş cihazlara hiçbir şey yazılmaz.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Cihaz kimlikleri denetlenmedi</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Cihazlarınız için kaydedilen kimlikler okunamıyor, bu yüzden bu oturumda hiçbir kimlik denetlenmiyor: daha önce doğruladığınız bir cihaz tanınmaz, güvenli gönderdikleri doğrulanmadı olarak işaretlenir ve yeni kimlik kaydedilmez.</translation>
     </message>
     <message>
@@ -627,7 +627,7 @@
     </message>
     <message>
         <source>The name other devices see; press Enter to save it</source>
-        <translation>Diğer cihazların gördüğü ad; kaydetmek için Enter'a basın</translation>
+        <translation>Diğer cihazların gördüğü ad; kaydetmek için Enter&apos;a basın</translation>
     </message>
     <message>
         <source>Show desktop notifications for new messages</source>
@@ -694,7 +694,7 @@
         <translation>Doğrulandı: bu kodu %1 ile karşılaştırdınız.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>%1 kimliği değişti. Bu, yeni kimliğinin kodu: sohbette “Yeni kimliğe güven” seçeneğini seçmeden önce karşılaştırın.</translation>
     </message>
     <message>

@@ -160,7 +160,7 @@
         <translation>%1 раніше спілкувався захищено, а тепер пропонує лише незашифроване з’єднання, тому ваше повідомлення не надіслано. Надіслати його без шифрування? Будь-хто в мережі зможе його прочитати, і отримати його може не %1.</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>Не надсилати</translation>
     </message>
     <message>
@@ -546,15 +546,15 @@
         <translation>Немає захищеного каналу</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>Посвідчення цього пристрою для захищеного каналу не можна використати, тому повідомлення й файли йдуть без шифрування, а пристроям, які раніше спілкувалися з ним захищено, нічого не надсилається.</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>Посвідчення пристроїв не перевіряються</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>Збережені посвідчення ваших пристроїв не вдається прочитати, тому в цьому сеансі жодне посвідчення не перевіряється: раніше перевірений пристрій не буде впізнано, те, що він надсилає захищено, позначається як неперевірене, і нові посвідчення не зберігаються.</translation>
     </message>
     <message>
@@ -704,7 +704,7 @@
         <translation>Перевірено: ви порівняли цей код із %1.</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>Посвідчення %1 змінилося. Це код його нового посвідчення: порівняйте його, перш ніж вибрати «Довіряти новому посвідченню» в розмові.</translation>
     </message>
     <message>

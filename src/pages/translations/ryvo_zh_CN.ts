@@ -160,7 +160,7 @@
         <translation>%1 之前使用安全连接，现在只提供未加密的连接，因此你的消息未发送。要以未加密方式发送吗？网络上的任何人都可能读到它，而且接收它的可能不是 %1。</translation>
     </message>
     <message>
-        <source>Don't send</source>
+        <source>Don&apos;t send</source>
         <translation>不发送</translation>
     </message>
     <message>
@@ -538,15 +538,15 @@
         <translation>没有安全通道</translation>
     </message>
     <message>
-        <source>This device's identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
         <translation>本设备用于安全通道的身份无法使用，因此消息和文件将以未加密方式传送，之前与其安全通信过的设备将不会收到任何内容。</translation>
     </message>
     <message>
-        <source>Peers' identities not checked</source>
+        <source>Peers&apos; identities not checked</source>
         <translation>未检查设备身份</translation>
     </message>
     <message>
-        <source>The identities pinned for your peers cannot be read, so no peer's identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
         <translation>无法读取为你的设备保存的身份，因此本次运行不会检查任何设备的身份：之前验证过的设备不会被识别，其安全发送的内容会被标记为未验证，也不会保存新的身份。</translation>
     </message>
     <message>
@@ -694,7 +694,7 @@
         <translation>已验证：你已将此代码与 %1 比对。</translation>
     </message>
     <message>
-        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose "Trust the new identity" in the conversation.</source>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
         <translation>%1 的身份已更改。这是其新身份的代码：在对话中选择“信任新身份”之前请先比对。</translation>
     </message>
     <message>

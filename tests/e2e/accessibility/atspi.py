@@ -23,7 +23,7 @@ NAMED_ROLES = {
     pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT,
     pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SLIDER,
     pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB,
-    pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST, pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME,
+    pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST, pyatspi.ROLE_DIALOG,
 }
 
 
@@ -67,7 +67,14 @@ def tree():
         entry = describe(node)
         if node.getRole() in NAMED_ROLES or node.name:
             controls.append(entry)
-        if node.getRole() in NAMED_ROLES and not entry["name"].strip():
+        editable = node.getRole() == pyatspi.ROLE_TEXT and node.getState().contains(pyatspi.STATE_EDITABLE)
+        # A window has a name; a frame inside one is a line or a box, nothing to operate.
+        window = node.getRole() == pyatspi.ROLE_FRAME and node.parent == app
+        if (node.getRole() in NAMED_ROLES or editable or window) and not entry["name"].strip():
+            # Where it is, to find it by: its place, size and the names inside it.
+            extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            entry["extents"] = [extents.x, extents.y, extents.width, extents.height]
+            entry["inside"] = [c.name for c, _ in nodes(node) if c is not node and c.name][:5]
             unnamed.append(entry)
     print(json.dumps({"controls": controls, "unnamed": unnamed}, ensure_ascii=False))
 
@@ -92,14 +99,24 @@ def send(row, text):
                 and (n.name or "").startswith(row))
     if item is None:
         raise SystemExit("no row named %r" % row)
-    # The keyboard's way to open a row: focus it and press Return.
-    item.queryComponent().grabFocus()
-    time.sleep(0.3)
-    press_return()
+    # The row's own action opens its conversation.
+    action = item.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Toggle" not in names:
+        raise SystemExit("the row %r has no Toggle action: %s" % (row, names))
+    action.doAction(names.index("Toggle"))
     field = find(app, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.getState().contains(pyatspi.STATE_EDITABLE)
                  and n.getState().contains(pyatspi.STATE_FOCUSABLE) and bool(n.name))
     if field is None:
-        raise SystemExit("no message field after opening %r" % row)
+        try:
+            action = item.queryAction()
+            actions = [action.getName(i) for i in range(action.nActions)]
+        except NotImplementedError:
+            actions = []
+        states = [pyatspi.stateToString(s) for s in item.getState().getStates()]
+        texts = [describe(n) for n, _ in nodes(app) if n.getRole() == pyatspi.ROLE_TEXT]
+        raise SystemExit("no message field after opening %r (row actions %s, states %s; texts %s)"
+                         % (row, actions, states, texts))
     field.queryComponent().grabFocus()
     time.sleep(0.3)
     field.queryEditableText().setTextContents(text)
