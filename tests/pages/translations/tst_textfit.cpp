@@ -1,5 +1,7 @@
 #include "common/typedobject.h"
+#include "pages/common/announcer.h"
 #include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/inputrow.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/addressdialog.h"
 #include "pages/devicelist/devicewidget.h"
@@ -158,6 +160,15 @@ void TestTextFit::desktop()
     entries.at(2)->downloadPanel()->save();
     QTRY_COMPARE(entries.at(2)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
     check(window, QStringLiteral("conversation"));
+    // A message arriving while the person types: the field keeps the keyboard, and the message
+    // is announced.
+    page.inputRow()->field()->setFocus();
+    QTRY_VERIFY(page.inputRow()->field()->hasFocus());
+    QVERIFY(receive(home, kAnn, QStringLiteral("1"), QStringLiteral("One more thing")));
+    QTRY_COMPARE(page.messageList()->entries().size(), 6);
+    QVERIFY(page.inputRow()->field()->hasFocus());
+    QVERIFY2(page.announcer()->lastAnnouncement().contains(QStringLiteral("One more thing")),
+             qPrintable(page.announcer()->lastAnnouncement()));
     if (language == QLatin1String("ar")) {
         // The device rows mirrored: Ann's icon at the row's right end, nothing at its left.
         auto *view = homePage.deviceKey()->findChild<QAbstractItemView *>();
