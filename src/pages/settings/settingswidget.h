@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,9 +67,19 @@ signals:
     void backRequested();
     void networkCheckRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Lays the form out for a page `width` wide: the name's label above its field, and the box's
+    // text in several lines, where a longer language does not fit beside or in one line.
+    void fitForm(int width);
+
     HomeState &m_home;
     AppBar *m_appBar = nullptr;
+    QGridLayout *m_form = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QString m_notificationsText;
     QLineEdit *m_nameField = nullptr;
     QCheckBox *m_notificationsBox = nullptr;
     QCheckBox *m_passOnBox = nullptr;
