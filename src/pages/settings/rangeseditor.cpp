@@ -23,7 +23,8 @@ RangesEditor::RangesEditor(WideSearch &search, QWidget *parent)
     m_list->setMaximumHeight(m_list->fontMetrics().height() * 5);
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("rangeField"));
-    m_field->setPlaceholderText(tr("192.168.2.0/24"));
+    // An example range, the same in every language.
+    m_field->setPlaceholderText(QStringLiteral("192.168.2.0/24"));
     m_field->setAccessibleName(tr("Address range to add"));
     m_field->setToolTip(tr("A subnet as address/prefix, at most a /22; its devices are searched by unicast"));
     label->setBuddy(m_field);

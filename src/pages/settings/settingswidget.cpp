@@ -129,7 +129,9 @@ void SettingsWidget::build()
             m_notificationsBox->setChecked(!enabled);
         }
     });
-    m_passOnBox = new QCheckBox(tr("Share the addresses of trusted devices with trusted devices"), this);
+    m_passOnText = tr("Share addresses with trusted devices");
+    m_passOnBox = new QCheckBox(m_passOnText, this);
+    m_passOnBox->setAccessibleName(m_passOnText);
     m_passOnBox->setObjectName(QStringLiteral("passOnBox"));
     m_passOnBox->setToolTip(tr("Lets devices on other subnets find each other through the devices both trust"));
     if (const Result<bool> enabled = m_home.wideSearch().passesOnAddresses(); enabled) {
@@ -211,6 +213,9 @@ void SettingsWidget::fitForm(int width)
     const QString lines = elidedLines(m_notificationsText, m_notificationsBox->font(), std::max(1, room - indicator), kBoxLines);
     if (m_notificationsBox->text() != lines)
         m_notificationsBox->setText(lines);
+    const QString passOnLines = elidedLines(m_passOnText, m_passOnBox->font(), std::max(1, room - indicator), kBoxLines);
+    if (m_passOnBox->text() != passOnLines)
+        m_passOnBox->setText(passOnLines);
 }
 
 void SettingsWidget::getHostName()

@@ -83,6 +83,7 @@ private:
     QLineEdit *m_nameField = nullptr;
     QCheckBox *m_notificationsBox = nullptr;
     QCheckBox *m_passOnBox = nullptr;
+    QString m_passOnText; // before it is broken into lines that fit
     RangesEditor *m_ranges = nullptr;
     QPushButton *m_networkCheck = nullptr;
     QLabel *m_message = nullptr;
