@@ -75,6 +75,8 @@ private:
     // `identity`, made and closed; `changes` counts the trust changes it must bring.
     void handshake(const Identity &identity, QSignalSpy &changes);
     qint64 historyBytes() const;
+    // Replaces the closed history with bytes that are no database; false when it could not.
+    bool garbleHistory() const;
 
     std::unique_ptr<test::TestEnvironment> m_environment;
 };
@@ -137,6 +139,15 @@ qint64 TestSecureRoutes::historyBytes() const
     for (const char *suffix : {"", "-wal", "-shm"})
         bytes += QFileInfo(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix))).size();
     return bytes;
+}
+
+bool TestSecureRoutes::garbleHistory() const
+{
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
+    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
+    const QByteArray garbage(8192, '\x5a');
+    return history.open(QIODevice::WriteOnly | QIODevice::Truncate) && history.write(garbage) == garbage.size();
 }
 
 void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
@@ -325,12 +336,7 @@ void TestSecureRoutes::pinsOutliveAGarbageHistory()
         handshake(*m_first, changes);
     }
     m_home.reset();
-    for (const char *suffix : {"-wal", "-shm"})
-        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
-    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
-    QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    history.write(QByteArray(8192, '\x5a'));
-    history.close();
+    QVERIFY(garbleHistory());
 
     startHome();
     QCOMPARE(m_home->trust().state(self), PeerTrust::State::Secure);
@@ -349,12 +355,7 @@ void TestSecureRoutes::aGarbageHistoryWithoutPinsFilePinsNothing()
     // A history from before the pins had a file of their own, now unreadable: its pins may have
     // named the address, so none is made.
     QFile::remove(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
-    for (const char *suffix : {"-wal", "-shm"})
-        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
-    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
-    QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    history.write(QByteArray(8192, '\x5a'));
-    history.close();
+    QVERIFY(garbleHistory());
     test::ConsoleCapture console;
     startHome();
     QVERIFY(!m_home->trust().pinsProblem().isEmpty());
