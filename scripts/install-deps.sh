@@ -9,6 +9,9 @@ packages=(
     libssl-dev # the identity of the secure channel is made with OpenSSL's own interface
     iproute2 curl nginx-light procps python3
     tcpdump # the secure channel's test looks at what crosses the link
+    # The site link speaks MQTT through libmosquitto; its tests start Debian's broker and read the
+    # inbox with a client of its own.
+    libmosquitto-dev mosquitto mosquitto-clients
     nftables # the secure channel's test drops or refuses what comes to one port
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
