@@ -31,6 +31,7 @@ struct Copy
     ReplayGuard guard;
     QList<SealedContent> received;
     int refused = 0;
+    int repeated = 0; // delivered again by the broker, not taken a second time
 
     QString certificateFile; // issued by the site's authority for this identity
 
@@ -41,9 +42,19 @@ struct Copy
         link = std::make_unique<SiteLink>(identity, nullptr, 2);
         QObject::connect(link.get(), &SiteLink::inboxReceived, link.get(), [this](const QByteArray &payload) {
             const sealed::Opened opened = sealed::open(payload, identity, pinned);
-            if (opened.status != sealed::Opened::Status::Opened
-                || guard.admit(opened.signer, opened.content.id, opened.content.sentAt, QDateTime::currentMSecsSinceEpoch())
-                    != ReplayGuard::Verdict::Fresh) {
+            if (opened.status != sealed::Opened::Status::Opened) {
+                ++refused;
+                return;
+            }
+            const ReplayGuard::Verdict verdict =
+                guard.admit(opened.signer, opened.content.id, opened.content.sentAt, QDateTime::currentMSecsSinceEpoch());
+            // QoS 1 delivers at least once: a broker may hand the same message on again (after
+            // its restart, say), which is taken once and is no refusal.
+            if (verdict == ReplayGuard::Verdict::Replayed) {
+                ++repeated;
+                return;
+            }
+            if (verdict != ReplayGuard::Verdict::Fresh) {
                 ++refused;
                 return;
             }
