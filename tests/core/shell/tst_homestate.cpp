@@ -21,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <unistd.h>
@@ -98,6 +99,7 @@ private slots:
     void unstoredMessagesAreNotAcknowledged();
     void burstIsStoredAndAcknowledgedInOrder();
     void failedCommitAcknowledgesNoneOfTheBurst();
+    void loopRunsWhileACommitWaits();
     void addDownloadKeepsEveryOffer();
     void stopsAreHarmlessWhenRepeated();
     void receivedMessagesSetThePreview();
@@ -408,6 +410,42 @@ void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
     QCOMPARE(peer.readAll(), kAck);
     QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList{QStringLiteral("later")});
     QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER refuse")));
+}
+
+void TestHomeState::loopRunsWhileACommitWaits()
+{
+    // Another connection holds the file's write lock, so the commit of the received message
+    // waits for it (SQLite's busy timeout) as it would for a slow disk.
+    chatDB peek;
+    QVERIFY(peek.initDB(m_data->path()));
+    QSqlQuery lock(peek.getDataBase());
+    QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+    auto release = qScopeGuard([&lock] { (void)lock.exec(QStringLiteral("ROLLBACK")); });
+
+    test::ConsoleCapture console;
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
+    QVERIFY(peer.waitForConnected());
+    peer.write(R"({"type":"1","content":"held"})");
+    QTRY_VERIFY(console.contains(QStringLiteral("incomingMessage: ")));
+
+    // The event loop keeps turning meanwhile, and nothing is acknowledged or announced.
+    int turns = 0;
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, this, [&turns] { ++turns; });
+    beat.start(1);
+    QTRY_VERIFY(turns >= 20);
+    QCOMPARE(peer.bytesAvailable(), qint64(0));
+    QCOMPARE(received.size(), 0);
+
+    // Once the lock is gone the commit goes through, and only then comes the acknowledgement.
+    release.dismiss();
+    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    QTRY_COMPARE(peer.bytesAvailable(), qint64(kAck.size()));
+    QCOMPARE(peer.readAll(), kAck);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList{QStringLiteral("held")});
 }
 
 void TestHomeState::addDownloadKeepsEveryOffer()
