@@ -106,11 +106,13 @@ void ChatHistory::storeReceived(const QList<Message> &messages, std::function<vo
         done(failure(QStringLiteral("not stored: the history is closed")));
         return;
     }
+    SearchIndexer *indexer = m_indexer.get();
     m_writer->run(
-        [messages](chatDB &db) -> Result<void> {
+        [messages, indexer](chatDB &db) -> Result<void> {
             // Printed by the store when it failed.
             if (const Result<void> stored = db.insertMessages(messages); !stored)
                 return failure(QStringLiteral("not stored: ") + stored.error());
+            indexer->historyChanged();
             return {};
         },
         this, std::move(done));
@@ -122,13 +124,12 @@ Result<void> ChatHistory::storeReceivedNow(const QList<Message> &messages)
     // shown, so the sender can tell they did not arrive. The store has printed why.
     if (const Result<void> stored = m_db.insertMessages(messages); !stored)
         return failure(QStringLiteral("not stored: ") + stored.error());
+    indexLater();
     return {};
 }
 
 void ChatHistory::tellReceived(const QList<Message> &messages)
 {
-    if (!messages.isEmpty())
-        indexLater();
     for (const Message &message : messages) {
         m_devices.setPreview(message.ipAddress, message.preview());
         emit messageReceived(message);
