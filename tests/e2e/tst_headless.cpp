@@ -107,7 +107,7 @@ void TestHeadless::answersCommands_data()
     // Refused before any connection is tried: 600,000 quotes are 1,200,036 bytes on the wire.
     QTest::newRow("send of a text too long for a peer")
         << QByteArray("send 10.201.0.9 " + QByteArray(600'000, '"'))
-        << QByteArray(R"({"sent":false,"error":"This message is too long to send (1172 KiB; a peer takes at most 1024 KiB). )"
+        << QByteArray(R"({"sent":false,"error":"This message is too long to send (1.1 MiB; a peer takes at most 1.0 MiB). )"
                       R"(Shorten it, or send it as a file."})");
     QTest::newRow("offer of a missing file")
         << QByteArray("offer 10.201.0.9 /nonexistent/file")

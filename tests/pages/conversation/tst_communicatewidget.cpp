@@ -440,7 +440,7 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("start"); // of its text
     QTest::newRow("text too long") << QStringLiteral("too long") << QStringLiteral("tooLargeDialog")
-                                   << QStringLiteral("This message is too long to send (1172 KiB; a peer takes at most 1024 KiB).");
+                                   << QStringLiteral("This message is too long to send (1.1 MiB; a peer takes at most 1.0 MiB).");
     QTest::newRow("text not stored") << QStringLiteral("store") << QStringLiteral("notStoredDialog")
                                      << QStringLiteral("The message could not be saved in the history, so it was not sent.");
     QTest::newRow("offer not stored") << QStringLiteral("store file") << QStringLiteral("notStoredDialog")
