@@ -62,6 +62,7 @@ FileStreamer::FileStreamer(OfferConnection *connection, UniqueFd file, QByteArra
     : QObject(connection)
     , m_connection(connection)
     , m_file(std::move(file))
+    , m_first(first)
     , m_offset(first)
     , m_end(first + length)
     , m_header(std::move(header))

@@ -84,6 +84,7 @@ private slots:
     void headAnswersTheHeadAlone_data();
     void headAnswersTheHeadAlone();
     void wholeFileSentIsTold();
+    void resumedDownloadIsTold();
     void largeFileIsByteIdentical();
     void fileBeyondFourGiB();
     void badConnections_data();
@@ -362,6 +363,50 @@ void TestFileOfferServer::wholeFileSentIsTold()
     }
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 40'000);
     QCOMPARE(served.size(), 2);
+}
+
+// A download cut in the middle and resumed by curl from what it holds, and a file fetched in
+// parts out of order: "fetched" once every byte went, over all the answers.
+void TestFileOfferServer::resumedDownloadIsTold()
+{
+    writeFile(QStringLiteral("parts.txt"), "0123456789");
+    ListDownloads downloads;
+    downloads.append(path(QStringLiteral("large.bin")), kMe);
+    downloads.append(path(QStringLiteral("parts.txt")), kMe);
+    FileOfferServer server(downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    QSignalSpy served(&server, &FileOfferServer::fileServed);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const QString partial = m_dir.filePath(QStringLiteral("large.bin.part"));
+    const auto run = [&](const QString &command) {
+        QProcess shell;
+        QSignalSpy finished(&shell, &QProcess::finished);
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command, url, partial});
+        // The server answers on this thread, so wait by running the event loop.
+        return finished.wait(60'000) && shell.exitStatus() == QProcess::NormalExit;
+    };
+
+    // head takes a third and closes the pipe; curl drops the connection mid-body.
+    QVERIFY(run(QStringLiteral("curl -s --interface 127.0.0.1 \"$0large.bin\" | head -c %1 > \"$1\"").arg(kLargeSize / 3)));
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 40'000);
+    QCOMPARE(QFileInfo(partial).size(), kLargeSize / 3);
+    QCOMPARE(served.size(), 0);
+    // curl resumes from the size of what it has: a range from there to the end.
+    QVERIFY(run(QStringLiteral("curl -sf --interface 127.0.0.1 -C - -o \"$1\" \"$0large.bin\"")));
+    QFile fetched(partial);
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QVERIFY(fetched.readAll() == m_large);
+    QTRY_COMPARE(served.size(), 1);
+    QCOMPARE(served.at(0).at(0).toString(), QStringLiteral("large.bin"));
+    QCOMPARE(served.at(0).at(1).value<QHostAddress>(), QHostAddress(kMe));
+
+    // The start, the end, then the gap between them.
+    for (const QString &range : {QStringLiteral("0-3"), QStringLiteral("6-"), QStringLiteral("4-5")}) {
+        QCOMPARE(served.size(), 1);
+        QVERIFY(run(QStringLiteral("curl -sf --interface 127.0.0.1 -r %1 -o /dev/null \"$0parts.txt\"").arg(range)));
+    }
+    QTRY_COMPARE(served.size(), 2);
+    QCOMPARE(served.at(1).at(0).toString(), QStringLiteral("parts.txt"));
 }
 
 void TestFileOfferServer::consoleLines()
