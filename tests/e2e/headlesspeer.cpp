@@ -30,6 +30,9 @@ QProcessEnvironment HeadlessPeer::environment() const
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DOWNLOAD_DIR"), downloadFolder());
+    // The copy's Avahi daemon, when the test runs one; never the machine's own.
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                       m_systemBus.isEmpty() ? QStringLiteral("unix:path=") + m_home.path() + QStringLiteral("/no-bus") : m_systemBus);
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return environment;

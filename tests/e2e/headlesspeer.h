@@ -40,6 +40,9 @@ public:
         return {QStringLiteral("--cert"), identityFile(), QStringLiteral("--key"), identityFile(), QStringLiteral("-k")};
     }
     QString failure() const { return m_failure; }
+    // The system bus the copy reaches Avahi through (AvahiDaemon::busAddress()); without one it
+    // has none, and service discovery is off.
+    void setSystemBus(const QString &address) { m_systemBus = address; }
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;
 
@@ -76,6 +79,7 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<JsonLineProcess> m_process;
     QString m_failure;
+    QString m_systemBus;
 };
 
 // The network of `hosts` namespaces that a test case runs its copies in, made from its
