@@ -9,6 +9,7 @@
 #include "common/utf8.h"
 #include "download/downloader.h"
 #include "shell/homestate.h"
+#include "shell/offeredfiles.h"
 #include "shell/searchindexer.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,16 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     , m_conversation(home)
 {
     connect(&m_downloader, &Downloader::progressed, this, &HeadlessFront::onDownloadProgressed);
+    connect(&home.offers(), &OfferedFiles::sendingProgressed, this,
+            [this](const QString &peerAddress, const QString &name, qint64, qint64 position, qint64 size) {
+                write(OrderedJson()
+                          .add("event", "offer-progress")
+                          .add("ipAddress", peerAddress)
+                          .add("name", name)
+                          .add("sent", position)
+                          .add("size", size)
+                          .toJson());
+            });
     connect(&m_downloader, &Downloader::finished, this, &HeadlessFront::onDownloadFinished);
     connect(&m_downloader, &Downloader::failed, this, &HeadlessFront::onDownloadFailed);
     connect(&m_home.devices(), &PeerTable::peerAdded, this, &HeadlessFront::onPeerAdded);

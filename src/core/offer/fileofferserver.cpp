@@ -7,6 +7,7 @@
 #include "offer/offerconnection.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <unistd.h>
 
@@ -128,10 +129,23 @@ void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *c
         connection->answerElsewhere();
         auto *streamer = new FileStreamer(connection, std::move(answer.file), contentAnswerHead(answer), answer.first,
                                           answer.length, m_stallTimeout);
+        const auto percentShown = std::make_shared<int>(-1);
+        const auto progressed = [this, name = answer.name, requester = connection->peerAddress(), first = answer.first,
+                                 size = answer.size, percentShown](qint64 bodyBytes, bool last) {
+            const qint64 position = first + bodyBytes;
+            const int percent = size > 0 ? int(position * 100 / size) : 100;
+            if (percent == *percentShown && !last)
+                return;
+            *percentShown = percent;
+            emit fileProgressed(name, requester, position, size);
+        };
+        connect(streamer, &FileStreamer::bodyProgressed, this,
+                [progressed](qint64 bodyBytes) { progressed(bodyBytes, false); });
         connect(streamer, &FileStreamer::finished, this,
                 [this, name = answer.name, resolved = answer.resolvedPath,
                  requester = connection->peerAddress(), first = answer.first, length = answer.length,
-                 size = answer.size, streamer](bool complete) {
+                 size = answer.size, streamer, progressed](bool complete) {
+                    progressed(streamer->bodyBytesSent(), true);
                     noteServed(name, resolved, requester, first, complete ? length : streamer->bodyBytesSent(), size,
                                complete);
                 });

@@ -88,6 +88,10 @@ public:
 signals:
     // The whole of the file offered as `name` was sent to `requester`.
     void fileServed(const QString &name, const QHostAddress &requester);
+    // An answer to `requester` has reached byte `position` of the `size` bytes of the file offered
+    // as `name`: emitted when the whole percent it has reached grows, and at the end of the
+    // answer, so a fast download does not flood whoever listens.
+    void fileProgressed(const QString &name, const QHostAddress &requester, qint64 position, qint64 size);
 
 private:
     AcceptedConnection *serve(int descriptor, bool secure);

@@ -158,6 +158,7 @@ void FileStreamer::pump()
     if (progressed) {
         m_stall.start();
         m_connection->noteActivity();
+        emit bodyProgressed(bodyBytesSent());
     }
     m_writable->setEnabled(true);
 }
@@ -193,8 +194,12 @@ void FileStreamer::pumpEncrypted()
         m_offset += got;
         budget -= got;
     }
-    if (m_offset >= m_end)
+    if (m_offset >= m_end) {
         finish(true);
+        return;
+    }
+    if (budget < kBurstBytes)
+        emit bodyProgressed(bodyBytesSent());
 }
 
 void FileStreamer::finish(bool complete)

@@ -46,6 +46,8 @@ public:
 signals:
     // The answer ended: every byte of it was handed to the system (`complete`), or it was cut.
     void finished(bool complete);
+    // More of the body was handed to the system (not emitted for the last bytes: finished()).
+    void bodyProgressed(qint64 bodyBytesSent);
 
 private:
     void pump();

@@ -85,6 +85,7 @@ private slots:
     void headAnswersTheHeadAlone();
     void wholeFileSentIsTold();
     void resumedDownloadIsTold();
+    void progressIsTold();
     void largeFileIsByteIdentical();
     void fileBeyondFourGiB();
     void badConnections_data();
@@ -407,6 +408,48 @@ void TestFileOfferServer::resumedDownloadIsTold()
     }
     QTRY_COMPARE(served.size(), 2);
     QCOMPARE(served.at(1).at(0).toString(), QStringLiteral("parts.txt"));
+}
+
+// How far each answer has gone, for the side that offered the file: growing, at most once per
+// percent, ending at the end of the answer; a range starts where it starts.
+void TestFileOfferServer::progressIsTold()
+{
+    ListDownloads downloads;
+    downloads.append(path(QStringLiteral("large.bin")), kMe);
+    FileOfferServer server(downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    QSignalSpy progressed(&server, &FileOfferServer::fileProgressed);
+    const auto positions = [&] {
+        QList<qint64> list;
+        for (const QList<QVariant> &signal : std::as_const(progressed)) {
+            if (signal.at(0).toString() != QStringLiteral("large.bin") || signal.at(1).value<QHostAddress>() != QHostAddress(kMe)
+                || signal.at(3).toLongLong() != kLargeSize)
+                return QList<qint64>{-1};
+            list.append(signal.at(2).toLongLong());
+        }
+        return list;
+    };
+
+    const std::optional<CurlReply> whole = curl(server.serverPort(), "/large.bin");
+    QVERIFY(whole && whole->status == 200);
+    QTRY_VERIFY(!progressed.isEmpty() && positions().last() == kLargeSize);
+    QList<qint64> seen = positions();
+    QVERIFY2(seen.size() >= 2 && seen.size() <= 102, qPrintable(QString::number(seen.size())));
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+
+    progressed.clear();
+    const qint64 from = kLargeSize / 2 + 5;
+    QProcess ranged;
+    QSignalSpy finished(&ranged, &QProcess::finished);
+    ranged.start(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--interface"), kMe, QStringLiteral("-r"),
+                                         QStringLiteral("%1-").arg(from), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                         QStringLiteral("http://127.0.0.1:%1/large.bin").arg(server.serverPort())});
+    QVERIFY(finished.wait(60'000));
+    QCOMPARE(ranged.exitCode(), 0);
+    QTRY_VERIFY(!progressed.isEmpty() && positions().last() == kLargeSize);
+    seen = positions();
+    QVERIFY(seen.first() >= from);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
 }
 
 void TestFileOfferServer::consoleLines()
