@@ -51,7 +51,11 @@ PagesEnvironment::PagesEnvironment()
 PagesFixture::PagesFixture()
 {
     QSettings settings;
-    settings.remove(QLatin1String(Preferences::kDeviceNameKey));
+    // Each fixture is a first start: nothing kept from the window of another test.
+    for (const char *key : {Preferences::kDeviceNameKey, Preferences::kUnreadKey, Preferences::kTrayHintedKey,
+                            Preferences::kKeepInTrayKey, Preferences::kNotificationTextKey,
+                            Preferences::kDownloadFolderKey})
+        settings.remove(QLatin1String(key));
     settings.sync();
 
     m_endpoints.messagePort = freeTcpPort();

@@ -1,6 +1,8 @@
 #include "pages/settings/settingswidget.h"
 
+#include "common/autostart.h"
 #include "common/console.h"
+#include "download/downloader.h"
 #include "common/graphemes.h"
 #include "common/preferences.h"
 #include "pages/style/formmessage.h"
@@ -10,7 +12,13 @@
 #include "shell/homestate.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,9 +55,11 @@ QValidator::State CharacterLimitValidator::validate(QString &input, int &positio
     return Acceptable;
 }
 
-SettingsWidget::SettingsWidget(HomeState &home, QWidget *parent)
+SettingsWidget::SettingsWidget(HomeState &home, Downloader *downloader, QWidget *parent)
     : QWidget(parent)
     , m_home(home)
+    , m_downloader(downloader)
+    , m_autostartProgram(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("settingsPage"));
     setAutoFillBackground(true);
@@ -94,7 +104,41 @@ void SettingsWidget::build()
     label->setBuddy(m_nameField);
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { submit(m_nameField->text()); });
 
-    m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), this);
+    m_message = formMessageLabel(QStringLiteral("saveMessage"), this);
+    // The name's row on its own, the sections below it in one column of the page's width; the
+    // message takes the column's width and wraps within it.
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(label);
+    nameRow->addWidget(m_nameField);
+    nameRow->addStretch();
+    auto *device = new QGroupBox(tr("This device"), this);
+    device->setLayout(nameRow);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(12);
+    column->addWidget(device);
+    column->addWidget(buildNotifications());
+    column->addWidget(buildFiles());
+    column->addWidget(buildRunning());
+    column->addWidget(m_message);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(column);
+    row->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_appBar);
+    layout->addSpacing(16);
+    layout->addLayout(row);
+    layout->addStretch();
+    setFocusProxy(m_nameField);
+}
+
+QWidget *SettingsWidget::buildNotifications()
+{
+    auto *section = new QGroupBox(tr("Notifications"), this);
+    m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), section);
     m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
     if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
         m_notificationsBox->setChecked(*enabled);
@@ -103,6 +147,16 @@ void SettingsWidget::build()
         m_notificationsBox->setChecked(true);
     }
     m_notificationsBox->setToolTip(tr("Shown while the window is in the background"));
+    m_notificationTextBox = new QCheckBox(tr("Show the message's text in them"), section);
+    m_notificationTextBox->setObjectName(QStringLiteral("notificationTextBox"));
+    m_notificationTextBox->setToolTip(tr("Off, a notification names the sender only"));
+    if (const auto shown = Preferences::notificationTextShown(); shown) {
+        m_notificationTextBox->setChecked(*shown);
+    } else {
+        qCWarning(lcSettings).noquote() << "the notification text setting could not be read:" << shown.error();
+        m_notificationTextBox->setChecked(false);
+    }
+    m_notificationTextBox->setEnabled(m_notificationsBox->isChecked());
     connect(m_notificationsBox, &QCheckBox::toggled, this, [this](bool enabled) {
         if (auto saved = Preferences::setNotificationsEnabled(enabled); !saved) {
             qCWarning(lcSettings).noquote() << "the notification setting could not be saved:" << saved.error();
@@ -110,29 +164,104 @@ void SettingsWidget::build()
             const QSignalBlocker blocker(m_notificationsBox);
             m_notificationsBox->setChecked(!enabled);
         }
+        m_notificationTextBox->setEnabled(m_notificationsBox->isChecked());
     });
-    m_message = formMessageLabel(QStringLiteral("saveMessage"), this);
-    // The box lines up under the name's label, the rows centred as one block; the message takes
-    // the block's width and wraps within it.
-    auto *form = new QGridLayout;
-    form->setVerticalSpacing(16);
-    form->addWidget(label, 0, 0);
-    form->addWidget(m_nameField, 0, 1);
-    form->addWidget(m_notificationsBox, 1, 0, 1, 2);
-    form->addWidget(m_message, 2, 0, 1, 2);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addLayout(form);
-    row->addStretch();
+    connect(m_notificationTextBox, &QCheckBox::toggled, this, [this](bool shown) {
+        if (auto saved = Preferences::setNotificationTextShown(shown); !saved) {
+            const QSignalBlocker blocker(m_notificationTextBox);
+            m_notificationTextBox->setChecked(!shown);
+            showSaveFailure(tr("The notification setting"), saved.error());
+        }
+    });
+    auto *layout = new QVBoxLayout(section);
+    layout->addWidget(m_notificationsBox);
+    layout->addWidget(m_notificationTextBox);
+    return section;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_appBar);
-    layout->addSpacing(32);
-    layout->addLayout(row);
-    layout->addStretch();
-    setFocusProxy(m_nameField);
+QWidget *SettingsWidget::buildFiles()
+{
+    auto *section = new QGroupBox(tr("Files"), this);
+    auto *label = new QLabel(tr("Save downloads in:"), section);
+    label->setTextFormat(Qt::PlainText);
+    m_downloadFolder = new QLabel(section);
+    m_downloadFolder->setObjectName(QStringLiteral("downloadFolderLabel"));
+    m_downloadFolder->setTextFormat(Qt::PlainText);
+    m_downloadFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QString folder = m_downloader ? m_downloader->folder() : Downloader::defaultFolder();
+    if (const auto chosen = Preferences::downloadFolder(); chosen && chosen->has_value() && !(*chosen)->isEmpty())
+        folder = **chosen;
+    m_downloadFolder->setText(QDir::toNativeSeparators(folder));
+    m_chooseFolder = new QPushButton(tr("Choose…"), section);
+    m_chooseFolder->setObjectName(QStringLiteral("downloadFolderButton"));
+    m_chooseFolder->setToolTip(tr("Choose the folder downloads are saved in"));
+    label->setBuddy(m_chooseFolder);
+    connect(m_chooseFolder, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Save downloads in"), m_downloadFolder->text());
+        if (!chosen.isEmpty())
+            chooseDownloadFolder(chosen);
+    });
+    auto *layout = new QHBoxLayout(section);
+    layout->addWidget(label);
+    layout->addWidget(m_downloadFolder, 1);
+    layout->addWidget(m_chooseFolder);
+    return section;
+}
+
+void SettingsWidget::chooseDownloadFolder(const QString &folder)
+{
+    if (auto saved = Preferences::setDownloadFolder(folder); !saved)
+        return showSaveFailure(tr("The download folder"), saved.error());
+    if (m_downloader)
+        m_downloader->setFolder(folder);
+    m_downloadFolder->setText(QDir::toNativeSeparators(folder));
+}
+
+QWidget *SettingsWidget::buildRunning()
+{
+    auto *section = new QGroupBox(tr("Running"), this);
+    m_keepInTrayBox = new QCheckBox(tr("Keep running in the tray when the window is closed"), section);
+    m_keepInTrayBox->setObjectName(QStringLiteral("keepInTrayBox"));
+    if (const auto keep = Preferences::keepInTray(); keep) {
+        m_keepInTrayBox->setChecked(*keep);
+    } else {
+        qCWarning(lcSettings).noquote() << "the tray setting could not be read:" << keep.error();
+        m_keepInTrayBox->setChecked(true);
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_keepInTrayBox->setEnabled(false);
+        m_keepInTrayBox->setToolTip(tr("This desktop has no tray: closing the window quits"));
+    } else {
+        m_keepInTrayBox->setToolTip(tr("Messages are still received; quit from the tray icon's menu or with Ctrl+Q"));
+    }
+    connect(m_keepInTrayBox, &QCheckBox::toggled, this, [this](bool keep) {
+        if (auto saved = Preferences::setKeepInTray(keep); !saved) {
+            const QSignalBlocker blocker(m_keepInTrayBox);
+            m_keepInTrayBox->setChecked(!keep);
+            showSaveFailure(tr("The tray setting"), saved.error());
+        }
+    });
+    m_autostartBox = new QCheckBox(tr("Start at login, in the tray"), section);
+    m_autostartBox->setObjectName(QStringLiteral("autostartBox"));
+    m_autostartBox->setChecked(Autostart::isEnabled());
+    m_autostartBox->setToolTip(tr("Writes or removes %1").arg(QDir::toNativeSeparators(Autostart::entryPath())));
+    connect(m_autostartBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (auto saved = Autostart::setEnabled(enabled, m_autostartProgram); !saved) {
+            const QSignalBlocker blocker(m_autostartBox);
+            m_autostartBox->setChecked(Autostart::isEnabled());
+            showSaveFailure(tr("Starting at login"), saved.error());
+        }
+    });
+    auto *layout = new QVBoxLayout(section);
+    layout->addWidget(m_keepInTrayBox);
+    layout->addWidget(m_autostartBox);
+    return section;
+}
+
+void SettingsWidget::showSaveFailure(const QString &what, const QString &reason)
+{
+    qCWarning(lcSettings).noquote() << what << "could not be saved:" << reason;
+    showFormMessage(*m_message, tr("%1 was not saved: %2").arg(what, reason), true);
 }
 
 void SettingsWidget::getHostName()

@@ -6,10 +6,12 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace ryvo {
 
 class AppBar;
+class Downloader;
 class HomeState;
 
 // Keeps a text at most `limit` characters long, counting characters as a reader sees them
@@ -40,7 +42,9 @@ class SettingsWidget : public QWidget
     Q_OBJECT
 
 public:
-    explicit SettingsWidget(HomeState &home, QWidget *parent = nullptr);
+    // `downloader`: the program's one Downloader, told of a new download folder; null leaves only
+    // the stored choice, for the next start.
+    explicit SettingsWidget(HomeState &home, Downloader *downloader = nullptr, QWidget *parent = nullptr);
 
     // Prints "settings build" and lays the page out.
     void build();
@@ -51,6 +55,15 @@ public:
 
     QLineEdit *nameField() const { return m_nameField; }
     QCheckBox *notificationsBox() const { return m_notificationsBox; }
+    QCheckBox *notificationTextBox() const { return m_notificationTextBox; }
+    QLabel *downloadFolderLabel() const { return m_downloadFolder; }
+    QPushButton *downloadFolderButton() const { return m_chooseFolder; }
+    QCheckBox *keepInTrayBox() const { return m_keepInTrayBox; }
+    QCheckBox *autostartBox() const { return m_autostartBox; }
+    // Stores `folder` as the download folder and shows it; what the folder chooser does.
+    void chooseDownloadFolder(const QString &folder);
+    // The program the autostart entry starts (this program, unless a test says otherwise).
+    void setAutostartProgram(const QString &program) { m_autostartProgram = program; }
     // The line under the form: why the name was not saved; hidden otherwise.
     QLabel *messageLabel() const { return m_message; }
 
@@ -58,7 +71,19 @@ signals:
     void backRequested();
 
 private:
+    QWidget *buildNotifications();
+    QWidget *buildFiles();
+    QWidget *buildRunning();
+    void showSaveFailure(const QString &what, const QString &reason);
+
     HomeState &m_home;
+    Downloader *m_downloader = nullptr;
+    QCheckBox *m_notificationTextBox = nullptr;
+    QLabel *m_downloadFolder = nullptr;
+    QPushButton *m_chooseFolder = nullptr;
+    QCheckBox *m_keepInTrayBox = nullptr;
+    QCheckBox *m_autostartBox = nullptr;
+    QString m_autostartProgram;
     AppBar *m_appBar = nullptr;
     QLineEdit *m_nameField = nullptr;
     QCheckBox *m_notificationsBox = nullptr;
