@@ -99,21 +99,21 @@ bool SingleCopy::handOver(const QString &path, const Request &request, std::chro
 
 Result<void> SingleCopy::claim(const QString &path)
 {
-    delete m_server;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
-        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-            return failure(m_server->errorString() + QStringLiteral(": ") + path);
-        // A copy that answers keeps its socket; one that does not has left it behind.
+    // Asked before listening: a server made with access options is bound elsewhere and renamed
+    // into place, over whatever socket is there, even one a copy listens on.
+    {
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(int(kHandOverLimit.count())))
             return failure(QStringLiteral("another copy listens at ") + path);
-        QLocalServer::removeServer(path);
-        if (!m_server->listen(path))
-            return failure(m_server->errorString() + QStringLiteral(": ") + path);
     }
+    delete m_server;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // What is left there has no copy behind it.
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path))
+        return failure(m_server->errorString() + QStringLiteral(": ") + path);
     connect(m_server, &QLocalServer::newConnection, this, &SingleCopy::onNewConnection);
     return {};
 }

@@ -47,7 +47,8 @@ public:
                          std::chrono::milliseconds limit = kHandOverLimit);
 
     // Listens at `path`. A socket left there by a copy that ended without removing it is
-    // replaced; one with a copy behind it is not: fails, and handOver() reaches that copy.
+    // replaced; one with a copy behind it is not: fails, and handOver() reaches that copy. Two
+    // starts in the same instant may both claim it; the later one then holds the name.
     Result<void> claim(const QString &path);
     QString path() const;
 
