@@ -48,14 +48,16 @@ PagesEnvironment::PagesEnvironment()
     QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
 }
 
-PagesFixture::PagesFixture()
+PagesFixture::PagesFixture(Start start)
 {
     QSettings settings;
     // Each fixture is a first start: nothing kept from the window of another test.
     for (const char *key : {Preferences::kDeviceNameKey, Preferences::kUnreadKey, Preferences::kTrayHintedKey,
                             Preferences::kKeepInTrayKey, Preferences::kNotificationTextKey,
-                            Preferences::kDownloadFolderKey})
-        settings.remove(QLatin1String(key));
+                            Preferences::kDownloadFolderKey}) {
+        if (start == FirstStart)
+            settings.remove(QLatin1String(key));
+    }
     settings.sync();
 
     m_endpoints.messagePort = freeTcpPort();

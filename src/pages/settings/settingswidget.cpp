@@ -30,6 +30,11 @@ Q_LOGGING_CATEGORY(lcSettings, "ryvo.pages.settings")
 
 namespace ryvo {
 
+namespace {
+// The download folder's place in its row, a long path cut in its middle.
+constexpr int kFolderWidth = 200;
+} // namespace
+
 CharacterLimitValidator::CharacterLimitValidator(int limit, QObject *parent)
     : QValidator(parent)
     , m_limit(limit)
@@ -191,13 +196,14 @@ QWidget *SettingsWidget::buildFiles()
     QString folder = m_downloader ? m_downloader->folder() : Downloader::defaultFolder();
     if (const auto chosen = Preferences::downloadFolder(); chosen && chosen->has_value() && !(*chosen)->isEmpty())
         folder = **chosen;
-    m_downloadFolder->setText(QDir::toNativeSeparators(folder));
+    m_downloadFolder->setFixedWidth(kFolderWidth);
+    showFolder(folder);
     m_chooseFolder = new QPushButton(tr("Choose…"), section);
     m_chooseFolder->setObjectName(QStringLiteral("downloadFolderButton"));
     m_chooseFolder->setToolTip(tr("Choose the folder downloads are saved in"));
     label->setBuddy(m_chooseFolder);
     connect(m_chooseFolder, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Save downloads in"), m_downloadFolder->text());
+        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Save downloads in"), m_downloadFolder->toolTip());
         if (!chosen.isEmpty())
             chooseDownloadFolder(chosen);
     });
@@ -214,7 +220,14 @@ void SettingsWidget::chooseDownloadFolder(const QString &folder)
         return showSaveFailure(tr("The download folder"), saved.error());
     if (m_downloader)
         m_downloader->setFolder(folder);
-    m_downloadFolder->setText(QDir::toNativeSeparators(folder));
+    showFolder(folder);
+}
+
+void SettingsWidget::showFolder(const QString &folder)
+{
+    const QString shown = QDir::toNativeSeparators(folder);
+    m_downloadFolder->setToolTip(shown);
+    m_downloadFolder->setText(m_downloadFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, kFolderWidth));
 }
 
 QWidget *SettingsWidget::buildRunning()

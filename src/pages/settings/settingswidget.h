@@ -75,6 +75,7 @@ private:
     QWidget *buildFiles();
     QWidget *buildRunning();
     void showSaveFailure(const QString &what, const QString &reason);
+    void showFolder(const QString &folder);
 
     HomeState &m_home;
     Downloader *m_downloader = nullptr;
