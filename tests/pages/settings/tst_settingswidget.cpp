@@ -294,7 +294,7 @@ void TestSettingsWidget::startAtLoginWritesAndRemovesTheEntry()
     // Without a tray (offscreen) closing the window quits: the box says so and cannot change it.
     QVERIFY(!settings->keepInTrayBox()->isEnabled());
 
-    QTest::mouseClick(settings->autostartBox(), Qt::LeftButton);
+    settings->autostartBox()->click();
     QVERIFY(settings->autostartBox()->isChecked());
     QFile entry(Autostart::entryPath());
     QVERIFY(entry.open(QIODevice::ReadOnly));
@@ -304,7 +304,7 @@ void TestSettingsWidget::startAtLoginWritesAndRemovesTheEntry()
     m_window->pages().pop();
     settings = openSettings();
     QVERIFY(settings->autostartBox()->isChecked());
-    QTest::mouseClick(settings->autostartBox(), Qt::LeftButton);
+    settings->autostartBox()->click();
     QVERIFY(!QFile::exists(Autostart::entryPath()));
 }
 
