@@ -7,6 +7,7 @@
 #include "l10n/l10n.h"
 #include "pages/alerts/dbusnotificationsink.h"
 #include "pages/alerts/messagealerts.h"
+#include "pages/translations/uitranslations.h"
 #include "pages/window/mainwindow.h"
 #include "shell/homestate.h"
 
@@ -91,6 +92,7 @@ extern "C" Q_DECL_EXPORT int ryvoRunWindow(QCoreApplication &app, ryvo::DesktopS
     auto &guiApp = static_cast<QApplication &>(app);
     guiApp.setQuitOnLastWindowClosed(false);
     ryvo::applyDesktopIdentity(guiApp);
+    const ryvo::UiTranslations translations(QLocale::system());
     ryvo::MainWindow window(services.home, services.texts, &services.downloader);
     ryvo::console(window.alerts().chooseNotificationSink(
         std::make_unique<ryvo::DBusNotificationSink>(services.texts.appName()), notificationServiceRuns()));

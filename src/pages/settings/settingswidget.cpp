@@ -5,6 +5,7 @@
 #include "download/downloader.h"
 #include "common/graphemes.h"
 #include "common/preferences.h"
+#include "pages/style/controls.h"
 #include "pages/style/formmessage.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
@@ -15,14 +16,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
@@ -31,8 +34,16 @@ Q_LOGGING_CATEGORY(lcSettings, "ryvo.pages.settings")
 namespace ryvo {
 
 namespace {
+
+// Room kept free on either side of the form on a narrow page.
+constexpr int kFormSideMargin = 16;
+// The box's text in at most this many lines, however narrow the page.
+constexpr int kBoxLines = 4;
+// What a section's frame and margins take of the page's width.
+constexpr int kSectionInset = 24;
 // The download folder's place in its row, a long path cut in its middle.
 constexpr int kFolderWidth = 200;
+
 } // namespace
 
 CharacterLimitValidator::CharacterLimitValidator(int limit, QObject *parent)
@@ -92,6 +103,7 @@ void SettingsWidget::build()
 
     auto *label = new QLabel(tr("Device name:     "), this);
     label->setTextFormat(Qt::PlainText);
+    m_nameLabel = label;
 
     m_nameField = new QLineEdit(this);
     m_nameField->setObjectName(QStringLiteral("deviceNameField"));
@@ -110,14 +122,12 @@ void SettingsWidget::build()
     connect(m_nameField, &QLineEdit::returnPressed, this, [this] { submit(m_nameField->text()); });
 
     m_message = formMessageLabel(QStringLiteral("saveMessage"), this);
-    // The name's row on its own, the sections below it in one column of the page's width; the
-    // message takes the column's width and wraps within it.
-    auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(label);
-    nameRow->addWidget(m_nameField);
-    nameRow->addStretch();
+    // The name in its section, the other sections below it in one column centred on the page;
+    // the message takes the column's width and wraps within it.
+    m_form = new QGridLayout;
+    m_form->setVerticalSpacing(8);
     auto *device = new QGroupBox(tr("This device"), this);
-    device->setLayout(nameRow);
+    device->setLayout(m_form);
     auto *column = new QVBoxLayout;
     column->setSpacing(12);
     column->addWidget(device);
@@ -126,9 +136,11 @@ void SettingsWidget::build()
     column->addWidget(buildRunning());
     column->addWidget(m_message);
     auto *row = new QHBoxLayout;
+    row->setContentsMargins(kFormSideMargin, 0, kFormSideMargin, 0);
     row->addStretch();
     row->addLayout(column);
     row->addStretch();
+    fitForm(width());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -140,11 +152,47 @@ void SettingsWidget::build()
     setFocusProxy(m_nameField);
 }
 
+void SettingsWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitForm(width());
+}
+
+void SettingsWidget::fitForm(int width)
+{
+    const int room = width - 2 * kFormSideMargin - kSectionInset;
+    const bool stacked = m_nameLabel->sizeHint().width() + m_form->horizontalSpacing() + m_nameField->width() > room;
+    // Placed anew only when the arrangement changes, so that a resize does not lay out twice.
+    const bool placedStacked = m_form->itemAtPosition(1, 0) && m_form->itemAtPosition(1, 0)->widget() == m_nameField;
+    const bool placed = m_form->indexOf(m_nameField) >= 0;
+    if (!placed || placedStacked != stacked) {
+        m_form->removeWidget(m_nameLabel);
+        m_form->removeWidget(m_nameField);
+        if (stacked) {
+            m_form->addWidget(m_nameLabel, 0, 0, 1, 2);
+            m_form->addWidget(m_nameField, 1, 0, 1, 2);
+        } else {
+            m_form->addWidget(m_nameLabel, 0, 0);
+            m_form->addWidget(m_nameField, 0, 1);
+        }
+    }
+    // The box's text broken into lines that fit beside its indicator.
+    QStyleOptionButton option;
+    option.initFrom(m_notificationsBox);
+    const int indicator = m_notificationsBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, m_notificationsBox).left();
+    const QString lines = elidedLines(m_notificationsText, m_notificationsBox->font(), std::max(1, room - indicator), kBoxLines);
+    if (m_notificationsBox->text() != lines)
+        m_notificationsBox->setText(lines);
+}
+
 QWidget *SettingsWidget::buildNotifications()
 {
     auto *section = new QGroupBox(tr("Notifications"), this);
-    m_notificationsBox = new QCheckBox(tr("Show desktop notifications for new messages"), section);
+    m_notificationsText = tr("Show desktop notifications for new messages");
+    m_notificationsBox = new QCheckBox(m_notificationsText, section);
     m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
+    // Its text may be laid out in several lines; a screen reader reads it as one.
+    m_notificationsBox->setAccessibleName(m_notificationsText);
     if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
         m_notificationsBox->setChecked(*enabled);
     } else {

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 class QCheckBox;
+class QPushButton;
+class QGridLayout;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace ryvo {
 
@@ -34,9 +36,12 @@ private:
 // opening (the stored name is loaded at once) and dropped when the page closes; the name is saved
 // only when the field is submitted (Enter), exactly as typed. Discovery reads the stored name
 // before each periodic announcement, so peers see it with the next one. A name that cannot be
-// saved is said so under the form, and the field shows the stored name again. Below the name, a
-// box turns the desktop notifications of received messages on and off; it is stored as soon as
-// it changes.
+// saved is said so under the form, and the field shows the stored name again. Below the name, in
+// sections: the notifications of received messages (on or off, with or without the message's
+// text), the download folder (a folder chooser; the user's Downloads folder until one is chosen),
+// keeping the program in the tray when the window closes (where the desktop has a tray) and
+// starting it at login (Autostart). Each is stored as soon as it changes; one that cannot be is
+// said so under the form and the control shows what is stored.
 class SettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -70,7 +75,13 @@ public:
 signals:
     void backRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Lays the form out for a page `width` wide: the name's label above its field, and the box's
+    // text in several lines, where a longer language does not fit beside or in one line.
+    void fitForm(int width);
     QWidget *buildNotifications();
     QWidget *buildFiles();
     QWidget *buildRunning();
@@ -86,6 +97,9 @@ private:
     QCheckBox *m_autostartBox = nullptr;
     QString m_autostartProgram;
     AppBar *m_appBar = nullptr;
+    QGridLayout *m_form = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QString m_notificationsText;
     QLineEdit *m_nameField = nullptr;
     QCheckBox *m_notificationsBox = nullptr;
     QLabel *m_message = nullptr;
