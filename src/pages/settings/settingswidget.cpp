@@ -13,6 +13,7 @@
 #include "shell/homestate.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -40,9 +41,11 @@ constexpr int kFormSideMargin = 16;
 // The box's text in at most this many lines, however narrow the page.
 constexpr int kBoxLines = 4;
 // What a section's frame and margins take of the page's width.
-constexpr int kSectionInset = 24;
-// The download folder's place in its row, a long path cut in its middle.
-constexpr int kFolderWidth = 200;
+constexpr int kSectionInset = 40;
+// The most the download folder takes of its row, a longer path cut in its middle; the room
+// between it and its button.
+constexpr int kFolderWidth = 320;
+constexpr int kFolderSpacing = 8;
 
 } // namespace
 
@@ -176,23 +179,35 @@ void SettingsWidget::fitForm(int width)
             m_form->addWidget(m_nameField, 0, 1);
         }
     }
-    // The box's text broken into lines that fit beside its indicator.
-    QStyleOptionButton option;
-    option.initFrom(m_notificationsBox);
-    const int indicator = m_notificationsBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, m_notificationsBox).left();
-    const QString lines = elidedLines(m_notificationsText, m_notificationsBox->font(), std::max(1, room - indicator), kBoxLines);
-    if (m_notificationsBox->text() != lines)
-        m_notificationsBox->setText(lines);
+    // Each box's text broken into lines that fit beside its indicator.
+    for (const auto &[box, text] : std::as_const(m_wrappedBoxes)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const int indicator = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left();
+        const QString lines = elidedLines(text, box->font(), std::max(1, room - indicator), kBoxLines);
+        if (box->text() != lines)
+            box->setText(lines);
+    }
+    // The folder beside its button, cut in its middle where the path is longer than the room.
+    m_folderWidth = std::clamp(room - m_chooseFolder->sizeHint().width() - kFolderSpacing, 1, kFolderWidth);
+    showFolder(m_downloadFolder->toolTip());
+}
+
+QCheckBox *SettingsWidget::wrappedBox(const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    // Its text may be laid out in several lines; a screen reader reads it as one.
+    box->setAccessibleName(text);
+    m_wrappedBoxes.append({box, text});
+    return box;
 }
 
 QWidget *SettingsWidget::buildNotifications()
 {
     auto *section = new QGroupBox(tr("Notifications"), this);
     m_notificationsText = tr("Show desktop notifications for new messages");
-    m_notificationsBox = new QCheckBox(m_notificationsText, section);
+    m_notificationsBox = wrappedBox(m_notificationsText, section);
     m_notificationsBox->setObjectName(QStringLiteral("notificationsBox"));
-    // Its text may be laid out in several lines; a screen reader reads it as one.
-    m_notificationsBox->setAccessibleName(m_notificationsText);
     if (const auto enabled = Preferences::notificationsEnabled(); enabled) {
         m_notificationsBox->setChecked(*enabled);
     } else {
@@ -200,7 +215,7 @@ QWidget *SettingsWidget::buildNotifications()
         m_notificationsBox->setChecked(true);
     }
     m_notificationsBox->setToolTip(tr("Shown while the window is in the background"));
-    m_notificationTextBox = new QCheckBox(tr("Show the message's text in them"), section);
+    m_notificationTextBox = wrappedBox(tr("Show the message's text in them"), section);
     m_notificationTextBox->setObjectName(QStringLiteral("notificationTextBox"));
     m_notificationTextBox->setToolTip(tr("Off, a notification names the sender only"));
     if (const auto shown = Preferences::notificationTextShown(); shown) {
@@ -223,7 +238,7 @@ QWidget *SettingsWidget::buildNotifications()
         if (auto saved = Preferences::setNotificationTextShown(shown); !saved) {
             const QSignalBlocker blocker(m_notificationTextBox);
             m_notificationTextBox->setChecked(!shown);
-            showSaveFailure(tr("The notification setting"), saved.error());
+            showSaveFailure(tr("The notification setting was not saved: %1").arg(saved.error()));
         }
     });
     auto *layout = new QVBoxLayout(section);
@@ -237,6 +252,7 @@ QWidget *SettingsWidget::buildFiles()
     auto *section = new QGroupBox(tr("Files"), this);
     auto *label = new QLabel(tr("Save downloads in:"), section);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
     m_downloadFolder = new QLabel(section);
     m_downloadFolder->setObjectName(QStringLiteral("downloadFolderLabel"));
     m_downloadFolder->setTextFormat(Qt::PlainText);
@@ -244,28 +260,29 @@ QWidget *SettingsWidget::buildFiles()
     QString folder = m_downloader ? m_downloader->folder() : Downloader::defaultFolder();
     if (const auto chosen = Preferences::downloadFolder(); chosen && chosen->has_value() && !(*chosen)->isEmpty())
         folder = **chosen;
-    m_downloadFolder->setFixedWidth(kFolderWidth);
-    showFolder(folder);
+    m_downloadFolder->setToolTip(QDir::toNativeSeparators(folder));
     m_chooseFolder = new QPushButton(tr("Choose…"), section);
     m_chooseFolder->setObjectName(QStringLiteral("downloadFolderButton"));
     m_chooseFolder->setToolTip(tr("Choose the folder downloads are saved in"));
     label->setBuddy(m_chooseFolder);
     connect(m_chooseFolder, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, tr("Save downloads in"), m_downloadFolder->toolTip());
+        const QString chosen = QFileDialog::getExistingDirectory(this, m_chooseFolder->toolTip(), m_downloadFolder->toolTip());
         if (!chosen.isEmpty())
             chooseDownloadFolder(chosen);
     });
-    auto *layout = new QHBoxLayout(section);
-    layout->addWidget(label);
-    layout->addWidget(m_downloadFolder, 1);
-    layout->addWidget(m_chooseFolder);
+    auto *layout = new QGridLayout(section);
+    layout->setHorizontalSpacing(kFolderSpacing);
+    layout->addWidget(label, 0, 0, 1, 2);
+    layout->addWidget(m_downloadFolder, 1, 0);
+    layout->addWidget(m_chooseFolder, 1, 1);
+    layout->setColumnStretch(0, 1);
     return section;
 }
 
 void SettingsWidget::chooseDownloadFolder(const QString &folder)
 {
     if (auto saved = Preferences::setDownloadFolder(folder); !saved)
-        return showSaveFailure(tr("The download folder"), saved.error());
+        return showSaveFailure(tr("The download folder was not saved: %1").arg(saved.error()));
     if (m_downloader)
         m_downloader->setFolder(folder);
     showFolder(folder);
@@ -275,13 +292,14 @@ void SettingsWidget::showFolder(const QString &folder)
 {
     const QString shown = QDir::toNativeSeparators(folder);
     m_downloadFolder->setToolTip(shown);
-    m_downloadFolder->setText(m_downloadFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, kFolderWidth));
+    m_downloadFolder->setText(m_downloadFolder->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_folderWidth));
+    m_downloadFolder->setMinimumWidth(std::min(m_folderWidth, m_downloadFolder->fontMetrics().horizontalAdvance(m_downloadFolder->text())));
 }
 
 QWidget *SettingsWidget::buildRunning()
 {
     auto *section = new QGroupBox(tr("Running"), this);
-    m_keepInTrayBox = new QCheckBox(tr("Keep running in the tray when the window is closed"), section);
+    m_keepInTrayBox = wrappedBox(tr("Keep running in the tray when the window is closed"), section);
     m_keepInTrayBox->setObjectName(QStringLiteral("keepInTrayBox"));
     if (const auto keep = Preferences::keepInTray(); keep) {
         m_keepInTrayBox->setChecked(*keep);
@@ -299,10 +317,10 @@ QWidget *SettingsWidget::buildRunning()
         if (auto saved = Preferences::setKeepInTray(keep); !saved) {
             const QSignalBlocker blocker(m_keepInTrayBox);
             m_keepInTrayBox->setChecked(!keep);
-            showSaveFailure(tr("The tray setting"), saved.error());
+            showSaveFailure(tr("The tray setting was not saved: %1").arg(saved.error()));
         }
     });
-    m_autostartBox = new QCheckBox(tr("Start at login, in the tray"), section);
+    m_autostartBox = wrappedBox(tr("Start at login, in the tray"), section);
     m_autostartBox->setObjectName(QStringLiteral("autostartBox"));
     m_autostartBox->setChecked(Autostart::isEnabled());
     m_autostartBox->setToolTip(tr("Writes or removes %1").arg(QDir::toNativeSeparators(Autostart::entryPath())));
@@ -310,7 +328,7 @@ QWidget *SettingsWidget::buildRunning()
         if (auto saved = Autostart::setEnabled(enabled, m_autostartProgram); !saved) {
             const QSignalBlocker blocker(m_autostartBox);
             m_autostartBox->setChecked(Autostart::isEnabled());
-            showSaveFailure(tr("Starting at login"), saved.error());
+            showSaveFailure(tr("Starting at login was not changed: %1").arg(saved.error()));
         }
     });
     auto *layout = new QVBoxLayout(section);
@@ -319,10 +337,10 @@ QWidget *SettingsWidget::buildRunning()
     return section;
 }
 
-void SettingsWidget::showSaveFailure(const QString &what, const QString &reason)
+void SettingsWidget::showSaveFailure(const QString &message)
 {
-    qCWarning(lcSettings).noquote() << what << "could not be saved:" << reason;
-    showFormMessage(*m_message, tr("%1 was not saved: %2").arg(what, reason), true);
+    qCWarning(lcSettings).noquote() << message;
+    showFormMessage(*m_message, message, true);
 }
 
 void SettingsWidget::getHostName()

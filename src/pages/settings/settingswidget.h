@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QValidator>
 #include <QWidget>
 
@@ -85,8 +86,10 @@ private:
     QWidget *buildNotifications();
     QWidget *buildFiles();
     QWidget *buildRunning();
-    void showSaveFailure(const QString &what, const QString &reason);
+    void showSaveFailure(const QString &message);
     void showFolder(const QString &folder);
+    // A check box whose text fitForm() breaks into lines.
+    QCheckBox *wrappedBox(const QString &text, QWidget *parent);
 
     HomeState &m_home;
     Downloader *m_downloader = nullptr;
@@ -96,6 +99,8 @@ private:
     QCheckBox *m_keepInTrayBox = nullptr;
     QCheckBox *m_autostartBox = nullptr;
     QString m_autostartProgram;
+    QList<std::pair<QCheckBox *, QString>> m_wrappedBoxes;
+    int m_folderWidth = 1;
     AppBar *m_appBar = nullptr;
     QGridLayout *m_form = nullptr;
     QLabel *m_nameLabel = nullptr;

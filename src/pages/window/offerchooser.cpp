@@ -61,7 +61,7 @@ void OfferChooser::fillPeers()
     const QString current = m_peers->currentItem() ? m_peers->currentItem()->data(kAddressRole).toString() : QString();
     m_peers->clear();
     for (const DeviceInfoPtr &peer : m_home.devices().devices()) {
-        auto *item = new QListWidgetItem(tr("%1 (%2)").arg(peer->deviceName, peer->ipAddress), m_peers);
+        auto *item = new QListWidgetItem(peer->deviceName + QStringLiteral(" (") + peer->ipAddress + QLatin1Char(')'), m_peers);
         item->setData(kAddressRole, peer->ipAddress);
         if (peer->ipAddress == current)
             m_peers->setCurrentItem(item);
