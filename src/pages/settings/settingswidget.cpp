@@ -10,6 +10,7 @@
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 #include "pages/common/appbar.h"
+#include "pages/settings/rangeseditor.h"
 #include "shell/homestate.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -137,6 +139,7 @@ void SettingsWidget::build()
     column->addWidget(buildNotifications());
     column->addWidget(buildFiles());
     column->addWidget(buildRunning());
+    column->addWidget(buildNetwork());
     column->addWidget(m_message);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(kFormSideMargin, 0, kFormSideMargin, 0);
@@ -145,13 +148,25 @@ void SettingsWidget::build()
     row->addStretch();
     fitForm(width());
 
+    // The sections scroll under the bar where the page is not tall enough for them all.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("settingsBody"));
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 16, 0, 16);
+    bodyLayout->addLayout(row);
+    bodyLayout->addStretch();
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_appBar);
-    layout->addSpacing(16);
-    layout->addLayout(row);
-    layout->addStretch();
+    layout->addWidget(scroll, 1);
     setFocusProxy(m_nameField);
 }
 
@@ -244,6 +259,37 @@ QWidget *SettingsWidget::buildNotifications()
     auto *layout = new QVBoxLayout(section);
     layout->addWidget(m_notificationsBox);
     layout->addWidget(m_notificationTextBox);
+    return section;
+}
+
+QWidget *SettingsWidget::buildNetwork()
+{
+    auto *section = new QGroupBox(tr("Network"), this);
+    m_passOnBox = wrappedBox(tr("Share addresses with trusted devices"), section);
+    m_passOnBox->setObjectName(QStringLiteral("passOnBox"));
+    m_passOnBox->setToolTip(tr("Lets devices on other subnets find each other through the devices both trust"));
+    if (const Result<bool> enabled = m_home.wideSearch().passesOnAddresses(); enabled) {
+        m_passOnBox->setChecked(*enabled);
+    } else {
+        qCWarning(lcSettings).noquote() << "the passing-on setting could not be read:" << enabled.error();
+        m_passOnBox->setChecked(true);
+    }
+    connect(m_passOnBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (const Result<void> saved = m_home.wideSearch().setPassOnAddresses(enabled); !saved) {
+            qCWarning(lcSettings).noquote() << "the passing-on setting could not be saved:" << saved.error();
+            const QSignalBlocker blocker(m_passOnBox);
+            m_passOnBox->setChecked(!enabled);
+        }
+    });
+    m_ranges = new RangesEditor(m_home.wideSearch(), section);
+    m_networkCheck = new QPushButton(tr("Network check\u2026"), section);
+    m_networkCheck->setObjectName(QStringLiteral("networkCheckButton"));
+    m_networkCheck->setToolTip(tr("What this device sees of the network, and why other devices may not appear"));
+    connect(m_networkCheck, &QPushButton::clicked, this, &SettingsWidget::networkCheckRequested);
+    auto *layout = new QVBoxLayout(section);
+    layout->addWidget(m_passOnBox);
+    layout->addWidget(m_ranges);
+    layout->addWidget(m_networkCheck, 0, Qt::AlignLeading);
     return section;
 }
 

@@ -16,6 +16,7 @@ namespace ryvo {
 class AppBar;
 class Downloader;
 class HomeState;
+class RangesEditor;
 
 // Keeps a text at most `limit` characters long, counting characters as a reader sees them
 // (grapheme clusters: an emoji or a letter with its accent is one), where QLineEdit's own
@@ -42,7 +43,10 @@ private:
 // text), the download folder (a folder chooser; the user's Downloads folder until one is chosen),
 // keeping the program in the tray when the window closes (where the desktop has a tray) and
 // starting it at login (Autostart). Each is stored as soon as it changes; one that cannot be is
-// said so under the form and the control shows what is stored.
+// said so under the form and the control shows what is stored. Then the network: whether
+// addresses are passed on between trusted peers (stored as it changes), the address ranges of
+// other subnets (RangesEditor), and the way to the network check. The sections scroll where the
+// page is not tall enough for them.
 class SettingsWidget : public QWidget
 {
     Q_OBJECT
@@ -66,6 +70,9 @@ public:
     QPushButton *downloadFolderButton() const { return m_chooseFolder; }
     QCheckBox *keepInTrayBox() const { return m_keepInTrayBox; }
     QCheckBox *autostartBox() const { return m_autostartBox; }
+    QCheckBox *passOnBox() const { return m_passOnBox; }
+    RangesEditor *rangesEditor() const { return m_ranges; }
+    QPushButton *networkCheckButton() const { return m_networkCheck; }
     // Stores `folder` as the download folder and shows it; what the folder chooser does.
     void chooseDownloadFolder(const QString &folder);
     // The program the autostart entry starts (this program, unless a test says otherwise).
@@ -75,6 +82,7 @@ public:
 
 signals:
     void backRequested();
+    void networkCheckRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -86,6 +94,7 @@ private:
     QWidget *buildNotifications();
     QWidget *buildFiles();
     QWidget *buildRunning();
+    QWidget *buildNetwork();
     void showSaveFailure(const QString &message);
     void showFolder(const QString &folder);
     // A check box whose text fitForm() breaks into lines.
@@ -98,6 +107,9 @@ private:
     QPushButton *m_chooseFolder = nullptr;
     QCheckBox *m_keepInTrayBox = nullptr;
     QCheckBox *m_autostartBox = nullptr;
+    QCheckBox *m_passOnBox = nullptr;
+    RangesEditor *m_ranges = nullptr;
+    QPushButton *m_networkCheck = nullptr;
     QString m_autostartProgram;
     QList<std::pair<QCheckBox *, QString>> m_wrappedBoxes;
     int m_folderWidth = 1;

@@ -585,6 +585,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Netzwerkprüfung</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Zurück zu den Einstellungen (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Bericht der Netzwerkprüfung</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -622,6 +641,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Geräte werden gesucht</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Weitere Subnetze durchsuchen:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Durchsuchte Adressbereiche</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Hinzuzufügender Adressbereich</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Ein Subnetz als Adresse/Präfix, höchstens /22; seine Geräte werden per Unicast gesucht</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Den gewählten Bereich nicht mehr durchsuchen</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Die Bereiche konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Der Bereich wurde nicht hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Der Bereich wurde nicht entfernt: %1</translation>
     </message>
 </context>
 <context>
@@ -686,6 +748,22 @@
         <translation>Der Name wurde nicht gespeichert: %1. Andere Geräte sehen weiterhin den vorherigen Namen.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Adressen mit vertrauten Geräten teilen</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Geräte in anderen Subnetzen finden einander über Geräte, denen beide vertrauen</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Netzwerkprüfung…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Was dieses Gerät vom Netzwerk sieht und warum andere Geräte fehlen könnten</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Dieses Gerät</translation>
     </message>
@@ -700,6 +778,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Aus: Eine Benachrichtigung nennt nur den Absender</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Die Benachrichtigungseinstellung wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
     </message>
     <message>
         <source>Files</source>
@@ -718,6 +804,10 @@
         <translation>Den Ordner für Downloads auswählen</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Der Download-Ordner wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Betrieb</translation>
     </message>
@@ -734,24 +824,16 @@
         <translation>Nachrichten werden weiter empfangen; beenden über das Menü des Symbols oder mit Strg+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Die Einstellung zum Infobereich wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Bei der Anmeldung im Infobereich starten</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Schreibt oder entfernt %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>Die Benachrichtigungseinstellung wurde nicht gespeichert: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>Der Download-Ordner wurde nicht gespeichert: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>Die Einstellung zum Infobereich wurde nicht gespeichert: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

@@ -585,6 +585,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Comprobación de red</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Volver a los ajustes (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Informe de la comprobación de red</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -622,6 +641,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Buscando dispositivos</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Otras subredes donde buscar:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Rangos de direcciones buscados</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Rango de direcciones que añadir</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Una subred como dirección/prefijo, como mucho /22; sus dispositivos se buscan por unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Dejar de buscar en el rango elegido</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>No se pudieron leer los rangos: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>No se añadió el rango: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>No se quitó el rango: %1</translation>
     </message>
 </context>
 <context>
@@ -686,6 +748,22 @@
         <translation>El nombre no se guardó: %1. Los demás dispositivos siguen viendo el nombre anterior.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Compartir direcciones con dispositivos de confianza</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Los dispositivos de otras subredes se encuentran a través de los dispositivos en que ambos confían</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Comprobación de red…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Lo que este dispositivo ve de la red y por qué pueden faltar otros dispositivos</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Este dispositivo</translation>
     </message>
@@ -700,6 +778,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Desactivado, una notificación solo nombra al remitente</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>No se guardó el ajuste de notificaciones: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Files</source>
@@ -718,6 +804,10 @@
         <translation>Elegir la carpeta de las descargas</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>No se guardó la carpeta de descargas: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Funcionamiento</translation>
     </message>
@@ -734,24 +824,16 @@
         <translation>Los mensajes se siguen recibiendo; salga desde el menú del icono o con Ctrl+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>No se guardó el ajuste de la bandeja: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Iniciar al iniciar sesión, en la bandeja</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Escribe o elimina %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>No se guardó el ajuste de notificaciones: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>No se guardó la carpeta de descargas: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>No se guardó el ajuste de la bandeja: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

@@ -585,6 +585,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Vérification du réseau</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Retour aux réglages (Échap)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Rapport de vérification du réseau</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -622,6 +641,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Recherche d’appareils</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Autres sous-réseaux à explorer :</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Plages d’adresses explorées</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Plage d’adresses à ajouter</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Un sous-réseau en adresse/préfixe, au plus /22 ; ses appareils sont cherchés en unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Ne plus explorer la plage choisie</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Les plages n’ont pas pu être lues : %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>La plage n’a pas été ajoutée : %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>La plage n’a pas été retirée : %1</translation>
     </message>
 </context>
 <context>
@@ -686,6 +748,22 @@
         <translation>Le nom n’a pas été enregistré&#xa0;:&#xa0;%1. Les autres appareils voient toujours l’ancien nom.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Partager les adresses avec les appareils de confiance</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Les appareils d’autres sous-réseaux se trouvent par les appareils auxquels tous deux font confiance</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Vérification du réseau…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Ce que cet appareil voit du réseau, et pourquoi d’autres appareils peuvent manquer</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Cet appareil</translation>
     </message>
@@ -700,6 +778,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Désactivé, une notification ne nomme que l’expéditeur</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Le réglage des notifications n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
     </message>
     <message>
         <source>Files</source>
@@ -718,6 +804,10 @@
         <translation>Choisir le dossier des téléchargements</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Le dossier des téléchargements n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Fonctionnement</translation>
     </message>
@@ -734,24 +824,16 @@
         <translation>Les messages sont toujours reçus ; quittez depuis le menu de l’icône ou avec Ctrl+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Le réglage de la zone de notification n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Démarrer à l’ouverture de session, dans la zone de notification</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Écrit ou supprime %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>Le réglage des notifications n’a pas été enregistré : %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>Le dossier des téléchargements n’a pas été enregistré : %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>Le réglage de la zone de notification n’a pas été enregistré : %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

@@ -585,6 +585,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Verifica della rete</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Torna alle impostazioni (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Rapporto della verifica di rete</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Verifica di nuovo</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -622,6 +641,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Ricerca dei dispositivi</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Altre sottoreti in cui cercare:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Intervalli di indirizzi cercati</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Intervallo di indirizzi da aggiungere</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Una sottorete come indirizzo/prefisso, al massimo /22; i suoi dispositivi sono cercati in unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Smetti di cercare nell’intervallo scelto</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Impossibile leggere gli intervalli: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>L’intervallo non è stato aggiunto: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>L’intervallo non è stato rimosso: %1</translation>
     </message>
 </context>
 <context>
@@ -686,6 +748,22 @@
         <translation>Il nome non è stato salvato: %1. Gli altri dispositivi continuano a vedere il nome precedente.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Condividi gli indirizzi con i dispositivi fidati</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>I dispositivi di altre sottoreti si trovano tramite i dispositivi di cui entrambi si fidano</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Verifica della rete…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Cosa vede della rete questo dispositivo e perché altri dispositivi potrebbero mancare</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Questo dispositivo</translation>
     </message>
@@ -700,6 +778,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Disattivato, una notifica indica solo il mittente</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>L’impostazione delle notifiche non è stata salvata: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rete</translation>
     </message>
     <message>
         <source>Files</source>
@@ -718,6 +804,10 @@
         <translation>Scegli la cartella dei download</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>La cartella dei download non è stata salvata: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Esecuzione</translation>
     </message>
@@ -734,24 +824,16 @@
         <translation>I messaggi continuano ad arrivare; esci dal menu dell’icona o con Ctrl+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>L’impostazione dell’area di notifica non è stata salvata: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Avvia all’accesso, nell’area di notifica</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Scrive o rimuove %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>L’impostazione delle notifiche non è stata salvata: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>La cartella dei download non è stata salvata: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>L’impostazione dell’area di notifica non è stata salvata: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

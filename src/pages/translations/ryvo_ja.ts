@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>ネットワーク診断</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>設定に戻る (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>ネットワーク診断の結果</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>もう一度診断</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -617,6 +636,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>デバイスを検索中</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>検索する他のサブネット:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>検索するアドレス範囲</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>追加するアドレス範囲</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>アドレス/プレフィックス形式のサブネット（最大 /22）。その中のデバイスをユニキャストで探します</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>選択した範囲の検索をやめる</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>範囲を読み込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>範囲を追加できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>範囲を削除できませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -681,6 +743,22 @@
         <translation>名前は保存されませんでした：%1。他のデバイスには以前の名前が表示されたままです。</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>信頼するデバイスとアドレスを共有</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>他のサブネットのデバイス同士が、双方が信頼するデバイスを通じて見つかります</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>ネットワーク診断…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>このデバイスから見えるネットワークと、他のデバイスが表示されない理由</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>このデバイス</translation>
     </message>
@@ -695,6 +773,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>オフにすると、通知には送信者だけが表示されます</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>通知の設定を保存できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>ネットワーク</translation>
     </message>
     <message>
         <source>Files</source>
@@ -713,6 +799,10 @@
         <translation>ダウンロードの保存先フォルダーを選ぶ</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>ダウンロードフォルダーを保存できませんでした: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>動作</translation>
     </message>
@@ -729,24 +819,16 @@
         <translation>メッセージは引き続き受信されます。アイコンのメニューまたは Ctrl+Q で終了します</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>トレイの設定を保存できませんでした: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>ログイン時にトレイで起動する</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>%1 を作成または削除します</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>通知の設定を保存できませんでした: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>ダウンロードフォルダーを保存できませんでした: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>トレイの設定を保存できませんでした: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

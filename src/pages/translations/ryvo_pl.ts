@@ -589,6 +589,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Sprawdzenie sieci</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Wróć do ustawień (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Raport sprawdzenia sieci</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Sprawdź ponownie</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -627,6 +646,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Wyszukiwanie urządzeń</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Inne podsieci do przeszukania:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Przeszukiwane zakresy adresów</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Zakres adresów do dodania</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Podsieć jako adres/prefiks, najwyżej /22; jej urządzenia są szukane przez unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Dodaj</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Przestań przeszukiwać wybrany zakres</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Nie można odczytać zakresów: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Nie dodano zakresu: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Nie usunięto zakresu: %1</translation>
     </message>
 </context>
 <context>
@@ -691,6 +753,22 @@
         <translation>Nie zapisano nazwy: %1. Inne urządzenia nadal widzą poprzednią nazwę.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Udostępniaj adresy zaufanym urządzeniom</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Urządzenia z innych podsieci znajdują się przez urządzenia, którym oba ufają</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Sprawdzenie sieci…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Co to urządzenie widzi w sieci i dlaczego innych urządzeń może brakować</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>To urządzenie</translation>
     </message>
@@ -705,6 +783,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Wyłączone: powiadomienie podaje tylko nadawcę</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Nie zapisano ustawienia powiadomień: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Sieć</translation>
     </message>
     <message>
         <source>Files</source>
@@ -723,6 +809,10 @@
         <translation>Wybierz folder pobranych plików</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Nie zapisano folderu pobranych: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Działanie</translation>
     </message>
@@ -739,24 +829,16 @@
         <translation>Wiadomości nadal są odbierane; zakończ z menu ikony lub skrótem Ctrl+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Nie zapisano ustawienia zasobnika: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Uruchamiaj po zalogowaniu, w zasobniku</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Zapisuje lub usuwa %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>Nie zapisano ustawienia powiadomień: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>Nie zapisano folderu pobranych: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>Nie zapisano ustawienia zasobnika: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

@@ -589,6 +589,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Проверка сети</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Назад к настройкам (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Отчёт о проверке сети</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Проверить снова</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -627,6 +646,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Поиск устройств</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Другие подсети для поиска:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Диапазоны адресов для поиска</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Добавляемый диапазон адресов</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Подсеть в виде адрес/префикс, не больше /22; её устройства ищутся по unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Больше не искать в выбранном диапазоне</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Не удалось прочитать диапазоны: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Диапазон не добавлен: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Диапазон не удалён: %1</translation>
     </message>
 </context>
 <context>
@@ -691,6 +753,22 @@
         <translation>Имя не сохранено: %1. Другие устройства по-прежнему видят прежнее имя.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Сообщать адреса доверенным устройствам</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Устройства из других подсетей находят друг друга через устройства, которым доверяют оба</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Проверка сети…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Что это устройство видит в сети и почему другие устройства могут не появляться</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Это устройство</translation>
     </message>
@@ -705,6 +783,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Выключено: уведомление называет только отправителя</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Настройка уведомлений не сохранена: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Сеть</translation>
     </message>
     <message>
         <source>Files</source>
@@ -723,6 +809,10 @@
         <translation>Выбрать папку для загрузок</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Папка загрузок не сохранена: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Работа</translation>
     </message>
@@ -739,24 +829,16 @@
         <translation>Сообщения по-прежнему принимаются; выход — через меню значка или Ctrl+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Настройка лотка не сохранена: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Запускать при входе в систему, в лотке</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Создаёт или удаляет %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>Настройка уведомлений не сохранена: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>Папка загрузок не сохранена: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>Настройка лотка не сохранена: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

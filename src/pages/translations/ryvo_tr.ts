@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Ağ denetimi</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Ayarlara dön (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Ağ denetimi raporu</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Yeniden denetle</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -617,6 +636,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Cihazlar aranıyor</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Aranacak diğer alt ağlar:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Aranan adres aralıkları</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Eklenecek adres aralığı</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Adres/önek biçiminde bir alt ağ, en çok /22; aygıtları unicast ile aranır</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ekle</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Kaldır</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Seçili aralığı aramayı bırak</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Aralıklar okunamadı: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Aralık eklenmedi: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Aralık kaldırılmadı: %1</translation>
     </message>
 </context>
 <context>
@@ -681,6 +743,22 @@
         <translation>Ad kaydedilmedi: %1. Diğer cihazlar önceki adı görmeye devam ediyor.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Adresleri güvenilen aygıtlarla paylaş</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Diğer alt ağlardaki aygıtlar, ikisinin de güvendiği aygıtlar üzerinden birbirini bulur</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Ağ denetimi…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Bu aygıtın ağda gördükleri ve diğer aygıtların neden görünmeyebileceği</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Bu cihaz</translation>
     </message>
@@ -695,6 +773,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Kapalı: bildirim yalnızca göndereni belirtir</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Bildirim ayarı kaydedilmedi: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Ağ</translation>
     </message>
     <message>
         <source>Files</source>
@@ -713,6 +799,10 @@
         <translation>İndirilenler klasörünü seç</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>İndirilenler klasörü kaydedilmedi: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Çalışma</translation>
     </message>
@@ -729,24 +819,16 @@
         <translation>İletiler alınmaya devam eder; simgenin menüsünden veya Ctrl+Q ile çıkın</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Tepsi ayarı kaydedilmedi: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Oturum açılınca tepside başlat</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>%1 dosyasını yazar veya siler</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>Bildirim ayarı kaydedilmedi: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>İndirilenler klasörü kaydedilmedi: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>Tepsi ayarı kaydedilmedi: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

@@ -589,6 +589,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Перевірка мережі</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Назад до налаштувань (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Звіт про перевірку мережі</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Перевірити знову</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -627,6 +646,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Пошук пристроїв</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Інші підмережі для пошуку:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Діапазони адрес для пошуку</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Діапазон адрес, який додати</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Підмережа у вигляді адреса/префікс, не більше /22; її пристрої шукаються через unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Вилучити</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Більше не шукати у вибраному діапазоні</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Не вдалося прочитати діапазони: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Діапазон не додано: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Діапазон не вилучено: %1</translation>
     </message>
 </context>
 <context>
@@ -691,6 +753,22 @@
         <translation>Назву не збережено: %1. Інші пристрої й далі бачать попередню назву.</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Повідомляти адреси довіреним пристроям</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Пристрої з інших підмереж знаходять одне одного через пристрої, яким довіряють обидва</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Перевірка мережі…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Що цей пристрій бачить у мережі і чому інших пристроїв може не бути</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>Цей пристрій</translation>
     </message>
@@ -705,6 +783,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>Вимкнено: сповіщення називає лише відправника</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Налаштування сповіщень не збережено: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Мережа</translation>
     </message>
     <message>
         <source>Files</source>
@@ -723,6 +809,10 @@
         <translation>Вибрати теку для завантажень</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Теку завантажень не збережено: %1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>Робота</translation>
     </message>
@@ -739,24 +829,16 @@
         <translation>Повідомлення й далі надходять; вийти можна з меню значка або через Ctrl+Q</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Налаштування лотка не збережено: %1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>Запускати під час входу в систему, у лотку</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>Створює або вилучає %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>Налаштування сповіщень не збережено: %1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>Теку завантажень не збережено: %1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>Налаштування лотка не збережено: %1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>

@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>网络检查</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>返回设置 (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>网络检查报告</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>再次检查</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::OfferChooser</name>
     <message>
         <source>Send files</source>
@@ -617,6 +636,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>正在搜索设备</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>要搜索的其他子网：</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>搜索的地址范围</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>要添加的地址范围</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>以 地址/前缀 表示的子网，最大 /22；其中的设备通过单播查找</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>停止搜索所选范围</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>无法读取范围：%1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>未添加范围：%1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>未移除范围：%1</translation>
     </message>
 </context>
 <context>
@@ -681,6 +743,22 @@
         <translation>名称未保存：%1。其他设备仍看到之前的名称。</translation>
     </message>
     <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>与受信任的设备共享地址</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>其他子网中的设备可通过双方都信任的设备互相找到</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>网络检查…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>此设备所见的网络，以及其他设备可能不出现的原因</translation>
+    </message>
+    <message>
         <source>This device</source>
         <translation>此设备</translation>
     </message>
@@ -695,6 +773,14 @@
     <message>
         <source>Off, a notification names the sender only</source>
         <translation>关闭时，通知只显示发送者</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>通知设置未保存：%1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
     </message>
     <message>
         <source>Files</source>
@@ -713,6 +799,10 @@
         <translation>选择下载文件夹</translation>
     </message>
     <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>下载文件夹未保存：%1</translation>
+    </message>
+    <message>
         <source>Running</source>
         <translation>运行</translation>
     </message>
@@ -729,24 +819,16 @@
         <translation>仍会接收消息；可从图标菜单或按 Ctrl+Q 退出</translation>
     </message>
     <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>托盘设置未保存：%1</translation>
+    </message>
+    <message>
         <source>Start at login, in the tray</source>
         <translation>登录时在托盘中启动</translation>
     </message>
     <message>
         <source>Writes or removes %1</source>
         <translation>写入或删除 %1</translation>
-    </message>
-    <message>
-        <source>The notification setting was not saved: %1</source>
-        <translation>通知设置未保存：%1</translation>
-    </message>
-    <message>
-        <source>The download folder was not saved: %1</source>
-        <translation>下载文件夹未保存：%1</translation>
-    </message>
-    <message>
-        <source>The tray setting was not saved: %1</source>
-        <translation>托盘设置未保存：%1</translation>
     </message>
     <message>
         <source>Starting at login was not changed: %1</source>
