@@ -109,7 +109,7 @@ private:
     // or not: the sending steps look at the state).
     void withConnection(const QString &address, std::function<void()> then);
     DeviceInfo peerFor(const QString &address) const;
-    void answerSend(const MessageSender::Result &result);
+    void answerSend(const MessageSender::Result &result, const QList<QByteArray> &offered = {});
 
     void onPeerAdded(const DeviceInfoPtr &device);
     // peer-added and peer-changed: the peer's record as it is now.

@@ -1,6 +1,7 @@
 #include "shell/messagesender.h"
 
 #include "common/basename.h"
+#include "common/sizetext.h"
 #include "shell/homestate.h"
 #include "shell/outbox.h"
 #include "transport/wireformat.h"
@@ -20,13 +21,13 @@ std::optional<MessageSender::Result> refusedSize(qsizetype size)
 {
     if (size <= wire::kMaxMessageSize)
         return std::nullopt;
+    const auto [sizeShown, limitShown] = distinctSizeTexts(size, wire::kMaxMessageSize);
     return MessageSender::Result{
         MessageSender::Outcome::TooLarge, Message(), 0,
         QCoreApplication::translate("ryvo::MessageSender",
-                                    "This message is too long to send (%1 KiB; a peer takes at most %2 KiB). "
+                                    "This message is too long to send (%1; a peer takes at most %2). "
                                     "Shorten it, or send it as a file.")
-            .arg((size + 1023) / 1024)
-            .arg(wire::kMaxMessageSize / 1024)};
+            .arg(sizeShown, limitShown)};
 }
 
 } // namespace

@@ -159,13 +159,13 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
     connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
-    connect(m_list, &MessageListView::fileDropped, this,
-            [this](const QString &path) { sendFile(path, FileSource::Drop); });
+    connect(m_list, &MessageListView::filesDropped, this,
+            [this](const QStringList &paths) { sendFiles(paths, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
     connect(m_list, &MessageListView::sendAgainRequested, this, &CommunicateWidget::sendAgain);
     m_input = new InputRow(phone, talk);
     connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
-    connect(m_input, &InputRow::fileChosen, this, [this](const QString &path) { sendFile(path); });
+    connect(m_input, &InputRow::filesChosen, this, [this](const QStringList &paths) { sendFiles(paths); });
 
     if (phone) {
         auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
@@ -562,56 +562,53 @@ void CommunicateWidget::showSent(const Message &message)
 
 void CommunicateWidget::sendFile(const QString &path, FileSource source)
 {
-    // Refused at once rather than after waiting for the connection.
-    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
-        return showOfferRefused(*refused, source);
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, path, source] { showSentFile(path, source); });
+    sendFiles({path}, source);
 }
 
-void CommunicateWidget::sendFiles(const QStringList &paths)
+void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
 {
-    QStringList accepted;
+    if (paths.isEmpty())
+        return;
+    // Refused at once rather than after waiting for the connection.
     for (const QString &path : paths) {
         if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
-            showOfferRefused(*refused, FileSource::Chooser);
-        else
-            accepted.append(path);
+            return showOfferRefused(*refused, source);
     }
-    if (accepted.isEmpty())
-        return;
-    // One wait for all: a second wait would supersede the first and its file would not go.
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, accepted] {
-        for (const QString &path : accepted)
-            showSentFile(path, FileSource::Chooser);
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] {
+        for (qsizetype index = 0; index < paths.size(); ++index) {
+            if (!showSentFile(paths, index, source))
+                return;
+        }
     });
 }
 
-void CommunicateWidget::showSentFile(const QString &path, FileSource source)
+bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
 {
-    const MessageSender::Result result = m_conversation->sendFile(path);
+    const MessageSender::Result result = m_conversation->sendFile(paths[index]);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);
-        return;
+        return true;
     case MessageSender::Outcome::NotConnected:
         showConnectFailedDialog();
-        return;
+        return false;
     case MessageSender::Outcome::StoreFailed:
         showNotice(QStringLiteral("notStoredDialog"),
                    tr("The offer of %1 could not be saved in the history, so it was not sent.")
                        .arg(fontMetrics().elidedText(result.message.content, Qt::ElideMiddle, kRefusalTextWidth / 2)));
-        return;
+        return false;
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
         showOfferRefused(result, source);
-        return;
+        return false;
     case MessageSender::Outcome::Refused:
-        showIdentityRefusal(result, [this, path, source] { sendFile(path, source); });
-        return;
+        showIdentityRefusal(result, [this, rest = paths.mid(index), source] { sendFiles(rest, source); });
+        return false;
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::Empty:
-        return;
+        return false;
     }
+    return false;
 }
 
 void CommunicateWidget::sendAgain(const Message &message)

@@ -395,7 +395,7 @@ void MessageListView::onScrolled(int value)
 
 void MessageListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Everything is accepted here so that a drop of anything but one file can be refused aloud.
+    // Everything is accepted here so that a drop of anything but local files can be refused aloud.
     event->acceptProposedAction();
 }
 
@@ -408,11 +408,19 @@ void MessageListView::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) {
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile()) {
+            emit dropRefused();
+            return;
+        }
+        paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty()) {
         emit dropRefused();
         return;
     }
-    emit fileDropped(urls.first().toLocalFile());
+    emit filesDropped(paths);
 }
 
 void MessageListView::resizeEvent(QResizeEvent *event)

@@ -130,6 +130,8 @@ private slots:
     void sendWaitingForTheConnectionIsDroppedWhenSuperseded();
     void emptyFieldSendsNothing();
     void offerFileIsServed();
+    void severalFilesAtOnce_data();
+    void severalFilesAtOnce();
     void chosenPathThatCannotBeOffered();
     void drops_data();
     void drops();
@@ -440,7 +442,7 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("start"); // of its text
     QTest::newRow("text too long") << QStringLiteral("too long") << QStringLiteral("tooLargeDialog")
-                                   << QStringLiteral("This message is too long to send (1172 KiB; a peer takes at most 1024 KiB).");
+                                   << QStringLiteral("This message is too long to send (1.1 MiB; a peer takes at most 1.0 MiB).");
     QTest::newRow("text not stored") << QStringLiteral("store") << QStringLiteral("notStoredDialog")
                                      << QStringLiteral("The message could not be saved in the history, so it was not sent.");
     QTest::newRow("offer not stored") << QStringLiteral("store file") << QStringLiteral("notStoredDialog")
@@ -571,7 +573,7 @@ void TestCommunicateWidget::offerFileIsServed()
         ++asked;
         titles.append(title);
         folders.append(folder);
-        return asked == 1 ? QString() : path; // the first time the user cancels
+        return asked == 1 ? QStringList() : QStringList{path}; // the first time the user cancels
     });
     auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
     QVERIFY(button);
@@ -612,6 +614,64 @@ void TestCommunicateWidget::offerFileIsServed()
     QCOMPARE(folders.last(), QFileInfo(path).absolutePath());
 }
 
+void TestCommunicateWidget::severalFilesAtOnce_data()
+{
+    QTest::addColumn<bool>("pasted"); // else chosen with the file button
+    QTest::newRow("chosen") << false;
+    QTest::newRow("pasted") << true;
+}
+
+// Several files chosen or pasted at once: one offer each, in order, each registered and shown.
+void TestCommunicateWidget::severalFilesAtOnce()
+{
+    QFETCH(bool, pasted);
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QStringList names{QStringLiteral("one.txt"), QStringLiteral("two files.txt"), QStringLiteral("three.bin")};
+    QStringList paths;
+    QList<QUrl> urls;
+    for (const QString &name : names) {
+        paths.append(m_data->filePath(name));
+        urls.append(QUrl::fromLocalFile(paths.last()));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+    auto *field = page->findChild<QLineEdit *>(QStringLiteral("inputField"));
+    QVERIFY(field);
+    if (pasted) {
+        auto *mime = new QMimeData;
+        mime->setUrls(urls);
+        QApplication::clipboard()->setMimeData(mime);
+        field->setFocus();
+        QTest::keySequence(field, QKeySequence::Paste);
+    } else {
+        page->setFileChooser([&](QWidget *, const QString &, const QString &) { return paths; });
+        page->findChild<QToolButton *>(QStringLiteral("fileButton"))->click();
+    }
+    QTRY_COMPARE(m_peerReceived.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived[i].toUtf8()).object();
+        QCOMPARE(wire.value(QStringLiteral("content")).toString(), names[i]);
+        QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+        QCOMPARE(m_downloads->entries()[i].path, paths[i]);
+        QCOMPARE(page->messages()[i].content, names[i]);
+    }
+    QCOMPARE(m_downloads->entries().size(), names.size());
+    QCOMPARE(page->messageList()->entries().size(), names.size());
+    // The files were offered, not pasted as their names.
+    QCOMPARE(field->text(), QString());
+
+    // A clipboard holding text pastes the text as before.
+    if (pasted) {
+        QApplication::clipboard()->setText(QStringLiteral("just words"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), QStringLiteral("just words"));
+        QCOMPARE(m_downloads->entries().size(), names.size());
+    }
+}
+
 void TestCommunicateWidget::chosenPathThatCannotBeOffered()
 {
     QVERIFY(startPeer());
@@ -619,7 +679,7 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
     QVERIFY(page);
     const QString folder = m_data->filePath(QStringLiteral("a folder"));
     QVERIFY(QDir().mkpath(folder));
-    page->setFileChooser([&](QWidget *, const QString &, const QString &) { return folder; });
+    page->setFileChooser([&](QWidget *, const QString &, const QString &) { return QStringList{folder}; });
     auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
     QVERIFY(button);
     button->click();
@@ -649,14 +709,21 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
 void TestCommunicateWidget::drops_data()
 {
     QTest::addColumn<QStringList>("items"); // relative to the data folder; "http:" items are web addresses
-    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("offered"); // every item, each as its own offer, in the drop's order
     QTest::newRow("one file") << QStringList{QStringLiteral("a.txt")} << true;
     QTest::newRow("a link to a file") << QStringList{QStringLiteral("link-to-a.txt")} << true;
-    QTest::newRow("two files") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << false;
+    QTest::newRow("two files") << QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt")} << true;
+    QTest::newRow("three files, one a link")
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("link-to-a.txt"), QStringLiteral("b.txt")} << true;
     QTest::newRow("a folder") << QStringList{QStringLiteral("folder")} << false;
+    QTest::newRow("a file and a folder") << QStringList{QStringLiteral("a.txt"), QStringLiteral("folder")} << false;
     QTest::newRow("nothing there") << QStringList{QStringLiteral("missing.txt")} << false;
+    QTest::newRow("a file and nothing there") << QStringList{QStringLiteral("a.txt"), QStringLiteral("missing.txt")}
+                                              << false;
     QTest::newRow("nothing") << QStringList{} << false;
     QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.org/a.txt")} << false;
+    QTest::newRow("a file and a web address")
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("http://example.org/a.txt")} << false;
 }
 
 void TestCommunicateWidget::drops()
@@ -692,9 +759,15 @@ void TestCommunicateWidget::drops()
     QApplication::sendEvent(target, &drop);
 
     if (offered) {
-        QTRY_COMPARE(m_peerReceived.size(), 1);
-        QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"") + items.first() + QStringLiteral("\"")));
-        QCOMPARE(m_downloads->entries().size(), 1);
+        QTRY_COMPARE(m_peerReceived.size(), items.size());
+        QCOMPARE(m_downloads->entries().size(), items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived[i].toUtf8()).object();
+            QCOMPARE(wire.value(QStringLiteral("content")).toString(), items[i]);
+            QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+            QCOMPARE(m_downloads->entries()[i].path, dir.filePath(items[i]));
+        }
+        QCOMPARE(page->messageList()->entries().size(), items.size());
         QVERIFY(!page->findChild<QDialog *>(QStringLiteral("dragErrorDialog")));
         return;
     }
