@@ -3,7 +3,9 @@
 #include "common/consolelimiter.h"
 #include "discovery/ssdp.h"
 #include "shell/receivedmessage.h"
+#include "common/console.h"
 #include "transport/tcpserver.h"
+#include "transport/wireformat.h"
 
 namespace ryvo {
 
@@ -71,6 +73,8 @@ void HomeState::routeReceivedMessages(const QList<ReceivedText> &read)
     m_tcpServer->answerRead(answer);
     if (answer.stored)
         m_history->tellReceived(taken);
+    for (const ReceivedText &received : read)
+        m_outboxes->peerHeard(received.address);
 }
 
 Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
@@ -79,8 +83,10 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
         return {};
     QStringList refusals;
     const QList<Message> taken = takeReceived({ReceivedText{address, text, QString()}}, refusals);
-    if (taken.isEmpty())
+    if (!refusals.value(0).isEmpty())
         return failure(refusals.value(0));
+    if (taken.isEmpty())
+        return {};
     const Result<void> stored = m_history->storeReceived(taken);
     if (stored)
         m_history->tellReceived(taken);
@@ -90,12 +96,26 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
 QList<Message> HomeState::takeReceived(const QList<ReceivedText> &read, QStringList &refusals) const
 {
     QList<Message> taken;
+    QStringList takenIds;
     for (const ReceivedText &received : read) {
         Result<Message> message = readReceivedMessage(received.address, received.text);
         refusals.append(message ? QString() : message.error());
         if (!message)
             continue;
         message->unverified = trust().isUnverified(received.address, received.fingerprint);
+        // Only the secure channel carries identifiers; on the plain wire the key means nothing.
+        if (received.fingerprint.isEmpty() || !wire::isMessageId(message->receivedId))
+            message->receivedId.clear();
+        if (!message->receivedId.isEmpty()) {
+            // Stored before, its acknowledgement lost: answered again, not stored twice.
+            const Result<bool> known = m_history->isReceivedIdKnown(message->receivedId);
+            if (takenIds.contains(message->receivedId) || (known && *known)) {
+                console(QStringLiteral("message from ") + received.address
+                        + QStringLiteral(" received again: acknowledged, not stored twice"));
+                continue;
+            }
+            takenIds.append(message->receivedId);
+        }
         taken.append(std::move(*message));
     }
     return taken;
@@ -103,6 +123,9 @@ QList<Message> HomeState::takeReceived(const QList<ReceivedText> &read, QStringL
 
 Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &address)
 {
+    // Only a reason to try at once: what waits still goes out on the connection the peer's trust
+    // allows, so a forged datagram gains nothing but an early attempt.
+    m_outboxes->peerHeard(address);
     if (m_pinnedCheck->take(datagram, address))
         return {};
     return m_devices.foundServer(datagram, address);

@@ -16,6 +16,7 @@ void HomeState::initState()
         m_tcpServer->startSecure(m_endpoints.securePort, [this] { return m_identity->tlsConfiguration(); });
     m_search->start();
     m_network->start();
+    m_outboxes->restore();
 }
 
 void HomeState::closeHandler()
@@ -34,7 +35,7 @@ void HomeState::stopServices()
     m_search->stop();
     m_network->stop();
     m_tcpServer->close();
-    m_outboxes->giveUpAll();
+    m_outboxes->stopAll();
     m_history->close();
 }
 

@@ -43,6 +43,9 @@ struct Message
     // channel from the identity pinned for its sender (kept in the side table
     // message_unverified, shown with a "not verified" mark).
     bool unverified = false;
+    // Not a column either: the identifier a received message carried over the secure channel
+    // (kept in the side table message_received_id with the row); empty otherwise.
+    QString receivedId;
 
     // The one way to build each kind of record; datetime is the moment of the call.
     // A message received from `senderAddress`, with the "type" and "content" of its chat object.

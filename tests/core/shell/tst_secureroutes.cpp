@@ -185,7 +185,7 @@ void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
     // The next connection goes straight to the plain wire.
     const QString secureAttempt = QStringLiteral("connect to %1:%2 failed").arg(kPlainPeer).arg(m_endpoints.peerSecurePort);
     QCOMPARE(console.count(secureAttempt), 1);
-    m_home->outboxes().outbox(kPlainPeer).giveUpAll();
+    m_home->outboxes().outbox(kPlainPeer).stopAll();
     QCOMPARE(send(kPlainPeer, QStringLiteral("again")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kPlainPeer]->got.size(), 2);
     QCOMPARE(console.count(secureAttempt), 1);
@@ -209,7 +209,7 @@ void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
     startPeer(kSecurePeer, &*m_first);
     QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    m_home->outboxes().outbox(kSecurePeer).giveUpAll();
+    m_home->outboxes().outbox(kSecurePeer).stopAll();
 
     // Another device answers at the address.
     startPeer(kSecurePeer, &*m_second);
@@ -240,7 +240,7 @@ void TestSecureRoutes::downgradeIsRefusedUntilTrusted()
     startPeer(kSecurePeer, &*m_first);
     QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    m_home->outboxes().outbox(kSecurePeer).giveUpAll();
+    m_home->outboxes().outbox(kSecurePeer).stopAll();
 
     // The address answers on the plain wire only now.
     startPeer(kSecurePeer, nullptr);

@@ -213,7 +213,7 @@ void TestSecurePeer::pin(const QString &address)
     QCOMPARE(send(address, QStringLiteral("hello")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[address]->got.size(), before + 1);
     QCOMPARE(m_home->trust().state(address), PeerTrust::State::Secure);
-    m_home->outboxes().outbox(address).giveUpAll();
+    m_home->outboxes().outbox(address).stopAll();
 }
 
 std::unique_ptr<CommunicateWidget> TestSecurePeer::openPage(const QString &address, bool dark)
@@ -328,7 +328,7 @@ void TestSecurePeer::deviceListMarksEachPeersTrust()
 
     // The pinned certificate answers again: the warning goes by itself.
     startPeer(kChanged, &*m_first);
-    m_home->outboxes().outbox(kChanged).giveUpAll();
+    m_home->outboxes().outbox(kChanged).stopAll();
     QCOMPARE(send(kChanged, QStringLiteral("the old one again")).outcome, MessageSender::Outcome::Sent);
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.index(r, 0).data(DeviceListModel::AddressRole).toString() == kChanged)
