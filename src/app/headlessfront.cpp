@@ -52,6 +52,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     // answered or given up later.
     connect(&m_home.outboxes(), &Outboxes::messageDelivered, this, &HeadlessFront::onMessageDelivered);
     connect(&m_home.outboxes(), &Outboxes::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
+    connect(&m_home.outboxes(), &Outboxes::messageWaiting, this, &HeadlessFront::onMessageWaiting);
     connect(&m_home.trust(), &PeerTrust::identityChanged, this, &HeadlessFront::onIdentityChanged);
     // Told once, before any answer: for this run no peer's identity is checked. An event, so
     // that it is not taken for the answer to the first command.
@@ -82,6 +83,9 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"disconnect", Takes::Nothing, "", &HeadlessFront::disconnectCommand},
     {"download", Takes::AddressAndText, "<IPv4 address> <name>", &HeadlessFront::downloadCommand},
     {"cancel", Takes::Number, "<download id>", &HeadlessFront::cancelCommand},
+    {"waiting", Takes::Nothing, "", &HeadlessFront::waitingCommand},
+    {"cancel-send", Takes::Number, "<message id>", &HeadlessFront::cancelSendCommand},
+    {"resend", Takes::Number, "<message id>", &HeadlessFront::resendCommand},
     // The address itself is checked by the home state, whose refusal says what is wrong with it.
     {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
     {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
@@ -366,6 +370,32 @@ void HeadlessFront::cancelCommand(const Arguments &arguments)
     finishCommand();
 }
 
+void HeadlessFront::waitingCommand(const Arguments &)
+{
+    QList<QByteArray> items;
+    for (const Outboxes::Waiting &waiting : m_home.outboxes().waiting()) {
+        items.append(OrderedJson()
+                         .add("id", waiting.rowId)
+                         .add("ipAddress", waiting.message.destIP)
+                         .add("since", dateTimeText(waiting.since))
+                         .toJson());
+    }
+    write(OrderedJson().addRaw("waiting", jsonArray(items)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::cancelSendCommand(const Arguments &arguments)
+{
+    answer(m_home.outboxes().cancel(arguments.number));
+    finishCommand();
+}
+
+void HeadlessFront::resendCommand(const Arguments &arguments)
+{
+    answer(m_home.outboxes().sendAgain(arguments.number));
+    finishCommand();
+}
+
 void HeadlessFront::addCommand(const Arguments &arguments)
 {
     const QString address = arguments.text;
@@ -436,7 +466,7 @@ void HeadlessFront::answerSend(const MessageSender::Result &result)
 {
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
-        write(OrderedJson().add("sent", true).toJson());
+        write(OrderedJson().add("sent", true).add("id", result.rowId).toJson());
         return;
     case MessageSender::Outcome::NotConnected:
         write(OrderedJson().add("sent", false).add("error", Conversation::connectionFailedText()).toJson());
@@ -491,6 +521,11 @@ void HeadlessFront::onIdentityChanged(const QString &address)
 void HeadlessFront::onMessageDelivered(const Message &message)
 {
     write(deliveryEventJson("delivered", message));
+}
+
+void HeadlessFront::onMessageWaiting(qint64 rowId, const Message &message)
+{
+    write(OrderedJson().add("event", "waiting").add("ipAddress", message.destIP).add("id", rowId).toJson());
 }
 
 void HeadlessFront::onMessageUndelivered(const Message &message)

@@ -78,6 +78,11 @@ Result<std::optional<OutgoingRow>> ChatHistory::outgoing(qint64 rowId)
     return m_db.outgoing(rowId);
 }
 
+Result<void> ChatHistory::requeueOutgoing(qint64 rowId, const QString &since)
+{
+    return m_db.requeueOutgoing(rowId, since);
+}
+
 Result<bool> ChatHistory::isReceivedIdKnown(const QString &uid)
 {
     return m_db.isReceivedIdKnown(uid);

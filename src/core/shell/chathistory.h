@@ -59,6 +59,7 @@ public:
     // The queued messages that still wait for their peer's answer, oldest first; and one queued row.
     Result<QList<OutgoingRow>> pendingOutgoing();
     Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
+    Result<void> requeueOutgoing(qint64 rowId, const QString &since);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
     // Sets the delivery status of the sent row `rowId`.

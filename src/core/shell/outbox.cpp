@@ -189,6 +189,12 @@ QList<Outbox::Queued> Outbox::queued() const
     return queued;
 }
 
+bool Outbox::holds(qint64 rowId) const
+{
+    return (m_inFlight && m_inFlight->rowId == rowId)
+        || std::any_of(m_waiting.begin(), m_waiting.end(), [rowId](const Pending &pending) { return pending.rowId == rowId; });
+}
+
 int Outbox::waitingCount() const
 {
     return int(std::count_if(m_waiting.begin(), m_waiting.end(), [](const Pending &pending) { return pending.announced; }));

@@ -128,6 +128,8 @@ public:
     void peerHeard();
     // The messages queued here and not in flight, in order.
     QList<Queued> queued() const;
+    // The message `rowId` is queued here or in flight.
+    bool holds(qint64 rowId) const;
     // How many of them wait for the peer to be back.
     int waitingCount() const;
 

@@ -101,6 +101,23 @@ Result<void> Outboxes::cancel(qint64 rowId)
     return failure(QStringLiteral("no message %1 waits to be sent").arg(rowId));
 }
 
+Result<void> Outboxes::sendAgain(qint64 rowId)
+{
+    const Result<std::optional<OutgoingRow>> row = m_history.outgoing(rowId);
+    if (!row)
+        return failure(row.error());
+    if (!*row)
+        return failure(QStringLiteral("no message %1 was sent from here").arg(rowId));
+    Outbox &box = outbox((*row)->message.destIP);
+    if (box.holds(rowId))
+        return failure(QStringLiteral("message %1 is still being sent").arg(rowId));
+    const QDateTime since = now();
+    if (const Result<void> requeued = m_history.requeueOutgoing(rowId, dateTimeText(since)); !requeued)
+        return requeued;
+    box.enqueue(rowId, (*row)->message, wireForm((*row)->message), (*row)->uid, since);
+    return {};
+}
+
 void Outboxes::peerHeard(const QString &address)
 {
     if (const auto found = m_outboxes.find(address); found != m_outboxes.end())

@@ -66,6 +66,10 @@ public:
     // The person gives up the waiting message `rowId` (Outbox::cancel): marked not delivered,
     // never written. Fails with the reason when it does not wait.
     Result<void> cancel(qint64 rowId);
+    // "Send again" of the given-up row `rowId`: queued again as it was, with its identifier, so
+    // that a RYVO peer that stored it after all does not store it twice. Fails with the reason
+    // when it is not a given-up message of the queue.
+    Result<void> sendAgain(qint64 rowId);
     // The peer at `address` was heard from: what waits for it is tried at once.
     void peerHeard(const QString &address);
     // The messages that wait for their peers, oldest first per peer.

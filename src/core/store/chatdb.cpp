@@ -474,6 +474,25 @@ Result<std::optional<OutgoingRow>> chatDB::outgoing(qint64 rowId)
     return std::optional<OutgoingRow>(OutgoingRow{rowId, message, rows->value(4).toString(), QString()});
 }
 
+Result<void> chatDB::requeueOutgoing(qint64 rowId, const QString &since)
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRequeueOutgoing));
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    Result<void> done = updateStatus(rowId, QString::fromLatin1(Message::kSentStatus));
+    if (done) {
+        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRequeueOutgoing), {since, rowId}); !queued)
+            done = failure(queued.error());
+    }
+    if (done && !db.commit())
+        done = failure(QStringLiteral("cannot commit: ") + db.lastError().text());
+    if (!done)
+        db.rollback();
+    return done;
+}
+
 Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
 {
     Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kReceivedIdKnown), {uid});

@@ -108,6 +108,8 @@ public:
     // The queued row `rowId` whatever its status (its since left empty); nothing when the row is
     // not one of the queue.
     Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
+    // Puts the queued row `rowId` back into the queue since `since`: its status back to sent.
+    Result<void> requeueOutgoing(qint64 rowId, const QString &since);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
     // Records that the peer fetched the file offered in the row `messageId`, at `datetime` (a

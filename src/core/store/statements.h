@@ -104,6 +104,7 @@ inline constexpr char kRecordOutgoing[] =
 inline constexpr char kPendingOutgoing[] =
     "SELECT m.id, m.destIP, m.type, m.content, m.datetime, o.uid, o.since FROM message m "
     "JOIN message_outgoing o ON o.messageId = m.id WHERE m.status = '0' AND m.destIP <> '' ORDER BY m.id";
+inline constexpr char kRequeueOutgoing[] = "UPDATE message_outgoing SET since = ? WHERE messageId = ?";
 inline constexpr char kOutgoingOf[] =
     "SELECT m.destIP, m.type, m.content, m.datetime, o.uid FROM message m "
     "JOIN message_outgoing o ON o.messageId = m.id WHERE m.id = ?";
