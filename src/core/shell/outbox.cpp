@@ -157,7 +157,10 @@ void Outbox::peerHeard()
     if (!m_retryTimer.isActive())
         return;
     m_retryTimer.stop();
-    pump();
+    const QPointer<Outbox> self(this);
+    giveUpExpired();
+    if (self)
+        pump();
 }
 
 bool Outbox::cancel(qint64 rowId)
