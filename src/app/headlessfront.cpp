@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <tuple>
 
 Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
@@ -82,9 +83,9 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"offer", Takes::AddressAndText, "<IPv4 address> <path>", &HeadlessFront::offerCommand},
     {"disconnect", Takes::Nothing, "", &HeadlessFront::disconnectCommand},
     {"download", Takes::AddressAndText, "<IPv4 address> <name>", &HeadlessFront::downloadCommand},
-    {"cancel", Takes::Number, "<download id>", &HeadlessFront::cancelCommand},
+    // A download under way, or with "message" a message that waits for its peer.
+    {"cancel", Takes::SomeText, "<download id> | message <message id>", &HeadlessFront::cancelCommand},
     {"waiting", Takes::Nothing, "", &HeadlessFront::waitingCommand},
-    {"cancel-send", Takes::Number, "<message id>", &HeadlessFront::cancelSendCommand},
     {"resend", Takes::Number, "<message id>", &HeadlessFront::resendCommand},
     // The address itself is checked by the home state, whose refusal says what is wrong with it.
     {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
@@ -363,10 +364,19 @@ void HeadlessFront::downloadCommand(const Arguments &arguments)
 
 void HeadlessFront::cancelCommand(const Arguments &arguments)
 {
-    if (m_downloader.cancel(arguments.number))
+    const auto [first, rest] = splitFirst(arguments.text);
+    const bool message = first == QLatin1String("message");
+    bool ok = false;
+    const qint64 id = (message ? rest : arguments.text).toLongLong(&ok);
+    if (!ok) {
+        writeError(QStringLiteral("usage: cancel <download id> | message <message id>"));
+    } else if (message) {
+        answer(m_home.outboxes().cancel(id));
+    } else if (id >= 0 && id <= std::numeric_limits<int>::max() && m_downloader.cancel(int(id))) {
         write(OrderedJson().add("ok", true).toJson());
-    else
-        writeError(QStringLiteral("no download %1 under way").arg(arguments.number));
+    } else {
+        writeError(QStringLiteral("no download %1 under way").arg(id));
+    }
     finishCommand();
 }
 
@@ -381,12 +391,6 @@ void HeadlessFront::waitingCommand(const Arguments &)
                          .toJson());
     }
     write(OrderedJson().addRaw("waiting", jsonArray(items)).toJson());
-    finishCommand();
-}
-
-void HeadlessFront::cancelSendCommand(const Arguments &arguments)
-{
-    answer(m_home.outboxes().cancel(arguments.number));
     finishCommand();
 }
 

@@ -93,7 +93,6 @@ private:
     void downloadCommand(const Arguments &arguments);
     void cancelCommand(const Arguments &arguments);
     void waitingCommand(const Arguments &arguments);
-    void cancelSendCommand(const Arguments &arguments);
     void resendCommand(const Arguments &arguments);
     void addCommand(const Arguments &arguments);
     void forgetCommand(const Arguments &arguments);

@@ -104,7 +104,7 @@ void TestHeadless::answersCommands_data()
                                        << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
     // Nobody answers there: stored, and it waits for the peer.
     QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello") << QByteArray(R"({"sent":true,"id":1})");
-    QTest::newRow("cancel-send of nothing") << QByteArray("cancel-send 7")
+    QTest::newRow("cancel message of nothing") << QByteArray("cancel message 7")
                                             << QByteArray(R"({"error":"no message 7 waits to be sent"})");
     QTest::newRow("waiting, nothing") << QByteArray("waiting") << QByteArray(R"({"waiting":[]})");
     // Refused before any connection is tried: 600,000 quotes are 1,200,036 bytes on the wire.

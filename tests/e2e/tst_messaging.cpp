@@ -193,10 +193,10 @@ void TestMessaging::unreachablePeer()
     QCOMPARE(listed.at(0).toObject().value(QStringLiteral("id")).toInt(), id);
     QCOMPARE(listed.at(0).toObject().value(QStringLiteral("ipAddress")).toString(), QString::fromUtf8(nobody));
     // Cancelled: not delivered, and it waits no more.
-    QCOMPARE(alice.io().answerTo("cancel-send " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("cancel message " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
     QCOMPARE(alice.io().answerTo("waiting").value(QStringLiteral("waiting")).toArray().size(), 0);
     QCOMPARE(statusesOf(alice, QString::fromUtf8(nobody)), QStringList{QStringLiteral("2")});
-    QVERIFY(alice.io().answerTo("cancel-send " + QByteArray::number(id)).contains(QStringLiteral("error")));
+    QVERIFY(alice.io().answerTo("cancel message " + QByteArray::number(id)).contains(QStringLiteral("error")));
     // Bob is gone: what is sent to him waits too, and the program goes on.
     QCOMPARE(alice.io().answerTo("send " + b + " second", 15000).value(QStringLiteral("sent")), QJsonValue(true));
     QCOMPARE(alice.io().answerTo("history " + b).value(QStringLiteral("messages")).toArray().size(), 2);

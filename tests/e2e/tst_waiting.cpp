@@ -110,7 +110,7 @@ void TestWaiting::deliveredOnceWhenThePeerIsBack()
     QVERIFY(cancelled > 0);
     for (int i = 0; i < 4; ++i)
         QVERIFY2(alice.io().waitFor(eventAbout(QStringLiteral("waiting"), b), 15000), qPrintable(alice.io().describe()));
-    QCOMPARE(alice.io().answerTo("cancel-send " + QByteArray::number(cancelled)).value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("cancel message " + QByteArray::number(cancelled)).value(QStringLiteral("ok")), QJsonValue(true));
     QCOMPARE(alice.io().answerTo("waiting").value(QStringLiteral("waiting")).toArray().size(), 3);
 
     if (sender == QLatin1String("quit")) {
