@@ -85,11 +85,20 @@ void PeerConnector::checkDowngrade(std::function<void()> done)
         QTimer::singleShot(0, this, [this, attempt] { finish(attempt, false); });
         return;
     }
+    probeDowngrade(attempt);
+}
+
+void PeerConnector::probeDowngrade(quint64 attempt)
+{
+    // A plain port that stays silent is no answer either: the probe ends within the attempt
+    // limit instead of waiting for the system's own connection timeout.
     m_secureLimitTimer.disconnect(this);
     QObject::connect(&m_secureLimitTimer, &QTimer::timeout, this, [this, attempt] {
         if (attempt != m_attempt)
             return;
         m_client.disconnect();
+        if (m_sending)
+            console(m_address + QStringLiteral(" does not answer now: nothing is sent to it"));
         finish(attempt, false);
     });
     m_secureLimitTimer.start(m_secure.attemptLimit);
@@ -181,7 +190,7 @@ void PeerConnector::secureFailed(quint64 attempt, PeerTrust::Route route, TCPCli
     if (failure == TCPClient::Failure::Refused) {
         // The pinned peer's system says nothing listens on its secure port: if its plain port
         // answers, it was downgraded.
-        attemptPlain(attempt, true);
+        probeDowngrade(attempt);
         return;
     }
     // Silent, slow, or answering on the secure port with something else than the secure channel:

@@ -82,6 +82,8 @@ signals:
 private:
     void begin();
     void attemptPlain(quint64 attempt, bool downgradeProbe);
+    // Whether the plain port of a pinned peer whose secure port refused accepts: a downgrade.
+    void probeDowngrade(quint64 attempt);
     void attemptSecure(quint64 attempt, PeerTrust::Route route);
     void secureFailed(quint64 attempt, PeerTrust::Route route, TCPClient::Failure failure);
     void refuse(quint64 attempt);

@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "l10n/l10n.h"
+#include "pages/common/announcer.h"
 #include "pages/common/appbar.h"
 #include "pages/conversation/conversationdialog.h"
 #include "pages/style/controls.h"
@@ -154,6 +155,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_identityWarning = new IdentityWarning(m_home.trust(), talk);
 
     m_list = new MessageListView(phone, talk);
+    m_announcer = new Announcer(this);
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
     connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
@@ -314,6 +316,9 @@ void CommunicateWidget::upDateMessage(const Message &message)
     const bool follow = m_list->isAtEnd();
     m_messages.append(message);
     changed();
+    const QString what = message.type == QLatin1String(Message::kTextType) ? message.content
+                                                                           : tr("file %1").arg(message.content);
+    m_announcer->announce(tr("%1: %2", "new message read aloud: who: what").arg(device().deviceName, what));
     if (follow)
         scheduleJump(kJumpAfterNewEntry);
 }

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QGridLayout;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 
@@ -57,9 +59,19 @@ public:
 signals:
     void backRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Lays the form out for a page `width` wide: the name's label above its field, and the box's
+    // text in several lines, where a longer language does not fit beside or in one line.
+    void fitForm(int width);
+
     HomeState &m_home;
     AppBar *m_appBar = nullptr;
+    QGridLayout *m_form = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QString m_notificationsText;
     QLineEdit *m_nameField = nullptr;
     QCheckBox *m_notificationsBox = nullptr;
     QLabel *m_message = nullptr;

@@ -14,6 +14,11 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 #include <optional>
 
@@ -45,6 +50,7 @@ private slots:
     void onlyARefusalIsADowngrade_data();
     void onlyARefusalIsADowngrade();
     void plainConnectionClosedOncePinned();
+    void aSilentPlainPortEndsTheProbe();
 
 private:
     std::unique_ptr<PeerTrust> trust(const QList<PeerPin> &pins);
@@ -186,3 +192,42 @@ void TestPeerConnector::plainConnectionClosedOncePinned()
 
 QTEST_GUILESS_MAIN(TestPeerConnector)
 #include "tst_peerconnector.moc"
+
+// A pinned peer whose secure port refuses and whose plain port takes no connection at all (its
+// listen queue is full, so the system drops what comes): the probe for a downgrade ends within
+// the attempt limit, with no downgrade and no connection.
+void TestPeerConnector::aSilentPlainPortEndsTheProbe()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_plainPort);
+    address.sin_addr.s_addr = ::inet_addr(kPeer.toLatin1().constData());
+    QVERIFY(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
+    QVERIFY(::listen(listener, 0) == 0);
+    // Connections that are never accepted fill the queue; the kernel then drops new requests.
+    QList<int> queued;
+    for (int i = 0; i < 2; ++i) {
+        const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(client >= 0);
+        ::connect(client, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        queued.append(client);
+    }
+
+    PeerPin pin;
+    pin.address = kPeer;
+    pin.fingerprint = m_peer->fingerprint();
+    const std::unique_ptr<PeerTrust> peerTrust = trust({pin});
+    PeerConnector connector(kPeer, m_plainPort, security(*peerTrust));
+    std::optional<bool> connected;
+    connector.connect(QString(), [&](bool ok) { connected = ok; });
+    // The system would wait for minutes before it gives up the connection by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(connected.has_value(), 10'000);
+    QVERIFY(!*connected);
+    QCOMPARE(peerTrust->state(kPeer), PeerTrust::State::Secure);
+    QCOMPARE(connector.refusal(), QString());
+    for (const int fd : std::as_const(queued))
+        ::close(fd);
+    ::close(listener);
+}
