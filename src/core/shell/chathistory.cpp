@@ -78,6 +78,11 @@ Result<std::optional<OutgoingRow>> ChatHistory::outgoing(qint64 rowId)
     return m_db.outgoing(rowId);
 }
 
+Result<std::optional<qint64>> ChatHistory::outgoingRowOf(const Message &message)
+{
+    return m_db.outgoingRowOf(message);
+}
+
 Result<void> ChatHistory::requeueOutgoing(qint64 rowId, const QString &since)
 {
     return m_db.requeueOutgoing(rowId, since);

@@ -60,6 +60,7 @@ public:
     Result<QList<OutgoingRow>> pendingOutgoing();
     Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
     Result<void> requeueOutgoing(qint64 rowId, const QString &since);
+    Result<std::optional<qint64>> outgoingRowOf(const Message &message);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
     // Sets the delivery status of the sent row `rowId`.

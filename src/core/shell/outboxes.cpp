@@ -118,6 +118,31 @@ Result<void> Outboxes::sendAgain(qint64 rowId)
     return {};
 }
 
+Result<void> Outboxes::sendAgain(const Message &message)
+{
+    Message sent = message;
+    sent.status = QString::fromLatin1(Message::kSentStatus);
+    const Result<std::optional<qint64>> rowId = m_history.outgoingRowOf(sent);
+    if (!rowId)
+        return failure(rowId.error());
+    if (!*rowId)
+        return failure(QStringLiteral("the message is not found among those sent from here"));
+    return sendAgain(**rowId);
+}
+
+std::optional<Outboxes::Waiting> Outboxes::waitingOf(const Message &message) const
+{
+    const Outbox *box = findOutbox(message.destIP);
+    if (!box)
+        return std::nullopt;
+    for (const Outbox::Queued &queued : box->queued()) {
+        if (queued.waiting && queued.message.destIP == message.destIP && queued.message.type == message.type
+            && queued.message.content == message.content && queued.message.datetime == message.datetime)
+            return Waiting{queued.rowId, queued.message, queued.since};
+    }
+    return std::nullopt;
+}
+
 void Outboxes::peerHeard(const QString &address)
 {
     if (const auto found = m_outboxes.find(address); found != m_outboxes.end())

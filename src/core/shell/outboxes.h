@@ -70,6 +70,10 @@ public:
     // that a RYVO peer that stored it after all does not store it twice. Fails with the reason
     // when it is not a given-up message of the queue.
     Result<void> sendAgain(qint64 rowId);
+    // The same for the sent record `message` as a page holds it; fails when its row is not found.
+    Result<void> sendAgain(const Message &message);
+    // `message` (a sent record as a page holds it) while it waits for its peer; nothing otherwise.
+    std::optional<Waiting> waitingOf(const Message &message) const;
     // The peer at `address` was heard from: what waits for it is tried at once.
     void peerHeard(const QString &address);
     // The messages that wait for their peers, oldest first per peer.

@@ -474,6 +474,16 @@ Result<std::optional<OutgoingRow>> chatDB::outgoing(qint64 rowId)
     return std::optional<OutgoingRow>(OutgoingRow{rowId, message, rows->value(4).toString(), QString()});
 }
 
+Result<std::optional<qint64>> chatDB::outgoingRowOf(const Message &m)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kOutgoingRowOf), {m.destIP, m.type, m.content, m.datetime});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<qint64>();
+    return std::optional<qint64>(rows->value(0).toLongLong());
+}
+
 Result<void> chatDB::requeueOutgoing(qint64 rowId, const QString &since)
 {
     QSqlDatabase db = getDataBase();

@@ -108,6 +108,9 @@ public:
     // The queued row `rowId` whatever its status (its since left empty); nothing when the row is
     // not one of the queue.
     Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
+    // The newest queued row holding the sent record `m` (its address, type, content and
+    // datetime); nothing when there is none.
+    Result<std::optional<qint64>> outgoingRowOf(const Message &m);
     // Puts the queued row `rowId` back into the queue since `since`: its status back to sent.
     Result<void> requeueOutgoing(qint64 rowId, const QString &since);
     // A message received over the secure channel with this identifier is stored already.

@@ -105,6 +105,11 @@ inline constexpr char kPendingOutgoing[] =
     "SELECT m.id, m.destIP, m.type, m.content, m.datetime, o.uid, o.since FROM message m "
     "JOIN message_outgoing o ON o.messageId = m.id WHERE m.status = '0' AND m.destIP <> '' ORDER BY m.id";
 inline constexpr char kRequeueOutgoing[] = "UPDATE message_outgoing SET since = ? WHERE messageId = ?";
+// The newest queued row of a sent record, found by what the record holds (a page keeps records,
+// not row ids).
+inline constexpr char kOutgoingRowOf[] =
+    "SELECT m.id FROM message m JOIN message_outgoing o ON o.messageId = m.id "
+    "WHERE m.destIP = ? AND m.type = ? AND m.content = ? AND m.datetime = ? ORDER BY m.id DESC LIMIT 1";
 inline constexpr char kOutgoingOf[] =
     "SELECT m.destIP, m.type, m.content, m.datetime, o.uid FROM message m "
     "JOIN message_outgoing o ON o.messageId = m.id WHERE m.id = ?";

@@ -382,6 +382,23 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QCOMPARE(page->messages().last().status, QStringLiteral("0"));
     QCOMPARE(page->conversation().history()->size(), 3);
     QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+    // Shown as waiting: the clock, since when, and "Cancel sending" in its menu.
+    MessageEntry *waits = page->messageList()->entries().last();
+    QTRY_COMPARE(waits->deliveryTicks()->state(), DeliveryTicks::State::Waiting);
+    QVERIFY2(waits->deliveryTicks()->toolTip().startsWith(QStringLiteral("Waiting for the peer since ")),
+             qPrintable(waits->deliveryTicks()->toolTip()));
+    QCOMPARE(waits->deliveryTicks()->tickCount(), 0);
+    QCOMPARE(page->messageList()->entries().first()->deliveryTicks()->state(), DeliveryTicks::State::Delivered);
+    auto *cancel = waits->findChild<QAction *>(QStringLiteral("cancelSendingAction"));
+    QVERIFY(cancel);
+    QVERIFY(cancel->isVisible());
+    QVERIFY(!waits->findChild<QAction *>(QStringLiteral("sendAgainAction"))->isVisible());
+    cancel->trigger();
+    // Cancelled: not delivered, the red mark, and nothing waits any more.
+    QTRY_COMPARE(page->messages().last().status, QStringLiteral("2"));
+    QTRY_COMPARE(page->messageList()->entries().last()->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
+    QCOMPARE(page->conversation().history()->last().status, QStringLiteral("2"));
+    QCOMPARE(m_home->outboxes().waitingCount(kPeerAddress), 0);
 }
 
 void TestCommunicateWidget::sendAfterThePeerRestarted_data()
