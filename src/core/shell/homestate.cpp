@@ -45,6 +45,9 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     // conversations.
     connect(m_tcpServer.get(), &TCPServer::messagesRead, this, &HomeState::routeReceivedMessages);
     connect(m_tcpServer.get(), &TCPServer::secureHandshake, &trust(), &PeerTrust::secureContact);
+    // A peer that connects to us is back: what waits for it is tried at once.
+    connect(m_tcpServer.get(), &TCPServer::secureHandshake, m_outboxes.get(),
+            [this](const QString &address, const QString &) { m_outboxes->peerHeard(address); });
     m_tcpServer->setNameAnswer([this] { return m_search->announcement(); });
 
     // A heard datagram: discovery, this routing, the pinned-peer check, the peer table.
