@@ -1,5 +1,6 @@
 #include "fuzz/entries.h"
 
+#include "common/ipv4.h"
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
@@ -177,6 +178,30 @@ int chatStream(const std::uint8_t *data, std::size_t size)
         if (content.isString())
             (void)QFileInfo(content.toString()).fileName();
     }
+    return 0;
+}
+
+int peerAddresses(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Result<QString> text = decodeUtf8Strict(bytes);
+    if (!text)
+        return 0;
+    const Result<TypedObject> answer = readTypedObject(*text);
+    if (!answer)
+        return 0;
+    const Result<QStringList> addresses = wire::readPeerAddresses(*answer);
+    if (!addresses) {
+        check(!addresses.error().isEmpty(), "a refused answer has a reason");
+        return 0;
+    }
+    check(addresses->size() <= wire::kMaxPeerAddresses, "at most the bounded number of addresses");
+    for (const QString &address : *addresses) {
+        check(bool(checkHostIPv4(address)), "only host addresses");
+        check(addresses->count(address) == 1, "no address twice");
+    }
+    check(*wire::readPeerAddresses(*readTypedObject(QString::fromUtf8(wire::peerAddressesAnswer(*addresses)))) == *addresses,
+          "an answer written from what was read reads the same");
     return 0;
 }
 

@@ -20,6 +20,7 @@ const QList<QPair<QString, Entry>> &targets()
         {QStringLiteral("response_head"), ryvo::fuzz::responseHead},
         {QStringLiteral("file_name"), ryvo::fuzz::fileName},
         {QStringLiteral("sealed_payload"), ryvo::fuzz::sealedPayload},
+        {QStringLiteral("peer_addresses"), ryvo::fuzz::peerAddresses},
     };
     return list;
 }

@@ -21,6 +21,8 @@ packages=(
     # standard dialogs, loaded at start-up where installed.
     qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     at-spi2-core python3-pyatspi # the window over the accessibility bus, as a screen reader meets it
+    libavahi-client-dev # DNS-SD goes through the system's Avahi daemon
+    avahi-daemon avahi-utils # the service discovery tests run daemons of their own and browse with avahi-browse
     # The fuzz targets (fuzz/run.sh): clang 19 is the first of Debian 12's clang versions with
     # which libstdc++ 12 declares std::expected; libFuzzer and the sanitizers come with its runtime.
     clang-19 libclang-rt-19-dev

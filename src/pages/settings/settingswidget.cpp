@@ -8,9 +8,11 @@
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 #include "pages/common/appbar.h"
+#include "pages/settings/rangeseditor.h"
 #include "shell/homestate.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,6 +129,29 @@ void SettingsWidget::build()
             m_notificationsBox->setChecked(!enabled);
         }
     });
+    m_passOnText = tr("Share addresses with trusted devices");
+    m_passOnBox = new QCheckBox(m_passOnText, this);
+    m_passOnBox->setAccessibleName(m_passOnText);
+    m_passOnBox->setObjectName(QStringLiteral("passOnBox"));
+    m_passOnBox->setToolTip(tr("Lets devices on other subnets find each other through the devices both trust"));
+    if (const Result<bool> enabled = m_home.wideSearch().passesOnAddresses(); enabled) {
+        m_passOnBox->setChecked(*enabled);
+    } else {
+        qCWarning(lcSettings).noquote() << "the passing-on setting could not be read:" << enabled.error();
+        m_passOnBox->setChecked(true);
+    }
+    connect(m_passOnBox, &QCheckBox::toggled, this, [this](bool enabled) {
+        if (const Result<void> saved = m_home.wideSearch().setPassOnAddresses(enabled); !saved) {
+            qCWarning(lcSettings).noquote() << "the passing-on setting could not be saved:" << saved.error();
+            const QSignalBlocker blocker(m_passOnBox);
+            m_passOnBox->setChecked(!enabled);
+        }
+    });
+    m_ranges = new RangesEditor(m_home.wideSearch(), this);
+    m_networkCheck = new QPushButton(tr("Network check\u2026"), this);
+    m_networkCheck->setObjectName(QStringLiteral("networkCheckButton"));
+    m_networkCheck->setToolTip(tr("What this device sees of the network, and why other devices may not appear"));
+    connect(m_networkCheck, &QPushButton::clicked, this, &SettingsWidget::networkCheckRequested);
     m_message = formMessageLabel(QStringLiteral("saveMessage"), this);
     // The box lines up under the name's label, the rows centred as one block; the message takes
     // the block's width and wraps within it.
@@ -164,7 +189,9 @@ void SettingsWidget::fitForm(int width)
     if (m_form->indexOf(m_notificationsBox) < 0 || m_form->itemAtPosition(boxRow, 0) == nullptr
         || m_form->itemAtPosition(boxRow, 0)->widget() != m_notificationsBox) {
         for (QWidget *widget : {static_cast<QWidget *>(m_nameLabel), static_cast<QWidget *>(m_nameField),
-                                static_cast<QWidget *>(m_notificationsBox), static_cast<QWidget *>(m_message)})
+                                static_cast<QWidget *>(m_notificationsBox), static_cast<QWidget *>(m_message),
+                                static_cast<QWidget *>(m_passOnBox), static_cast<QWidget *>(m_ranges),
+                                static_cast<QWidget *>(m_networkCheck)})
             m_form->removeWidget(widget);
         if (stacked) {
             m_form->addWidget(m_nameLabel, 0, 0, 1, 2);
@@ -175,6 +202,9 @@ void SettingsWidget::fitForm(int width)
         }
         m_form->addWidget(m_notificationsBox, boxRow, 0, 1, 2);
         m_form->addWidget(m_message, boxRow + 1, 0, 1, 2);
+        m_form->addWidget(m_passOnBox, boxRow + 2, 0, 1, 2);
+        m_form->addWidget(m_ranges, boxRow + 3, 0, 1, 2);
+        m_form->addWidget(m_networkCheck, boxRow + 4, 0, 1, 2, Qt::AlignLeft);
     }
     // The box's text broken into lines that fit beside its indicator.
     QStyleOptionButton option;
@@ -183,6 +213,9 @@ void SettingsWidget::fitForm(int width)
     const QString lines = elidedLines(m_notificationsText, m_notificationsBox->font(), std::max(1, room - indicator), kBoxLines);
     if (m_notificationsBox->text() != lines)
         m_notificationsBox->setText(lines);
+    const QString passOnLines = elidedLines(m_passOnText, m_passOnBox->font(), std::max(1, room - indicator), kBoxLines);
+    if (m_passOnBox->text() != passOnLines)
+        m_passOnBox->setText(passOnLines);
 }
 
 void SettingsWidget::getHostName()

@@ -606,6 +606,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>فحص الشبكة</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>العودة إلى الإعدادات (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>تقرير فحص الشبكة</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>افحص مجددًا</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -617,6 +636,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>جارٍ البحث عن الأجهزة</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>شبكات فرعية أخرى للبحث فيها:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>نطاقات العناوين التي يُبحث فيها</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>نطاق العناوين المراد إضافته</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>شبكة فرعية بصيغة عنوان/بادئة، /22 على الأكثر؛ يُبحث عن أجهزتها بالإرسال الأحادي</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>إضافة</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>إزالة</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>التوقف عن البحث في النطاق المحدد</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>تعذرت قراءة النطاقات: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>لم يُضف النطاق: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>لم يُزل النطاق: %1</translation>
     </message>
 </context>
 <context>
@@ -679,6 +741,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>لم يُحفظ الاسم: %1. ما زالت الأجهزة الأخرى ترى الاسم السابق.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>مشاركة العناوين مع الأجهزة الموثوقة</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>تجد الأجهزة في الشبكات الفرعية الأخرى بعضها عبر الأجهزة التي يثق بها كلاهما</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>فحص الشبكة…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>ما يراه هذا الجهاز من الشبكة، ولماذا قد لا تظهر أجهزة أخرى</translation>
     </message>
 </context>
 <context>

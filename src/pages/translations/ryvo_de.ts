@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Netzwerkprüfung</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Zurück zu den Einstellungen (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Bericht der Netzwerkprüfung</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -597,6 +616,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Geräte werden gesucht</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Weitere Subnetze durchsuchen:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Durchsuchte Adressbereiche</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Hinzuzufügender Adressbereich</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Ein Subnetz als Adresse/Präfix, höchstens /22; seine Geräte werden per Unicast gesucht</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Den gewählten Bereich nicht mehr durchsuchen</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Die Bereiche konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Der Bereich wurde nicht hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Der Bereich wurde nicht entfernt: %1</translation>
     </message>
 </context>
 <context>
@@ -659,6 +721,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Der Name wurde nicht gespeichert: %1. Andere Geräte sehen weiterhin den vorherigen Namen.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Adressen mit vertrauten Geräten teilen</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Geräte in anderen Subnetzen finden einander über Geräte, denen beide vertrauen</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Netzwerkprüfung…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Was dieses Gerät vom Netzwerk sieht und warum andere Geräte fehlen könnten</translation>
     </message>
 </context>
 <context>

@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Comprobación de red</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Volver a los ajustes (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Informe de la comprobación de red</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -597,6 +616,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Buscando dispositivos</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Otras subredes donde buscar:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Rangos de direcciones buscados</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Rango de direcciones que añadir</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Una subred como dirección/prefijo, como mucho /22; sus dispositivos se buscan por unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Dejar de buscar en el rango elegido</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>No se pudieron leer los rangos: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>No se añadió el rango: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>No se quitó el rango: %1</translation>
     </message>
 </context>
 <context>
@@ -659,6 +721,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>El nombre no se guardó: %1. Los demás dispositivos siguen viendo el nombre anterior.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Compartir direcciones con dispositivos de confianza</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Los dispositivos de otras subredes se encuentran a través de los dispositivos en que ambos confían</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Comprobación de red…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Lo que este dispositivo ve de la red y por qué pueden faltar otros dispositivos</translation>
     </message>
 </context>
 <context>

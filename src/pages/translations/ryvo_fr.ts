@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Vérification du réseau</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Retour aux réglages (Échap)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Rapport de vérification du réseau</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -597,6 +616,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Recherche d’appareils</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Autres sous-réseaux à explorer :</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Plages d’adresses explorées</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Plage d’adresses à ajouter</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Un sous-réseau en adresse/préfixe, au plus /22 ; ses appareils sont cherchés en unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Ne plus explorer la plage choisie</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Les plages n’ont pas pu être lues : %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>La plage n’a pas été ajoutée : %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>La plage n’a pas été retirée : %1</translation>
     </message>
 </context>
 <context>
@@ -659,6 +721,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Le nom n’a pas été enregistré&#xa0;:&#xa0;%1. Les autres appareils voient toujours l’ancien nom.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Partager les adresses avec les appareils de confiance</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Les appareils d’autres sous-réseaux se trouvent par les appareils auxquels tous deux font confiance</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Vérification du réseau…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Ce que cet appareil voit du réseau, et pourquoi d’autres appareils peuvent manquer</translation>
     </message>
 </context>
 <context>

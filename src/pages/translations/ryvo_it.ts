@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Verifica della rete</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Torna alle impostazioni (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Rapporto della verifica di rete</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Verifica di nuovo</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -597,6 +616,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Ricerca dei dispositivi</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Altre sottoreti in cui cercare:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Intervalli di indirizzi cercati</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Intervallo di indirizzi da aggiungere</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Una sottorete come indirizzo/prefisso, al massimo /22; i suoi dispositivi sono cercati in unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Aggiungi</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Smetti di cercare nell’intervallo scelto</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Impossibile leggere gli intervalli: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>L’intervallo non è stato aggiunto: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>L’intervallo non è stato rimosso: %1</translation>
     </message>
 </context>
 <context>
@@ -659,6 +721,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Il nome non è stato salvato: %1. Gli altri dispositivi continuano a vedere il nome precedente.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Condividi gli indirizzi con i dispositivi fidati</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>I dispositivi di altre sottoreti si trovano tramite i dispositivi di cui entrambi si fidano</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Verifica della rete…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Cosa vede della rete questo dispositivo e perché altri dispositivi potrebbero mancare</translation>
     </message>
 </context>
 <context>

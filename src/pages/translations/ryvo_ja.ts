@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>ネットワーク診断</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>設定に戻る (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>ネットワーク診断の結果</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>もう一度診断</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -592,6 +611,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>デバイスを検索中</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>検索する他のサブネット:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>検索するアドレス範囲</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>追加するアドレス範囲</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>アドレス/プレフィックス形式のサブネット（最大 /22）。その中のデバイスをユニキャストで探します</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>追加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>選択した範囲の検索をやめる</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>範囲を読み込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>範囲を追加できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>範囲を削除できませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -654,6 +716,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>名前は保存されませんでした：%1。他のデバイスには以前の名前が表示されたままです。</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>信頼するデバイスとアドレスを共有</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>他のサブネットのデバイス同士が、双方が信頼するデバイスを通じて見つかります</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>ネットワーク診断…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>このデバイスから見えるネットワークと、他のデバイスが表示されない理由</translation>
     </message>
 </context>
 <context>

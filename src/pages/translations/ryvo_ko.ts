@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>네트워크 점검</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>설정으로 돌아가기 (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>네트워크 점검 보고서</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>다시 점검</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -592,6 +611,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>기기 검색 중</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>검색할 다른 서브넷:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>검색하는 주소 범위</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>추가할 주소 범위</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>주소/접두사 형식의 서브넷(최대 /22). 그 안의 기기를 유니캐스트로 찾습니다</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>제거</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>선택한 범위 검색 중지</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>범위를 읽을 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>범위를 추가하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>범위를 제거하지 못했습니다: %1</translation>
     </message>
 </context>
 <context>
@@ -654,6 +716,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>이름을 저장하지 못했습니다: %1. 다른 기기에는 이전 이름이 계속 표시됩니다.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>신뢰하는 기기와 주소 공유</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>다른 서브넷의 기기들이 서로 신뢰하는 기기를 통해 서로를 찾습니다</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>네트워크 점검…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>이 기기가 보는 네트워크와 다른 기기가 보이지 않을 수 있는 이유</translation>
     </message>
 </context>
 <context>

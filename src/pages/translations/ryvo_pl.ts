@@ -591,6 +591,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Sprawdzenie sieci</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Wróć do ustawień (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Raport sprawdzenia sieci</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Sprawdź ponownie</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -602,6 +621,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Wyszukiwanie urządzeń</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Inne podsieci do przeszukania:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Przeszukiwane zakresy adresów</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Zakres adresów do dodania</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Podsieć jako adres/prefiks, najwyżej /22; jej urządzenia są szukane przez unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Dodaj</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Przestań przeszukiwać wybrany zakres</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Nie można odczytać zakresów: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Nie dodano zakresu: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Nie usunięto zakresu: %1</translation>
     </message>
 </context>
 <context>
@@ -664,6 +726,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Nie zapisano nazwy: %1. Inne urządzenia nadal widzą poprzednią nazwę.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Udostępniaj adresy zaufanym urządzeniom</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Urządzenia z innych podsieci znajdują się przez urządzenia, którym oba ufają</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Sprawdzenie sieci…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Co to urządzenie widzi w sieci i dlaczego innych urządzeń może brakować</translation>
     </message>
 </context>
 <context>

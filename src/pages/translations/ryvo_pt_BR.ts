@@ -586,6 +586,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Verificação da rede</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Voltar às configurações (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Relatório da verificação da rede</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Verificar de novo</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -597,6 +616,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Buscando dispositivos</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Outras sub-redes a pesquisar:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Faixas de endereços pesquisadas</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Faixa de endereços a adicionar</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Uma sub-rede como endereço/prefixo, no máximo /22; seus dispositivos são procurados por unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Parar de pesquisar a faixa escolhida</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Não foi possível ler as faixas: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>A faixa não foi adicionada: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>A faixa não foi removida: %1</translation>
     </message>
 </context>
 <context>
@@ -659,6 +721,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>O nome não foi salvo: %1. Os outros dispositivos continuam vendo o nome anterior.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Compartilhar endereços com dispositivos confiáveis</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Dispositivos de outras sub-redes se encontram pelos dispositivos em que ambos confiam</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Verificação da rede…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>O que este dispositivo vê da rede e por que outros dispositivos podem não aparecer</translation>
     </message>
 </context>
 <context>

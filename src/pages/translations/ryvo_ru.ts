@@ -591,6 +591,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Проверка сети</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Назад к настройкам (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Отчёт о проверке сети</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Проверить снова</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -602,6 +621,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Поиск устройств</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Другие подсети для поиска:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Диапазоны адресов для поиска</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Добавляемый диапазон адресов</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Подсеть в виде адрес/префикс, не больше /22; её устройства ищутся по unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Больше не искать в выбранном диапазоне</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Не удалось прочитать диапазоны: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Диапазон не добавлен: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Диапазон не удалён: %1</translation>
     </message>
 </context>
 <context>
@@ -664,6 +726,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Имя не сохранено: %1. Другие устройства по-прежнему видят прежнее имя.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Сообщать адреса доверенным устройствам</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Устройства из других подсетей находят друг друга через устройства, которым доверяют оба</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Проверка сети…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Что это устройство видит в сети и почему другие устройства могут не появляться</translation>
     </message>
 </context>
 <context>

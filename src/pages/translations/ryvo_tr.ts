@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Ağ denetimi</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Ayarlara dön (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Ağ denetimi raporu</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Yeniden denetle</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -592,6 +611,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Cihazlar aranıyor</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Aranacak diğer alt ağlar:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Aranan adres aralıkları</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Eklenecek adres aralığı</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Adres/önek biçiminde bir alt ağ, en çok /22; aygıtları unicast ile aranır</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ekle</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Kaldır</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Seçili aralığı aramayı bırak</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Aralıklar okunamadı: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Aralık eklenmedi: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Aralık kaldırılmadı: %1</translation>
     </message>
 </context>
 <context>
@@ -654,6 +716,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Ad kaydedilmedi: %1. Diğer cihazlar önceki adı görmeye devam ediyor.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Adresleri güvenilen aygıtlarla paylaş</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Diğer alt ağlardaki aygıtlar, ikisinin de güvendiği aygıtlar üzerinden birbirini bulur</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Ağ denetimi…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Bu aygıtın ağda gördükleri ve diğer aygıtların neden görünmeyebileceği</translation>
     </message>
 </context>
 <context>

@@ -591,6 +591,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Перевірка мережі</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Назад до налаштувань (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Звіт про перевірку мережі</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Перевірити знову</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -602,6 +621,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>Пошук пристроїв</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Інші підмережі для пошуку:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Діапазони адрес для пошуку</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Діапазон адрес, який додати</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Підмережа у вигляді адреса/префікс, не більше /22; її пристрої шукаються через unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Додати</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Вилучити</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Більше не шукати у вибраному діапазоні</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Не вдалося прочитати діапазони: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Діапазон не додано: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Діапазон не вилучено: %1</translation>
     </message>
 </context>
 <context>
@@ -664,6 +726,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>Назву не збережено: %1. Інші пристрої й далі бачать попередню назву.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Повідомляти адреси довіреним пристроям</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Пристрої з інших підмереж знаходять одне одного через пристрої, яким довіряють обидва</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Перевірка мережі…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Що цей пристрій бачить у мережі і чому інших пристроїв може не бути</translation>
     </message>
 </context>
 <context>

@@ -581,6 +581,25 @@
     </message>
 </context>
 <context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>网络检查</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>返回设置 (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>网络检查报告</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>再次检查</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -592,6 +611,49 @@
     <message>
         <source>Searching for devices</source>
         <translation>正在搜索设备</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>要搜索的其他子网：</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>搜索的地址范围</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>要添加的地址范围</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>以 地址/前缀 表示的子网，最大 /22；其中的设备通过单播查找</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>停止搜索所选范围</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>无法读取范围：%1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>未添加范围：%1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>未移除范围：%1</translation>
     </message>
 </context>
 <context>
@@ -654,6 +716,22 @@
     <message>
         <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
         <translation>名称未保存：%1。其他设备仍看到之前的名称。</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>与受信任的设备共享地址</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>其他子网中的设备可通过双方都信任的设备互相找到</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>网络检查…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>此设备所见的网络，以及其他设备可能不出现的原因</translation>
     </message>
 </context>
 <context>
