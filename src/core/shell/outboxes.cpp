@@ -63,7 +63,7 @@ QByteArray wireForm(const Message &message)
 
 } // namespace
 
-void Outboxes::restore()
+void Outboxes::restore(const std::function<bool(const Message &offer)> &offered)
 {
     const Result<QList<OutgoingRow>> pending = m_history.pendingOutgoing();
     if (!pending) {
@@ -71,6 +71,12 @@ void Outboxes::restore()
         return;
     }
     for (const OutgoingRow &row : *pending) {
+        if (row.message.type != QLatin1String(Message::kTextType) && offered && !offered(row.message)) {
+            console(QStringLiteral("the offer of ") + row.message.content + QStringLiteral(" to ") + row.message.destIP
+                    + QStringLiteral(" is given up: its file is no longer offered"));
+            (void)m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus));
+            continue;
+        }
         const std::optional<QDateTime> since = parseDateTimeText(row.since);
         outbox(row.message.destIP).enqueue(row.rowId, row.message, wireForm(row.message), row.uid,
                                            since.value_or(QDateTime()));

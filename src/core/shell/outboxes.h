@@ -58,7 +58,9 @@ public:
     // waiting rows again.
     void stopAll();
     // Queues again the rows of the history that still wait for their peer's answer (start-up).
-    void restore();
+    // A file offer whose file `offered` does not know any more is given up instead: the peer
+    // could not fetch it.
+    void restore(const std::function<bool(const Message &offer)> &offered = {});
     // Stores `message` and queues it on its peer's outbox with a new identifier; the row's id.
     // `beforeQueue` runs with the row's id once it is stored and before it can be written.
     Result<qint64> storeAndQueue(const Message &message, const QByteArray &bytes,

@@ -17,7 +17,9 @@ void HomeState::initState()
     m_search->start();
     m_wide->start();
     m_network->start();
-    m_outboxes->restore();
+    m_outboxes->restore([this](const Message &offer) {
+        return m_offers->offeredPath(offer.content, offer.destIP).has_value();
+    });
 }
 
 void HomeState::closeHandler()

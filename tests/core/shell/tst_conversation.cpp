@@ -97,6 +97,7 @@ private slots:
     void textsTooLongAreRefusedBeforeAnythingIsWritten();
     void acceptedMessagesKeepGoingWhenAnotherPeerIsOpened();
     void stoppingKeepsWhatWaits();
+    void waitingRowsGoOutAfterARestart();
 
 private:
     // Opens `peer` in `conversation` and waits until it is connected.
@@ -891,6 +892,30 @@ void TestConversation::stoppingKeepsWhatWaits()
     QCOMPARE(pending->at(1).message.content, QStringLiteral("waiting"));
     QVERIFY(pending->at(0).uid != pending->at(1).uid);
     store.closeDB();
+}
+
+void TestConversation::waitingRowsGoOutAfterARestart()
+{
+    // What the last run left: two texts waiting, an offer whose file is no longer offered, and an
+    // old sent row of a file that never had a queue (its status "0" means nothing).
+    ChatHistory &history = m_home->chatHistory();
+    const QString since = dateTimeText(QDateTime::currentDateTime());
+    QVERIFY(history.storeSent(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("older, never queued"))));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 1")), wire::newMessageId(), since));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("gone.txt")), wire::newMessageId(), since));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 2")), wire::newMessageId(), since));
+    m_home.reset();
+
+    expectLine(QStringLiteral("the offer of gone.txt to ") + kPeer + QStringLiteral(" is given up: its file is no longer offered"));
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
+    m_home->initState();
+    QTRY_COMPARE(delivered.size(), 2);
+    QCOMPARE(m_peerGot, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("left 1"))),
+                                        QString::fromUtf8(wire::textMessage(QStringLiteral("left 2")))}));
+    const Result<QList<Message>> rows = m_home->chatHistory().history(kPeer);
+    QCOMPARE(statuses(rows), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")}));
+    QVERIFY(m_home->outboxes().waiting().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConversation)
