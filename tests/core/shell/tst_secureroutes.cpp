@@ -50,6 +50,7 @@ private slots:
 
     void plainOnlyPeersGetThePlainWire();
     void securePeersArePinned();
+    void unansweredSecureMessageIsWrittenAgainWithItsIdentifier();
     void changedIdentityIsRefusedUntilTrusted();
     void downgradeIsRefusedUntilTrusted();
     void silentSecurePortFallsBackToPlain();
@@ -180,6 +181,31 @@ void TestSecureRoutes::securePeersArePinned()
     QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Secure);
     QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
     QVERIFY(m_home->outboxes().outbox(kSecurePeer).isSecure());
+}
+
+void TestSecureRoutes::unansweredSecureMessageIsWrittenAgainWithItsIdentifier()
+{
+    m_home.reset();
+    m_endpoints.answerLimit = std::chrono::milliseconds(300);
+    startHome();
+    startPeer(kSecurePeer, &*m_first);
+    m_peers[kSecurePeer]->answers = false;
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
+    const MessageSender::Result sent = send(kSecurePeer, QStringLiteral("are you there?"));
+    QCOMPARE(sent.outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE_WITH_TIMEOUT(undelivered.size(), 1, 20'000);
+    // Once, then again after each unanswered try, always the same bytes with the same identifier.
+    const QList<std::pair<QString, QString>> got = m_peers[kSecurePeer]->got;
+    QCOMPARE(got.size(), 1 + Outbox::kResends);
+    const std::optional<wire::ChatMessage> first = wire::readChatMessage(got.first().first);
+    QVERIFY(first);
+    QVERIFY(wire::isMessageId(first->id));
+    QCOMPARE(got.first().first, QString::fromUtf8(wire::withMessageId(wire::textMessage(QStringLiteral("are you there?")), first->id)));
+    for (const auto &[text, fingerprint] : got) {
+        QCOMPARE(text, got.first().first);
+        QCOMPARE(fingerprint, m_home->identity().identity()->fingerprint());
+    }
+    QCOMPARE(m_home->chatHistory().history(kSecurePeer)->last().status, QStringLiteral("2"));
 }
 
 void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
