@@ -88,9 +88,9 @@ public:
 signals:
     // A message sent to a peer was answered by its server; its row is marked delivered.
     void messageDelivered(const ryvo::Message &message);
-    // A message sent to a peer was given up (no answer in time, its connection ended, no
-    // connection could be made, or the program stopped); its row is marked not delivered. The
-    // peer's preview does not change.
+    // A message sent to a peer was given up (Outbox: the waiting limit, a cancel, a refused
+    // identity, or no answer on the plain wire or after the tries on the secure channel); its row
+    // is marked not delivered. The peer's preview does not change.
     void messageUndelivered(const ryvo::Message &message);
     // A message sent to a peer waits for the peer to be back; its row keeps the sent status.
     void messageWaiting(qint64 rowId, const ryvo::Message &message);

@@ -25,9 +25,9 @@ struct Message
 {
     static constexpr auto kTextType = "1";
     static constexpr auto kFileOfferType = "2";
-    // status of a sent message: stored and on its way (waiting for the peer's answer), answered
-    // by the peer's server (stored there), or given up without an answer. Received messages keep
-    // kSentStatus.
+    // status of a sent message: stored and on its way (waiting for the peer's answer, or for the
+    // peer to be back), answered by the peer's server (stored there), or given up. Received
+    // messages keep kSentStatus.
     static constexpr auto kSentStatus = "0";
     static constexpr auto kDeliveredStatus = "1";
     static constexpr auto kNotDeliveredStatus = "2";
