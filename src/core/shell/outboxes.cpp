@@ -78,6 +78,11 @@ void Outboxes::restore(const std::function<bool(const Message &offer)> &offered)
             continue;
         }
         const std::optional<QDateTime> since = parseDateTimeText(row.since);
+        if (since && m_settings.schedule.expired(*since, now())) {
+            console(QStringLiteral("a message to ") + row.message.destIP + QStringLiteral(" waited too long, given up"));
+            (void)m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus));
+            continue;
+        }
         outbox(row.message.destIP).enqueue(row.rowId, row.message, wireForm(row.message), row.uid,
                                            since.value_or(QDateTime()));
     }

@@ -904,9 +904,12 @@ void TestConversation::waitingRowsGoOutAfterARestart()
     QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 1")), wire::newMessageId(), since));
     QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("gone.txt")), wire::newMessageId(), since));
     QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 2")), wire::newMessageId(), since));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("a week old")), wire::newMessageId(),
+                                dateTimeText(QDateTime::currentDateTime().addDays(-7).addSecs(-60))));
     m_home.reset();
 
     expectLine(QStringLiteral("the offer of gone.txt to ") + kPeer + QStringLiteral(" is given up: its file is no longer offered"));
+    expectLine(QStringLiteral("a message to ") + kPeer + QStringLiteral(" waited too long, given up"));
     m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
     QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
     m_home->initState();
@@ -914,7 +917,8 @@ void TestConversation::waitingRowsGoOutAfterARestart()
     QCOMPARE(m_peerGot, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("left 1"))),
                                         QString::fromUtf8(wire::textMessage(QStringLiteral("left 2")))}));
     const Result<QList<Message>> rows = m_home->chatHistory().history(kPeer);
-    QCOMPARE(statuses(rows), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")}));
+    QCOMPARE(statuses(rows), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
+                                          QStringLiteral("2")}));
     QVERIFY(m_home->outboxes().waiting().isEmpty());
 }
 
