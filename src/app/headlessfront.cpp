@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <tuple>
 
 Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
@@ -66,6 +67,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     // answered or given up later.
     connect(&m_home.outboxes(), &Outboxes::messageDelivered, this, &HeadlessFront::onMessageDelivered);
     connect(&m_home.outboxes(), &Outboxes::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
+    connect(&m_home.outboxes(), &Outboxes::messageWaiting, this, &HeadlessFront::onMessageWaiting);
     connect(&m_home.trust(), &PeerTrust::identityChanged, this, &HeadlessFront::onIdentityChanged);
     // Told once, before any answer: for this run no peer's identity is checked. An event, so
     // that it is not taken for the answer to the first command.
@@ -96,7 +98,10 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"offer", Takes::AddressAndText, "<IPv4 address> <path>...", &HeadlessFront::offerCommand},
     {"disconnect", Takes::Nothing, "", &HeadlessFront::disconnectCommand},
     {"download", Takes::AddressAndText, "<IPv4 address> <name>", &HeadlessFront::downloadCommand},
-    {"cancel", Takes::Number, "<download id>", &HeadlessFront::cancelCommand},
+    // A download under way, or with "message" a message that waits for its peer.
+    {"cancel", Takes::SomeText, "<download id> | message <message id>", &HeadlessFront::cancelCommand},
+    {"waiting", Takes::Nothing, "", &HeadlessFront::waitingCommand},
+    {"resend", Takes::Number, "<message id>", &HeadlessFront::resendCommand},
     // The address itself is checked by the home state, whose refusal says what is wrong with it.
     {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
     {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
@@ -378,7 +383,11 @@ void HeadlessFront::offerCommand(const Arguments &arguments)
                 answerSend(result, offers);
                 return;
             }
-            offers.append(OrderedJson().add("name", result.message.content).add("size", QFileInfo(path).size()).toJson());
+            offers.append(OrderedJson()
+                              .add("name", result.message.content)
+                              .add("size", QFileInfo(path).size())
+                              .add("id", result.rowId)
+                              .toJson());
         }
         write(OrderedJson().add("sent", true).addRaw("offers", jsonArray(offers)).toJson());
     });
@@ -401,10 +410,39 @@ void HeadlessFront::downloadCommand(const Arguments &arguments)
 
 void HeadlessFront::cancelCommand(const Arguments &arguments)
 {
-    if (m_downloader.cancel(arguments.number))
+    const auto [first, rest] = splitFirst(arguments.text);
+    const bool message = first == QLatin1String("message");
+    bool ok = false;
+    const qint64 id = (message ? rest : arguments.text).toLongLong(&ok);
+    if (!ok) {
+        writeError(QStringLiteral("usage: cancel <download id> | message <message id>"));
+    } else if (message) {
+        answer(m_home.outboxes().cancel(id));
+    } else if (id >= 0 && id <= std::numeric_limits<int>::max() && m_downloader.cancel(int(id))) {
         write(OrderedJson().add("ok", true).toJson());
-    else
-        writeError(QStringLiteral("no download %1 under way").arg(arguments.number));
+    } else {
+        writeError(QStringLiteral("no download %1 under way").arg(id));
+    }
+    finishCommand();
+}
+
+void HeadlessFront::waitingCommand(const Arguments &)
+{
+    QList<QByteArray> items;
+    for (const Outboxes::Waiting &waiting : m_home.outboxes().waiting()) {
+        items.append(OrderedJson()
+                         .add("id", waiting.rowId)
+                         .add("ipAddress", waiting.message.destIP)
+                         .add("since", dateTimeText(waiting.since))
+                         .toJson());
+    }
+    write(OrderedJson().addRaw("waiting", jsonArray(items)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::resendCommand(const Arguments &arguments)
+{
+    answer(m_home.outboxes().sendAgain(arguments.number));
     finishCommand();
 }
 
@@ -539,7 +577,7 @@ void HeadlessFront::answerSend(const MessageSender::Result &result, const QList<
     OrderedJson answer;
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
-        answer.add("sent", true);
+        answer.add("sent", true).add("id", result.rowId);
         break;
     case MessageSender::Outcome::NotConnected:
         answer.add("sent", false).add("error", Conversation::connectionFailedText());
@@ -599,6 +637,11 @@ void HeadlessFront::onIdentityChanged(const QString &address)
 void HeadlessFront::onMessageDelivered(const Message &message)
 {
     write(deliveryEventJson("delivered", message));
+}
+
+void HeadlessFront::onMessageWaiting(qint64 rowId, const Message &message)
+{
+    write(OrderedJson().add("event", "waiting").add("ipAddress", message.destIP).add("id", rowId).toJson());
 }
 
 void HeadlessFront::onMessageUndelivered(const Message &message)

@@ -92,6 +92,8 @@ private:
     void disconnectCommand(const Arguments &arguments);
     void downloadCommand(const Arguments &arguments);
     void cancelCommand(const Arguments &arguments);
+    void waitingCommand(const Arguments &arguments);
+    void resendCommand(const Arguments &arguments);
     void addCommand(const Arguments &arguments);
     void forgetCommand(const Arguments &arguments);
     void addedCommand(const Arguments &arguments);
@@ -119,6 +121,7 @@ private:
     void onMessageReceived(const Message &message);
     void onMessageDelivered(const Message &message);
     void onMessageUndelivered(const Message &message);
+    void onMessageWaiting(qint64 rowId, const Message &message);
     void onIdentityChanged(const QString &address);
     void onDownloadProgressed(int id, qint64 received, qint64 total);
     void onDownloadFinished(int id, const QString &path);

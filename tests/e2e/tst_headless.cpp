@@ -105,8 +105,11 @@ void TestHeadless::answersCommands_data()
         << QByteArray(R"x({"error":"the name does not fit in one announcement datagram (70045 bytes, at most 65507)"})x");
     QTest::newRow("send without text") << QByteArray("send 10.201.0.9")
                                        << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
-    QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello")
-                                    << QByteArray(R"({"sent":false,"error":"Connection established failed!"})");
+    // Nobody answers there: stored, and it waits for the peer.
+    QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello") << QByteArray(R"({"sent":true,"id":1})");
+    QTest::newRow("cancel message of nothing") << QByteArray("cancel message 7")
+                                            << QByteArray(R"({"error":"no message 7 waits to be sent"})");
+    QTest::newRow("waiting, nothing") << QByteArray("waiting") << QByteArray(R"({"waiting":[]})");
     // Refused before any connection is tried: 600,000 quotes are 1,200,036 bytes on the wire.
     QTest::newRow("send of a text too long for a peer")
         << QByteArray("send 10.201.0.9 " + QByteArray(600'000, '"'))

@@ -82,17 +82,18 @@ std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &p
 MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,
                                                    const QString &offeredPath)
 {
-    if (!outbox || !outbox->isConnected()) {
-        if (outbox && !outbox->refusal().isEmpty())
-            return {Outcome::Refused, message, 0, outbox->refusal()};
+    if (!outbox)
         return {Outcome::NotConnected, message};
-    }
-    const ryvo::Result<qint64> rowId = m_home.chatHistory().storeSent(message);
+    // An absent peer is waited for; a peer whose identity is refused is not.
+    if (!outbox->isConnected() && !outbox->refusal().isEmpty())
+        return {Outcome::Refused, message, 0, outbox->refusal()};
+    // Registered before it is queued: the peer may fetch the moment it reads the offer.
+    const ryvo::Result<qint64> rowId = m_home.outboxes().storeAndQueue(message, bytes, [&](qint64 stored) {
+        if (!offeredPath.isEmpty())
+            m_home.offers().addDownload(offeredPath, message.destIP, stored);
+    });
     if (!rowId)
         return {Outcome::StoreFailed, message};
-    if (!offeredPath.isEmpty())
-        m_home.offers().addDownload(offeredPath, message.destIP, *rowId);
-    outbox->enqueue(*rowId, message, bytes);
     return {Outcome::Sent, message, *rowId};
 }
 

@@ -84,6 +84,11 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         m_conversation->upDateConnect(*device);
     connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateStatus);
     connect(m_conversation.get(), &Conversation::messageUndelivered, this, &CommunicateWidget::upDateStatus);
+    // What waits for the open peer shows the clock; the outboxes hold that state.
+    connect(&home.outboxes(), &Outboxes::waitingChanged, this, [this](const QString &address) {
+        if (address == m_conversation->device().ipAddress)
+            showWaiting();
+    });
     // The open peer renamed itself: the header, the chooser's title and the entries say so.
     connect(&home.devices(), &PeerTable::peerChanged, this, [this](const DeviceInfoPtr &device) {
         const DeviceInfo open = m_conversation->device();
@@ -163,6 +168,10 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
             [this](const QStringList &paths) { sendFiles(paths, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
     connect(m_list, &MessageListView::sendAgainRequested, this, &CommunicateWidget::sendAgain);
+    connect(m_list, &MessageListView::cancelSendingRequested, this, [this](const Message &message) {
+        if (const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(message))
+            (void)m_home.outboxes().cancel(waiting->rowId);
+    });
     m_input = new InputRow(phone, talk);
     connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
     connect(m_input, &InputRow::filesChosen, this, [this](const QStringList &paths) { sendFiles(paths); });
@@ -613,6 +622,17 @@ bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, 
 
 void CommunicateWidget::sendAgain(const Message &message)
 {
+    // A peer reached over the secure channel stores a message it holds already only once: the
+    // same row goes again, with its identifier. A plain peer gets a new message, as it always did.
+    if (m_home.trust().route(message.destIP) == PeerTrust::Route::Secure && m_home.outboxes().sendAgain(message)) {
+        Message given = message;
+        given.status = QString::fromLatin1(Message::kNotDeliveredStatus);
+        if (const qsizetype index = m_messages.indexOf(given); index >= 0) {
+            m_messages[index].status = QString::fromLatin1(Message::kSentStatus);
+            changed();
+        }
+        return;
+    }
     if (message.type == QLatin1String(Message::kTextType))
         return sendTextFrom(message.content, false);
     if (const std::optional<QString> path = m_conversation->offeredPath(message))
@@ -753,6 +773,17 @@ void CommunicateWidget::changed()
 {
     ++m_changeCounter;
     m_list->setMessages(m_messages, m_conversation->device());
+    showWaiting();
+}
+
+void CommunicateWidget::showWaiting()
+{
+    for (MessageEntry *entry : m_list->entries()) {
+        if (!entry->isOwn() || entry->message().status != QLatin1String(Message::kSentStatus))
+            continue;
+        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(entry->message());
+        entry->setWaitingSince(waiting ? waiting->since : QDateTime());
+    }
 }
 
 void CommunicateWidget::scheduleJump(std::chrono::milliseconds delay)

@@ -138,6 +138,8 @@ private:
     void build();
     void getVersion();
     void changed();
+    // The clock on the own entries that wait for the open peer, as its outbox holds them.
+    void showWaiting();
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     // fromField: the text is the field's, which is cleared once it was sent.

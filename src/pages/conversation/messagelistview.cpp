@@ -144,6 +144,7 @@ MessageEntry *MessageListView::makeEntry(const Message &message)
     auto *entry = new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
     entry->setFetched(m_fetched.value(offerKey(message.content, message.datetime)));
     connect(entry, &MessageEntry::sendAgainRequested, this, &MessageListView::sendAgainRequested);
+    connect(entry, &MessageEntry::cancelSendingRequested, this, &MessageListView::cancelSendingRequested);
     // Shown now rather than when the layout gets round to it: an entry not yet shown takes no
     // room, and the positions read right after adding (keeping the view in place, scrolling to
     // a marked entry) would leave it out.

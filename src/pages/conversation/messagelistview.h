@@ -66,6 +66,8 @@ signals:
     void dropRefused();
     // "Send again" on an own entry that was given up.
     void sendAgainRequested(const ryvo::Message &message);
+    // "Cancel sending" on an own entry that waits for its peer.
+    void cancelSendingRequested(const ryvo::Message &message);
     // The list was scrolled to its first or its last entry.
     void reachedTop();
     void reachedBottom();

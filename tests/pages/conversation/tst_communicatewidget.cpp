@@ -324,32 +324,23 @@ void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
     QVERIFY(page);
     QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
     QLineEdit *field = page->inputRow()->field();
+    QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     QTest::keyClicks(field, QStringLiteral("later"));
     QTest::keyClick(field, Qt::Key_Return);
 
-    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
-    QVERIFY2(failed, "no connection-failed dialog");
-    QVERIFY(failed->isModal() || failed->windowModality() != Qt::NonModal);
-    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
-    QVERIFY(dialogButton(failed, QStringLiteral("Cancel")));
-    QCOMPARE(field->text(), QStringLiteral("later"));
-    QVERIFY(page->messages().isEmpty());
-    QCOMPARE(page->conversation().history()->size(), 0);
-
-    QVERIFY(startPeer());
-    QPushButton *reconnect = dialogButton(failed, QStringLiteral("Reconnect"));
-    QVERIFY(reconnect);
-    QPointer<QDialog> guard(failed);
-    reconnect->click();
-    QTRY_VERIFY(!guard || !guard->isVisible());
-    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kConnected);
-    QVERIFY(m_peerReceived.isEmpty());
-
-    QTest::keyClick(field, Qt::Key_Return);
-    QTRY_COMPARE(m_peerReceived.size(), 1);
-    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"later\"")));
+    // The peer is away: the message is stored, shown and waits for it; no dialog.
+    QTRY_COMPARE(page->messages().size(), 1);
     QCOMPARE(page->conversation().history()->size(), 1);
     QCOMPARE(field->text(), QString());
+    QTRY_COMPARE(waiting.size(), 1);
+    QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+
+    // Back: it goes out by itself on the next try.
+    QVERIFY(startPeer());
+    QTRY_COMPARE_WITH_TIMEOUT(m_peerReceived.size(), 1, 20'000);
+    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"later\"")));
+    QTRY_COMPARE(page->messages().last().status, QStringLiteral("1"));
+    QCOMPARE(page->conversation().history()->size(), 1);
     // Delivered once: nothing else arrives.
     QTest::qWait(300);
     QCOMPARE(m_peerReceived.size(), 1);
@@ -381,17 +372,35 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
 
     // Closed again, and the peer is gone by now: the connection cannot be made again, and the
-    // send says so; nothing is stored or shown, the text stays in the field.
+    // message is stored and shown, waiting for the peer.
     QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
     m_peer.reset();
+    QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     QTest::keyClicks(field, QStringLiteral("unheard"));
     QTest::keyClick(field, Qt::Key_Return);
-    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
-    QVERIFY2(failed, "no connection-failed dialog");
-    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
-    QCOMPARE(field->text(), QStringLiteral("unheard"));
-    QCOMPARE(page->messages().size(), 2);
-    QCOMPARE(page->conversation().history()->size(), 2);
+    QTRY_COMPARE(waiting.size(), 1);
+    QCOMPARE(field->text(), QString());
+    QTRY_COMPARE(page->messages().size(), 3);
+    QCOMPARE(page->messages().last().status, QStringLiteral("0"));
+    QCOMPARE(page->conversation().history()->size(), 3);
+    QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+    // Shown as waiting: the clock, since when, and "Cancel sending" in its menu.
+    MessageEntry *waits = page->messageList()->entries().last();
+    QTRY_COMPARE(waits->deliveryTicks()->state(), DeliveryTicks::State::Waiting);
+    QVERIFY2(waits->deliveryTicks()->toolTip().startsWith(QStringLiteral("Waiting for the peer since ")),
+             qPrintable(waits->deliveryTicks()->toolTip()));
+    QCOMPARE(waits->deliveryTicks()->tickCount(), 0);
+    QCOMPARE(page->messageList()->entries().first()->deliveryTicks()->state(), DeliveryTicks::State::Delivered);
+    auto *cancel = waits->findChild<QAction *>(QStringLiteral("cancelSendingAction"));
+    QVERIFY(cancel);
+    QVERIFY(cancel->isVisible());
+    QVERIFY(!waits->findChild<QAction *>(QStringLiteral("sendAgainAction"))->isVisible());
+    cancel->trigger();
+    // Cancelled: not delivered, the red mark, and nothing waits any more.
+    QTRY_COMPARE(page->messages().last().status, QStringLiteral("2"));
+    QTRY_COMPARE(page->messageList()->entries().last()->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
+    QCOMPARE(page->conversation().history()->last().status, QStringLiteral("2"));
+    QCOMPARE(m_home->outboxes().waitingCount(kPeerAddress), 0);
 }
 
 void TestCommunicateWidget::sendAfterThePeerRestarted_data()
@@ -411,15 +420,14 @@ void TestCommunicateWidget::sendAfterThePeerRestarted()
     QVERIFY(page);
     QLineEdit *field = page->inputRow()->field();
     if (!downWhenChosen) {
-        // The peer stops: a send finds nobody and says so.
+        // The peer stops: a send finds nobody and waits for it.
         m_peer.reset();
         QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+        QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
         QTest::keyClicks(field, QStringLiteral("while it restarts"));
         QTest::keyClick(field, Qt::Key_Return);
-        QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
-        QVERIFY2(failed, "no connection-failed dialog while the peer is down");
-        dialogButton(failed, QStringLiteral("Cancel"))->click();
-        field->clear();
+        QTRY_COMPARE(waiting.size(), 1);
+        QCOMPARE(field->text(), QString());
     }
     QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
     const int dialogsBefore = failedDialogs.count();
@@ -428,9 +436,13 @@ void TestCommunicateWidget::sendAfterThePeerRestarted()
     QVERIFY(startPeer());
     QTest::keyClicks(field, QStringLiteral("you are back"));
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_COMPARE(m_peerReceived.size(), 1);
-    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"you are back\"")));
-    QTRY_COMPARE(page->messages().size(), 1);
+    // What waited goes first.
+    const qsizetype expected = downWhenChosen ? 1 : 2;
+    QTRY_COMPARE(m_peerReceived.size(), expected);
+    if (!downWhenChosen)
+        QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"while it restarts\"")));
+    QVERIFY(m_peerReceived.last().contains(QStringLiteral("\"you are back\"")));
+    QTRY_COMPARE(page->messages().size(), expected);
     QTRY_COMPARE(page->messages().last().status, QStringLiteral("1"));
     QCOMPARE(field->text(), QString());
     QCOMPARE(failedDialogs.count(), dialogsBefore);
