@@ -77,10 +77,16 @@ void createSideTables(QSqlDatabase &db)
 {
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferFetchTable)); !done)
         qCWarning(lcStore).noquote() << "no record of fetched offers in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferedFileTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of offered files in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreatePeerIdentityTable)); !done)
         qCWarning(lcStore).noquote() << "no record of the peers' identities in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateUnverifiedTable)); !done)
         qCWarning(lcStore).noquote() << "no record of unverified messages in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOutgoingTable)); !done)
+        qCWarning(lcStore).noquote() << "no queue of sent messages in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateReceivedIdTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of received identifiers in" << db.databaseName() << ":" << done.error();
 }
 
 // Brings a freshly opened file to the state every statement relies on.
@@ -425,6 +431,92 @@ Result<void> chatDB::recordOfferFetched(qint64 messageId, const QString &datetim
     return {};
 }
 
+Result<qint64> chatDB::insertOutgoing(const Message &m, const QString &uid, const QString &since)
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRecordOutgoing));
+    // The row and its place in the queue together: a crash never leaves a sent row that neither
+    // waits nor was answered.
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    Result<qint64> stored = insertMessage(m);
+    if (stored) {
+        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRecordOutgoing), {*stored, uid, since}); !queued)
+            stored = failure(queued.error());
+    }
+    if (stored && !db.commit())
+        stored = failure(QStringLiteral("cannot commit: ") + db.lastError().text());
+    if (!stored)
+        db.rollback();
+    return stored;
+}
+
+Result<QList<OutgoingRow>> chatDB::pendingOutgoing()
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kPendingOutgoing), {});
+    if (!rows)
+        return failure(rows.error());
+    QList<OutgoingRow> pending;
+    while (rows->next()) {
+        const Message message{QString(), QString(), rows->value(1).toString(), rows->value(2).toString(),
+                              rows->value(3).toString(), QString::fromLatin1(Message::kSentStatus),
+                              rows->value(4).toString()};
+        pending.append({rows->value(0).toLongLong(), message, rows->value(5).toString(), rows->value(6).toString()});
+    }
+    return pending;
+}
+
+Result<std::optional<OutgoingRow>> chatDB::outgoing(qint64 rowId)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kOutgoingOf), {rowId});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<OutgoingRow>();
+    const Message message{QString(), QString(), rows->value(0).toString(), rows->value(1).toString(),
+                          rows->value(2).toString(), QString::fromLatin1(Message::kSentStatus),
+                          rows->value(3).toString()};
+    return std::optional<OutgoingRow>(OutgoingRow{rowId, message, rows->value(4).toString(), QString()});
+}
+
+Result<std::optional<qint64>> chatDB::outgoingRowOf(const Message &m)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kOutgoingRowOf), {m.destIP, m.type, m.content, m.datetime});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<qint64>();
+    return std::optional<qint64>(rows->value(0).toLongLong());
+}
+
+Result<void> chatDB::requeueOutgoing(qint64 rowId, const QString &since)
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRequeueOutgoing));
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    Result<void> done = updateStatus(rowId, QString::fromLatin1(Message::kSentStatus));
+    if (done) {
+        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRequeueOutgoing), {since, rowId}); !queued)
+            done = failure(queued.error());
+    }
+    if (done && !db.commit())
+        done = failure(QStringLiteral("cannot commit: ") + db.lastError().text());
+    if (!done)
+        db.rollback();
+    return done;
+}
+
+Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kReceivedIdKnown), {uid});
+    if (!rows)
+        return failure(rows.error());
+    return rows->next();
+}
+
 Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)
 {
     Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kFetchedOffers), {ip});
@@ -434,6 +526,30 @@ Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)
     while (rows->next())
         fetched.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toString()});
     return fetched;
+}
+
+Result<void> chatDB::recordOfferedFile(const KeptOffer &offer)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordOfferedFile),
+                                 {offer.messageId, offer.path, offer.size, offer.mtimeNs, qint64(offer.device),
+                                  qint64(offer.inode)});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<QList<KeptOffer>> chatDB::keptOffers()
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kKeptOffers), {});
+    if (!rows)
+        return failure(rows.error());
+    QList<KeptOffer> kept;
+    while (rows->next()) {
+        kept.append({rows->value(0).toLongLong(), rows->value(1).toString(), rows->value(2).toString(),
+                     rows->value(3).toLongLong(), rows->value(4).toLongLong(), quint64(rows->value(5).toLongLong()),
+                     quint64(rows->value(6).toLongLong())});
+    }
+    return kept;
 }
 
 Result<QList<PeerPin>> chatDB::pins()

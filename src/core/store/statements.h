@@ -66,6 +66,18 @@ inline constexpr char kUpdateStatus[] = "UPDATE message SET status = ? WHERE id 
 // (the message ids are never used again).
 inline constexpr char kCreateOfferFetchTable[] =
     "CREATE TABLE IF NOT EXISTS offer_fetch(messageId INTEGER PRIMARY KEY, datetime TEXT NOT NULL)";
+// The files this device offered, as they were when offered, so that a restart still serves them
+// to the peer they were offered to while they are unchanged. Rows whose message went (a history
+// deleted) are not read back.
+inline constexpr char kCreateOfferedFileTable[] =
+    "CREATE TABLE IF NOT EXISTS offered_file(messageId INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL,"
+    " mtime INTEGER NOT NULL, device INTEGER NOT NULL, inode INTEGER NOT NULL)";
+inline constexpr char kRecordOfferedFile[] =
+    "INSERT OR REPLACE INTO offered_file(messageId, path, size, mtime, device, inode) VALUES(?, ?, ?, ?, ?, ?)";
+inline constexpr char kKeptOffers[] =
+    "SELECT offered_file.messageId, offered_file.path, message.destIP, offered_file.size, offered_file.mtime,"
+    " offered_file.device, offered_file.inode FROM offered_file JOIN message ON message.id = offered_file.messageId"
+    " WHERE message.destIP <> '' ORDER BY offered_file.messageId";
 inline constexpr char kRecordOfferFetch[] = "INSERT OR REPLACE INTO offer_fetch(messageId, datetime) VALUES(?, ?)";
 // The fetched offers sent to one peer: the offer's content and datetime, and when it was fetched.
 inline constexpr char kFetchedOffers[] =
@@ -92,6 +104,33 @@ inline constexpr char kMarkUnverified[] = "INSERT OR IGNORE INTO message_unverif
 // The marked rows among ids ?1 to ?2: a page of a conversation reads the range it spans.
 inline constexpr char kUnverifiedBetween[] =
     "SELECT messageId FROM message_unverified WHERE messageId BETWEEN ?1 AND ?2";
+
+// The messages sent to a peer that are queued for it, with the identifier the secure channel
+// carries for them and when they were queued (a date-time text). A row of `message` with status
+// "0" and an entry here still waits for its peer's answer; the entry is kept once it is answered
+// or given up, so that sending the row again reuses its identifier.
+inline constexpr char kCreateOutgoingTable[] =
+    "CREATE TABLE IF NOT EXISTS message_outgoing(messageId INTEGER PRIMARY KEY, uid TEXT NOT NULL, since TEXT NOT NULL)";
+inline constexpr char kRecordOutgoing[] =
+    "INSERT OR REPLACE INTO message_outgoing(messageId, uid, since) VALUES(?, ?, ?)";
+inline constexpr char kPendingOutgoing[] =
+    "SELECT m.id, m.destIP, m.type, m.content, m.datetime, o.uid, o.since FROM message m "
+    "JOIN message_outgoing o ON o.messageId = m.id WHERE m.status = '0' AND m.destIP <> '' ORDER BY m.id";
+inline constexpr char kRequeueOutgoing[] = "UPDATE message_outgoing SET since = ? WHERE messageId = ?";
+// The newest queued row of a sent record, found by what the record holds (a page keeps records,
+// not row ids).
+inline constexpr char kOutgoingRowOf[] =
+    "SELECT m.id FROM message m JOIN message_outgoing o ON o.messageId = m.id "
+    "WHERE m.destIP = ? AND m.type = ? AND m.content = ? AND m.datetime = ? ORDER BY m.id DESC LIMIT 1";
+inline constexpr char kOutgoingOf[] =
+    "SELECT m.destIP, m.type, m.content, m.datetime, o.uid FROM message m "
+    "JOIN message_outgoing o ON o.messageId = m.id WHERE m.id = ?";
+// The identifiers of the messages received over the secure channel and stored, so that one that
+// comes again is acknowledged without a second row.
+inline constexpr char kCreateReceivedIdTable[] =
+    "CREATE TABLE IF NOT EXISTS message_received_id(uid TEXT PRIMARY KEY, messageId INTEGER NOT NULL)";
+inline constexpr char kRecordReceivedId[] = "INSERT OR IGNORE INTO message_received_id(uid, messageId) VALUES(?, ?)";
+inline constexpr char kReceivedIdKnown[] = "SELECT 1 FROM message_received_id WHERE uid = ?";
 
 // Pages of a conversation, read by id rather than by position, so that a page deep in a long
 // conversation costs what the first one does. ?1 the peer's address, ?2 the id the page starts

@@ -84,6 +84,11 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         m_conversation->upDateConnect(*device);
     connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateStatus);
     connect(m_conversation.get(), &Conversation::messageUndelivered, this, &CommunicateWidget::upDateStatus);
+    // What waits for the open peer shows the clock; the outboxes hold that state.
+    connect(&home.outboxes(), &Outboxes::waitingChanged, this, [this](const QString &address) {
+        if (address == m_conversation->device().ipAddress)
+            showWaiting();
+    });
     // The open peer renamed itself: the header, the chooser's title and the entries say so.
     connect(&home.devices(), &PeerTable::peerChanged, this, [this](const DeviceInfoPtr &device) {
         const DeviceInfo open = m_conversation->device();
@@ -159,13 +164,17 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
     connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
-    connect(m_list, &MessageListView::fileDropped, this,
-            [this](const QString &path) { sendFile(path, FileSource::Drop); });
+    connect(m_list, &MessageListView::filesDropped, this,
+            [this](const QStringList &paths) { sendFiles(paths, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
     connect(m_list, &MessageListView::sendAgainRequested, this, &CommunicateWidget::sendAgain);
+    connect(m_list, &MessageListView::cancelSendingRequested, this, [this](const Message &message) {
+        if (const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(message))
+            (void)m_home.outboxes().cancel(waiting->rowId);
+    });
     m_input = new InputRow(phone, talk);
     connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
-    connect(m_input, &InputRow::fileChosen, this, [this](const QString &path) { sendFile(path); });
+    connect(m_input, &InputRow::filesChosen, this, [this](const QStringList &paths) { sendFiles(paths); });
 
     if (phone) {
         auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
@@ -562,42 +571,68 @@ void CommunicateWidget::showSent(const Message &message)
 
 void CommunicateWidget::sendFile(const QString &path, FileSource source)
 {
-    // Refused at once rather than after waiting for the connection.
-    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
-        return showOfferRefused(*refused, source);
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, path, source] { showSentFile(path, source); });
+    sendFiles({path}, source);
 }
 
-void CommunicateWidget::showSentFile(const QString &path, FileSource source)
+void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
 {
-    const MessageSender::Result result = m_conversation->sendFile(path);
+    if (paths.isEmpty())
+        return;
+    // Refused at once rather than after waiting for the connection.
+    for (const QString &path : paths) {
+        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
+            return showOfferRefused(*refused, source);
+    }
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] {
+        for (qsizetype index = 0; index < paths.size(); ++index) {
+            if (!showSentFile(paths, index, source))
+                return;
+        }
+    });
+}
+
+bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
+{
+    const MessageSender::Result result = m_conversation->sendFile(paths[index]);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);
-        return;
+        return true;
     case MessageSender::Outcome::NotConnected:
         showConnectFailedDialog();
-        return;
+        return false;
     case MessageSender::Outcome::StoreFailed:
         showNotice(QStringLiteral("notStoredDialog"),
                    tr("The offer of %1 could not be saved in the history, so it was not sent.")
                        .arg(fontMetrics().elidedText(result.message.content, Qt::ElideMiddle, kRefusalTextWidth / 2)));
-        return;
+        return false;
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
         showOfferRefused(result, source);
-        return;
+        return false;
     case MessageSender::Outcome::Refused:
-        showIdentityRefusal(result, [this, path, source] { sendFile(path, source); });
-        return;
+        showIdentityRefusal(result, [this, rest = paths.mid(index), source] { sendFiles(rest, source); });
+        return false;
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::Empty:
-        return;
+        return false;
     }
+    return false;
 }
 
 void CommunicateWidget::sendAgain(const Message &message)
 {
+    // A peer reached over the secure channel stores a message it holds already only once: the
+    // same row goes again, with its identifier. A plain peer gets a new message, as it always did.
+    if (m_home.trust().route(message.destIP) == PeerTrust::Route::Secure && m_home.outboxes().sendAgain(message)) {
+        Message given = message;
+        given.status = QString::fromLatin1(Message::kNotDeliveredStatus);
+        if (const qsizetype index = m_messages.indexOf(given); index >= 0) {
+            m_messages[index].status = QString::fromLatin1(Message::kSentStatus);
+            changed();
+        }
+        return;
+    }
     if (message.type == QLatin1String(Message::kTextType))
         return sendTextFrom(message.content, false);
     if (const std::optional<QString> path = m_conversation->offeredPath(message))
@@ -738,6 +773,17 @@ void CommunicateWidget::changed()
 {
     ++m_changeCounter;
     m_list->setMessages(m_messages, m_conversation->device());
+    showWaiting();
+}
+
+void CommunicateWidget::showWaiting()
+{
+    for (MessageEntry *entry : m_list->entries()) {
+        if (!entry->isOwn() || entry->message().status != QLatin1String(Message::kSentStatus))
+            continue;
+        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(entry->message());
+        entry->setWaitingSince(waiting ? waiting->since : QDateTime());
+    }
 }
 
 void CommunicateWidget::scheduleJump(std::chrono::milliseconds delay)

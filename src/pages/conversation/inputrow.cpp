@@ -4,7 +4,11 @@
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,7 +26,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     , m_field(new QLineEdit(this))
     , m_fileButton(new QToolButton(this))
     , m_chooser([](QWidget *chooserParent, const QString &title, const QString &folder) {
-        return QFileDialog::getOpenFileName(chooserParent, title, folder, InputRow::tr("All files (*)"));
+        return QFileDialog::getOpenFileNames(chooserParent, title, folder, InputRow::tr("All files (*)"));
     })
 {
     setObjectName(QStringLiteral("inputRow"));
@@ -54,6 +58,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     m_fileButton->setToolTip(tr("Send a file"));
     m_fileButton->setAccessibleName(tr("Send a file"));
     connect(m_fileButton, &QToolButton::clicked, this, &InputRow::chooseFile);
+    m_field->installEventFilter(this);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 0, 0);
@@ -82,12 +87,39 @@ QString InputRow::chooserFolder()
 
 void InputRow::chooseFile()
 {
-    const QString path = m_chooser(window(), tr("Offer a file to %1").arg(m_peerName), chooserFolder());
-    if (path.isEmpty())
+    const QStringList paths = m_chooser(window(), tr("Offer a file to %1").arg(m_peerName), chooserFolder());
+    if (paths.isEmpty())
         return;
-    if (const Result<void> kept = Preferences::setOfferFolder(QFileInfo(path).absolutePath()); !kept)
+    if (const Result<void> kept = Preferences::setOfferFolder(QFileInfo(paths.first()).absolutePath()); !kept)
         qCWarning(lcInputRow).noquote() << "the folder of the offer could not be kept:" << kept.error();
-    emit fileChosen(path);
+    emit filesChosen(paths);
+}
+
+QStringList InputRow::clipboardFiles()
+{
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasUrls())
+        return {};
+    QStringList paths;
+    for (const QUrl &url : mime->urls()) {
+        // A web address among them means the clipboard holds links, which paste as text.
+        if (!url.isLocalFile())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool InputRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        if (const QStringList paths = clipboardFiles(); !paths.isEmpty()) {
+            emit filesChosen(paths);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ryvo

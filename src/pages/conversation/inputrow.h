@@ -10,7 +10,9 @@ class QToolButton;
 namespace ryvo {
 
 // The input row under the message list (bottomWidget): an outlined single-line field that
-// sends its text on Enter, and a file button that asks the platform's file chooser for one file.
+// sends its text on Enter, and a file button that asks the platform's file chooser for files (one
+// or several). Pasting into the field (the paste key) while the clipboard holds files offers those
+// files instead of pasting their names.
 // The row outlives redraws of the message area, so what is typed is kept. The chooser is titled
 // "Offer a file to <peer>" and opens in the folder a file was last offered from (kept in the
 // preferences), the home folder at first.
@@ -19,8 +21,8 @@ class InputRow : public QWidget
     Q_OBJECT
 
 public:
-    // Returns the full path of the chosen file, or an empty text when the user cancelled.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &title, const QString &folder)>;
+    // Returns the full paths of the chosen files, or none when the user cancelled.
+    using FileChooser = std::function<QStringList(QWidget *parent, const QString &title, const QString &folder)>;
 
     InputRow(bool phone, QWidget *parent = nullptr);
 
@@ -37,10 +39,16 @@ public:
 signals:
     // The field was submitted with a text that is not empty (it is not trimmed).
     void textSubmitted(const QString &text);
-    void fileChosen(const QString &path);
+    // Files chosen with the file button or pasted into the field, in their order.
+    void filesChosen(const QStringList &paths);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chooseFile();
+    // The local files the clipboard holds (copied in a file manager); none for anything else.
+    static QStringList clipboardFiles();
 
     bool m_phone;
     QLineEdit *m_field;

@@ -10,6 +10,13 @@
             <numerusform>%n unread</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n waiting to be sent</numerusform>
+            <numerusform>%n waiting to be sent</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DownloadPanel</name>
@@ -35,6 +42,16 @@
         <translation>
             <numerusform>Show all (%n character)</numerusform>
             <numerusform>Show all (%n characters)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::OfferChooser</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
         </translation>
     </message>
 </context>

@@ -10,6 +10,7 @@
 #include "pages/style/pagestyle.h"
 #include "pages/window/panedivider.h"
 #include "pages/search/searchpanel.h"
+#include "pages/downloads/downloadactions.h"
 #include "pages/settings/netcheckpage.h"
 #include "pages/settings/settingswidget.h"
 #include "pages/trust/verifydialog.h"
@@ -70,6 +71,11 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     connect(&m_home.devices(), &PeerTable::previewChanged, this, [this](const DeviceInfoPtr &device) {
         if (m_deviceKey)
             m_deviceKey->previewChanged(device);
+    });
+    // The count of what waits for each peer follows its outbox.
+    connect(&m_home.outboxes(), &Outboxes::waitingChanged, this, [this](const QString &address) {
+        if (m_deviceKey)
+            m_deviceKey->setWaitingCount(address, m_home.outboxes().waitingCount(address));
     });
     m_deviceKey->setTrust(m_home.trust());
     m_deviceKey->setNetworkState(m_home.network().networkState());
@@ -323,7 +329,7 @@ void MyHomePage::menuChosen(const QString &text)
 
 void MyHomePage::openSettings()
 {
-    auto *settings = new SettingsWidget(m_home);
+    auto *settings = new SettingsWidget(m_home, m_downloads ? &m_downloads->downloader() : nullptr);
     connect(settings, &SettingsWidget::backRequested, &m_pages, &PageStack::pop);
     connect(settings, &SettingsWidget::networkCheckRequested, this, [this] {
         auto *check = new NetCheckPage(m_home.wideSearch());
