@@ -243,8 +243,9 @@ void TestConversation::nothingIsStoredWhileNotConnected()
     // Cancelled by the person: not delivered, and it no longer waits.
     QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
     QVERIFY(m_home->outboxes().cancel(queued.rowId));
-    QCOMPARE(undelivered.size(), 1);
     QVERIFY(!m_home->outboxes().cancel(queued.rowId));
+    // Announced once the mark is committed, off the event loop.
+    QTRY_COMPARE(undelivered.size(), 1);
     QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
     QCOMPARE(m_home->outboxes().waitingCount(kNobody), 1);
     QCOMPARE(Conversation::connectionFailedText(), QStringLiteral("Connection established failed!"));
