@@ -16,6 +16,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -149,6 +150,9 @@ private:
     std::unique_ptr<PinnedPeerCheck> m_pinnedCheck;
     std::unique_ptr<WideSearch> m_wide;
     std::unique_ptr<TCPServer> m_tcpServer;
+    // Identifiers of received messages handed to the store whose commit has not returned yet: a
+    // copy that arrives meanwhile is not in the history, and must not be stored beside them.
+    QSet<QString> m_idsBeingStored;
     bool m_started = false;
 };
 
