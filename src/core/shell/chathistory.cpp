@@ -60,7 +60,10 @@ Result<qint64> ChatHistory::storeSent(const Message &message)
 
 Result<void> ChatHistory::updateStatus(qint64 rowId, const QString &status)
 {
-    return m_db.updateStatus(rowId, status);
+    Result<void> updated = m_db.updateStatus(rowId, status);
+    if (updated)
+        emit statusChanged(rowId, status);
+    return updated;
 }
 
 Result<void> ChatHistory::deleteConversation(const QString &ipAddress)

@@ -53,7 +53,7 @@ public:
     // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
     // peer it went to.
     Result<qint64> storeSent(const Message &message);
-    // Sets the delivery status of the sent row `rowId`.
+    // Sets the delivery status of the sent row `rowId` (statusChanged() once it is stored).
     Result<void> updateStatus(qint64 rowId, const QString &status);
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
@@ -88,6 +88,8 @@ signals:
     void messageReceived(const ryvo::Message &message);
     // The peer at `peerAddress` fetched a file offered to it; fetchedOffers() tells which.
     void offerFetched(const QString &peerAddress);
+    // The sent row `rowId` now has the delivery status `status`.
+    void statusChanged(qint64 rowId, const QString &status);
 
 private:
     PeerTable &m_devices;
