@@ -4,6 +4,7 @@
 #include "l10n/l10n.h"
 #include "pages/common/appbar.h"
 #include "pages/conversation/conversationdialog.h"
+#include "pages/conversation/conversationmodel.h"
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/plaintexttooltip.h"
@@ -36,15 +37,6 @@ namespace ryvo {
 
 namespace {
 
-QList<Message> messagesOf(const QList<StoredMessage> &rows)
-{
-    QList<Message> messages;
-    messages.reserve(rows.size());
-    for (const StoredMessage &row : rows)
-        messages.append(row.message);
-    return messages;
-}
-
 // The widest the text of a refused offer is drawn, in pixels: a path is not wrapped but loses its
 // middle.
 constexpr int kRefusalTextWidth = ConversationDialog::kTextWidth;
@@ -72,17 +64,24 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     , m_home(home)
     , m_conversation(std::make_unique<Conversation>(home))
     , m_phone(Tools::isPhone())
+    , m_model(new ConversationModel(&home.chatHistory(), this))
 {
     setObjectName(QStringLiteral("communicatePage"));
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CommunicateWidget::changed);
+    // A sent message answered or given up, whichever conversation sent it: its row, by its id.
+    connect(&home.chatHistory(), &ChatHistory::statusChanged, m_model, &ConversationModel::setStatus);
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, &CommunicateWidget::getDBMessages);
     m_jumpTimer.setSingleShot(true);
 
-    if (device)
+    if (device) {
         m_conversation->upDateConnect(*device);
-    connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateStatus);
-    connect(m_conversation.get(), &Conversation::messageUndelivered, this, &CommunicateWidget::upDateStatus);
+        m_model->open(device->ipAddress);
+    }
     // The open peer renamed itself: the header, the chooser's title and the entries say so.
     connect(&home.devices(), &PeerTable::peerChanged, this, [this](const DeviceInfoPtr &device) {
         const DeviceInfo open = m_conversation->device();
@@ -154,6 +153,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_identityWarning = new IdentityWarning(m_home.trust(), talk);
 
     m_list = new MessageListView(phone, talk);
+    m_list->setModel(m_model);
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
     connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
@@ -268,7 +268,7 @@ void CommunicateWidget::build()
     m_identityWarning->setPeer(peer);
     showTrust();
     m_stack->setCurrentWidget(m_talk);
-    m_list->setMessages(m_messages, peer);
+    m_list->setPeer(peer);
     scheduleReload();
 }
 
@@ -297,10 +297,35 @@ void CommunicateWidget::upDateConnect(const DeviceInfo &peer)
     m_conversation->upDateConnect(peer);
     if (!peer.ipAddress.isEmpty()) {
         resetRun();
-        m_messages.clear();
-        changed();
+        m_model->open(peer.ipAddress);
     }
     build();
+}
+
+QList<Message> CommunicateWidget::messages() const
+{
+    QList<Message> messages;
+    messages.reserve(m_model->rowCount());
+    for (const StoredMessage &row : m_model->rows())
+        messages.append(row.message);
+    return messages;
+}
+
+bool CommunicateWidget::reachesStart() const
+{
+    return m_model->reachesStart();
+}
+
+bool CommunicateWidget::reachesEnd() const
+{
+    return m_model->reachesEnd();
+}
+
+bool CommunicateWidget::logged(const Result<void> &read, const char *what)
+{
+    if (!read)
+        qCWarning(lcConversationPage).noquote() << what << read.error();
+    return bool(read);
 }
 
 void CommunicateWidget::upDateMessage(const Message &message)
@@ -308,27 +333,12 @@ void CommunicateWidget::upDateMessage(const Message &message)
     if (!m_conversation->acceptsIncoming(message))
         return;
     // Stored: it comes with the newer pages when the list does not reach the newest messages.
-    if (!m_atEnd)
+    if (!m_model->reachesEnd())
         return;
     // Someone reading further up is not pulled away.
     const bool follow = m_list->isAtEnd();
-    m_messages.append(message);
-    changed();
-    if (follow)
+    if (logged(m_model->appendStored(), "received message not shown:") && follow)
         scheduleJump(kJumpAfterNewEntry);
-}
-
-void CommunicateWidget::upDateStatus(const Message &message)
-{
-    // A peer's messages are answered or given up in the order they went out, so the oldest entry
-    // of this message still waiting is the one concerned.
-    Message waiting = message;
-    waiting.status = QString::fromLatin1(Message::kSentStatus);
-    const qsizetype index = m_messages.indexOf(waiting);
-    if (index < 0)
-        return;
-    m_messages[index].status = message.status;
-    changed();
 }
 
 void CommunicateWidget::getDBMessages()
@@ -337,30 +347,15 @@ void CommunicateWidget::getDBMessages()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return;
-    const bool follow = m_messages.isEmpty() || m_list->isAtEnd();
-    // The run already shown is read again, with whatever was stored after it while it reaches
+    if (m_model->peerAddress() != ip)
+        m_model->open(ip);
+    const bool follow = m_model->rowCount() == 0 || m_list->isAtEnd();
+    // The window already shown is read again, with whatever was stored after it while it reaches
     // the newest message; nothing yet shown: the newest page.
-    const Result<HistoryPage> page = m_firstId == 0
-        ? m_home.chatHistory().historyBefore(ip, ChatHistory::kNewest)
-        : m_home.chatHistory().historyAfter(ip, m_firstId - 1, m_atEnd ? -1 : int(m_messages.size()));
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
+    if (!logged(m_model->reload(), "history reload failed:"))
         return;
-    }
-    if (m_firstId == 0)
-        m_atStart = !page->more;
-    else if (!m_atEnd)
-        m_atEnd = !page->more;
-    if (page->rows.isEmpty()) {
-        resetRun();
-    } else {
-        m_firstId = page->rows.first().id;
-        m_lastId = page->rows.last().id;
-    }
-    m_messages = messagesOf(page->rows);
-    if (follow && m_atEnd)
+    if (follow && m_model->reachesEnd())
         scheduleJump(kJumpAfterReload);
-    changed();
     loadFetchedOffers();
 }
 
@@ -374,7 +369,7 @@ void CommunicateWidget::loadFetchedOffers()
         qCWarning(lcConversationPage).noquote() << "fetched offers not read:" << fetched.error();
         return;
     }
-    m_list->setFetchedOffers(*fetched);
+    m_model->setFetchedOffers(*fetched);
     if (lcConversationPage().isDebugEnabled()) {
         for (const MessageEntry *entry : m_list->entries()) {
             if (!entry->fetchedText().isEmpty())
@@ -388,19 +383,11 @@ bool CommunicateWidget::loadNewest()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return false;
-    const Result<HistoryPage> page = m_home.chatHistory().historyBefore(ip, ChatHistory::kNewest);
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
-        return false;
-    }
     resetRun();
-    m_atStart = !page->more;
-    if (!page->rows.isEmpty()) {
-        m_firstId = page->rows.first().id;
-        m_lastId = page->rows.last().id;
-    }
-    m_messages = messagesOf(page->rows);
-    changed();
+    m_model->open(ip);
+    if (!logged(m_model->loadNewest(), "history reload failed:"))
+        return false;
+    loadFetchedOffers();
     return true;
 }
 
@@ -409,22 +396,18 @@ bool CommunicateWidget::showMessage(qint64 rowId)
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return false;
-    const Result<HistoryPage> before = m_home.chatHistory().historyBefore(ip, rowId + 1, kAroundFound + 1);
-    const Result<HistoryPage> after = m_home.chatHistory().historyAfter(ip, rowId, kAroundFound);
-    if (!before || !after || before->rows.isEmpty() || before->rows.last().id != rowId) {
-        qCInfo(lcConversationPage) << "message" << rowId << "is not in the conversation with" << ip;
+    if (m_model->peerAddress() != ip)
+        m_model->open(ip);
+    if (const Result<void> around = m_model->loadAround(rowId, kAroundFound); !around) {
+        qCInfo(lcConversationPage).noquote() << around.error();
         if (loadNewest())
             scheduleJump(kJumpAfterReload);
         return false;
     }
-    resetRun();
-    m_firstId = before->rows.first().id;
-    m_lastId = after->rows.isEmpty() ? rowId : after->rows.last().id;
-    m_atStart = !before->more;
-    m_atEnd = !after->more;
-    m_messages = messagesOf(before->rows) + messagesOf(after->rows);
-    changed();
-    const int row = int(before->rows.size()) - 1;
+    ++m_run;
+    m_jumpTimer.stop();
+    loadFetchedOffers();
+    const int row = m_model->rowOf(rowId);
     m_list->highlightRow(row);
     // Once more when the list has its final size (a page just opened is laid out later).
     QTimer::singleShot(0, m_list, [list = m_list, row] {
@@ -436,44 +419,22 @@ bool CommunicateWidget::showMessage(qint64 rowId)
 
 void CommunicateWidget::loadOlder()
 {
-    const QString ip = m_conversation->device().ipAddress;
-    if (ip.isEmpty() || m_atStart || m_firstId == 0)
+    if (m_conversation->device().ipAddress.isEmpty())
         return;
-    const Result<HistoryPage> page = m_home.chatHistory().historyBefore(ip, m_firstId);
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "older messages not loaded:" << page.error();
-        return;
-    }
-    m_atStart = !page->more;
-    if (page->rows.isEmpty())
-        return;
-    m_firstId = page->rows.first().id;
-    m_messages = messagesOf(page->rows) + m_messages;
-    changed();
+    logged(m_model->fetchOlder(), "older messages not loaded:");
 }
 
 void CommunicateWidget::loadNewer()
 {
-    const QString ip = m_conversation->device().ipAddress;
-    if (ip.isEmpty() || m_atEnd)
+    if (m_conversation->device().ipAddress.isEmpty())
         return;
-    const Result<HistoryPage> page = m_home.chatHistory().historyAfter(ip, m_lastId);
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "newer messages not loaded:" << page.error();
-        return;
-    }
-    m_atEnd = !page->more;
-    if (page->rows.isEmpty())
-        return;
-    m_lastId = page->rows.last().id;
-    m_messages += messagesOf(page->rows);
-    changed();
+    logged(m_model->fetchNewer(), "newer messages not loaded:");
 }
 
 void CommunicateWidget::requestPage(bool older)
 {
     const MessageListView::Edge edge = older ? MessageListView::Edge::Top : MessageListView::Edge::Bottom;
-    if ((older ? m_atStart || m_firstId == 0 : m_atEnd) || m_list->isLoading(edge))
+    if ((older ? m_model->reachesStart() || m_model->rowCount() == 0 : m_model->reachesEnd()) || m_list->isLoading(edge))
         return;
     // The indicator is drawn first; the page is read on the next turn of the event loop.
     m_list->setLoading(edge, true);
@@ -487,10 +448,6 @@ void CommunicateWidget::requestPage(bool older)
 void CommunicateWidget::resetRun()
 {
     ++m_run;
-    m_firstId = 0;
-    m_lastId = 0;
-    m_atStart = true;
-    m_atEnd = true;
     m_jumpTimer.stop();
     m_list->highlightRow(-1);
 }
@@ -546,12 +503,11 @@ void CommunicateWidget::showSent(const Message &message)
 {
     // Sent from further back in the conversation (a search result): to its newest messages, the
     // one just stored among them.
-    if (!m_atEnd) {
+    Q_UNUSED(message);
+    if (!m_model->reachesEnd())
         loadNewest();
-    } else {
-        m_messages.append(message);
-        changed();
-    }
+    else
+        logged(m_model->appendStored(), "sent message not shown:");
     scheduleJump(kJumpAfterNewEntry);
 }
 
@@ -694,8 +650,7 @@ void CommunicateWidget::showDeleteDialog()
                                             [this] {
                                                 m_conversation->deleteHistory();
                                                 resetRun();
-                                                m_messages.clear();
-                                                changed();
+                                                m_model->clear();
                                             }}},
                                           this);
     dialog->open();
@@ -732,7 +687,6 @@ void CommunicateWidget::getVersion()
 void CommunicateWidget::changed()
 {
     ++m_changeCounter;
-    m_list->setMessages(m_messages, m_conversation->device());
 }
 
 void CommunicateWidget::scheduleJump(std::chrono::milliseconds delay)

@@ -6,7 +6,7 @@
 
 namespace ryvo {
 
-ConversationModel::ConversationModel(ChatHistory &history, QObject *parent)
+ConversationModel::ConversationModel(ChatHistory *history, QObject *parent)
     : QAbstractListModel(parent)
     , m_history(history)
 {
@@ -22,6 +22,25 @@ void ConversationModel::open(const QString &ipAddress)
 void ConversationModel::clear()
 {
     replaceAll({}, true, true);
+}
+
+void ConversationModel::setRows(const QList<StoredMessage> &rows)
+{
+    replaceAll(rows, true, true);
+}
+
+Result<HistoryPage> ConversationModel::before(qint64 beforeId, int limit) const
+{
+    if (!m_history)
+        return failure(QStringLiteral("no history to read the conversation with %1 from").arg(m_peer));
+    return m_history->historyBefore(m_peer, beforeId, limit);
+}
+
+Result<HistoryPage> ConversationModel::after(qint64 afterId, int limit) const
+{
+    if (!m_history)
+        return failure(QStringLiteral("no history to read the conversation with %1 from").arg(m_peer));
+    return m_history->historyAfter(m_peer, afterId, limit);
 }
 
 QString ConversationModel::offerKey(const QString &content, const QString &datetime)
@@ -102,7 +121,7 @@ Result<void> ConversationModel::loadNewest()
 {
     if (m_peer.isEmpty())
         return failure(QStringLiteral("no conversation is open"));
-    const Result<HistoryPage> page = m_history.historyBefore(m_peer, ChatHistory::kNewest);
+    const Result<HistoryPage> page = before(ChatHistory::kNewest, ChatHistory::kHistoryPageSize);
     if (!page)
         return failure(page.error());
     replaceAll(page->rows, !page->more, true);
@@ -113,15 +132,15 @@ Result<void> ConversationModel::loadAround(qint64 rowId, int around)
 {
     if (m_peer.isEmpty())
         return failure(QStringLiteral("no conversation is open"));
-    const Result<HistoryPage> before = m_history.historyBefore(m_peer, rowId + 1, around + 1);
-    if (!before)
-        return failure(before.error());
-    if (before->rows.isEmpty() || before->rows.last().id != rowId)
+    const Result<HistoryPage> older = before(rowId + 1, around + 1);
+    if (!older)
+        return failure(older.error());
+    if (older->rows.isEmpty() || older->rows.last().id != rowId)
         return failure(QStringLiteral("message %1 is not in the conversation with %2").arg(rowId).arg(m_peer));
-    const Result<HistoryPage> after = m_history.historyAfter(m_peer, rowId, around);
-    if (!after)
-        return failure(after.error());
-    replaceAll(before->rows + after->rows, !before->more, !after->more);
+    const Result<HistoryPage> newer = after(rowId, around);
+    if (!newer)
+        return failure(newer.error());
+    replaceAll(older->rows + newer->rows, !older->more, !newer->more);
     return {};
 }
 
@@ -132,7 +151,7 @@ Result<void> ConversationModel::reload()
     if (m_rows.isEmpty())
         return loadNewest();
     const Result<HistoryPage> page
-        = m_history.historyAfter(m_peer, m_rows.first().id - 1, m_atEnd ? -1 : int(m_rows.size()));
+        = after(m_rows.first().id - 1, m_atEnd ? -1 : int(m_rows.size()));
     if (!page)
         return failure(page.error());
     const QList<StoredMessage> &fresh = page->rows;
@@ -164,7 +183,7 @@ Result<void> ConversationModel::fetchOlder()
 {
     if (m_peer.isEmpty() || m_atStart || m_rows.isEmpty())
         return {};
-    const Result<HistoryPage> page = m_history.historyBefore(m_peer, m_rows.first().id);
+    const Result<HistoryPage> page = before(m_rows.first().id, ChatHistory::kHistoryPageSize);
     if (!page)
         return failure(page.error());
     m_atStart = !page->more;
@@ -177,7 +196,7 @@ Result<void> ConversationModel::fetchNewer()
 {
     if (m_peer.isEmpty() || m_atEnd || m_rows.isEmpty())
         return {};
-    const Result<HistoryPage> page = m_history.historyAfter(m_peer, m_rows.last().id);
+    const Result<HistoryPage> page = after(m_rows.last().id, ChatHistory::kHistoryPageSize);
     if (!page)
         return failure(page.error());
     m_atEnd = !page->more;
@@ -192,7 +211,7 @@ Result<void> ConversationModel::appendStored()
         return {};
     if (m_rows.isEmpty())
         return loadNewest();
-    const Result<HistoryPage> page = m_history.historyAfter(m_peer, m_rows.last().id, -1);
+    const Result<HistoryPage> page = after(m_rows.last().id, -1);
     if (!page)
         return failure(page.error());
     append(page->rows);

@@ -38,13 +38,16 @@ public:
         OwnRole,                   // bool
     };
 
-    explicit ConversationModel(ChatHistory &history, QObject *parent = nullptr);
+    // `history` null: the rows are only those given to setRows(), every read fails.
+    explicit ConversationModel(ChatHistory *history, QObject *parent = nullptr);
 
     // The conversation with `ipAddress` (empty: none), nothing read yet.
     void open(const QString &ipAddress);
     QString peerAddress() const { return m_peer; }
     // Everything dropped, as after the conversation was deleted.
     void clear();
+    // `rows` in place of what is held, as one run of the conversation ending at its newest row.
+    void setRows(const QList<StoredMessage> &rows);
 
     // The newest page in place of what is held.
     Result<void> loadNewest();
@@ -93,7 +96,11 @@ private:
     void trimBack();
     void reindex();
 
-    ChatHistory &m_history;
+    // The history's page reads, failing without a history.
+    Result<HistoryPage> before(qint64 beforeId, int limit) const;
+    Result<HistoryPage> after(qint64 afterId, int limit) const;
+
+    ChatHistory *m_history;
     QString m_peer;
     QList<StoredMessage> m_rows;
     QHash<qint64, int> m_rowOf;

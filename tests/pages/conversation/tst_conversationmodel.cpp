@@ -100,7 +100,7 @@ void TestConversationModel::fill(int count)
 void TestConversationModel::opensAtTheNewestPageKeyedById()
 {
     fill(250);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     model.open(kPeer);
     QCOMPARE(model.rowCount(), 0);
     QVERIFY(model.loadNewest());
@@ -124,7 +124,7 @@ void TestConversationModel::opensAtTheNewestPageKeyedById()
 void TestConversationModel::pagesOlderAndNewer()
 {
     fill(250);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     model.open(kPeer);
     QVERIFY(model.loadNewest());
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -143,7 +143,7 @@ void TestConversationModel::pagesOlderAndNewer()
     QCOMPARE(reset.size(), 0);
 
     // From the oldest, newer pages follow to the newest.
-    ConversationModel fromStart(*m_history);
+    ConversationModel fromStart(m_history.get());
     fromStart.open(kPeer);
     QVERIFY(fromStart.loadAround(model.at(0).id, 0));
     QCOMPARE(texts(fromStart), numbered(0, 1));
@@ -159,7 +159,7 @@ void TestConversationModel::opensAroundAFoundMessage()
     const Result<HistoryPage> all = m_history->historyAfter(kPeer, 0, -1);
     QVERIFY(all && all->rows.size() == 400);
     const qint64 found = all->rows.at(150).id;
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     model.open(kPeer);
     QVERIFY(model.loadAround(found, 50));
     QCOMPARE(texts(model), numbered(100, 201));
@@ -169,7 +169,7 @@ void TestConversationModel::opensAroundAFoundMessage()
     // Not a row of this conversation: refused, the rows stay as they were.
     QVERIFY(!model.loadAround(all->rows.last().id + 1000, 50));
     QCOMPARE(texts(model), numbered(100, 201));
-    ConversationModel other(*m_history);
+    ConversationModel other(m_history.get());
     other.open(kOther);
     QVERIFY(!other.loadAround(found, 5));
     QCOMPARE(other.rowCount(), 0);
@@ -178,7 +178,7 @@ void TestConversationModel::opensAroundAFoundMessage()
 void TestConversationModel::statusChangeTellsThatRowOnly()
 {
     fill(120);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     model.open(kPeer);
     QVERIFY(model.loadNewest());
     connect(m_history.get(), &ChatHistory::statusChanged, &model, &ConversationModel::setStatus);
@@ -210,7 +210,7 @@ void TestConversationModel::fetchedOfferTellsThatRowOnly()
     const Message offer = Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("photo.jpg"));
     const Result<qint64> id = m_history->storeSent(offer);
     QVERIFY(id);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     // The tester fetches more rows itself when there are: these conversations fit in a page.
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.open(kPeer);
@@ -231,7 +231,7 @@ void TestConversationModel::fetchedOfferTellsThatRowOnly()
 void TestConversationModel::storedMessagesComeInAtTheEnd()
 {
     fill(5);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     // The tester fetches more rows itself when there are: these conversations fit in a page.
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.open(kPeer);
@@ -245,7 +245,7 @@ void TestConversationModel::storedMessagesComeInAtTheEnd()
     QCOMPARE(inserted.size(), 1);
 
     // A window not reaching the newest row leaves them for the newer pages.
-    ConversationModel back(*m_history);
+    ConversationModel back(m_history.get());
     back.open(kPeer);
     QVERIFY(back.loadAround(model.at(0).id, 1));
     QVERIFY(!back.reachesEnd());
@@ -258,7 +258,7 @@ void TestConversationModel::reloadKeepsTheRowsAndTellsChanges()
     fill(20);
     const Result<qint64> sent = m_history->storeSent(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("pending")));
     QVERIFY(sent);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     // The tester fetches more rows itself when there are: these conversations fit in a page.
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.open(kPeer);
@@ -285,7 +285,7 @@ void TestConversationModel::reloadKeepsTheRowsAndTellsChanges()
 void TestConversationModel::staysBoundedThroughAHundredThousandMessages()
 {
     fill(100000);
-    ConversationModel model(*m_history);
+    ConversationModel model(m_history.get());
     model.open(kPeer);
     QVERIFY(model.loadNewest());
     int largest = model.rowCount();
