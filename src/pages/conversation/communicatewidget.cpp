@@ -436,6 +436,9 @@ void CommunicateWidget::requestPage(bool older)
     const MessageListView::Edge edge = older ? MessageListView::Edge::Top : MessageListView::Edge::Bottom;
     if ((older ? m_model->reachesStart() || m_model->rowCount() == 0 : m_model->reachesEnd()) || m_list->isLoading(edge))
         return;
+    // Scrolled to the top: a jump to the end still pending would take the reader away from it.
+    if (older)
+        m_jumpTimer.stop();
     // The indicator is drawn first; the page is read on the next turn of the event loop.
     m_list->setLoading(edge, true);
     QMetaObject::invokeMethod(this, [this, older, edge, run = m_run] {

@@ -149,6 +149,7 @@ private slots:
     void deleteDialogDefaultsToCancel();
     void keyboardReachesTheEntries();
     void fetchedOfferSaysWhoAndWhen();
+    void scrollsFromTheNewestToTheOldestOfTwentyThousand();
 
 private:
     bool startPeer(const MessageServerLimits &limits = {});
@@ -1348,6 +1349,55 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     QTRY_COMPARE(again->messageList()->entries().size(), 1);
     QTRY_VERIFY2(again->messageList()->entries().first()->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
                  qPrintable(again->messageList()->entries().first()->fetchedText()));
+}
+
+void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
+{
+    constexpr int kCount = 20000;
+    QList<Message> batch;
+    for (int i = 0; i < kCount; ++i) {
+        const QString text = QStringLiteral("message %1").arg(i);
+        batch.append(i % 2 ? Message::received(kPeerAddress, QStringLiteral("1"), text)
+                           : Message::sent(kPeerAddress, QStringLiteral("1"), text));
+    }
+    QVERIFY(m_home->chatHistory().store().insertMessages(batch));
+    auto page = openDesktopPage(false);
+    QVERIFY(page);
+    MessageListView *list = page->messageList();
+    QTRY_COMPARE(list->entries().size(), ChatHistory::kHistoryPageSize);
+    QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
+    const auto number = [](const MessageEntry *entry) {
+        return entry->message().content.mid(QStringLiteral("message ").size()).toInt();
+    };
+    QCOMPARE(number(list->entries().last()), kCount - 1);
+
+    // Scrolled to the top again and again: each time the page before loads above, the entry
+    // that was at the top stays where it was on screen, the entries run on without a gap, and
+    // the list never holds more than the model's window.
+    int pages = 0;
+    int largest = 0;
+    while (!page->reachesStart()) {
+        const QList<MessageEntry *> before = list->entries();
+        QPointer<MessageEntry> top = before.first();
+        const int firstBefore = number(top);
+        list->verticalScrollBar()->setValue(0);
+        const int topOnScreen = top->mapTo(list->viewport(), QPoint(0, 0)).y();
+        QTRY_VERIFY(number(list->entries().first()) < firstBefore);
+        QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
+        QVERIFY2(top, qPrintable(QStringLiteral("page %1: the entry of message %2 was dropped").arg(pages).arg(firstBefore)));
+        QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
+        const QList<MessageEntry *> after = list->entries();
+        for (qsizetype i = 1; i < after.size(); ++i)
+            QCOMPARE(number(after.at(i)), number(after.at(i - 1)) + 1);
+        QCOMPARE(number(after.first()), std::max(0, firstBefore - ChatHistory::kHistoryPageSize));
+        largest = std::max(largest, int(after.size()));
+        ++pages;
+    }
+    QCOMPARE(pages, kCount / ChatHistory::kHistoryPageSize - 1);
+    QCOMPARE(number(list->entries().first()), 0);
+    QVERIFY2(largest <= ConversationModel::kWindowRows, qPrintable(QString::number(largest)));
+    QVERIFY(!page->reachesEnd());
+    QCOMPARE(page->messages().size(), list->entries().size());
 }
 
 QTEST_MAIN(TestCommunicateWidget)
