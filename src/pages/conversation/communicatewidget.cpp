@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "l10n/l10n.h"
 #include "pages/common/appbar.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/conversationdialog.h"
 #include "pages/conversation/conversationmodel.h"
 #include "pages/style/controls.h"
@@ -24,7 +25,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QStackedLayout>
@@ -188,7 +188,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
         column->addWidget(line(talk, 0));
         column->addWidget(m_input);
         setTabOrder(m_list, m_input->field());
-        setTabOrder(m_input->field(), m_input->fileButton());
+        setTabOrder(m_input->field(), m_input->sendButton());
+        setTabOrder(m_input->sendButton(), m_input->fileButton());
         return talk;
     }
 
@@ -242,7 +243,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_input->setFixedWidth(style::kTalkLowerLineWidth);
     // The list, then the field, then the file button: what a person goes back and forth between.
     setTabOrder(m_list, m_input->field());
-    setTabOrder(m_input->field(), m_input->fileButton());
+    setTabOrder(m_input->field(), m_input->sendButton());
+    setTabOrder(m_input->sendButton(), m_input->fileButton());
     setTabOrder(m_input->fileButton(), m_menuButton);
     setTabOrder(m_menuButton, bin);
     return talk;

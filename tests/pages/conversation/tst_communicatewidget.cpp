@@ -5,6 +5,7 @@
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "pages/conversation/bubbletext.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/downloads/downloadactions.h"
@@ -290,7 +291,7 @@ void TestCommunicateWidget::sendWhileConnected()
     QVERIFY(startPeer());
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral(" hello "));
     QTest::keyClick(field, Qt::Key_Return);
@@ -322,7 +323,7 @@ void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
     auto page = openDesktopPage(false);
     QVERIFY(page);
     QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     QTest::keyClicks(field, QStringLiteral("later"));
     QTest::keyClick(field, Qt::Key_Return);
 
@@ -362,7 +363,7 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QVERIFY(startPeer(limits));
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("before"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -408,7 +409,7 @@ void TestCommunicateWidget::sendAfterThePeerRestarted()
     ShownCounter failedDialogs(QStringLiteral("connectFailedDialog"));
     auto page = openDesktopPage(!downWhenChosen);
     QVERIFY(page);
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     if (!downWhenChosen) {
         // The peer stops: a send finds nobody and says so.
         m_peer.reset();
@@ -456,12 +457,11 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords()
     QVERIFY(startPeer());
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     QString text = QStringLiteral("keep me");
     if (refusal == QLatin1String("too long")) {
         // Quotes travel escaped: 600,000 of them take 1,200,000 bytes on the wire.
         text = QString(600'000, QLatin1Char('"'));
-        field->setMaxLength(text.size());
     } else {
         // The history file turns read-only under the page: every insert fails.
         chatDB store;
@@ -518,7 +518,7 @@ void TestCommunicateWidget::sendWaitingForTheConnectionIsDroppedWhenSuperseded()
     test::LateListener late(QHostAddress(kPeerAddress), m_peerPort);
     QVERIFY(late.isReady());
     ShownCounter failedDialogs(QStringLiteral("connectFailedDialog"));
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     QTest::keyClicks(field, QStringLiteral("meant for Peer"));
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(late.pendingAttempts(), 1);

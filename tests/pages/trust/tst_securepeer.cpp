@@ -1,6 +1,7 @@
 #include "common/typedobject.h"
 #include "offer/listdownloads.h"
 #include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/messageentry.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/devicedelegate.h"
