@@ -5,7 +5,8 @@
 //   messages COUNT  page-ms MEDIAN (of the last 20 pages: the oldest ones)  first-pages-ms MEDIAN
 //   (of pages 2 to 21)  rss-mb AFTER (resident memory once scrolled through)  rows HELD
 //
-// Each page is the older page read, its entries made, the list laid out and painted. Targets:
+// Each page is the older page read, its entries made, those dropped deleted, the events that
+// follow handled, the list laid out and painted. Targets:
 // the page time flat (the oldest pages within 2x of the first ones however long the conversation)
 // and under 16 ms; the memory within 20 MB of a conversation of 100 messages. Run one size per
 // process, so the memory is that size's alone:
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -107,19 +109,37 @@ int main(int argc, char **argv)
     page.getDBMessages();
     MessageListView *list = page.messageList();
     QPixmap target(list->size());
+    // As the event loop would go on after the page was read: the layout requests, the polish and
+    // the deferred deletes of the entries dropped, then the paint.
     const auto draw = [&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         list->render(&target);
     };
     draw();
+    // The list shows its end, as once the page was opened.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     QList<double> pages;
     QElapsedTimer timer;
+    // As a reader scrolls back: the list to its top, which asks for the page before; measured
+    // until that page is shown and painted.
+    QScrollBar *bar = list->verticalScrollBar();
     while (!page.reachesStart()) {
+        const qint64 first = page.model()->at(0).id;
         timer.start();
-        page.loadOlder();
+        bar->setValue(0);
+        while (page.model()->at(0).id == first || list->isLoading(MessageListView::Edge::Top))
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
         draw();
         pages.append(double(timer.nsecsElapsed()) / 1e6);
+        if (bar->value() == 0) {
+            std::fprintf(stderr, "bench_scrolling: the page before was not put above the view\n");
+            return 1;
+        }
     }
     QCoreApplication::processEvents();
     const QList<double> first = pages.mid(1, 20);
