@@ -1,5 +1,6 @@
 #include "fuzz/entries.h"
 
+#include "common/ipv4.h"
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
@@ -11,6 +12,9 @@
 #include "offer/offerrequesthandler.h"
 #include "offer/requesthead.h"
 #include "shell/peertable.h"
+#include "fuzz/sealedidentities.h"
+#include "security/identity.h"
+#include "sitelink/sealedpayload.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/serverconnection.h"
 #include "transport/wireformat.h"
@@ -174,6 +178,30 @@ int chatStream(const std::uint8_t *data, std::size_t size)
         if (content.isString())
             (void)QFileInfo(content.toString()).fileName();
     }
+    return 0;
+}
+
+int peerAddresses(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Result<QString> text = decodeUtf8Strict(bytes);
+    if (!text)
+        return 0;
+    const Result<TypedObject> answer = readTypedObject(*text);
+    if (!answer)
+        return 0;
+    const Result<QStringList> addresses = wire::readPeerAddresses(*answer);
+    if (!addresses) {
+        check(!addresses.error().isEmpty(), "a refused answer has a reason");
+        return 0;
+    }
+    check(addresses->size() <= wire::kMaxPeerAddresses, "at most the bounded number of addresses");
+    for (const QString &address : *addresses) {
+        check(bool(checkHostIPv4(address)), "only host addresses");
+        check(addresses->count(address) == 1, "no address twice");
+    }
+    check(*wire::readPeerAddresses(*readTypedObject(QString::fromUtf8(wire::peerAddressesAnswer(*addresses)))) == *addresses,
+          "an answer written from what was read reads the same");
     return 0;
 }
 
@@ -400,6 +428,38 @@ int fileName(const std::uint8_t *data, std::size_t size)
     const QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
     const std::optional<QString> requested = OfferRequestHandler::requestedName(target);
     check(requested && *requested == offered, "the offer server reads the name that was offered");
+    return 0;
+}
+
+int sealedPayload(const std::uint8_t *data, std::size_t size)
+{
+    struct Ends
+    {
+        Identity sender;
+        Identity recipient;
+        PinnedCertificates pinned;
+    };
+    static const Ends ends = [] {
+        Result<Identity> sender = Identity::fromPem(QByteArray(kSealedSenderPem));
+        Result<Identity> recipient = Identity::fromPem(QByteArray(kSealedRecipientPem));
+        if (!sender || !recipient)
+            fail("the fixed identities load");
+        PinnedCertificates pinned;
+        pinned.insert(sender->fingerprint(), sender->certificate().toDer());
+        return Ends{*sender, *recipient, pinned};
+    }();
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const sealed::Opened opened = sealed::open(input, ends.recipient, ends.pinned);
+    if (opened.status == sealed::Opened::Status::Opened) {
+        check(opened.signer == ends.sender.fingerprint(), "an opened payload comes from the pinned sender");
+        check(opened.content.from == opened.signer, "an opened payload names its signer");
+        check(opened.content.to == ends.recipient.fingerprint(), "an opened payload names this recipient");
+    } else {
+        check(opened.content == SealedContent(), "a refused payload yields no content");
+    }
+    if (const std::optional<SealedContent> content = sealed::parseContent(input)) {
+        check(sealed::parseContent(sealed::encodeContent(*content)) == content, "a content object reads back as written");
+    }
     return 0;
 }
 

@@ -24,6 +24,12 @@ int responseHead(const std::uint8_t *data, std::size_t size);
 // download asks the peer's offer server for.
 int fileName(const std::uint8_t *data, std::size_t size);
 
+// A payload from the site link's broker as the inbox opens it: the envelope, the signature against
+// a pinned sender, the content inside; and the same bytes read as a content object.
+int sealedPayload(const std::uint8_t *data, std::size_t size);
+// A peer's answer to the question for its pinned peers' addresses, read as the asker reads it.
+int peerAddresses(const std::uint8_t *data, std::size_t size);
+
 // Silences the console lines, which would otherwise dominate the run time.
 void quietConsole();
 

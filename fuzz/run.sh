@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in a build folder of their own and runs them.
 #   fuzz/run.sh TARGET SECONDS [BUILD_DIR]
 # TARGET is chat_stream, discovery_datagram, offer_request, request_head, response_head, file_name,
-# or "all" for each of them in turn, SECONDS long each. New inputs go to BUILD_DIR/corpus/TARGET
+# sealed_payload, peer_addresses, or "all" for each of them in turn, SECONDS long each. New inputs go to
+# BUILD_DIR/corpus/TARGET
 # (the seeds in fuzz/corpus/TARGET are read, never written); an input that breaks something lands in
 # BUILD_DIR/artifacts/TARGET/ and the script fails. Copy such an input to fuzz/regressions/TARGET/
 # once it is fixed, so that the regression test replays it.

@@ -19,6 +19,8 @@ const QList<QPair<QString, Entry>> &targets()
         {QStringLiteral("request_head"), ryvo::fuzz::requestHead},
         {QStringLiteral("response_head"), ryvo::fuzz::responseHead},
         {QStringLiteral("file_name"), ryvo::fuzz::fileName},
+        {QStringLiteral("sealed_payload"), ryvo::fuzz::sealedPayload},
+        {QStringLiteral("peer_addresses"), ryvo::fuzz::peerAddresses},
     };
     return list;
 }

@@ -9,11 +9,20 @@ packages=(
     libssl-dev # the identity of the secure channel is made with OpenSSL's own interface
     iproute2 curl nginx-light procps python3
     tcpdump # the secure channel's test looks at what crosses the link
+    # The site link speaks MQTT through libmosquitto; its tests start Debian's broker and read the
+    # inbox with a client of its own.
+    libmosquitto-dev mosquitto mosquitto-clients
     nftables # the secure channel's test drops or refuses what comes to one port
     librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd man-db
     xvfb xauth xdotool x11-utils imagemagick
     libxcb-damage0-dev # the window figures watch the first frame through the X server's damage reports
     dbus-daemon # the notification test runs a session bus of its own
+    # Translations: lupdate and lrelease, their CMake functions, and Qt's own translations of its
+    # standard dialogs, loaded at start-up where installed.
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+    at-spi2-core python3-pyatspi # the window over the accessibility bus, as a screen reader meets it
+    libavahi-client-dev # DNS-SD goes through the system's Avahi daemon
+    avahi-daemon avahi-utils # the service discovery tests run daemons of their own and browse with avahi-browse
     # The fuzz targets (fuzz/run.sh): clang 19 is the first of Debian 12's clang versions with
     # which libstdc++ 12 declares std::expected; libFuzzer and the sanitizers come with its runtime.
     clang-19 libclang-rt-19-dev

@@ -86,6 +86,10 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
     {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
     {"added", Takes::Nothing, "", &HeadlessFront::addedCommand},
+    {"ranges", Takes::Nothing, "", &HeadlessFront::rangesCommand},
+    {"range-add", Takes::SomeText, "<a.b.c.d/nn>", &HeadlessFront::rangeAddCommand},
+    {"range-remove", Takes::SomeText, "<a.b.c.d/nn>", &HeadlessFront::rangeRemoveCommand},
+    {"netcheck", Takes::Nothing, "", &HeadlessFront::netcheckCommand},
     {"find", Takes::SomeText, "<text>", &HeadlessFront::findCommand},
     {"identity", Takes::Nothing, "", &HeadlessFront::identityCommand},
     {"code", Takes::Address, "<IPv4 address>", &HeadlessFront::codeCommand},
@@ -406,6 +410,66 @@ void HeadlessFront::addedCommand(const Arguments &)
     for (const QString &address : *addresses)
         items.append(OrderedJson::quote(address));
     write(OrderedJson().addRaw("addresses", jsonArray(items)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::rangesCommand(const Arguments &)
+{
+    const Result<QList<AddressRange>> ranges = m_home.wideSearch().ranges();
+    if (!ranges) {
+        writeError(ranges.error());
+        return finishCommand();
+    }
+    QList<QByteArray> items;
+    for (const QString &range : addressRangeTexts(*ranges))
+        items.append(OrderedJson::quote(range));
+    write(OrderedJson().addRaw("ranges", jsonArray(items)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::rangeAddCommand(const Arguments &arguments)
+{
+    const Result<AddressRange> range = m_home.wideSearch().addRange(arguments.text);
+    if (!range)
+        writeError(range.error());
+    else
+        write(OrderedJson().add("ok", true).add("range", range->toString()).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::rangeRemoveCommand(const Arguments &arguments)
+{
+    answer(m_home.wideSearch().removeRange(arguments.text));
+    finishCommand();
+}
+
+void HeadlessFront::netcheckCommand(const Arguments &)
+{
+    const NetCheckReport report = m_home.wideSearch().netCheck();
+    QList<QByteArray> ports;
+    for (qsizetype i = 0; i < report.ports.size(); ++i) {
+        const PortUse &use = report.ports.at(i);
+        OrderedJson port;
+        port.add("protocol", use.protocol == PortProtocol::Tcp ? "tcp" : "udp").add("port", qint64(use.port));
+        port.add("purpose", report.portPurposes.value(i));
+        if (use.heldByThisProgram)
+            port.add("state", "this program");
+        else if (use.holder)
+            port.add("state", "held").add("program", use.holder->program).add("pid", use.holder->pid);
+        else
+            port.add("state", use.bindable ? "free" : "unbindable");
+        ports.append(port.toJson());
+    }
+    QList<QByteArray> heard;
+    for (const NetCheckInput::Heard &entry : report.heardLastMinute)
+        heard.append(OrderedJson().add("address", entry.address).add("what", entry.what).toJson());
+    write(OrderedJson()
+              .addRaw("ports", jsonArray(ports))
+              .add("multicast", report.multicastJoined)
+              .add("avahi", report.avahiRunning)
+              .addRaw("heard", jsonArray(heard))
+              .add("report", report.text())
+              .toJson());
     finishCommand();
 }
 

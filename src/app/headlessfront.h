@@ -95,6 +95,10 @@ private:
     void addCommand(const Arguments &arguments);
     void forgetCommand(const Arguments &arguments);
     void addedCommand(const Arguments &arguments);
+    void rangesCommand(const Arguments &arguments);
+    void rangeAddCommand(const Arguments &arguments);
+    void rangeRemoveCommand(const Arguments &arguments);
+    void netcheckCommand(const Arguments &arguments);
     void findCommand(const Arguments &arguments);
     void identityCommand(const Arguments &arguments);
     void codeCommand(const Arguments &arguments);

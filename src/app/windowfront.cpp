@@ -2,6 +2,7 @@
 
 #include "app/desktopidentity.h"
 #include "app/stdio.h"
+#include "pages/translations/uitranslations.h"
 #include "pages/window/mainwindow.h"
 #include "shell/homestate.h"
 
@@ -68,6 +69,7 @@ extern "C" Q_DECL_EXPORT int ryvoRunWindow(QCoreApplication &app, ryvo::DesktopS
     auto &guiApp = static_cast<QApplication &>(app);
     guiApp.setQuitOnLastWindowClosed(false);
     ryvo::applyDesktopIdentity(guiApp);
+    const ryvo::UiTranslations translations(QLocale::system());
     ryvo::MainWindow window(services.home, services.texts, &services.downloader);
     ryvo::TerminationWatcher termination;
     QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);

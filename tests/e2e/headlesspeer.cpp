@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
+#include <QTest>
 
 namespace ryvo::test {
 
@@ -28,6 +30,9 @@ QProcessEnvironment HeadlessPeer::environment() const
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DOWNLOAD_DIR"), downloadFolder());
+    // The copy's Avahi daemon, when the test runs one; never the machine's own.
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                       m_systemBus.isEmpty() ? QStringLiteral("unix:path=") + m_home.path() + QStringLiteral("/no-bus") : m_systemBus);
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return environment;
@@ -138,6 +143,34 @@ std::unique_ptr<JsonLineProcess> startUnicastProbe(const TestNetwork &network, i
     if (!probe->waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("ready")); }))
         return nullptr;
     return probe;
+}
+
+void openNetwork(std::unique_ptr<TestNetwork> &network, int hosts)
+{
+    const QString reason = TestNetwork::skipReason();
+    if (!reason.isEmpty())
+        QSKIP(qPrintable(reason));
+    network = std::make_unique<TestNetwork>(hosts);
+    QVERIFY2(network->isReady(), qPrintable(network->error()));
+}
+
+JsonLineProcess::Predicate isEventFor(const QString &event, const QString &address, const QString &content)
+{
+    return [=](const QJsonObject &line) {
+        return line.value(QStringLiteral("event")).toString() == event
+            && line.value(QStringLiteral("ipAddress")).toString() == address
+            && (content.isEmpty() || line.value(QStringLiteral("content")).toString() == content);
+    };
+}
+
+QJsonObject listedAs(HeadlessPeer &peer, const QString &address)
+{
+    const auto answer = peer.io().command("peers");
+    for (const QJsonValue &listed : answer ? answer->value(QStringLiteral("peers")).toArray() : QJsonArray()) {
+        if (listed.toObject().value(QStringLiteral("ipAddress")).toString() == address)
+            return listed.toObject();
+    }
+    return {};
 }
 
 std::unique_ptr<JsonLineProcess> startProbe(const TestNetwork &network, int host)

@@ -4,6 +4,7 @@
 #include "support/testnetwork.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -39,6 +40,9 @@ public:
         return {QStringLiteral("--cert"), identityFile(), QStringLiteral("--key"), identityFile(), QStringLiteral("-k")};
     }
     QString failure() const { return m_failure; }
+    // The system bus the copy reaches Avahi through (AvahiDaemon::busAddress()); without one it
+    // has none, and service discovery is off.
+    void setSystemBus(const QString &address) { m_systemBus = address; }
     // The environment the copy runs in: its own data and settings folders, no display.
     QProcessEnvironment environment() const;
 
@@ -75,7 +79,19 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<JsonLineProcess> m_process;
     QString m_failure;
+    QString m_systemBus;
 };
+
+// The network of `hosts` namespaces that a test case runs its copies in, made from its
+// initTestCase: the test case is skipped where namespaces cannot be made, and fails where making
+// them did not work.
+void openNetwork(std::unique_ptr<TestNetwork> &network, int hosts);
+
+// The event `event` about the peer at `address`, with the text `content` when one is given.
+JsonLineProcess::Predicate isEventFor(const QString &event, const QString &address, const QString &content = {});
+
+// The entry `peer` lists for `address` in its answer to `peers`; empty when it lists none.
+QJsonObject listedAs(HeadlessPeer &peer, const QString &address);
 
 // Starts the UDP probe in a host namespace and waits until it is listening.
 std::unique_ptr<JsonLineProcess> startProbe(const TestNetwork &network, int host);

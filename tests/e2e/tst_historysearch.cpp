@@ -22,11 +22,7 @@ private:
 
 void TestHistorySearch::initTestCase()
 {
-    const QString reason = TestNetwork::skipReason();
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
-    m_network = std::make_unique<TestNetwork>(2);
-    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+    openNetwork(m_network, 2);
 }
 
 void TestHistorySearch::historyPagesAndFind()

@@ -54,14 +54,6 @@ QStringList statusesOf(HeadlessPeer &peer, const QString &address)
     return statuses;
 }
 
-JsonLineProcess::Predicate peerAdded(const QString &address)
-{
-    return [=](const QJsonObject &line) {
-        return line.value(QStringLiteral("event")).toString() == QLatin1String("peer-added")
-            && line.value(QStringLiteral("ipAddress")).toString() == address;
-    };
-}
-
 // The preview `peer` lists for `address`, or why it could not be read.
 QString previewOf(HeadlessPeer &peer, const QString &address)
 {
@@ -97,11 +89,7 @@ private:
 
 void TestMessaging::initTestCase()
 {
-    const QString reason = TestNetwork::skipReason();
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
-    m_network = std::make_unique<TestNetwork>(3);
-    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+    openNetwork(m_network, 3);
 }
 
 void TestMessaging::textsBothWaysAndHistory()
@@ -203,8 +191,8 @@ void TestMessaging::peersShowPreviews()
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
     const QString a = alice.address();
     const QString b = bob.address();
-    QVERIFY2(alice.io().waitFor(peerAdded(b)), qPrintable(alice.io().describe()));
-    QVERIFY2(bob.io().waitFor(peerAdded(a)), qPrintable(bob.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    QVERIFY2(bob.io().waitFor(isEventFor(QStringLiteral("peer-added"), a)), qPrintable(bob.io().describe()));
     QCOMPARE(previewOf(alice, b), QString());
 
     // Sent on one side, received on the other: both list it.
@@ -221,7 +209,7 @@ void TestMessaging::peersShowPreviews()
     // After a restart the preview comes from the history when the peer is listed again.
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
-    QVERIFY2(alice.io().waitFor(peerAdded(b)), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
     QCOMPARE(previewOf(alice, b), QStringLiteral("File notes.txt"));
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));

@@ -7,7 +7,6 @@
 
 #include "support/testnetwork.h"
 
-#include <QJsonArray>
 #include <QTest>
 
 #include <arpa/inet.h>
@@ -23,23 +22,10 @@ using namespace ryvo::test;
 
 namespace {
 
-JsonLineProcess::Predicate isEvent(const QString &event, const QString &address)
-{
-    return [=](const QJsonObject &line) {
-        return line.value(QStringLiteral("event")).toString() == event
-            && line.value(QStringLiteral("ipAddress")).toString() == address;
-    };
-}
-
 // The name `peer` lists for `address`; empty when it lists none.
 QString listedName(HeadlessPeer &peer, const QString &address)
 {
-    const auto answer = peer.io().command("peers");
-    for (const QJsonValue &listed : answer ? answer->value(QStringLiteral("peers")).toArray() : QJsonArray()) {
-        if (listed.toObject().value(QStringLiteral("ipAddress")).toString() == address)
-            return listed.toObject().value(QStringLiteral("deviceName")).toString();
-    }
-    return {};
+    return listedAs(peer, address).value(QStringLiteral("deviceName")).toString();
 }
 
 // One UDP datagram to `to`:2023 whose IP header names `from` as its source, sent through a raw
@@ -93,11 +79,7 @@ private:
 
 void TestPinnedNames::initTestCase()
 {
-    const QString reason = TestNetwork::skipReason();
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
-    m_network = std::make_unique<TestNetwork>(3);
-    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
+    openNetwork(m_network, 3);
 }
 
 void TestPinnedNames::forgedNamesAndLeavesOfAPinnedPeerChangeNothing()
@@ -109,10 +91,10 @@ void TestPinnedNames::forgedNamesAndLeavesOfAPinnedPeerChangeNothing()
     const QString a = alice.address();
     const QString b = bob.address();
     const QString attacker = m_network->hostNamespace(2);
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
     // Alice pins Bob's identity with her first message to him.
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " hello Bob").value(QStringLiteral("sent")), QJsonValue(true));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b), 10000), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("delivered"), b), 10000), qPrintable(alice.io().describe()));
     QCOMPARE(listedName(alice, b), QStringLiteral("Bob"));
 
     const QByteArray rename = R"({"deviceName":"IT Helpdesk","type":"","version":"1.0"})";
@@ -130,13 +112,13 @@ void TestPinnedNames::forgedNamesAndLeavesOfAPinnedPeerChangeNothing()
 
     // Bob's own rename shows with his next announcement (one refresh period at most).
     QVERIFY(bob.io().command("name Robert"));
-    const auto changed = alice.io().waitFor(isEvent(QStringLiteral("peer-changed"), b), 90000);
+    const auto changed = alice.io().waitFor(isEventFor(QStringLiteral("peer-changed"), b), 90000);
     QVERIFY2(changed, qPrintable(alice.io().describe()));
     QCOMPARE(changed->value(QStringLiteral("deviceName")).toString(), QStringLiteral("Robert"));
 
     // And his real leave removes him: his secure port closes with it.
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-removed"), b), 10000), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-removed"), b), 10000), qPrintable(alice.io().describe()));
     QCOMPARE(listedName(alice, b), QString());
 }
 

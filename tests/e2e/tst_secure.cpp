@@ -22,15 +22,6 @@ using namespace ryvo::test;
 
 namespace {
 
-JsonLineProcess::Predicate isEvent(const QString &event, const QString &address, const QString &content = {})
-{
-    return [=](const QJsonObject &line) {
-        return line.value(QStringLiteral("event")).toString() == event
-            && line.value(QStringLiteral("ipAddress")).toString() == address
-            && (content.isEmpty() || line.value(QStringLiteral("content")).toString() == content);
-    };
-}
-
 JsonLineProcess::Predicate isDownloadEnd(int id)
 {
     return [=](const QJsonObject &line) {
@@ -43,6 +34,25 @@ JsonLineProcess::Predicate isDownloadEnd(int id)
 QString identityPath(const HeadlessPeer &peer)
 {
     return peer.dataHome() + QStringLiteral("/RYVO/ryvo/identity.pem");
+}
+
+QString pinsPath(const HeadlessPeer &peer)
+{
+    return peer.dataHome() + QStringLiteral("/RYVO/ryvo/pins.json");
+}
+
+// Writes `bytes` over the file at `path`; false when it could not.
+bool overwrite(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// What the file at `path` holds, or a line that says it cannot be read.
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : "<cannot read " + path.toUtf8() + '>';
 }
 
 // Runs nft with `arguments` in the host's namespace; false with what it printed, into `why`.
@@ -65,17 +75,6 @@ int historySize(HeadlessPeer &peer, const QString &address)
 {
     const auto answer = peer.io().command("history " + address.toUtf8());
     return answer ? int(answer->value(QStringLiteral("messages")).toArray().size()) : -1;
-}
-
-// The entry `peer` lists for `address` in its answer to `peers`.
-QJsonObject listedAs(HeadlessPeer &peer, const QString &address)
-{
-    const auto answer = peer.io().command("peers");
-    for (const QJsonValue &listed : answer ? answer->value(QStringLiteral("peers")).toArray() : QJsonArray()) {
-        if (listed.toObject().value(QStringLiteral("ipAddress")).toString() == address)
-            return listed.toObject();
-    }
-    return {};
 }
 
 // tcpdump on one host's link, writing every packet whole into a file.
@@ -147,6 +146,9 @@ private slots:
 private:
     // Starts both copies and has them talk once each way, so that each pins the other.
     void pinBoth(HeadlessPeer &alice, HeadlessPeer &bob);
+    // pinBoth(), then Bob started again with `damaged` written over his file at `path`; his first
+    // run said nothing of unreadable pins.
+    void pinThenDamage(HeadlessPeer &alice, HeadlessPeer &bob, const QString &path, const QByteArray &damaged);
 
     std::unique_ptr<TestNetwork> m_network;
     QTemporaryDir m_files;
@@ -154,14 +156,10 @@ private:
 
 void TestSecure::initTestCase()
 {
-    const QString reason = TestNetwork::skipReason();
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
     if (QStandardPaths::findExecutable(QStringLiteral("tcpdump")).isEmpty())
         QSKIP("tcpdump is not installed (scripts/install-deps.sh installs it)");
-    m_network = std::make_unique<TestNetwork>(3);
-    QVERIFY2(m_network->isReady(), qPrintable(m_network->error()));
     QVERIFY(m_files.isValid());
+    openNetwork(m_network, 3);
 }
 
 void TestSecure::pinBoth(HeadlessPeer &alice, HeadlessPeer &bob)
@@ -171,18 +169,30 @@ void TestSecure::pinBoth(HeadlessPeer &alice, HeadlessPeer &bob)
     const QString a = alice.address();
     const QString b = bob.address();
     // Listed on both sides, so that `peers` shows what each knows of the other.
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
-    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("peer-added"), a)), qPrintable(bob.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    QVERIFY2(bob.io().waitFor(isEventFor(QStringLiteral("peer-added"), a)), qPrintable(bob.io().describe()));
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " hello Bob").value(QStringLiteral("sent")), QJsonValue(true));
-    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("message"), a, QStringLiteral("hello Bob")), 10000),
+    QVERIFY2(bob.io().waitFor(isEventFor(QStringLiteral("message"), a, QStringLiteral("hello Bob")), 10000),
              qPrintable(bob.io().describe()));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QStringLiteral("hello Bob")), 10000),
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("delivered"), b, QStringLiteral("hello Bob")), 10000),
              qPrintable(alice.io().describe()));
     QCOMPARE(bob.io().answerTo("send " + a.toUtf8() + " hello Alice").value(QStringLiteral("sent")), QJsonValue(true));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("message"), b, QStringLiteral("hello Alice")), 10000),
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("message"), b, QStringLiteral("hello Alice")), 10000),
              qPrintable(alice.io().describe()));
-    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("delivered"), a, QStringLiteral("hello Alice")), 10000),
+    QVERIFY2(bob.io().waitFor(isEventFor(QStringLiteral("delivered"), a, QStringLiteral("hello Alice")), 10000),
              qPrintable(bob.io().describe()));
+}
+
+void TestSecure::pinThenDamage(HeadlessPeer &alice, HeadlessPeer &bob, const QString &path, const QByteArray &damaged)
+{
+    pinBoth(alice, bob);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+    QVERIFY2(bob.io().staysSilent(JsonLineProcess::isEvent(QStringLiteral("pins-unreadable")), 0),
+             qPrintable(bob.io().describe()));
+    QVERIFY2(overwrite(path, damaged), qPrintable(path));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
 }
 
 // Two copies exchange texts and a file while the link is captured: neither a text nor a slice of
@@ -210,15 +220,15 @@ void TestSecure::nothingInClearOnTheLink()
     const QString b = bob.address();
     const QByteArray secret = "the vault code is 7391 purple";
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + ' ' + secret).value(QStringLiteral("sent")), QJsonValue(true));
-    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("message"), a, QString::fromUtf8(secret)), 10000),
+    QVERIFY2(bob.io().waitFor(isEventFor(QStringLiteral("message"), a, QString::fromUtf8(secret)), 10000),
              qPrintable(bob.io().describe()));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QString::fromUtf8(secret)), 10000),
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("delivered"), b, QString::fromUtf8(secret)), 10000),
              qPrintable(alice.io().describe()));
 
     const QString path = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("ledger.bin"), 256 * 1024, 11);
     QVERIFY(!path.isEmpty());
     QVERIFY2(bob.offer(a, path), qPrintable(bob.failure()));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("message"), b, QStringLiteral("ledger.bin")), 10000),
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("message"), b, QStringLiteral("ledger.bin")), 10000),
              qPrintable(alice.io().describe()));
     const int id = alice.download(b, QStringLiteral("ledger.bin"));
     QVERIFY2(id > 0, qPrintable(alice.failure()));
@@ -236,7 +246,7 @@ void TestSecure::nothingInClearOnTheLink()
     const QByteArray marker = "plain wire marker 5521";
     QCOMPARE(bob.io().answerTo("send " + plainAddress.toUtf8() + ' ' + marker).value(QStringLiteral("sent")),
              QJsonValue(true));
-    QVERIFY2(bob.io().waitFor(isEvent(QStringLiteral("delivered"), plainAddress, QString::fromUtf8(marker)), 10000),
+    QVERIFY2(bob.io().waitFor(isEventFor(QStringLiteral("delivered"), plainAddress, QString::fromUtf8(marker)), 10000),
              qPrintable(bob.io().describe()));
     QCOMPARE(plainPeer.taken(), QStringList{QString::fromUtf8(marker)});
 
@@ -284,18 +294,18 @@ void TestSecure::impostorRefusedUntilTrusted()
     HeadlessPeer mallory(*m_network, 1, QStringLiteral("Bob"));
     QVERIFY2(mallory.start(), qPrintable(mallory.failure()));
     // Bob's leave notice took him off Alice's list; the newcomer is listed under his address.
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
 
     const QByteArray refused = answerLine(alice, "send " + b.toUtf8() + " for Bob only", 15000);
     QVERIFY2(refused.startsWith("{\"error\":\"the identity of " + b.toUtf8() + " has changed"), refused.constData());
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("identity-changed"), b), 5000), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("identity-changed"), b), 5000), qPrintable(alice.io().describe()));
     QCOMPARE(historySize(alice, b), 2);
     QCOMPARE(listedAs(alice, b).value(QStringLiteral("secure")), QJsonValue(false));
     const auto changed = alice.io().command("code " + b.toUtf8());
     QVERIFY(changed);
     QCOMPARE(changed->value(QStringLiteral("changed")), QJsonValue(true));
     QVERIFY(changed->value(QStringLiteral("code")).toString() != pinnedCode);
-    QVERIFY(mallory.io().staysSilent(isEvent(QStringLiteral("message"), alice.address()), 1000));
+    QVERIFY(mallory.io().staysSilent(isEventFor(QStringLiteral("message"), alice.address()), 1000));
 
     // Only the code compared is trusted: none, or the old identity's, is refused and says why.
     const QByteArray bare = answerLine(alice, "trust " + b.toUtf8());
@@ -307,9 +317,9 @@ void TestSecure::impostorRefusedUntilTrusted()
     QCOMPARE(answerLine(alice, "trust " + b.toUtf8() + " " + changed->value(QStringLiteral("code")).toString().toUtf8()),
              QByteArray("{\"ok\":true}"));
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " now trusted").value(QStringLiteral("sent")), QJsonValue(true));
-    QVERIFY2(mallory.io().waitFor(isEvent(QStringLiteral("message"), alice.address(), QStringLiteral("now trusted")), 10000),
+    QVERIFY2(mallory.io().waitFor(isEventFor(QStringLiteral("message"), alice.address(), QStringLiteral("now trusted")), 10000),
              qPrintable(mallory.io().describe()));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QStringLiteral("now trusted")), 10000),
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("delivered"), b, QStringLiteral("now trusted")), 10000),
              qPrintable(alice.io().describe()));
     QCOMPARE(listedAs(alice, b).value(QStringLiteral("fingerprint")),
              mallory.io().answerTo("identity").value(QStringLiteral("fingerprint")));
@@ -328,20 +338,12 @@ void TestSecure::damagedIdentityAndDowngrade()
 {
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    pinBoth(alice, bob);
+    const QByteArray damaged = "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n";
+    pinThenDamage(alice, bob, identityPath(bob), damaged);
     if (QTest::currentTestFailed())
         return;
     const QString a = alice.address();
     const QString b = bob.address();
-    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
-
-    const QByteArray damaged = "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n";
-    {
-        QFile file(identityPath(bob));
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.fileName()));
-        file.write(damaged);
-    }
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
     QVERIFY2(QTest::qWaitFor([&] { return bob.io().standardError().contains(QLatin1String("is damaged")); }, 5000),
              qPrintable(bob.io().standardError()));
     QVERIFY2(answerLine(bob, "identity").startsWith("{\"error\":\"the identity file "), bob.io().lastLine().constData());
@@ -349,23 +351,20 @@ void TestSecure::damagedIdentityAndDowngrade()
     const QByteArray refused = answerLine(alice, "send " + b.toUtf8() + " over plain?", 15000);
     QVERIFY2(refused.startsWith("{\"error\":\"" + b.toUtf8() + " spoke securely before"), refused.constData());
     QCOMPARE(historySize(alice, b), 2);
-    QVERIFY(bob.io().staysSilent(isEvent(QStringLiteral("message"), a), 1000));
+    QVERIFY(bob.io().staysSilent(isEventFor(QStringLiteral("message"), a), 1000));
 
     // Bare trust: a downgrade has no new certificate to compare.
     QCOMPARE(answerLine(alice, "trust " + b.toUtf8()), QByteArray("{\"ok\":true}"));
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " plain accepted").value(QStringLiteral("sent")),
              QJsonValue(true));
-    const auto received = bob.io().waitFor(isEvent(QStringLiteral("message"), a, QStringLiteral("plain accepted")), 10000);
+    const auto received = bob.io().waitFor(isEventFor(QStringLiteral("message"), a, QStringLiteral("plain accepted")), 10000);
     QVERIFY2(received, qPrintable(bob.io().describe()));
     QCOMPARE(received->value(QStringLiteral("unverified")), QJsonValue(true));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("delivered"), b, QStringLiteral("plain accepted")), 10000),
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("delivered"), b, QStringLiteral("plain accepted")), 10000),
              qPrintable(alice.io().describe()));
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
-
-    QFile file(identityPath(bob));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), damaged);
+    QCOMPARE(contents(identityPath(bob)), damaged);
 }
 
 // Bob's pins file is damaged: he says so at start with an event, before any answer, and what
@@ -375,23 +374,12 @@ void TestSecure::damagedPinsAreSaidAtStart()
 {
     HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
     HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
-    pinBoth(alice, bob);
+    const QByteArray damaged = "{\"pins\":[{\"address\":";
+    pinThenDamage(alice, bob, pinsPath(bob), damaged);
     if (QTest::currentTestFailed())
         return;
     const QString a = alice.address();
     const QString b = bob.address();
-    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
-    QVERIFY2(bob.io().staysSilent(JsonLineProcess::isEvent(QStringLiteral("pins-unreadable")), 0),
-             qPrintable(bob.io().describe()));
-
-    const QByteArray damaged = "{\"pins\":[{\"address\":";
-    const QString pins = bob.dataHome() + QStringLiteral("/RYVO/ryvo/pins.json");
-    {
-        QFile file(pins);
-        QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.fileName()));
-        file.write(damaged);
-    }
-    QVERIFY2(bob.start(), qPrintable(bob.failure()));
     const auto told = bob.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("pins-unreadable")), 5000);
     QVERIFY2(told, qPrintable(bob.io().describe()));
     const QString error = told->value(QStringLiteral("error")).toString();
@@ -400,15 +388,12 @@ void TestSecure::damagedPinsAreSaidAtStart()
              qPrintable(error));
 
     QCOMPARE(alice.io().answerTo("send " + b.toUtf8() + " who am I?").value(QStringLiteral("sent")), QJsonValue(true));
-    const auto received = bob.io().waitFor(isEvent(QStringLiteral("message"), a, QStringLiteral("who am I?")), 10000);
+    const auto received = bob.io().waitFor(isEventFor(QStringLiteral("message"), a, QStringLiteral("who am I?")), 10000);
     QVERIFY2(received, qPrintable(bob.io().describe()));
     QCOMPARE(received->value(QStringLiteral("unverified")), QJsonValue(true));
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
-
-    QFile file(pins);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), damaged);
+    QCOMPARE(contents(pinsPath(bob)), damaged);
 }
 
 // The wire a message goes on follows the peer's trust as it is when the message is written, and
@@ -430,20 +415,16 @@ void TestSecure::routeFollowsTrust()
     const QString a = alice.address();
     const QString b = bob.address();
     QVERIFY(QDir().mkpath(QFileInfo(identityPath(bob)).absolutePath()));
-    {
-        QFile file(identityPath(bob));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n");
-    }
+    QVERIFY(overwrite(identityPath(bob), "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n"));
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
-    QVERIFY2(alice.io().waitFor(isEvent(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
     const auto sendDelivered = [&](HeadlessPeer &from, HeadlessPeer &to, const QByteArray &text) -> QJsonObject {
         const QByteArray answer = answerLine(from, "send " + to.address().toUtf8() + ' ' + text);
         if (answer != "{\"sent\":true}")
             return {{QStringLiteral("failure"), QString::fromUtf8(answer)}};
-        const auto received = to.io().waitFor(isEvent(QStringLiteral("message"), from.address(), QString::fromUtf8(text)), 10000);
-        if (!received || !from.io().waitFor(isEvent(QStringLiteral("delivered"), to.address(), QString::fromUtf8(text)), 10000))
+        const auto received = to.io().waitFor(isEventFor(QStringLiteral("message"), from.address(), QString::fromUtf8(text)), 10000);
+        if (!received || !from.io().waitFor(isEventFor(QStringLiteral("delivered"), to.address(), QString::fromUtf8(text)), 10000))
             return {{QStringLiteral("failure"), from.io().describe() + to.io().describe()}};
         return *received;
     };
@@ -514,7 +495,7 @@ void TestSecure::routeFollowsTrust()
     QVERIFY2(refused.startsWith("{\"error\":\"" + b.toUtf8() + " spoke securely before"), refused.constData());
     QVERIFY(nft(*m_network, 1, QStringLiteral("delete table inet guard"), why));
 
-    QVERIFY(bob.io().staysSilent(isEvent(QStringLiteral("message"), a, QString::fromUtf8(dropped)), 1000));
+    QVERIFY(bob.io().staysSilent(isEventFor(QStringLiteral("message"), a, QString::fromUtf8(dropped)), 1000));
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
     const QByteArray captured = capture.stop();

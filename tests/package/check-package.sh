@@ -105,7 +105,7 @@ termsOf() { # <section>: the first word of each .TP term in that section of the 
         inside && previous == ".TP" { word = $2; gsub(/["\\]/, "", word); print word }
         { previous = $0 }' | sort -u
 }
-readmeCommands=$(grep -oE '^\| `[a-z]+' "$readme" | cut -c4- | sort -u)
+readmeCommands=$(grep -oE '^\| `[a-z-]+' "$readme" | cut -c4- | sort -u)
 readmeEvents=$(grep -oE '\{"event":"[a-z-]+"' "$readme" | cut -d'"' -f4 | sort -u)
 [[ -n $readmeCommands && $(termsOf COMMANDS) == "$readmeCommands" ]] \
     && pass "manual page has one entry per README command: $(echo $readmeCommands)" \

@@ -10,10 +10,15 @@ namespace ryvo::test {
 // pair. Host i has the interface eth0 with 10.201.0.(i+1)/24, its loopback up, and routes for the
 // multicast range and the limited broadcast through eth0. Everything is removed again by the
 // destructor. Needs root and the `ip` tool; skipReason() says why it cannot be used otherwise.
+//
+// With Layout::TwoSubnets, host i is on subnet i % 2 instead: 10.201.(i % 2).(i / 2 + 1)/24, each
+// subnet a bridge of its own, joined by a router namespace (10.201.0.254 and 10.201.1.254 on its
+// interfaces r0 and r1) that forwards unicast only: neither multicast nor broadcast crosses it.
 class TestNetwork
 {
 public:
-    explicit TestNetwork(int hostCount);
+    enum class Layout { OneLan, TwoSubnets };
+    explicit TestNetwork(int hostCount, Layout layout = Layout::OneLan);
     ~TestNetwork();
 
     TestNetwork(const TestNetwork &) = delete;
@@ -26,6 +31,8 @@ public:
     QString error() const { return m_error; }
 
     QString hostNamespace(int host) const;
+    // TwoSubnets only: the router's namespace.
+    QString routerNamespace() const { return m_prefix + QStringLiteral("rt"); }
     QString hostAddress(int host) const;
     static QString broadcastAddress() { return QStringLiteral("10.201.0.255"); }
 
@@ -38,6 +45,7 @@ private:
 
     QString m_prefix;
     QString m_hub;
+    Layout m_layout = Layout::OneLan;
     int m_hostCount = 0;
     QString m_error;
 };

@@ -127,4 +127,51 @@ Result<void> Preferences::setNotificationsEnabled(bool enabled)
     return store([enabled](QSettings &settings) { settings.setValue(QLatin1String(kNotificationsKey), enabled); });
 }
 
+Result<QList<AddressRange>> Preferences::addressRanges()
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    const QStringList stored = settings.value(QLatin1String(kAddressRangesKey)).toStringList();
+    QList<AddressRange> ranges;
+    for (const QString &entry : stored) {
+        QList<AddressRange> candidate = ranges;
+        const Result<AddressRange> range = AddressRange::parse(entry);
+        if (range)
+            candidate.append(*range);
+        const Result<QList<AddressRange>> checked =
+            range ? parseAddressRanges(addressRangeTexts(candidate)) : Result<QList<AddressRange>>(failure(range.error()));
+        if (!checked) {
+            console(QStringLiteral("address range ignored: ") + checked.error());
+            continue;
+        }
+        ranges = *checked;
+    }
+    return ranges;
+}
+
+Result<void> Preferences::setAddressRanges(const QList<AddressRange> &ranges)
+{
+    const QStringList texts = addressRangeTexts(ranges);
+    return store([&texts](QSettings &settings) {
+        if (texts.isEmpty())
+            settings.remove(QLatin1String(kAddressRangesKey));
+        else
+            settings.setValue(QLatin1String(kAddressRangesKey), texts);
+    });
+}
+
+Result<bool> Preferences::passOnAddresses()
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    return settings.value(QLatin1String(kPassOnAddressesKey), true).toBool();
+}
+
+Result<void> Preferences::setPassOnAddresses(bool enabled)
+{
+    return store([enabled](QSettings &settings) { settings.setValue(QLatin1String(kPassOnAddressesKey), enabled); });
+}
+
 } // namespace ryvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/addressrange.h"
 #include "common/result.h"
 
 #include <QString>
@@ -44,6 +45,20 @@ public:
     // The folder stored, or nothing when none was; fails when the store cannot be read.
     static Result<std::optional<QString>> offerFolder();
     static Result<void> setOfferFolder(const QString &folder);
+
+    // The other subnets searched by unicast, under "addressranges", in the order added. Entries
+    // that are not ranges, repeat or overlap one kept, or come past AddressRange::kMaxRanges (a
+    // hand-edited file) are left out with a console line each. Fails when the store cannot be read.
+    static constexpr const char *kAddressRangesKey = "addressranges";
+    static Result<QList<AddressRange>> addressRanges();
+    // Replaces the stored list and waits until it is on disk; an empty list removes the key.
+    static Result<void> setAddressRanges(const QList<AddressRange> &ranges);
+
+    // Whether this device asks its pinned peers for the addresses of the peers they pinned, and
+    // answers theirs, under "passonaddresses" (a boolean, on when absent).
+    static constexpr const char *kPassOnAddressesKey = "passonaddresses";
+    static Result<bool> passOnAddresses();
+    static Result<void> setPassOnAddresses(bool enabled);
 };
 
 } // namespace ryvo

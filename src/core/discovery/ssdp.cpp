@@ -228,6 +228,7 @@ void ssdp::broadcastSelf()
 
 void ssdp::join()
 {
+    m_joinedInterfaces.clear();
     const QList<InterfaceAddresses> routable = interfaces(AddressFilter::Routable);
     for (const InterfaceAddresses &entry : routable) {
         for (const QHostAddress &address : entry.addresses)
@@ -238,6 +239,7 @@ void ssdp::join()
                 << m_dataSocket->errorString();
             return;
         }
+        m_joinedInterfaces.append(entry.interface.name());
     }
 }
 
@@ -258,6 +260,7 @@ void ssdp::leave()
     // answering searches, and peers would list a device that said it left. Closing also drops
     // every membership still held.
     m_dataSocket->close();
+    m_joinedInterfaces.clear();
     // Later, not now: stop() may run from inside this socket's own readyRead handling.
     m_dataSocket->deleteLater();
     m_dataSocket = nullptr;
@@ -302,6 +305,10 @@ void ssdp::processComing(const QByteArray &data, const QHostAddress &sender)
         return;
     // Recorded (and searched) before the datagram is acted on, whatever it turns out to be.
     addDeviceAddress(address);
+    emit heard(address, incoming.kind == datagrams::Incoming::Kind::Malformed ? QStringLiteral("malformed datagram")
+                        : incoming.kind == datagrams::Incoming::Kind::Search  ? QStringLiteral("search")
+                        : incoming.datagram.type == QLatin1String(datagrams::kLeaveType) ? QStringLiteral("leave")
+                                                                                          : QStringLiteral("announcement"));
 
     switch (incoming.kind) {
     case datagrams::Incoming::Kind::Empty:

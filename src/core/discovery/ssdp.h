@@ -107,8 +107,14 @@ public:
     // announcing itself every refresh therefore always gets in, while one-shot sources age out.
     QStringList deviceAddresses() const { return m_deviceAddresses; }
     bool isBound() const;
+    // The interfaces on which the multicast group was joined, by name; empty before the bind,
+    // after stop() or when the first join failed.
+    QStringList joinedInterfaces() const { return m_joinedInterfaces; }
 
 signals:
+    // Every non-empty datagram from a foreign sender, before it is acted on: what it was
+    // ("announcement", "search", "leave", "malformed datagram"). For the network check.
+    void heard(const QString &address, const QString &what);
     // A datagram passed on, already read as a JSON object with a text "type" (its bytes decoded
     // as UTF-8, malformed sequences replaced), and the sender's dotted IPv4 address. A receiver
     // that cannot use it says so with datagramDropped().
@@ -156,6 +162,7 @@ private:
     ConsoleLimiter m_droppedLines;
     QList<QNetworkInterface> m_interfaces; // as last read successfully
     QStringList m_localIPs;
+    QStringList m_joinedInterfaces;
     quint16 m_port;
     QString m_deviceType;
     QString m_selfInfo;

@@ -2,6 +2,7 @@
 
 #include "l10n/intl.h"
 #include "l10n/messages_all.h"
+#include "l10n/messages_translated.h"
 
 namespace ryvo {
 
@@ -43,7 +44,13 @@ QString S::sharereason() const
 
 QList<LocaleTag> AppLocalizationDelegate::supportedLocales()
 {
-    return {LocaleTag{QStringLiteral("en"), std::nullopt, std::nullopt}};
+    QList<LocaleTag> locales{LocaleTag{QStringLiteral("en"), std::nullopt, std::nullopt}};
+    for (const QString &name : messages_translated::localeNames()) {
+        const QString language = name.section(QLatin1Char('_'), 0, 0);
+        const QString country = name.section(QLatin1Char('_'), 1, 1);
+        locales.append(LocaleTag{language, std::nullopt, country.isEmpty() ? std::nullopt : std::optional<QString>(country)});
+    }
+    return locales;
 }
 
 bool AppLocalizationDelegate::isSupported(const LocaleTag &locale) const

@@ -29,7 +29,8 @@ public:
 class AppLocalizationDelegate
 {
 public:
-    // The locales the program declares: the language "en" with no country or script.
+    // The locales the program declares: the language "en" with no country or script, then each
+    // language of the translated sets, with the country its set names ("pt" "BR", "zh" "CN").
     static QList<LocaleTag> supportedLocales();
 
     // True when `locale` has the language of a supported locale; script and country do not matter.

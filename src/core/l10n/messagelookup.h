@@ -10,7 +10,7 @@
 namespace ryvo {
 
 // One message of a message set: the text for its key, given the message's arguments.
-using MessageFunction = QString (*)(const QVariantList &args);
+using MessageFunction = std::function<QString(const QVariantList &args)>;
 using MessageMap = QHash<QString, MessageFunction>;
 
 // The messages of one locale, looked up by key. Sets are program data: built once, never changed,

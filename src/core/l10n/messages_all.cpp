@@ -2,6 +2,7 @@
 
 #include "l10n/intl.h"
 #include "l10n/messages_en.h"
+#include "l10n/messages_translated.h"
 
 #include <QHash>
 
@@ -11,13 +12,16 @@ namespace {
 
 using LibraryLoader = void (*)();
 
-// Locale name to the loader that readies its messages. The English set is compiled in, so its
-// loader has nothing to do.
+// Locale name to the loader that readies its messages. Every set is compiled in, so the loaders
+// have nothing to do.
 const QHash<QString, LibraryLoader> &deferredLibraries()
 {
-    static const QHash<QString, LibraryLoader> libraries{
-        {QStringLiteral("en"), [] {}},
-    };
+    static const QHash<QString, LibraryLoader> libraries = [] {
+        QHash<QString, LibraryLoader> table{{QStringLiteral("en"), [] {}}};
+        for (const QString &name : messages_translated::localeNames())
+            table.insert(name, [] {});
+        return table;
+    }();
     return libraries;
 }
 
@@ -51,7 +55,7 @@ const MessageLookupByLibrary *findExact(const QString &localeName)
 {
     if (localeName == QLatin1String("en"))
         return &messages_en::messages();
-    return nullptr;
+    return messages_translated::findExact(localeName);
 }
 
 } // namespace ryvo

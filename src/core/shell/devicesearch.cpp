@@ -134,7 +134,10 @@ Result<void> DeviceSearch::saveDeviceName(const QString &name)
                            .arg(size)
                            .arg(kMaxAnnouncementSize));
     console(name);
-    return Preferences::setDeviceName(name);
+    const Result<void> stored = Preferences::setDeviceName(name);
+    if (stored)
+        emit deviceNameSaved(name);
+    return stored;
 }
 
 QByteArray DeviceSearch::announcement() const

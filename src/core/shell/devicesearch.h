@@ -83,6 +83,8 @@ public:
 signals:
     // Discovery tried to bind its socket: true when it is running.
     void discoveryStarted(bool running);
+    // A new device name was stored (saveDeviceName).
+    void deviceNameSaved(const QString &name);
 
 private:
     std::unique_ptr<ssdp> m_discovery;

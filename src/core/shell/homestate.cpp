@@ -38,12 +38,19 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
                                   m_endpoints.pinnedCheckLimit, m_endpoints.pinnedCheckInterval,
                                   m_endpoints.peerMessagePort, ConsoleLimits{}});
     m_tcpServer = std::make_unique<TCPServer>(m_endpoints.messagePort, m_endpoints.messageAddress);
+    m_wide = std::make_unique<WideSearch>(
+        WideSearch::Settings{m_endpoints.discoveryPort, m_endpoints.messagePort, m_endpoints.filePort,
+                             m_endpoints.securePort, m_endpoints.fileSecurePort, m_endpoints.peerSecurePort,
+                             [this] { return m_identity->tlsConfiguration(); }, m_endpoints.firstExchangeDelay,
+                             m_endpoints.exchangeInterval, std::chrono::minutes(5), m_endpoints.serviceDiscovery},
+        *m_search, m_devices, *m_identity);
 
     // A received message: the message server, this routing, the history, the device list and the
     // conversations.
     connect(m_tcpServer.get(), &TCPServer::messagesRead, this, &HomeState::routeReceivedMessages);
     connect(m_tcpServer.get(), &TCPServer::secureHandshake, &trust(), &PeerTrust::secureContact);
     m_tcpServer->setNameAnswer([this] { return m_search->announcement(); });
+    m_tcpServer->setPeerAddressesAnswer([this](const QString &fingerprint) { return m_wide->addressesToPassOn(fingerprint); });
 
     // A heard datagram: discovery, this routing, the pinned-peer check, the peer table.
     ssdp &discovery = m_search->discovery();
@@ -51,6 +58,10 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
         if (const Result<void> used = foundServer(datagram, address); !used)
             discovery.datagramDropped(address, used.error());
     });
+    // A service found through DNS-SD is taken as its announcement heard, its going as a leave.
+    const auto found = [this](const TypedObject &datagram, const QString &address) { (void)foundServer(datagram, address); };
+    connect(m_wide.get(), &WideSearch::announcementFound, this, found);
+    connect(m_wide.get(), &WideSearch::leaveFound, this, found);
     connect(&discovery, &ssdp::bound, m_network.get(), [this] { m_network->discoveryStarted(true); });
     connect(&discovery, &ssdp::bindFailed, m_network.get(), [this] { m_network->discoveryStarted(false); });
 

@@ -11,6 +11,7 @@
 #include "shell/peertable.h"
 #include "shell/peertrust.h"
 #include "shell/pinnedpeercheck.h"
+#include "shell/widesearch.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -37,6 +38,8 @@ struct ReceivedText;
 //   outboxes()     the messages sent to each peer and their connections
 //   deviceSearch() discovery, the added addresses and the device name
 //   network()      whether discovery can reach anyone
+//   wideSearch()   peers beyond this subnet (DNS-SD, address ranges, addresses passed on) and
+//                  the network check
 // Lives on the event loop thread. It does not wait on the network, but every write to the
 // history runs SQLite's commit, with its disk flush, on this thread before it returns.
 class HomeState : public QObject
@@ -71,6 +74,14 @@ public:
         // far apart such questions to one peer are at least (PinnedPeerCheck).
         std::chrono::milliseconds pinnedCheckLimit = PinnedPeerCheck::kProbeLimit;
         std::chrono::milliseconds pinnedCheckInterval = PinnedPeerCheck::kProbeInterval;
+        // The file offer server's plain port, named by the network check.
+        quint16 filePort = 2024;
+        // DNS-SD through the system's Avahi daemon; tests that must not meet one turn it off.
+        bool serviceDiscovery = true;
+        // When the trusted peers are first asked for their peers' addresses, and how far apart
+        // (0: they are never asked; tests that count what reaches a secure port).
+        std::chrono::milliseconds firstExchangeDelay = WideSearch::kFirstExchangeDelay;
+        std::chrono::milliseconds exchangeInterval = WideSearch::kExchangeInterval;
     };
 
     explicit HomeState(ListDownloads &downloads, QObject *parent = nullptr);
@@ -98,6 +109,8 @@ public:
     const DeviceSearch &deviceSearch() const { return *m_search; }
     NetworkCheck &network() { return *m_network; }
     const NetworkCheck &network() const { return *m_network; }
+    WideSearch &wideSearch() { return *m_wide; }
+    const WideSearch &wideSearch() const { return *m_wide; }
 
     // The road of received chat messages: the message server read them together
     // (TCPServer::messagesRead); each chat message among them is marked unverified unless it came
@@ -131,6 +144,7 @@ private:
     std::unique_ptr<DeviceSearch> m_search;
     std::unique_ptr<NetworkCheck> m_network;
     std::unique_ptr<PinnedPeerCheck> m_pinnedCheck;
+    std::unique_ptr<WideSearch> m_wide;
     std::unique_ptr<TCPServer> m_tcpServer;
     bool m_started = false;
 };

@@ -279,4 +279,28 @@ Result<void> PeerTrust::keep(const PeerPin &pin)
     return kept;
 }
 
+QStringList PeerTrust::trustedAddresses() const
+{
+    QStringList addresses;
+    for (auto it = m_pins.cbegin(); it != m_pins.cend(); ++it) {
+        const State current = state(it.key());
+        if (current == State::Secure || current == State::Verified)
+            addresses.append(it.key());
+    }
+    addresses.sort();
+    return addresses;
+}
+
+bool PeerTrust::isTrustedFingerprint(const QString &fingerprint) const
+{
+    if (fingerprint.isEmpty())
+        return false;
+    for (auto it = m_pins.cbegin(); it != m_pins.cend(); ++it) {
+        const State current = state(it.key());
+        if (it->fingerprint == fingerprint && (current == State::Secure || current == State::Verified))
+            return true;
+    }
+    return false;
+}
+
 } // namespace ryvo

@@ -57,6 +57,10 @@ public:
     State state(const QString &address) const;
     std::optional<PeerPin> pin(const QString &address) const;
     const QString &ownFingerprint() const { return m_own; }
+    // The addresses whose pin stands (Secure or Verified), and whether `fingerprint` is the
+    // pinned certificate of one of them.
+    QStringList trustedAddresses() const;
+    bool isTrustedFingerprint(const QString &fingerprint) const;
 
     // Files from and to `address` go over the secure channel only: its identity is pinned and the
     // person did not accept the plain wire from it.

@@ -15,6 +15,7 @@ void HomeState::initState()
     if (m_identity->identity() && m_endpoints.securePort != 0)
         m_tcpServer->startSecure(m_endpoints.securePort, [this] { return m_identity->tlsConfiguration(); });
     m_search->start();
+    m_wide->start();
     m_network->start();
 }
 
@@ -31,6 +32,7 @@ void HomeState::dispose()
 
 void HomeState::stopServices()
 {
+    m_wide->stop();
     m_search->stop();
     m_network->stop();
     m_tcpServer->close();

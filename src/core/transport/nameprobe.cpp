@@ -9,11 +9,35 @@
 
 namespace ryvo {
 
+NameProbe::Question NameProbe::nameQuestion()
+{
+    return {wire::nameRequest(), [](const TypedObject &answer) {
+                return answer.object.value(QStringLiteral("deviceName")).isString()
+                           ? QString()
+                           : QStringLiteral("the answer has no \"deviceName\" text");
+            }};
+}
+
+NameProbe::Question NameProbe::peerAddressesQuestion()
+{
+    return {wire::peerAddressesRequest(), [](const TypedObject &answer) {
+                const Result<QStringList> addresses = wire::readPeerAddresses(answer);
+                return addresses ? QString() : addresses.error();
+            }};
+}
+
 NameProbe::NameProbe(QString address, TCPClient::SecureAttempt secure, std::chrono::milliseconds limit, QObject *parent)
+    : NameProbe(std::move(address), std::move(secure), limit, nameQuestion(), parent)
+{
+}
+
+NameProbe::NameProbe(QString address, TCPClient::SecureAttempt secure, std::chrono::milliseconds limit,
+                     Question question, QObject *parent)
     : QObject(parent)
     , m_address(std::move(address))
     , m_secure(std::move(secure))
     , m_limit(limit)
+    , m_question(std::move(question))
 {
     m_limitTimer.setSingleShot(true);
 }
@@ -70,7 +94,7 @@ void NameProbe::onEncrypted()
         return;
     }
     m_handshakeDone = true;
-    m_socket->write(wire::nameRequest());
+    m_socket->write(m_question.request);
     m_socket->flush();
     if (m_socket->bytesAvailable() > 0)
         onReadyRead();
@@ -97,8 +121,8 @@ void NameProbe::onReadyRead()
             end(Answer::Kind::Silent, QStringLiteral("unreadable answer: ") + announcement.error());
             return;
         }
-        if (!announcement->object.value(QStringLiteral("deviceName")).isString()) {
-            end(Answer::Kind::Silent, QStringLiteral("the answer has no \"deviceName\" text"));
+        if (const QString problem = m_question.problem(*announcement); !problem.isEmpty()) {
+            end(Answer::Kind::Silent, problem);
             return;
         }
         end(Answer::Kind::Named, QString(), std::move(*announcement));

@@ -15,9 +15,10 @@ class QSslSocket;
 
 namespace ryvo {
 
-// One question to a peer's secure chat port: what it calls itself now. Connects with TLS, has the
-// caller judge the peer's certificate (SecureAttempt::acceptPeer), writes wire::nameRequest(),
-// reads the first object answered and closes. Ends exactly once, through the callback given to
+// One question to a peer's secure chat port: by default what it calls itself now, or another
+// Question (the addresses of its pinned peers). Connects with TLS, has the caller judge the peer's
+// certificate (SecureAttempt::acceptPeer), writes the question's request, reads the first object
+// answered and closes. Ends exactly once, through the callback given to
 // start(), at the latest `limit` after start(); nothing is written to the peer but the request.
 // Owned by whoever started it; lives on its thread. A probe that is destroyed early ends silently.
 class NameProbe : public QObject
@@ -28,21 +29,34 @@ public:
     struct Answer
     {
         enum class Kind {
-            Named,         // the accepted certificate answered with an announcement
+            Named,         // the accepted certificate answered (to the name question: an announcement)
+            Answered = Named,
             Silent,        // the accepted certificate's handshake was done, but no usable answer came
             Refused,       // nothing listens on the secure port (the peer's system answered so)
             NotAnswering,  // unreachable, or no handshake within the limit
             OtherIdentity, // the handshake was done with a certificate the caller refused
         };
         Kind kind = Kind::NotAnswering;
-        // Named: the announcement, with a text "deviceName".
+        // Named: the answer, for the name question an announcement with a text "deviceName".
         TypedObject announcement;
         // Why it is not Named, in words for a console line.
         QString reason;
     };
     using Done = std::function<void(const Answer &answer)>;
 
+    // What is asked and what makes an answer usable: `problem` says what is wrong with an
+    // answer, or nothing when it is one.
+    struct Question
+    {
+        QByteArray request;
+        std::function<QString(const TypedObject &answer)> problem;
+    };
+    static Question nameQuestion();
+    static Question peerAddressesQuestion();
+
     NameProbe(QString address, TCPClient::SecureAttempt secure, std::chrono::milliseconds limit,
+              QObject *parent = nullptr);
+    NameProbe(QString address, TCPClient::SecureAttempt secure, std::chrono::milliseconds limit, Question question,
               QObject *parent = nullptr);
     ~NameProbe() override;
 
@@ -56,6 +70,7 @@ private:
     QString m_address;
     TCPClient::SecureAttempt m_secure;
     std::chrono::milliseconds m_limit;
+    Question m_question;
     Done m_done;
     QSslSocket *m_socket = nullptr;
     QTimer m_limitTimer;

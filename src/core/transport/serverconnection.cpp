@@ -282,6 +282,11 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
         m_tls->flush();
         return;
     }
+    if (m_tls && m_server->m_peerAddressesAnswer && wire::isPeerAddressesRequest(bytes)) {
+        m_tls->write(wire::peerAddressesAnswer(m_server->m_peerAddressesAnswer(m_fingerprint)));
+        m_tls->flush();
+        return;
+    }
     const Result<QString> text = decodeUtf8Strict(bytes);
     if (!text) {
         peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + text.error());

@@ -113,6 +113,12 @@ public:
     // request is dropped as any object that is not a chat message.
     using NameAnswer = std::function<QByteArray()>;
     void setNameAnswer(NameAnswer answer) { m_nameAnswer = std::move(answer); }
+    // What a secure connection is answered when it asks for the addresses of this device's
+    // pinned peers (wire::peerAddressesRequest()): given the asker's certificate fingerprint,
+    // the addresses to pass on, empty when the asker is not trusted or passing on is off (it is
+    // answered all the same, so it does not wait). Without one, the request is dropped.
+    using PeerAddressesAnswer = std::function<QStringList(const QString &fingerprint)>;
+    void setPeerAddressesAnswer(PeerAddressesAnswer answer) { m_peerAddressesAnswer = std::move(answer); }
     // Stops accepting. Connections accepted before are served until their peers end them.
     // Harmless when repeated or when the bind failed.
     void close();
@@ -172,6 +178,7 @@ private:
     QList<ServerConnection *> m_connections; // of both ports, while they are served
     TlsSettings m_tls;
     NameAnswer m_nameAnswer;
+    PeerAddressesAnswer m_peerAddressesAnswer;
     qsizetype m_pendingBytes = 0;
     // The lines its connections print about what their peers did wrong.
     ConsoleLimiter m_peerLines;

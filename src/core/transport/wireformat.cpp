@@ -1,6 +1,10 @@
 #include "transport/wireformat.h"
 
+#include "common/ipv4.h"
 #include "common/orderedjson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace ryvo::wire {
 
@@ -31,6 +35,51 @@ bool isNameRequest(const QByteArray &bytes)
 {
     // Only this program's own copies send it, always as nameRequest() writes it.
     return bytes == nameRequest();
+}
+
+QByteArray peerAddressesRequest()
+{
+    static const QByteArray bytes = OrderedJson().add("request", "peerAddresses").toJson();
+    return bytes;
+}
+
+bool isPeerAddressesRequest(const QByteArray &bytes)
+{
+    return bytes == peerAddressesRequest();
+}
+
+QByteArray peerAddressesAnswer(const QStringList &addresses)
+{
+    QJsonArray list;
+    for (const QString &address : addresses.mid(0, kMaxPeerAddresses))
+        list.append(address);
+    return OrderedJson()
+        .add("type", kPeerAddressesType)
+        .addRaw("addresses", QJsonDocument(list).toJson(QJsonDocument::Compact))
+        .toJson();
+}
+
+Result<QStringList> readPeerAddresses(const TypedObject &answer)
+{
+    if (answer.type != QLatin1String(kPeerAddressesType))
+        return failure(QStringLiteral("not an answer with the peers' addresses"));
+    const QJsonValue value = answer.object.value(QStringLiteral("addresses"));
+    if (!value.isArray())
+        return failure(QStringLiteral("the answer has no \"addresses\" list"));
+    const QJsonArray list = value.toArray();
+    if (list.size() > kMaxPeerAddresses)
+        return failure(QStringLiteral("the answer lists %1 addresses, more than %2").arg(list.size()).arg(kMaxPeerAddresses));
+    QStringList addresses;
+    for (const QJsonValue &entry : list) {
+        if (!entry.isString())
+            return failure(QStringLiteral("the answer lists something that is not a text"));
+        const QString address = entry.toString();
+        if (const Result<void> host = checkHostIPv4(address); !host)
+            return failure(host.error());
+        if (!addresses.contains(address))
+            addresses.append(address);
+    }
+    return addresses;
 }
 
 namespace {

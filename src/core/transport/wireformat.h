@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
+
+#include "common/result.h"
+#include "common/typedobject.h"
 
 // The chat wire format: each message is the UTF-8 bytes of one compact JSON object with its keys
 // in a fixed order and characters outside ASCII unescaped; every message taken by the receiver is
@@ -30,6 +34,23 @@ QByteArray acknowledgement();
 // know it drops it as it drops any object that is not a chat message.
 QByteArray nameRequest();
 bool isNameRequest(const QByteArray &bytes);
+
+// {"request":"peerAddresses"}: asked on the secure channel only, by a copy of this program of a
+// peer whose identity it pinned: which addresses the peers that one pinned were heard at lately,
+// so that the asker can search them by unicast (what it learns is trusted no more than any other
+// first contact). Answered with peerAddressesAnswer(); like the name request it has no "content",
+// so a server that does not know it drops it.
+QByteArray peerAddressesRequest();
+bool isPeerAddressesRequest(const QByteArray &bytes);
+// At most this many addresses travel in one answer; a longer answer is refused whole.
+inline constexpr qsizetype kMaxPeerAddresses = 64;
+// {"type":"peerAddresses","addresses":[dotted IPv4 texts]}; the first kMaxPeerAddresses only.
+QByteArray peerAddressesAnswer(const QStringList &addresses);
+inline constexpr auto kPeerAddressesType = "peerAddresses";
+// Reads an answer already read as a typed object: its "type" is "peerAddresses" and "addresses"
+// an array of at most kMaxPeerAddresses host addresses (checkHostIPv4), repeats left out. The
+// reason says what is wrong otherwise.
+Result<QStringList> readPeerAddresses(const TypedObject &answer);
 
 // The two texts a receiver takes from a chat message.
 struct ChatMessage

@@ -92,10 +92,8 @@ void TrayIcon::setUnreadTotal(int total)
     m_tray->setIcon(total > 0 ? m_unread : m_base);
     if (total == 0)
         m_tray->setToolTip(m_appName);
-    else if (total == 1)
-        m_tray->setToolTip(tr("%1: 1 unread message").arg(m_appName));
     else
-        m_tray->setToolTip(tr("%1: %2 unread messages").arg(m_appName).arg(total));
+        m_tray->setToolTip(tr("%1: %n unread message(s)", nullptr, total).arg(m_appName));
 }
 
 } // namespace ryvo

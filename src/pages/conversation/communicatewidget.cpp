@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "l10n/l10n.h"
+#include "pages/common/announcer.h"
 #include "pages/common/appbar.h"
 #include "pages/conversation/composerfield.h"
 #include "pages/conversation/conversationdialog.h"
@@ -154,6 +155,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
 
     m_list = new MessageListView(phone, talk);
     m_list->setModel(m_model);
+    m_announcer = new Announcer(this);
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
     connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
@@ -339,7 +341,12 @@ void CommunicateWidget::upDateMessage(const Message &message)
         return;
     // Someone reading further up is not pulled away.
     const bool follow = m_list->isAtEnd();
-    if (logged(m_model->appendStored(), "received message not shown:") && follow)
+    if (!logged(m_model->appendStored(), "received message not shown:"))
+        return;
+    const QString what = message.type == QLatin1String(Message::kTextType) ? message.content
+                                                                           : tr("file %1").arg(message.content);
+    m_announcer->announce(tr("%1: %2", "new message read aloud: who: what").arg(device().deviceName, what));
+    if (follow)
         scheduleJump(kJumpAfterNewEntry);
 }
 

@@ -22,6 +22,8 @@ class QToolButton;
 
 namespace ryvo {
 
+class Announcer;
+
 class AppBar;
 class Conversation;
 class ConversationModel;
@@ -76,6 +78,8 @@ public:
     QString version() const { return m_version; }
     Conversation &conversation() { return *m_conversation; }
     MessageListView *messageList() const { return m_list; }
+    // Where a new message of the open peer is told to a screen reader.
+    Announcer *announcer() const { return m_announcer; }
     // The conversation's controls in the order Tab visits them: list, field, file button, bin.
     QList<QWidget *> tabStops() const;
     InputRow *inputRow() const { return m_input; }
@@ -177,6 +181,7 @@ private:
     IdentityWarning *m_identityWarning = nullptr;
     AppBar *m_topBar = nullptr;
     MessageListView *m_list = nullptr;
+    Announcer *m_announcer = nullptr;
     InputRow *m_input = nullptr;
     QTimer m_reloadTimer;
     QTimer m_jumpTimer;

@@ -2,6 +2,7 @@
 
 #include "pages/style/controls.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +20,10 @@ ConversationDialog::ConversationDialog(const QString &objectName, const QString 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(title);
+    // A dialog without a title still has a name, which a screen reader reads first.
+    if (title.isEmpty())
+        setAccessibleName(QGuiApplication::applicationDisplayName());
+    setAccessibleDescription(text);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);

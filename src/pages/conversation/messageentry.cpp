@@ -126,6 +126,8 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     const bool own = isOwn();
     const bool text = message.type == QLatin1String(Message::kTextType);
     setObjectName(text ? QStringLiteral("textEntry") : QStringLiteral("fileEntry"));
+    m_peerName = peer.deviceName;
+    m_shownTime = getShowTime(message.datetime);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -187,6 +189,7 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         row->addStretch(1);
     }
     updateSendAgain();
+    updateAccessibleText();
 }
 
 void MessageEntry::setHighlighted(bool highlighted)
@@ -203,6 +206,29 @@ void MessageEntry::setStatus(const QString &status)
     if (m_ticks)
         m_ticks->setState(DeliveryTicks::stateOf(status));
     updateSendAgain();
+    updateAccessibleText();
+}
+
+QString MessageEntry::accessibleText() const
+{
+    const QString who = isOwn() ? tr("You") : m_peerName;
+    const QString what = m_message.type == QLatin1String(Message::kTextType)
+                             ? shownText(m_message.content)
+                             : tr("file %1").arg(m_message.content);
+    QString mark;
+    if (m_ticks)
+        mark = m_ticks->accessibleName();
+    else if (m_message.unverified)
+        mark = tr("not verified");
+    // One pass of arg(): a peer's text that holds "%1" stays as it is.
+    if (mark.isEmpty())
+        return tr("%1, %2: %3", "who, when: what").arg(who, m_shownTime, what);
+    return tr("%1, %2: %3, %4", "who, when: what, mark").arg(who, m_shownTime, what, mark);
+}
+
+void MessageEntry::updateAccessibleText()
+{
+    setAccessibleName(accessibleText());
 }
 
 void MessageEntry::updateSendAgain()
@@ -228,7 +254,7 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
 
     auto *more = new QHBoxLayout;
     more->setContentsMargins(BubbleText::kPadding, 0, BubbleText::kPadding, BubbleText::kPadding / 2);
-    auto *showAll = new QPushButton(tr("Show all (%1 characters)").arg(m_message.content.size()), bubble);
+    auto *showAll = new QPushButton(tr("Show all (%n characters)", nullptr, int(m_message.content.size())), bubble);
     showAll->setObjectName(QStringLiteral("showAllButton"));
     showAll->setFlat(true);
     showAll->setFocusPolicy(Qt::NoFocus);

@@ -66,6 +66,10 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return m_highlighted; }
 
+    // What a screen reader reads for the entry: "<who>, <time>: <text>, <mark>", the mark being
+    // the delivery of our own messages and "not verified" on the peer's where it applies.
+    QString accessibleText() const;
+
     // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
     // marked with an ellipsis.
     static QString shownText(const QString &content);
@@ -85,6 +89,7 @@ private:
     QWidget *withFetchedLabel(QWidget *fileColumn, const DeviceInfo &peer, const EntryGeometry &geometry);
     void showWholeText();
     void updateSendAgain();
+    void updateAccessibleText();
 
     Message m_message;
     qint64 m_rowId = 0;
@@ -94,6 +99,7 @@ private:
     QLabel *m_fetched = nullptr;
     int m_fetchedWidth = 0;
     QString m_peerName;
+    QString m_shownTime;
     bool m_currentShown = false;
     QAction *m_sendAgain = nullptr; // own entries; visible while given up
     bool m_highlighted = false;

@@ -226,6 +226,10 @@ void MessageListView::rebuild()
     // The keyboard stays on the same row when it is still there.
     const QList<MessageEntry *> before = entries();
     const qint64 current = m_current >= 0 && m_current < before.size() ? before.at(m_current)->rowId() : 0;
+    // The row at the top of the view stays there when it is still shown (the peer renamed, the
+    // entries laid out for another width).
+    const Anchor top = anchor();
+    const qint64 topRow = top.entry ? top.entry->rowId() : 0;
     // Hidden while it is refilled, so a hundred entries are laid out once, not once each.
     m_content->setUpdatesEnabled(false);
     for (int i = m_layout->count() - 1; i >= 0; --i) {
@@ -239,6 +243,8 @@ void MessageListView::rebuild()
         m_layout->insertWidget(endIndex(), makeEntry(row));
     m_content->setUpdatesEnabled(true);
     m_current = current != 0 && m_model ? m_model->rowOf(current) : -1;
+    if (topRow != 0 && m_model && m_model->rowOf(topRow) >= 0)
+        restore({entries().at(m_model->rowOf(topRow)), top.offset});
     showCurrent();
 }
 

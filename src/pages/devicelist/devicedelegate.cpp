@@ -8,6 +8,7 @@
 #include "pages/trust/trustmark.h"
 
 #include <QPainter>
+#include <QTextOption>
 #include <QStyle>
 
 namespace ryvo {
@@ -79,6 +80,17 @@ int DeviceDelegate::nameWidth(int width, bool marked)
     return qMax(0, marked ? width - style::kTrustMarkSize - style::kTrustMarkSpacing : width);
 }
 
+void DeviceDelegate::drawPeerText(QPainter *painter, const QRect &rect, Qt::LayoutDirection rowDirection, const QString &text)
+{
+    // At the row's start, in the text's own direction: a name or message in a left-to-right
+    // script keeps its punctuation at its end in a right-to-left window, and the other way round.
+    QTextOption option(Qt::AlignAbsolute | Qt::AlignVCenter
+                       | (rowDirection == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter->drawText(QRectF(rect), text, option);
+}
+
 QRect DeviceDelegate::trustMarkRect(const QRect &line, const QString &shownName, const QFontMetrics &metrics)
 {
     const int left = line.left() + metrics.horizontalAdvance(shownName) + style::kTrustMarkSpacing;
@@ -124,7 +136,9 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QRect iconRect(content.left(), content.top() + (content.height() - m_iconSize) / 2, m_iconSize, m_iconSize);
     const QString type = index.data(DeviceListModel::TypeRole).toString();
     const QIcon icon = deviceIcon(type, titleColor);
-    icon.paint(painter, iconRect, Qt::AlignCenter,
+    // The row is laid out left to right and mirrored for a right-to-left language.
+    const auto visual = [&opt](const QRect &rect) { return QStyle::visualRect(opt.direction, opt.rect, rect); };
+    icon.paint(painter, visual(iconRect), Qt::AlignCenter,
                (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
 
     const QString badge = badgeText(index.data(DeviceListModel::UnreadRole).toInt());
@@ -148,24 +162,23 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QString name = nameLine(index.data(Qt::DisplayRole).toString(), titleMetrics, nameWidth(textWidth, !mark.isNull()));
     painter->setFont(titleFont);
     painter->setPen(titleColor);
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    drawPeerText(painter, visual(nameRect), opt.direction, name);
     if (!mark.isNull())
-        mark.paint(painter, trustMarkRect(nameRect, name, titleMetrics));
+        mark.paint(painter, visual(trustMarkRect(nameRect, name, titleMetrics)));
     painter->setFont(subtitleFont);
     painter->setPen(subtitleColor);
-    painter->drawText(QRect(textLeft, top + titleMetrics.height() + 4, textWidth, subtitleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      previewLine(index.data(DeviceListModel::PreviewRole).toString(), subtitleMetrics, textWidth));
+    drawPeerText(painter, visual(QRect(textLeft, top + titleMetrics.height() + 4, textWidth, subtitleMetrics.height())),
+                 opt.direction, previewLine(index.data(DeviceListModel::PreviewRole).toString(), subtitleMetrics, textWidth));
 
     if (!badge.isEmpty()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(style::kUnreadBadgeColor);
         const qreal radius = badgeArea.height() / 2.0;
-        painter->drawRoundedRect(QRectF(badgeArea), radius, radius);
+        painter->drawRoundedRect(QRectF(visual(badgeArea)), radius, radius);
         painter->setFont(badgeFont(opt.font));
         painter->setPen(style::kUnreadBadgeText);
-        painter->drawText(badgeArea, Qt::AlignCenter | Qt::TextSingleLine, badge);
+        painter->drawText(visual(badgeArea), Qt::AlignCenter | Qt::TextSingleLine, badge);
         painter->setRenderHint(QPainter::Antialiasing, false);
     }
 

@@ -38,6 +38,8 @@ public:
     // The badge's figures for an unread count ("" for none), and where the badge goes in a row
     // whose padded content is `content` (an empty rectangle for none).
     static QString badgeText(int unread);
+    // Text from a peer in `rect`, placed at the start of a row laid out in `rowDirection`.
+    static void drawPeerText(QPainter *painter, const QRect &rect, Qt::LayoutDirection rowDirection, const QString &text);
     static QFont badgeFont(const QFont &base);
     static QRect badgeRect(const QRect &content, const QString &text, const QFont &base);
 

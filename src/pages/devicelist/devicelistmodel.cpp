@@ -1,5 +1,6 @@
 #include "pages/devicelist/devicelistmodel.h"
 
+#include "common/devicetype.h"
 #include "pages/conversation/showtime.h"
 #include "pages/style/icons.h"
 #include "pages/trust/trustmark.h"
@@ -23,9 +24,7 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return device.deviceName;
     case Qt::AccessibleTextRole:
-        if (const int unread = m_unread.value(device.ipAddress); unread > 0)
-            return tr("%1, %2 unread").arg(device.deviceName).arg(unread);
-        return device.deviceName;
+        return accessibleText(device, m_unread.value(device.ipAddress));
     case Qt::AccessibleDescriptionRole: {
         // What the mark after the name says comes first: a warning must not be missed.
         QString description = TrustMark::description(trustOf(device));
@@ -65,6 +64,31 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString DeviceListModel::accessibleText(const DeviceInfo &device, int unread)
+{
+    QStringList parts{device.deviceName};
+    if (const QString type = typeName(device.type); !type.isEmpty())
+        parts.append(type);
+    if (unread > 0)
+        parts.append(tr("%n unread", nullptr, unread));
+    if (device.away)
+        parts.append(tr("away"));
+    return parts.join(tr(", ", "between the parts of a device row read aloud"));
+}
+
+QString DeviceListModel::typeName(const QString &typeCode)
+{
+    switch (deviceTypeFromCode(typeCode)) {
+    case DeviceType::Android: return tr("Android");
+    case DeviceType::MacOS: return tr("Mac");
+    case DeviceType::IOS: return tr("iPhone or iPad");
+    case DeviceType::Windows: return tr("Windows");
+    case DeviceType::OtherComputer: return tr("computer");
+    case DeviceType::Unknown: break;
+    }
+    return {};
 }
 
 QString DeviceListModel::awayText(const DeviceInfo &device)

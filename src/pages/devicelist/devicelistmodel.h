@@ -55,6 +55,11 @@ public:
     void setUnreadCount(const QString &address, int count);
     // "Away: last heard at <time>".
     static QString awayText(const DeviceInfo &device);
+    // What a screen reader reads for a row: "<name>, <type>, <n> unread, away", the parts that
+    // apply.
+    static QString accessibleText(const DeviceInfo &device, int unread);
+    // The name of the kind of device a type code stands for; empty for an unknown code.
+    static QString typeName(const QString &typeCode);
 
 private:
     void onPeerAdded(const DeviceInfoPtr &device);

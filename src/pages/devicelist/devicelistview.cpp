@@ -17,7 +17,7 @@ DeviceListView::DeviceListView(QWidget *parent)
     : QListView(parent)
 {
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -25,6 +25,25 @@ DeviceListView::DeviceListView(QWidget *parent)
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+QItemSelectionModel::SelectionFlags DeviceListView::selectionCommand(const QModelIndex &, const QEvent *) const
+{
+    return QItemSelectionModel::NoUpdate;
+}
+
+void DeviceListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    if (selected.isEmpty())
+        return;
+    // Chosen once the accessibility call has returned; the row is looked up again then.
+    const QPersistentModelIndex chosen(selected.indexes().constFirst());
+    QMetaObject::invokeMethod(this, [this, chosen] {
+        clearSelection();
+        if (chosen.isValid())
+            emit rowChosen(chosen.row());
+    }, Qt::QueuedConnection);
 }
 
 bool DeviceListView::atTop() const

@@ -19,6 +19,10 @@ signals:
     void pullRefreshRequested();
 
 protected:
+    // The mouse and the keyboard never select: they choose a row through their own events. A
+    // selection is an assistive technology acting on a row (its "toggle" action), and chooses it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -343,10 +343,10 @@ QString DownloadPanel::progressText(qint64 received, qint64 total, double bytesP
 QString DownloadPanel::timeLeftText(qint64 seconds)
 {
     if (seconds < 60)
-        return tr("%1 s left").arg(seconds);
+        return tr("%n s left", nullptr, int(seconds));
     const qint64 minutes = (seconds + 59) / 60;
     if (minutes < 60)
-        return tr("%1 min left").arg(minutes);
+        return tr("%n min left", nullptr, int(minutes));
     return tr("%1 h %2 min left").arg(minutes / 60).arg(minutes % 60);
 }
 

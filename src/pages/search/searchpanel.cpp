@@ -25,6 +25,7 @@ SearchPanel::SearchPanel(HomeState &home, QWidget *parent)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(tr("Search messages"));
+    m_field->setAccessibleName(tr("Search messages"));
     m_field->installEventFilter(this);
 
     m_status = new QLabel(this);

@@ -10,6 +10,7 @@
 #include "pages/style/pagestyle.h"
 #include "pages/window/panedivider.h"
 #include "pages/search/searchpanel.h"
+#include "pages/settings/netcheckpage.h"
 #include "pages/settings/settingswidget.h"
 #include "pages/trust/verifydialog.h"
 #include "shell/homestate.h"
@@ -324,6 +325,11 @@ void MyHomePage::openSettings()
 {
     auto *settings = new SettingsWidget(m_home);
     connect(settings, &SettingsWidget::backRequested, &m_pages, &PageStack::pop);
+    connect(settings, &SettingsWidget::networkCheckRequested, this, [this] {
+        auto *check = new NetCheckPage(m_home.wideSearch());
+        connect(check, &NetCheckPage::backRequested, &m_pages, &PageStack::pop);
+        m_pages.push(check);
+    });
     m_pages.push(settings);
 }
 

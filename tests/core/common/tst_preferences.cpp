@@ -103,6 +103,33 @@ private slots:
         QCOMPARE(*read, (QStringList{QStringLiteral("10.0.0.3"), QStringLiteral("192.168.1.4")}));
     }
 
+    void addressRangesRoundTripAndHandEdits()
+    {
+        const auto ranges = ryvo::parseAddressRanges({QStringLiteral("10.2.0.0/24"), QStringLiteral("192.168.4.0/22")});
+        QVERIFY(ranges);
+        QVERIFY(Preferences::setAddressRanges(*ranges));
+        QCOMPARE(*Preferences::addressRanges(), *ranges);
+        QVERIFY(Preferences::setAddressRanges({}));
+        QVERIFY(!QSettings().contains(QLatin1String(Preferences::kAddressRangesKey)));
+
+        QFile file(QSettings().fileName());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\naddressranges=10.2.0.0/24, 10.0.0.0/8, 10.2.0.128/25, 10.3.0.0/24\n");
+        file.close();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^address range ignored: .*10\\.0\\.0\\.0/8")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^address range ignored: .*overlaps 10\\.2\\.0\\.0/24")));
+        const auto read = Preferences::addressRanges();
+        QVERIFY(read);
+        QCOMPARE(ryvo::addressRangeTexts(*read), (QStringList{QStringLiteral("10.2.0.0/24"), QStringLiteral("10.3.0.0/24")}));
+    }
+
+    void passingOnIsOnUntilTurnedOff()
+    {
+        QCOMPARE(*Preferences::passOnAddresses(), true);
+        QVERIFY(Preferences::setPassOnAddresses(false));
+        QCOMPARE(*Preferences::passOnAddresses(), false);
+    }
+
     void hostAddressCheck_data()
     {
         QTest::addColumn<QString>("text");

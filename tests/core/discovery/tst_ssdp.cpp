@@ -383,6 +383,25 @@ private slots:
         QCOMPARE(h.service.deviceAddresses(), QStringList{kPeerText});
     }
 
+    void tellsWhatWasHeard()
+    {
+        Harness h;
+        QVERIFY(h.ready());
+        QSignalSpy heard(&h.service, &ssdp::heard);
+        h.start();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("datagram from .* dropped")));
+        for (const QByteArray &data : {announcement("Pad", "03"), kSearch, kLeave, QByteArray("[1]"), QByteArray()})
+            h.sendFromPeer(data);
+        QTRY_COMPARE(heard.size(), 4);
+        QStringList kinds;
+        for (const QList<QVariant> &signal : std::as_const(heard)) {
+            QCOMPARE(signal.at(0).toString(), kPeerText);
+            kinds.append(signal.at(1).toString());
+        }
+        QCOMPARE(kinds, (QStringList{QStringLiteral("announcement"), QStringLiteral("search"), QStringLiteral("leave"),
+                                     QStringLiteral("malformed datagram")}));
+    }
+
     void dropsBadDatagrams_data()
     {
         QTest::addColumn<QByteArray>("bad");

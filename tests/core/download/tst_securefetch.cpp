@@ -60,25 +60,48 @@ struct Side
     PeerTrust trust;
 };
 
+// A serving copy on the secure port under `tls`, taking any client certificate; what it answers
+// on each connection is its subclass's.
+class SecureTestPeer : public QTcpServer
+{
+protected:
+    explicit SecureTestPeer(QSslConfiguration tls)
+        : m_tls(std::move(tls))
+    {
+    }
+
+    // Sets up what `socket` answers; it encrypts once this returns.
+    virtual void serve(QSslSocket *socket) = 0;
+
+private:
+    void incomingConnection(qintptr descriptor) final
+    {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setSslConfiguration(m_tls);
+        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
+        serve(socket);
+        socket->startServerEncryption();
+    }
+
+    QSslConfiguration m_tls;
+};
+
 // A serving copy on the secure port that answers every request with `answer` and closes: what a
 // copy sent before it went away mid-transfer. One that does not close is a copy that stalled.
-class BrokenSecurePeer : public QTcpServer
+class BrokenSecurePeer : public SecureTestPeer
 {
 public:
     BrokenSecurePeer(QSslConfiguration tls, QByteArray answer, bool closes = true)
-        : m_tls(std::move(tls))
+        : SecureTestPeer(std::move(tls))
         , m_answer(std::move(answer))
         , m_closes(closes)
     {
     }
 
 protected:
-    void incomingConnection(qintptr descriptor) override
+    void serve(QSslSocket *socket) override
     {
-        auto *socket = new QSslSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        socket->setSslConfiguration(m_tls);
-        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
         connect(socket, &QIODevice::readyRead, socket, [this, socket] {
             if (!socket->readAll().contains("\r\n\r\n"))
                 return;
@@ -86,22 +109,20 @@ protected:
             if (m_closes)
                 socket->disconnectFromHost();
         });
-        socket->startServerEncryption();
     }
 
 private:
-    QSslConfiguration m_tls;
     QByteArray m_answer;
     bool m_closes = true;
 };
 
 // A serving copy on the secure port that answers with `head` at once and then sends `pieces`
 // pieces of `piece`, one every `interval`, and after them nothing while the connection stays open.
-class DrippingSecurePeer : public QTcpServer
+class DrippingSecurePeer : public SecureTestPeer
 {
 public:
     DrippingSecurePeer(QSslConfiguration tls, QByteArray head, QByteArrayList pieces, std::chrono::milliseconds interval)
-        : m_tls(std::move(tls))
+        : SecureTestPeer(std::move(tls))
         , m_head(std::move(head))
         , m_pieces(std::move(pieces))
         , m_interval(interval)
@@ -109,12 +130,8 @@ public:
     }
 
 protected:
-    void incomingConnection(qintptr descriptor) override
+    void serve(QSslSocket *socket) override
     {
-        auto *socket = new QSslSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        socket->setSslConfiguration(m_tls);
-        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
         auto *drip = new QTimer(socket);
         drip->setInterval(m_interval);
         connect(drip, &QTimer::timeout, socket, [this, socket, drip, next = qsizetype(0)]() mutable {
@@ -129,11 +146,9 @@ protected:
             socket->write(m_head);
             drip->start();
         });
-        socket->startServerEncryption();
     }
 
 private:
-    QSslConfiguration m_tls;
     QByteArray m_head;
     QByteArrayList m_pieces;
     std::chrono::milliseconds m_interval;

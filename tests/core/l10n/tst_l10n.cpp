@@ -2,6 +2,9 @@
 #include "l10n/l10n.h"
 #include "l10n/messages_all.h"
 #include "l10n/messages_en.h"
+#include "l10n/messages_translated.h"
+
+#include <QSet>
 
 #include <QTest>
 
@@ -20,6 +23,16 @@ LocaleTag tag(const QString &language, std::optional<QString> script = std::null
 const QStringList kEnglish{
     QStringLiteral("RYVO"), QStringLiteral("About"), QStringLiteral("Share App"), QStringLiteral("Rate App"),
     QStringLiteral("Devices could communicate with each other, includes computer, phones")};
+
+const QStringList kGerman{
+    QStringLiteral("RYVO"), QStringLiteral("Über"), QStringLiteral("App teilen"), QStringLiteral("App bewerten"),
+    QStringLiteral("Geräte können miteinander kommunizieren, darunter Computer und Telefone")};
+const QStringList kFrench{
+    QStringLiteral("RYVO"), QStringLiteral("À propos"), QStringLiteral("Partager l’app"), QStringLiteral("Noter l’app"),
+    QStringLiteral("Les appareils peuvent communiquer entre eux, ordinateurs et téléphones compris")};
+const QStringList kBrazilian{
+    QStringLiteral("RYVO"), QStringLiteral("Sobre"), QStringLiteral("Compartilhar app"), QStringLiteral("Avaliar app"),
+    QStringLiteral("Os dispositivos podem se comunicar entre si, incluindo computadores e celulares")};
 
 QStringList texts(const S &s)
 {
@@ -63,6 +76,7 @@ private slots:
     void fromQLocale();
     void compositeLookup();
     void englishTable();
+    void translatedTables();
 };
 
 void TestL10n::textsBeforeAnyLoad()
@@ -77,18 +91,24 @@ void TestL10n::load_data()
     QTest::addColumn<LocaleTag>("locale");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("hasMessages");
+    QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("en") << tag(QStringLiteral("en")) << QStringLiteral("en") << true;
-    QTest::newRow("en_US") << tag(QStringLiteral("en"), {}, QStringLiteral("US")) << QStringLiteral("en_US") << true;
-    QTest::newRow("en, empty country") << tag(QStringLiteral("en"), {}, QString()) << QStringLiteral("en") << true;
+    QTest::newRow("en") << tag(QStringLiteral("en")) << QStringLiteral("en") << true << kEnglish;
+    QTest::newRow("en_US") << tag(QStringLiteral("en"), {}, QStringLiteral("US")) << QStringLiteral("en_US") << true << kEnglish;
+    QTest::newRow("en, empty country") << tag(QStringLiteral("en"), {}, QString()) << QStringLiteral("en") << true << kEnglish;
     QTest::newRow("en_Latn, empty country")
-        << tag(QStringLiteral("en"), QStringLiteral("Latn"), QString()) << QStringLiteral("en") << true;
+        << tag(QStringLiteral("en"), QStringLiteral("Latn"), QString()) << QStringLiteral("en") << true << kEnglish;
     QTest::newRow("en, lower-case country") << tag(QStringLiteral("en"), {}, QStringLiteral("gb"))
-                                            << QStringLiteral("en_GB") << true;
-    QTest::newRow("fr_FR") << tag(QStringLiteral("fr"), {}, QStringLiteral("FR")) << QStringLiteral("fr_FR") << false;
+                                            << QStringLiteral("en_GB") << true << kEnglish;
+    QTest::newRow("fr_FR, by its short form") << tag(QStringLiteral("fr"), {}, QStringLiteral("FR")) << QStringLiteral("fr_FR") << true << kFrench;
+    QTest::newRow("de") << tag(QStringLiteral("de")) << QStringLiteral("de") << true << kGerman;
+    QTest::newRow("de_AT") << tag(QStringLiteral("de"), {}, QStringLiteral("AT")) << QStringLiteral("de_AT") << true << kGerman;
+    QTest::newRow("pt_BR") << tag(QStringLiteral("pt"), {}, QStringLiteral("BR")) << QStringLiteral("pt_BR") << true << kBrazilian;
+    // No set for these: the texts stay English.
+    QTest::newRow("pt_PT") << tag(QStringLiteral("pt"), {}, QStringLiteral("PT")) << QStringLiteral("pt_PT") << false << kEnglish;
     QTest::newRow("zh_Hant_TW") << tag(QStringLiteral("zh"), QStringLiteral("Hant"), QStringLiteral("TW"))
-                                << QStringLiteral("zh_Hant_TW") << false;
-    QTest::newRow("de") << tag(QStringLiteral("de")) << QStringLiteral("de") << false;
+                                << QStringLiteral("zh_Hant_TW") << false << kEnglish;
+    QTest::newRow("sv_SE") << tag(QStringLiteral("sv"), {}, QStringLiteral("SE")) << QStringLiteral("sv_SE") << false << kEnglish;
 }
 
 void TestL10n::load()
@@ -96,15 +116,17 @@ void TestL10n::load()
     QFETCH(LocaleTag, locale);
     QFETCH(QString, name);
     QFETCH(bool, hasMessages);
+    QFETCH(QStringList, expected);
 
     const AppLocalizationDelegate delegate;
     const S s = delegate.load(locale);
     QCOMPARE(Intl::defaultLocale(), name);
-    QCOMPARE(texts(s), kEnglish);
+    QCOMPARE(texts(s), expected);
     QCOMPARE(ryvo::initializeMessages(name), hasMessages);
     if (hasMessages) {
         QVERIFY(Intl::messageLookup());
-        QVERIFY(Intl::messageLookup()->localeExists(QStringLiteral("en")));
+        QCOMPARE(Intl::messageLookup()->lookupMessage(QStringLiteral("fallback"), name, QStringLiteral("rate"), {}),
+                 expected.at(3));
     } else {
         QVERIFY(!Intl::messageLookup() || !Intl::messageLookup()->localeExists(name));
     }
@@ -115,26 +137,33 @@ void TestL10n::initializeMessages_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("verified");
+    QTest::addColumn<QString>("rate");
 
-    QTest::newRow("en") << QStringLiteral("en") << true;
-    QTest::newRow("en_US, by its short form") << QStringLiteral("en_US") << true;
-    QTest::newRow("en-us, by its short form") << QStringLiteral("en-us") << true;
-    QTest::newRow("EN, by its short form") << QStringLiteral("EN") << true;
-    QTest::newRow("fr") << QStringLiteral("fr") << false;
-    QTest::newRow("one letter") << QStringLiteral("e") << false;
-    QTest::newRow("empty") << QString() << false;
+    const QString english = QStringLiteral("Rate App");
+    QTest::newRow("en") << QStringLiteral("en") << true << QStringLiteral("en") << english;
+    QTest::newRow("en_US, by its short form") << QStringLiteral("en_US") << true << QStringLiteral("en") << english;
+    QTest::newRow("en-us, by its short form") << QStringLiteral("en-us") << true << QStringLiteral("en") << english;
+    QTest::newRow("EN, by its short form") << QStringLiteral("EN") << true << QStringLiteral("en") << english;
+    QTest::newRow("fr") << QStringLiteral("fr") << true << QStringLiteral("fr") << QStringLiteral("Noter l’app");
+    QTest::newRow("ru_UA, by its short form") << QStringLiteral("ru_UA") << true << QStringLiteral("ru") << QStringLiteral("Оценить приложение");
+    QTest::newRow("zh-cn, by its canonical form") << QStringLiteral("zh-cn") << true << QStringLiteral("zh_CN") << QStringLiteral("为应用评分");
+    QTest::newRow("sv") << QStringLiteral("sv") << false << QString() << QString();
+    QTest::newRow("one letter") << QStringLiteral("e") << false << QString() << QString();
+    QTest::newRow("empty") << QString() << false << QString() << QString();
 }
 
 void TestL10n::initializeMessages()
 {
     QFETCH(QString, name);
     QFETCH(bool, registered);
+    QFETCH(QString, verified);
+    QFETCH(QString, rate);
     QCOMPARE(ryvo::initializeMessages(name), registered);
     if (registered) {
         // Registered under the verified name, whatever form was asked for.
-        QVERIFY(Intl::messageLookup()->localeExists(QStringLiteral("en")));
-        QCOMPARE(Intl::messageLookup()->lookupMessage(QStringLiteral("fallback"), name, QStringLiteral("rate"), {}),
-                 QStringLiteral("Rate App"));
+        QVERIFY(Intl::messageLookup()->localeExists(verified));
+        QCOMPARE(Intl::messageLookup()->lookupMessage(QStringLiteral("fallback"), name, QStringLiteral("rate"), {}), rate);
     }
 }
 
@@ -142,25 +171,32 @@ void TestL10n::findMessages_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exact");
-    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("found");
 
-    QTest::newRow("en") << QStringLiteral("en") << true << true;
-    QTest::newRow("en_US") << QStringLiteral("en_US") << false << true;
-    QTest::newRow("EN") << QStringLiteral("EN") << false << true;
-    QTest::newRow("English") << QStringLiteral("English") << false << true;
-    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << false << false;
-    QTest::newRow("empty") << QString() << false << false;
+    QTest::newRow("en") << QStringLiteral("en") << true << QStringLiteral("en");
+    QTest::newRow("en_US") << QStringLiteral("en_US") << false << QStringLiteral("en");
+    QTest::newRow("EN") << QStringLiteral("EN") << false << QStringLiteral("en");
+    QTest::newRow("English") << QStringLiteral("English") << false << QStringLiteral("en");
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << false << QStringLiteral("fr");
+    QTest::newRow("pt_BR") << QStringLiteral("pt_BR") << true << QStringLiteral("pt_BR");
+    QTest::newRow("pt-br") << QStringLiteral("pt-br") << false << QStringLiteral("pt_BR");
+    QTest::newRow("pt_PT") << QStringLiteral("pt_PT") << false << QString();
+    QTest::newRow("sv_SE") << QStringLiteral("sv_SE") << false << QString();
+    QTest::newRow("empty") << QString() << false << QString();
 }
 
 void TestL10n::findMessages()
 {
     QFETCH(QString, name);
     QFETCH(bool, exact);
-    QFETCH(bool, found);
-    const MessageLookupByLibrary *english = &messages_en::messages();
-    QCOMPARE(ryvo::findExact(name), exact ? english : nullptr);
+    QFETCH(QString, found);
+    const MessageLookupByLibrary *set = found.isEmpty() ? nullptr : ryvo::findExact(found);
+    QVERIFY(found.isEmpty() || set);
+    QCOMPARE(ryvo::findExact(name), exact ? set : nullptr);
     QCOMPARE(ryvo::messagesExistFor(name), exact);
-    QCOMPARE(ryvo::findGeneratedMessagesFor(name), found ? english : nullptr);
+    QCOMPARE(ryvo::findGeneratedMessagesFor(name), set);
+    if (set)
+        QCOMPARE(set->localeName(), found);
 }
 
 void TestL10n::localeForms_data()
@@ -198,8 +234,11 @@ void TestL10n::isSupported_data()
     QTest::newRow("en, empty country") << tag(QStringLiteral("en"), {}, QString()) << true;
     QTest::newRow("EN") << tag(QStringLiteral("EN")) << true;
     QTest::newRow("eng (three-letter code)") << tag(QStringLiteral("eng")) << true;
-    QTest::newRow("fr") << tag(QStringLiteral("fr")) << false;
-    QTest::newRow("de_US") << tag(QStringLiteral("de"), {}, QStringLiteral("US")) << false;
+    QTest::newRow("fr") << tag(QStringLiteral("fr")) << true;
+    QTest::newRow("de_US") << tag(QStringLiteral("de"), {}, QStringLiteral("US")) << true;
+    QTest::newRow("zh_Hant_TW (the language counts)") << tag(QStringLiteral("zh"), QStringLiteral("Hant"), QStringLiteral("TW")) << true;
+    QTest::newRow("ar") << tag(QStringLiteral("ar")) << true;
+    QTest::newRow("sv") << tag(QStringLiteral("sv")) << false;
     QTest::newRow("unknown code") << tag(QStringLiteral("xx")) << false;
     QTest::newRow("empty") << tag(QString()) << false;
 }
@@ -281,6 +320,38 @@ void TestL10n::englishTable()
     // The home page's menu tells its entries apart by text.
     const QSet<QString> menu{fromTable.at(1), fromTable.at(2), fromTable.at(3)};
     QCOMPARE(menu.size(), 3);
+}
+
+void TestL10n::translatedTables()
+{
+    const QStringList names = messages_translated::localeNames();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()),
+             (QSet<QString>{QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("es"), QStringLiteral("fr"),
+                            QStringLiteral("it"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("pl"),
+                            QStringLiteral("pt_BR"), QStringLiteral("ru"), QStringLiteral("tr"), QStringLiteral("uk"),
+                            QStringLiteral("zh_CN")}));
+    // One supported locale per set, besides English: the language, and the country the set names.
+    const QList<LocaleTag> supported = AppLocalizationDelegate::supportedLocales();
+    QCOMPARE(supported.size(), names.size() + 1);
+    QVERIFY(supported.contains(tag(QStringLiteral("pt"), {}, QStringLiteral("BR"))));
+    QVERIFY(supported.contains(tag(QStringLiteral("de"))));
+    const QStringList keys{QStringLiteral("appName"), QStringLiteral("about"), QStringLiteral("share"),
+                           QStringLiteral("rate"), QStringLiteral("sharereason")};
+    for (const QString &name : names) {
+        const MessageLookupByLibrary *set = ryvo::findExact(name);
+        QVERIFY2(set, qPrintable(name));
+        QCOMPARE(set->localeName(), name);
+        QStringList shown;
+        for (const QString &key : keys) {
+            QVERIFY2(set->messages().contains(key), qPrintable(name + QLatin1Char(' ') + key));
+            shown.append(set->lookupMessage({}, key, {}));
+            QVERIFY2(!shown.last().isEmpty(), qPrintable(name + QLatin1Char(' ') + key));
+        }
+        QCOMPARE(shown.first(), QStringLiteral("RYVO"));
+        // The home page's menu tells its entries apart by text, in every language.
+        QCOMPARE(QSet<QString>({shown.at(1), shown.at(2), shown.at(3)}).size(), 3);
+        QVERIFY2(shown.at(4) != kEnglish.at(4), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestL10n)

@@ -9,8 +9,7 @@
 #include "store/pinfile.h"
 #include "support/consolecapture.h"
 #include "support/freeport.h"
-#include "support/loopbackendpoints.h"
-#include "support/securemessagepeer.h"
+#include "support/securehomefixture.h"
 #include "support/testenvironment.h"
 #include "transport/tcpclient.h"
 #include "transport/nameprobe.h"
@@ -38,11 +37,9 @@ const QString kPlainPeer = QStringLiteral("127.0.0.11");  // speaks only the pla
 const QString kSecurePeer = QStringLiteral("127.0.0.12"); // speaks the secure channel too
 const QString kSilentPeer = QStringLiteral("127.0.0.13"); // its secure port takes connections and never answers
 
-using Peer = test::SecureMessagePeer;
-
 } // namespace
 
-class TestSecureRoutes : public QObject
+class TestSecureRoutes : public QObject, private test::SecureHomeFixture
 {
     Q_OBJECT
 
@@ -67,88 +64,73 @@ private slots:
     void theNameQuestionIsAnsweredWithTheNameInUse();
 
 private:
-    // Sends `text` to `address` through a conversation of its own, once connected or refused.
-    MessageSender::Result send(const QString &address, const QString &text);
-    void startPeer(const QString &address, const Identity *identity);
+    // The attempt of a client on the home state's secure port presenting `identity`, taking
+    // whatever certificate the home state presents.
+    TCPClient::SecureAttempt attemptAs(const Identity &identity) const;
+    // Connects `client` to the home state's secure port from `from` presenting `identity`:
+    // whether it connected, or nothing when no outcome came in time.
+    std::optional<bool> connectSecurely(TCPClient &client, const Identity &identity,
+                                        const QString &from = QStringLiteral("127.0.0.1"));
     // A secure connection to the home state's message server from 127.0.0.1 presenting
     // `identity`, made and closed; `changes` counts the trust changes it must bring.
     void handshake(const Identity &identity, QSignalSpy &changes);
-    void restartHome();
     qint64 historyBytes() const;
+    // Replaces the closed history with bytes that are no database; false when it could not.
+    bool garbleHistory() const;
 
     std::unique_ptr<test::TestEnvironment> m_environment;
-    std::unique_ptr<QTemporaryDir> m_data;
-    ListDownloads m_downloads;
-    HomeState::Endpoints m_endpoints;
-    std::unique_ptr<HomeState> m_home;
-    std::map<QString, std::unique_ptr<Peer>> m_peers;
-    std::optional<Identity> m_first;
-    std::optional<Identity> m_second;
 };
 
 void TestSecureRoutes::initTestCase()
 {
     Tools::setPhoneForTesting(false);
-    Result<Identity> first = Identity::generate();
-    Result<Identity> second = Identity::generate();
-    QVERIFY(first && second);
-    m_first = std::move(*first);
-    m_second = std::move(*second);
+    makeIdentities();
 }
 
 void TestSecureRoutes::init()
 {
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
     m_environment = std::make_unique<test::TestEnvironment>();
-    m_data = std::make_unique<QTemporaryDir>();
-    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
-    m_endpoints.securePort = test::freeTcpPort();
-    m_endpoints.peerMessagePort = test::freeTcpPort();
-    m_endpoints.peerSecurePort = test::freeTcpPort();
-    m_endpoints.secureAttemptLimit = std::chrono::milliseconds(500);
+    prepareHome();
     m_endpoints.pinnedCheckLimit = std::chrono::milliseconds(1000);
     m_endpoints.pinnedCheckInterval = std::chrono::milliseconds(100);
-    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
-    m_home->initState();
+    startHome();
     QVERIFY(m_home->identity().identity());
 }
 
 void TestSecureRoutes::cleanup()
 {
-    m_home.reset();
-    m_peers.clear();
-    m_data.reset();
+    closeHome();
     m_environment.reset();
 }
 
-void TestSecureRoutes::startPeer(const QString &address, const Identity *identity)
+TCPClient::SecureAttempt TestSecureRoutes::attemptAs(const Identity &identity) const
 {
-    m_peers[address].reset();
-    m_peers[address] = std::make_unique<Peer>(address, m_endpoints.peerMessagePort, m_endpoints.peerSecurePort, identity);
-    QVERIFY(m_peers[address]->listening);
+    TCPClient::SecureAttempt attempt;
+    attempt.port = m_endpoints.securePort;
+    attempt.configuration = tls::configuration(identity);
+    attempt.acceptPeer = [](const QString &) { return true; };
+    return attempt;
+}
+
+std::optional<bool> TestSecureRoutes::connectSecurely(TCPClient &client, const Identity &identity, const QString &from)
+{
+    std::optional<bool> connected;
+    client.connectSecure(QString(), from, attemptAs(identity),
+                         [&](const QString &, const QString &, bool ok) { connected = ok; });
+    // As long as QTRY_VERIFY waits.
+    (void)QTest::qWaitFor([&] { return connected.has_value(); }, 5000);
+    return connected;
 }
 
 void TestSecureRoutes::handshake(const Identity &identity, QSignalSpy &changes)
 {
     const qsizetype before = changes.size();
     TCPClient secure(m_endpoints.messagePort);
-    TCPClient::SecureAttempt attempt;
-    attempt.port = m_endpoints.securePort;
-    attempt.configuration = tls::configuration(identity);
-    attempt.acceptPeer = [](const QString &) { return true; };
-    std::optional<bool> connected;
-    secure.connectSecure(QString(), QStringLiteral("127.0.0.1"), attempt,
-                         [&](const QString &, const QString &, bool ok) { connected = ok; });
-    QTRY_VERIFY(connected.has_value());
+    const std::optional<bool> connected = connectSecurely(secure, identity);
+    QVERIFY(connected.has_value());
     QVERIFY(*connected);
     QTRY_COMPARE(changes.size(), before + 1);
-}
-
-void TestSecureRoutes::restartHome()
-{
-    m_home.reset();
-    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
-    m_home->initState();
 }
 
 qint64 TestSecureRoutes::historyBytes() const
@@ -159,17 +141,13 @@ qint64 TestSecureRoutes::historyBytes() const
     return bytes;
 }
 
-MessageSender::Result TestSecureRoutes::send(const QString &address, const QString &text)
+bool TestSecureRoutes::garbleHistory() const
 {
-    Conversation conversation(*m_home);
-    DeviceInfo peer;
-    peer.ipAddress = address;
-    conversation.open(peer);
-    std::optional<MessageSender::Result> result;
-    conversation.whenConnected(std::chrono::seconds(5), [&] { result = conversation.sendText(text); });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 10'000))
-        return {MessageSender::Outcome::NotConnected, Message(), 0, QStringLiteral("no outcome in time")};
-    return *result;
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
+    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
+    const QByteArray garbage(8192, '\x5a');
+    return history.open(QIODevice::WriteOnly | QIODevice::Truncate) && history.write(garbage) == garbage.size();
 }
 
 void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
@@ -271,14 +249,8 @@ void TestSecureRoutes::plainMessagesFromASecurePeerAreMarked()
 {
     QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
     TCPClient secure(m_endpoints.messagePort);
-    TCPClient::SecureAttempt attempt;
-    attempt.port = m_endpoints.securePort;
-    attempt.configuration = tls::configuration(*m_first);
-    attempt.acceptPeer = [](const QString &) { return true; };
-    std::optional<bool> connected;
-    secure.connectSecure(QString(), QStringLiteral("127.0.0.1"), attempt,
-                         [&](const QString &, const QString &, bool ok) { connected = ok; });
-    QTRY_VERIFY(connected.has_value());
+    std::optional<bool> connected = connectSecurely(secure, *m_first);
+    QVERIFY(connected.has_value());
     QVERIFY(*connected);
     QVERIFY(secure.sendData(wire::textMessage(QStringLiteral("over TLS"))));
     QTRY_COMPARE(received.size(), 1);
@@ -364,14 +336,9 @@ void TestSecureRoutes::pinsOutliveAGarbageHistory()
         handshake(*m_first, changes);
     }
     m_home.reset();
-    for (const char *suffix : {"-wal", "-shm"})
-        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
-    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
-    QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    history.write(QByteArray(8192, '\x5a'));
-    history.close();
+    QVERIFY(garbleHistory());
 
-    restartHome();
+    startHome();
     QCOMPARE(m_home->trust().state(self), PeerTrust::State::Secure);
     QCOMPARE(m_home->trust().pin(self)->fingerprint, m_first->fingerprint());
     // An impostor at the known address is a changed identity, not a first contact.
@@ -388,25 +355,14 @@ void TestSecureRoutes::aGarbageHistoryWithoutPinsFilePinsNothing()
     // A history from before the pins had a file of their own, now unreadable: its pins may have
     // named the address, so none is made.
     QFile::remove(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
-    for (const char *suffix : {"-wal", "-shm"})
-        QFile::remove(m_data->filePath(QStringLiteral("chatdb.db") + QLatin1String(suffix)));
-    QFile history(m_data->filePath(QStringLiteral("chatdb.db")));
-    QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    history.write(QByteArray(8192, '\x5a'));
-    history.close();
+    QVERIFY(garbleHistory());
     test::ConsoleCapture console;
-    restartHome();
+    startHome();
     QVERIFY(!m_home->trust().pinsProblem().isEmpty());
     QVERIFY(console.contains(QStringLiteral("the pinned identities of the peers cannot be read (")));
 
     TCPClient secure(m_endpoints.messagePort);
-    TCPClient::SecureAttempt attempt;
-    attempt.port = m_endpoints.securePort;
-    attempt.configuration = tls::configuration(*m_second);
-    attempt.acceptPeer = [](const QString &) { return true; };
-    std::optional<bool> connected;
-    secure.connectSecure(QString(), self, attempt, [&](const QString &, const QString &, bool ok) { connected = ok; });
-    QTRY_VERIFY(connected.has_value());
+    QVERIFY(connectSecurely(secure, *m_second, self).has_value());
     QTRY_VERIFY(console.contains(QStringLiteral("identity of 127.0.0.1 not pinned: ")));
     QCOMPARE(m_home->trust().state(self), PeerTrust::State::Unknown);
     QVERIFY(!QFileInfo::exists(m_data->filePath(QString::fromLatin1(PinFile::kFileName))));
@@ -422,14 +378,14 @@ void TestSecureRoutes::theHistorysPinsMoveToTheirOwnFile()
         QVERIFY(db.savePin({kSecurePeer, m_first->fingerprint(), true, {}, false, QStringLiteral("2024-01-01 10:00:00")}));
         db.closeDB();
     }
-    restartHome();
+    startHome();
     QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Verified);
     const QFileInfo pins(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
     QVERIFY(pins.exists());
     QCOMPARE(pins.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFileDevice::Permissions());
     // Kept from then on in the file: a restart reads the same.
-    restartHome();
+    startHome();
     QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
 }
 

@@ -1,5 +1,6 @@
 #include "security/identity.h"
 #include "security/tlssettings.h"
+#include "transport/nameprobe.h"
 #include "transport/tcpclient.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
@@ -82,6 +83,7 @@ private slots:
     void failuresAreToldApart_data();
     void failuresAreToldApart();
     void failedHandshakesPrintBoundedLines();
+    void peerAddressesGoToTrustedAskersOnly();
 
 private:
     TCPClient::SecureAttempt attemptTo(quint16 port, std::function<bool(const QString &)> accept = {}) const;
@@ -262,6 +264,51 @@ void TestSecureChannel::failedHandshakesPrintBoundedLines()
              qPrintable(QStringLiteral("%1 incoming and %2 failed handshake lines for %3 attempts")
                             .arg(incoming).arg(failed).arg(kAttempts)));
     QVERIFY(peer.handshakes.isEmpty());
+}
+
+void TestSecureChannel::peerAddressesGoToTrustedAskersOnly()
+{
+    ignoreConsole();
+    SecureServer peer(*m_server);
+    QVERIFY(peer.listening);
+    const QStringList known{QStringLiteral("10.4.0.2"), QStringLiteral("10.4.1.9")};
+    QString trusted = m_client->fingerprint();
+    QStringList askers;
+    peer.server.setPeerAddressesAnswer([&](const QString &fingerprint) {
+        askers.append(fingerprint);
+        return fingerprint == trusted ? known : QStringList();
+    });
+    const auto ask = [&] {
+        NameProbe probe(kLoopback, attemptTo(peer.server.securePort()), std::chrono::seconds(10),
+                        NameProbe::peerAddressesQuestion());
+        std::optional<NameProbe::Answer> answer;
+        probe.start([&](const NameProbe::Answer &given) { answer = given; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 15000); }();
+        return answer.value_or(NameProbe::Answer{});
+    };
+
+    const NameProbe::Answer answered = ask();
+    QCOMPARE(answered.kind, NameProbe::Answer::Kind::Answered);
+    QCOMPARE(*wire::readPeerAddresses(answered.announcement), known);
+    QCOMPARE(askers, QStringList{m_client->fingerprint()});
+    // A question, not a message.
+    QVERIFY(peer.received.isEmpty());
+
+    trusted.clear();
+    const NameProbe::Answer refused = ask();
+    QCOMPARE(refused.kind, NameProbe::Answer::Kind::Answered);
+    QVERIFY(wire::readPeerAddresses(refused.announcement)->isEmpty());
+
+    // The plain port never answers it: there it is one more object for the routing to judge.
+    QTcpSocket plain;
+    plain.connectToHost(kLoopback, peer.server.serverPort());
+    QVERIFY(plain.waitForConnected(5000));
+    plain.write(wire::peerAddressesRequest());
+    QTRY_COMPARE(peer.received.size(), 1);
+    QCOMPARE(peer.received.front().first, QString::fromUtf8(wire::peerAddressesRequest()));
+    QCOMPARE(askers.size(), 2);
+    QTRY_VERIFY(plain.bytesAvailable() > 0);
+    QVERIFY(!plain.readAll().contains("peerAddresses"));
 }
 
 QTEST_GUILESS_MAIN(TestSecureChannel)

@@ -26,6 +26,63 @@ private slots:
             << wire::textMessage(QStringLiteral("Grüße 你好 🙂"))
             << QByteArray("{\"content\":\"") + QStringLiteral("Grüße 你好 🙂").toUtf8()
                    + QByteArray("\",\"name\":\"\",\"type\":\"1\"}");
+        QTest::newRow("peer addresses request") << wire::peerAddressesRequest()
+                                                << QByteArray("{\"request\":\"peerAddresses\"}");
+        QTest::newRow("peer addresses answer")
+            << wire::peerAddressesAnswer({QStringLiteral("10.0.2.5"), QStringLiteral("10.0.3.7")})
+            << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[\"10.0.2.5\",\"10.0.3.7\"]}");
+        QTest::newRow("peer addresses answer, none") << wire::peerAddressesAnswer({})
+                                                     << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[]}");
+    }
+
+    void peerAddressesRead_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("two") << wire::peerAddressesAnswer({QStringLiteral("10.0.2.5"), QStringLiteral("10.0.3.7")})
+                             << QStringList{QStringLiteral("10.0.2.5"), QStringLiteral("10.0.3.7")} << true;
+        QTest::newRow("repeats left out")
+            << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[\"10.0.2.5\",\"10.0.2.5\"]}")
+            << QStringList{QStringLiteral("10.0.2.5")} << true;
+        QTest::newRow("short form") << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[\"10.3\"]}")
+                                    << QStringList() << false;
+        QTest::newRow("broadcast") << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[\"255.255.255.255\"]}")
+                                   << QStringList() << false;
+        QTest::newRow("multicast") << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[\"239.101.101.101\"]}")
+                                   << QStringList() << false;
+        QTest::newRow("a number") << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":[167772163]}")
+                                  << QStringList() << false;
+        QTest::newRow("not a list") << QByteArray("{\"type\":\"peerAddresses\",\"addresses\":\"10.0.0.1\"}")
+                                    << QStringList() << false;
+        QTest::newRow("other type") << QByteArray("{\"type\":\"1\",\"addresses\":[]}") << QStringList() << false;
+        QByteArray many = "{\"type\":\"peerAddresses\",\"addresses\":[";
+        for (int i = 0; i <= wire::kMaxPeerAddresses; ++i)
+            many += (i ? "," : "") + QStringLiteral("\"10.0.1.%1\"").arg(i + 1).toLatin1();
+        QTest::newRow("too many") << many + "]}" << QStringList() << false;
+    }
+
+    void peerAddressesRead()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, addresses);
+        QFETCH(bool, taken);
+        const ryvo::Result<ryvo::TypedObject> object = ryvo::readTypedObject(QString::fromUtf8(answer));
+        QVERIFY(object);
+        const ryvo::Result<QStringList> read = wire::readPeerAddresses(*object);
+        QCOMPARE(bool(read), taken);
+        if (taken)
+            QCOMPARE(*read, addresses);
+    }
+
+    void peerAddressesAnswerIsBounded()
+    {
+        QStringList many;
+        for (int i = 0; i < 100; ++i)
+            many.append(QStringLiteral("10.0.1.%1").arg(i + 1));
+        const auto object = ryvo::readTypedObject(QString::fromUtf8(wire::peerAddressesAnswer(many)));
+        QVERIFY(object);
+        QCOMPARE(*wire::readPeerAddresses(*object), many.mid(0, wire::kMaxPeerAddresses));
     }
 
     void exactBytes()

@@ -215,7 +215,7 @@ void TestMessageAlerts::badgesCountWhatIsNotOnScreenAndOpeningClears()
     QCOMPARE(badge(address(2)), 1);
     QCOMPARE(m_window->alerts().counts().total(), 3);
     auto *view = list.findChild<QListView *>(QStringLiteral("deviceList"));
-    QCOMPARE(view->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Studio iMac, 2 unread"));
+    QCOMPARE(view->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Studio iMac, Android, 2 unread"));
     // Nothing is notified while the window is active.
     QVERIFY(m_sink->shown.isEmpty());
 

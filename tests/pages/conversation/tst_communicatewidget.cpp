@@ -1371,20 +1371,29 @@ void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
     };
     QCOMPARE(number(list->entries().last()), kCount - 1);
 
-    // Scrolled to the top again and again: each time the page before loads above, the entry
-    // that was at the top stays where it was on screen, the entries run on without a gap, and
-    // the list never holds more than the model's window.
+    // Scrolled to the top again and again: each time the page before loads above, the message
+    // that was at the top stays where it was on screen (its entry may be drawn anew, as when the
+    // peer's name changes meanwhile), the entries run on without a gap, and the list never holds
+    // more than the model's window.
+    const auto entryOf = [&](qint64 rowId) -> MessageEntry * {
+        for (MessageEntry *entry : list->entries()) {
+            if (entry->rowId() == rowId)
+                return entry;
+        }
+        return nullptr;
+    };
     int pages = 0;
     int largest = 0;
     while (!page->reachesStart()) {
         const QList<MessageEntry *> before = list->entries();
-        QPointer<MessageEntry> top = before.first();
-        const int firstBefore = number(top);
+        const qint64 topRow = before.first()->rowId();
+        const int firstBefore = number(before.first());
         list->verticalScrollBar()->setValue(0);
-        const int topOnScreen = top->mapTo(list->viewport(), QPoint(0, 0)).y();
+        const int topOnScreen = before.first()->mapTo(list->viewport(), QPoint(0, 0)).y();
         QTRY_VERIFY(number(list->entries().first()) < firstBefore);
         QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
-        QVERIFY2(top, qPrintable(QStringLiteral("page %1: the entry of message %2 was dropped").arg(pages).arg(firstBefore)));
+        MessageEntry *top = entryOf(topRow);
+        QVERIFY2(top, qPrintable(QStringLiteral("page %1: message %2 is no longer shown").arg(pages).arg(firstBefore)));
         QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
         const QList<MessageEntry *> after = list->entries();
         for (qsizetype i = 1; i < after.size(); ++i)

@@ -1,6 +1,7 @@
 #include "offer/downloadaddress.h"
 #include "pages/conversation/bubbletext.h"
 #include "pages/conversation/messageentry.h"
+#include "pages/conversation/showtime.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
 #include "contrast.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QAccessible>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +51,8 @@ private slots:
     void bubbleMenuDoesNotBlockAndGoesWithItsEntry();
     void fileEntries_data();
     void fileEntries();
+    void readAloud_data();
+    void readAloud();
 
 private:
     // An entry in a list 500 wide, as on a desktop, shown so its layout has run.
@@ -57,6 +61,8 @@ private:
     DeviceInfo m_peer{QStringLiteral("Peer"), QStringLiteral("192.168.1.20"), QStringLiteral("01"), QString()};
     std::unique_ptr<QWidget> m_list;
 };
+
+Q_DECLARE_METATYPE(ryvo::Message)
 
 namespace {
 
@@ -92,6 +98,45 @@ void TestMessageEntry::initTestCase()
     new QVBoxLayout(m_list.get());
     m_list->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+}
+
+void TestMessageEntry::readAloud_data()
+{
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("expected");
+    Message unverified = received(QStringLiteral("1"), QStringLiteral("Hello"));
+    unverified.unverified = true;
+    const QString in = getShowTime(QStringLiteral("2024-3-7 09:05:02"));
+    const QString out = getShowTime(QStringLiteral("2024-3-7 09:05:03"));
+    QTest::newRow("peer's text") << received(QStringLiteral("1"), QStringLiteral("Hello")) << QString()
+                                 << QStringLiteral("Peer, ") + in + QStringLiteral(": Hello");
+    QTest::newRow("peer's text, not verified") << unverified << QString()
+                                               << QStringLiteral("Peer, ") + in + QStringLiteral(": Hello, not verified");
+    QTest::newRow("placeholders in the text stay") << received(QStringLiteral("1"), QStringLiteral("50%1 %2")) << QString()
+                                                   << QStringLiteral("Peer, ") + in + QStringLiteral(": 50%1 %2");
+    QTest::newRow("peer's file") << received(QStringLiteral("2"), QStringLiteral("photo.jpg")) << QString()
+                                 << QStringLiteral("Peer, ") + in + QStringLiteral(": file photo.jpg");
+    QTest::newRow("own text, sent") << sent(QStringLiteral("1"), QStringLiteral("Hi")) << QString()
+                                    << QStringLiteral("You, ") + out + QStringLiteral(": Hi, Sent");
+    QTest::newRow("own text, then delivered") << sent(QStringLiteral("1"), QStringLiteral("Hi")) << QStringLiteral("1")
+                                              << QStringLiteral("You, ") + out + QStringLiteral(": Hi, Delivered");
+    QTest::newRow("own file, not delivered") << sent(QStringLiteral("2"), QStringLiteral("notes.txt")) << QStringLiteral("2")
+                                             << QStringLiteral("You, ") + out + QStringLiteral(": file notes.txt, Not delivered");
+}
+
+// What a screen reader reads for an entry: who, when, what and the mark, kept up to date.
+void TestMessageEntry::readAloud()
+{
+    QFETCH(Message, message);
+    QFETCH(QString, status);
+    QFETCH(QString, expected);
+    MessageEntry *entry = show(message);
+    if (!status.isEmpty())
+        entry->setStatus(status);
+    QCOMPARE(entry->accessibleName(), expected);
+    QCOMPARE(QAccessible::queryAccessibleInterface(entry)->text(QAccessible::Name), expected);
+    delete entry;
 }
 
 MessageEntry *TestMessageEntry::show(const Message &message)

@@ -75,6 +75,8 @@ private slots:
     void previewChangesOneRow();
     void refreshResetsAndTheTableFillsAgain();
     void takesOverATableThatHasPeersAlready();
+    void readAloud_data();
+    void readAloud();
     void highlightAndUnreadFollowTheAddress();
 
 private:
@@ -202,6 +204,32 @@ void TestDeviceListModel::takesOverATableThatHasPeersAlready()
     QCOMPARE(m_model->rowCount(), 0);
 }
 
+void TestDeviceListModel::readAloud_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<bool>("away");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name only") << QString() << 0 << false << QStringLiteral("Ann");
+    QTest::newRow("unknown type") << QStringLiteral("99") << 0 << false << QStringLiteral("Ann");
+    QTest::newRow("type") << QStringLiteral("04") << 0 << false << QStringLiteral("Ann, Windows");
+    QTest::newRow("one unread") << QStringLiteral("03") << 1 << false << QStringLiteral("Ann, iPhone or iPad, 1 unread");
+    QTest::newRow("away") << QStringLiteral("01") << 0 << true << QStringLiteral("Ann, Android, away");
+    QTest::newRow("everything") << QStringLiteral("02") << 5 << true << QStringLiteral("Ann, Mac, 5 unread, away");
+}
+
+// "<name>, <type>, <unread> unread, away", as far as each part applies.
+void TestDeviceListModel::readAloud()
+{
+    QFETCH(QString, type);
+    QFETCH(int, unread);
+    QFETCH(bool, away);
+    QFETCH(QString, expected);
+    DeviceInfo device{QStringLiteral("Ann"), QStringLiteral("10.0.0.1"), type, QString()};
+    device.away = away;
+    QCOMPARE(DeviceListModel::accessibleText(device, unread), expected);
+}
+
 void TestDeviceListModel::highlightAndUnreadFollowTheAddress()
 {
     m_model->setTable(m_table.get());
@@ -219,7 +247,7 @@ void TestDeviceListModel::highlightAndUnreadFollowTheAddress()
     QVERIFY(announce(*m_table, QStringLiteral("Cid"), QStringLiteral("10.0.0.3")));
     QCOMPARE(changed.size(), before);
     QCOMPARE(m_model->index(2, 0).data(DeviceListModel::UnreadRole).toInt(), 4);
-    QCOMPARE(m_model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Cid, 4 unread"));
+    QCOMPARE(m_model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Cid, Mac, 4 unread"));
     m_model->setUnreadCount(QStringLiteral("10.0.0.1"), 2);
     QCOMPARE(changed.last().at(0).toModelIndex().row(), 0);
     QCOMPARE(changed.last().at(1).toModelIndex().row(), 0);

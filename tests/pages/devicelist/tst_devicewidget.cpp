@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QPainter>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -275,6 +276,22 @@ void TestDeviceWidget::desktopHighlightsTheChosenRow()
     clickRow(1);
     QCOMPARE(chosen.size(), 3);
     QVERIFY(m_window->homePage().communicateKey());
+    // A screen reader's action on a row chooses it as a click does, and selects nothing.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&view());
+    QVERIFY(list && list->tableInterface());
+    QAccessibleInterface *cell = list->tableInterface()->cellAt(0, 0);
+    QVERIFY(cell && cell->actionInterface());
+    QVERIFY(cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(chosen.size(), 4);
+    QCOMPARE(page().selectedIP(), ann.address());
+    QVERIFY(view().selectionModel()->selectedIndexes().isEmpty());
+    // The keyboard moving through the rows selects nothing either.
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QCOMPARE(chosen.size(), 4);
+    QVERIFY(view().selectionModel()->selectedIndexes().isEmpty());
 }
 
 void TestDeviceWidget::phoneHighlightsNothingAndOpensTheConversation()

@@ -4,7 +4,10 @@
 #include "pages/window/myhomepage.h"
 #include "pages/window/pagestack.h"
 #include "pages/style/pagestyle.h"
+#include "pages/settings/netcheckpage.h"
+#include "pages/settings/rangeseditor.h"
 #include "pages/settings/settingswidget.h"
+#include "common/preferences.h"
 #include "pagesfixture.h"
 #include "pagestesting.h"
 #include "shell/tools.h"
@@ -15,6 +18,10 @@
 #include <QSysInfo>
 #include <QTest>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace ryvo;
 
@@ -40,6 +47,9 @@ private slots:
     void closingWithoutSubmitStoresNothing();
     void failedSaveSaysSoAndKeepsTheOldName();
     void titleBarOnADarkPalette();
+    void rangesAreAddedAndRemoved();
+    void passingOnIsStoredAsItChanges();
+    void networkCheckOpensFromTheSettings();
 
 private:
     SettingsWidget *openSettings();
@@ -273,6 +283,67 @@ void TestSettingsWidget::titleBarOnADarkPalette()
     m_window->setPalette(QApplication::palette());
     QCOMPARE(title->palette().color(QPalette::WindowText), style::kSettingsBarForeground);
     QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 4), style::kSettingsBarBackground);
+}
+
+void TestSettingsWidget::rangesAreAddedAndRemoved()
+{
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    RangesEditor *ranges = settings->rangesEditor();
+    QVERIFY(ranges);
+    QCOMPARE(ranges->list()->count(), 0);
+    QVERIFY(!ranges->removeButton()->isEnabled());
+
+    QTest::keyClicks(ranges->field(), QStringLiteral("10.9.0.77/24"));
+    QTest::keyClick(ranges->field(), Qt::Key_Return);
+    QCOMPARE(ranges->list()->count(), 1);
+    QCOMPARE(ranges->list()->item(0)->text(), QStringLiteral("10.9.0.0/24"));
+    QVERIFY(ranges->field()->text().isEmpty());
+    QCOMPARE(addressRangeTexts(*Preferences::addressRanges()), QStringList{QStringLiteral("10.9.0.0/24")});
+
+    // Refused with the reason; nothing stored.
+    QTest::keyClicks(ranges->field(), QStringLiteral("10.0.0.0/8"));
+    QTest::mouseClick(settings->findChild<QPushButton *>(QStringLiteral("addRangeButton")), Qt::LeftButton);
+    QVERIFY(ranges->messageLabel()->isVisible());
+    QVERIFY2(ranges->messageLabel()->text().contains(QStringLiteral("larger than a /22")), qPrintable(ranges->messageLabel()->text()));
+    QCOMPARE(ranges->messageLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(ranges->list()->count(), 1);
+
+    ranges->list()->setCurrentRow(0);
+    QVERIFY(ranges->removeButton()->isEnabled());
+    QTest::mouseClick(ranges->removeButton(), Qt::LeftButton);
+    QCOMPARE(ranges->list()->count(), 0);
+    QVERIFY(Preferences::addressRanges()->isEmpty());
+}
+
+void TestSettingsWidget::passingOnIsStoredAsItChanges()
+{
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QVERIFY(settings->passOnBox()->isChecked());
+    settings->passOnBox()->click();
+    QCOMPARE(*Preferences::passOnAddresses(), false);
+    settings->passOnBox()->click();
+    QCOMPARE(*Preferences::passOnAddresses(), true);
+}
+
+void TestSettingsWidget::networkCheckOpensFromTheSettings()
+{
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    QTest::mouseClick(settings->networkCheckButton(), Qt::LeftButton);
+    auto *check = qobject_cast<NetCheckPage *>(m_window->pages().top());
+    QVERIFY(check);
+    QTRY_VERIFY(check->isVisible());
+    const QString report = check->report()->toPlainText();
+    QVERIFY2(report.contains(QStringLiteral("Ports:")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("Service discovery (Avahi): off")));
+    QVERIFY(check->report()->isReadOnly());
+    test::saveRender(*m_window, QStringLiteral("networkcheck"));
+    auto *back = check->findChild<QToolButton *>(QStringLiteral("backButton"));
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(m_window->pages().top(), settings);
 }
 
 QTEST_MAIN(TestSettingsWidget)

@@ -21,9 +21,7 @@
 #include "shell/homestate.h"
 #include "shell/tools.h"
 #include "store/pinfile.h"
-#include "support/freeport.h"
-#include "support/loopbackendpoints.h"
-#include "support/securemessagepeer.h"
+#include "support/securehomefixture.h"
 #include "support/testenvironment.h"
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
@@ -59,8 +57,6 @@ const QString kVerified = QStringLiteral("127.0.0.12"); // speaks it, and its co
 const QString kChanged = QStringLiteral("127.0.0.13");  // answers under another certificate
 const QString kPlain = QStringLiteral("127.0.0.14");    // speaks only the plain wire
 
-using Peer = test::SecureMessagePeer;
-
 QPushButton *dialogButton(QDialog *dialog, const QString &text)
 {
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
@@ -94,7 +90,7 @@ bool near(const QColor &a, const QColor &b)
 // What the window shows of the peers' identities, over the real core: a home state with the
 // secure channel on loopback, and peers that are real message servers, plain and TLS, whose
 // identities are pinned, changed or dropped by restarting them.
-class TestSecurePeer : public QObject
+class TestSecurePeer : public QObject, private test::SecureHomeFixture
 {
     Q_OBJECT
 
@@ -119,24 +115,13 @@ private slots:
     void damagedIdentityNamesTheWayOut();
 
 private:
-    void startPeer(const QString &address, const Identity *identity);
     void listPeer(const QString &address, const QString &name);
-    // Sends `text` to `address` through a conversation of its own; the outcome, once there is one.
-    MessageSender::Result send(const QString &address, const QString &text);
     // `address` pinned and reached securely, its connection then closed.
     void pin(const QString &address);
     std::unique_ptr<CommunicateWidget> openPage(const QString &address, bool dark);
     QDialog *waitForDialog(QWidget &parent, const QString &name);
-    void startHome();
 
     std::unique_ptr<test::TestEnvironment> m_environment;
-    std::unique_ptr<QTemporaryDir> m_data;
-    ListDownloads m_downloads;
-    HomeState::Endpoints m_endpoints;
-    std::unique_ptr<HomeState> m_home;
-    std::map<QString, std::unique_ptr<Peer>> m_peers;
-    std::optional<Identity> m_first;
-    std::optional<Identity> m_second;
 };
 
 void TestSecurePeer::initTestCase()
@@ -144,47 +129,22 @@ void TestSecurePeer::initTestCase()
     m_environment = std::make_unique<test::TestEnvironment>();
     QCoreApplication::setOrganizationName(QStringLiteral("RYVO"));
     QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
-    Result<Identity> first = Identity::generate();
-    Result<Identity> second = Identity::generate();
-    QVERIFY(first && second);
-    m_first = std::move(*first);
-    m_second = std::move(*second);
+    makeIdentities();
 }
 
 void TestSecurePeer::init()
 {
     Tools::setPhoneForTesting(false);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".*")));
-    m_data = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_data->isValid());
-    m_endpoints = ryvo::test::loopbackEndpoints(m_data->path());
-    m_endpoints.securePort = test::freeTcpPort();
-    m_endpoints.peerMessagePort = test::freeTcpPort();
-    m_endpoints.peerSecurePort = test::freeTcpPort();
-    m_endpoints.secureAttemptLimit = std::chrono::milliseconds(500);
+    prepareHome();
     m_endpoints.answerLimit = std::chrono::milliseconds(1500);
-}
-
-void TestSecurePeer::startHome()
-{
-    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
-    m_home->initState();
 }
 
 void TestSecurePeer::cleanup()
 {
-    m_home.reset();
-    m_peers.clear();
-    m_data.reset();
+    closeHome();
     QApplication::setPalette(QPalette());
     Tools::setPhoneForTesting(std::nullopt);
-}
-
-void TestSecurePeer::startPeer(const QString &address, const Identity *identity)
-{
-    m_peers[address].reset();
-    m_peers[address] = std::make_unique<Peer>(address, m_endpoints.peerMessagePort, m_endpoints.peerSecurePort, identity);
-    QVERIFY(m_peers[address]->listening);
 }
 
 void TestSecurePeer::listPeer(const QString &address, const QString &name)
@@ -193,19 +153,6 @@ void TestSecurePeer::listPeer(const QString &address, const QString &name)
         readTypedObject(QStringLiteral(R"({"deviceName":"%1","type":"01","version":"1.0"})").arg(name));
     QVERIFY(announcement);
     QVERIFY(m_home->foundServer(*announcement, address));
-}
-
-MessageSender::Result TestSecurePeer::send(const QString &address, const QString &text)
-{
-    Conversation conversation(*m_home);
-    DeviceInfo peer;
-    peer.ipAddress = address;
-    conversation.open(peer);
-    std::optional<MessageSender::Result> result;
-    conversation.whenConnected(std::chrono::seconds(5), [&] { result = conversation.sendText(text); });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 10'000))
-        return {MessageSender::Outcome::NotConnected, Message(), 0, QStringLiteral("no outcome in time")};
-    return *result;
 }
 
 void TestSecurePeer::pin(const QString &address)

@@ -1,0 +1,3 @@
+#include "sitelink/logging.h"
+
+Q_LOGGING_CATEGORY(lcSiteLink, "ryvo.sitelink")

@@ -1,0 +1,876 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>QGuiApplication</name>
+    <message>
+        <source>QT_LAYOUT_DIRECTION</source>
+        <comment>Translate as RTL for a language written right to left, LTR otherwise</comment>
+        <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>TrustMark</name>
+    <message>
+        <source>Encrypted. Not verified yet: compare the verification code to be sure.</source>
+        <translation>Зашифровано. Ещё не проверено: сравните код проверки, чтобы убедиться.</translation>
+    </message>
+    <message>
+        <source>Encrypted and verified: you compared the verification code.</source>
+        <translation>Зашифровано и проверено: вы сравнили код проверки.</translation>
+    </message>
+    <message>
+        <source>Identity changed: nothing is sent until you trust the new identity.</source>
+        <translation>Удостоверение изменилось: ничего не отправляется, пока вы не доверитесь новому удостоверению.</translation>
+    </message>
+    <message>
+        <source>No longer encrypted: it offers only an unencrypted connection now, and nothing is sent until you allow it.</source>
+        <translation>Больше не зашифровано: устройство теперь предлагает только незашифрованное соединение, и ничего не отправляется, пока вы это не разрешите.</translation>
+    </message>
+    <message>
+        <source>Not encrypted: you allowed an unencrypted connection.</source>
+        <translation>Не зашифровано: вы разрешили незашифрованное соединение.</translation>
+    </message>
+    <message>
+        <source>Encrypted, not verified</source>
+        <translation>Зашифровано, не проверено</translation>
+    </message>
+    <message>
+        <source>Encrypted and verified</source>
+        <translation>Зашифровано и проверено</translation>
+    </message>
+    <message>
+        <source>Identity changed</source>
+        <translation>Удостоверение изменилось</translation>
+    </message>
+    <message>
+        <source>No longer encrypted</source>
+        <translation>Больше не зашифровано</translation>
+    </message>
+    <message>
+        <source>Not encrypted</source>
+        <translation>Не зашифровано</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::AddressDialog</name>
+    <message>
+        <source>Add by address</source>
+        <translation>Добавить по адресу</translation>
+    </message>
+    <message>
+        <source>The IPv4 address of a device that the search does not find, for example on another subnet. It is searched now and whenever %1 searches.</source>
+        <translation>IPv4-адрес устройства, которое поиск не находит, например в другой подсети. Он ищется сейчас и каждый раз, когда %1 выполняет поиск.</translation>
+    </message>
+    <message>
+        <source>IPv4 address</source>
+        <translation>IPv4-адрес</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Added addresses:</source>
+        <translation>Добавленные адреса:</translation>
+    </message>
+    <message>
+        <source>Added addresses</source>
+        <translation>Добавленные адреса</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Забыть</translation>
+    </message>
+    <message>
+        <source>Stop searching the chosen address (Delete)</source>
+        <translation>Перестать искать выбранный адрес (Delete)</translation>
+    </message>
+    <message>
+        <source>Enter an IPv4 address such as %1.</source>
+        <translation>Введите IPv4-адрес, например %1.</translation>
+    </message>
+    <message>
+        <source>Searching %1: the device is listed when it answers.</source>
+        <translation>Поиск %1: устройство появится в списке, когда ответит.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer searched.</source>
+        <translation>%1 больше не ищется.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::AppBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::BubbleText</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::CommunicateWidget</name>
+    <message>
+        <source>Delete all chat history</source>
+        <translation>Удалить всю историю чата</translation>
+    </message>
+    <message>
+        <source>Verify…</source>
+        <translation>Проверить…</translation>
+    </message>
+    <message>
+        <source>Back to the device list (Esc)</source>
+        <translation>Назад к списку устройств (Esc)</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Ещё</translation>
+    </message>
+    <message>
+        <source>The message could not be saved in the history, so it was not sent.</source>
+        <translation>Не удалось сохранить сообщение в истории, поэтому оно не отправлено.</translation>
+    </message>
+    <message>
+        <source>The offer of %1 could not be saved in the history, so it was not sent.</source>
+        <translation>Не удалось сохранить предложение файла %1 в истории, поэтому оно не отправлено.</translation>
+    </message>
+    <message>
+        <source>%1 is not among the files offered from here: choose it again to offer it.</source>
+        <translation>%1 нет среди файлов, предложенных отсюда: выберите его снова, чтобы предложить.</translation>
+    </message>
+    <message>
+        <source>Not sent: %1.</source>
+        <translation>Не отправлено: %1.</translation>
+    </message>
+    <message>
+        <source>Send unencrypted?</source>
+        <translation>Отправить без шифрования?</translation>
+    </message>
+    <message>
+        <source>%1 spoke securely before and now offers only an unencrypted connection, so your message was not sent. Send it unencrypted? Anyone on the network could read it, and it may not be %1 that receives it.</source>
+        <translation>%1 раньше связывался защищённо, а теперь предлагает только незашифрованное соединение, поэтому ваше сообщение не отправлено. Отправить его без шифрования? Любой в сети сможет его прочитать, и получить его может не %1.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t send</source>
+        <translation>Не отправлять</translation>
+    </message>
+    <message>
+        <source>Send unencrypted</source>
+        <translation>Отправить без шифрования</translation>
+    </message>
+    <message>
+        <source>Not encrypted: not reached over the secure channel yet.</source>
+        <translation>Не зашифровано: ещё не было связи по защищённому каналу.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Переподключиться</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Уведомление</translation>
+    </message>
+    <message>
+        <source>Delete all chat history?</source>
+        <translation>Удалить всю историю чата?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Only support single file</source>
+        <translation>Можно только один файл</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>new message read aloud: who: what</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::DBusNotificationSink</name>
+    <message>
+        <source>Open the conversation</source>
+        <translation>Открыть беседу</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::DeliveryTicks</name>
+    <message>
+        <source>Sent</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Delivered</source>
+        <translation>Доставлено</translation>
+    </message>
+    <message>
+        <source>Not delivered</source>
+        <translation>Не доставлено</translation>
+    </message>
+    <message>
+        <source>Activate to send the message again</source>
+        <translation>Активируйте, чтобы отправить сообщение снова</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::DeviceListModel</name>
+    <message>
+        <source>Away</source>
+        <translation>Нет на связи</translation>
+    </message>
+    <message>
+        <source>Away: last heard at %1</source>
+        <translation>Нет на связи: последний раз в %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n непрочитанное</numerusform>
+            <numerusform>%n непрочитанных</numerusform>
+            <numerusform>%n непрочитанных</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>away</source>
+        <translation>нет на связи</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a device row read aloud</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Android</source>
+        <translation>Android</translation>
+    </message>
+    <message>
+        <source>Mac</source>
+        <translation>Mac</translation>
+    </message>
+    <message>
+        <source>iPhone or iPad</source>
+        <translation>iPhone или iPad</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>computer</source>
+        <translation>компьютер</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::DeviceWidget</name>
+    <message>
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>Search the network again (F5)</source>
+        <translation>Снова искать в сети (F5)</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Add by address… (Ctrl+N)</source>
+        <translation>Добавить по адресу… (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>Add by address…</source>
+        <translation>Добавить по адресу…</translation>
+    </message>
+    <message>
+        <source>No device found yet. One on another network can be added by its address.</source>
+        <translation>Устройства пока не найдены. Устройство из другой сети можно добавить по его адресу.</translation>
+    </message>
+    <message>
+        <source>No network connection: other devices cannot be found.</source>
+        <translation>Нет сетевого подключения: другие устройства не могут быть найдены.</translation>
+    </message>
+    <message>
+        <source>The search for devices could not start: its network port is in use.</source>
+        <translation>Не удалось запустить поиск устройств: его сетевой порт занят.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::DownloadPanel</name>
+    <message>
+        <source>Download progress</source>
+        <translation>Ход загрузки</translation>
+    </message>
+    <message>
+        <source>Cancel download</source>
+        <translation>Отменить загрузку</translation>
+    </message>
+    <message>
+        <source>Save to Downloads</source>
+        <translation>Сохранить в «Загрузки»</translation>
+    </message>
+    <message>
+        <source>Save the file into the download folder, with progress and resume</source>
+        <translation>Сохранить файл в папку загрузок, с отображением хода и докачкой</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Показать в папке</translation>
+    </message>
+    <message>
+        <source>Cancel download and delete the partial file</source>
+        <translation>Отменить загрузку и удалить недокачанный файл</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Запуск…</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
+    <message>
+        <source>Interrupted: %1</source>
+        <translation>Прервано: %1</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Saved as %1</source>
+        <translation>Сохранено как %1</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <translation>%1/с</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n s left</source>
+        <translation>
+            <numerusform>осталась %n секунда</numerusform>
+            <numerusform>осталось %n секунды</numerusform>
+            <numerusform>осталось %n секунд</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n min left</source>
+        <translation>
+            <numerusform>осталась %n минута</numerusform>
+            <numerusform>осталось %n минуты</numerusform>
+            <numerusform>осталось %n минут</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 h %2 min left</source>
+        <translation>осталось %1 ч %2 мин</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::IdentityWarning</name>
+    <message>
+        <source>Your message was not sent.</source>
+        <translation>Ваше сообщение не отправлено.</translation>
+    </message>
+    <message>
+        <source>The identity of %1 changed again while this was shown: the code below is new. Compare it with the one %1 shows in its Verify… dialog before you trust it:</source>
+        <translation>Удостоверение %1 снова изменилось, пока это было на экране: код ниже новый. Сравните его с кодом, который %1 показывает в своём окне «Проверить…», прежде чем довериться:</translation>
+    </message>
+    <message>
+        <source>The identity of %1 has changed: nothing is sent to it until you trust the new identity. Before you do, compare this code with the one %1 shows in its Verify… dialog:</source>
+        <translation>Удостоверение %1 изменилось: ничего не будет отправлено, пока вы не доверитесь новому удостоверению. Перед этим сравните этот код с кодом, который %1 показывает в своём окне «Проверить…»:</translation>
+    </message>
+    <message>
+        <source>Trust the new identity</source>
+        <translation>Доверять новому удостоверению</translation>
+    </message>
+    <message>
+        <source>%1 spoke securely before and now offers only an unencrypted connection: nothing is sent to it unless you allow that.</source>
+        <translation>%1 раньше связывался защищённо, а теперь предлагает только незашифрованное соединение: ничего не будет отправлено, если вы это не разрешите.</translation>
+    </message>
+    <message>
+        <source>Allow unencrypted</source>
+        <translation>Разрешить без шифрования</translation>
+    </message>
+    <message>
+        <source>Verification code of the new identity %1</source>
+        <translation>Код проверки нового удостоверения %1</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::InputRow</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Send a file</source>
+        <translation>Отправить файл</translation>
+    </message>
+    <message>
+        <source>Offer a file to %1</source>
+        <translation>Предложить файл %1</translation>
+    </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Отправить (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Сообщение для %1</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageEntry</name>
+    <message>
+        <source>not verified</source>
+        <translation>не проверено</translation>
+    </message>
+    <message>
+        <source>This message did not come over the secure channel from the identity this device knows for its sender: it may not be from them.</source>
+        <translation>Это сообщение пришло не по защищённому каналу от удостоверения, которое это устройство знает для отправителя: возможно, оно не от него.</translation>
+    </message>
+    <message>
+        <source>Send again</source>
+        <translation>Отправить снова</translation>
+    </message>
+    <message numerus="yes">
+        <source>Show all (%n characters)</source>
+        <translation>
+            <numerusform>Показать всё (%n символ)</numerusform>
+            <numerusform>Показать всё (%n символа)</numerusform>
+            <numerusform>Показать всё (%n символов)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Копировать всё</translation>
+    </message>
+    <message>
+        <source>Offered file %1</source>
+        <translation>Предложен файл %1</translation>
+    </message>
+    <message>
+        <source>Download %1</source>
+        <translation>Скачать %1</translation>
+    </message>
+    <message>
+        <source>Fetched by %1 at %2</source>
+        <translation>Получено устройством %1 в %2</translation>
+    </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Копировать текст</translation>
+    </message>
+    <message>
+        <source>Copy file name</source>
+        <translation>Копировать имя файла</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Вы</translation>
+    </message>
+    <message>
+        <source>file %1</source>
+        <translation>файл %1</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>who, when: what</comment>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3, %4</source>
+        <comment>who, when: what, mark</comment>
+        <translation>%1, %2: %3, %4</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageListView</name>
+    <message>
+        <source>Messages</source>
+        <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>Loading earlier messages…</source>
+        <translation>Загрузка более ранних сообщений…</translation>
+    </message>
+    <message>
+        <source>Loading newer messages…</source>
+        <translation>Загрузка более новых сообщений…</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MyHomePage</name>
+    <message>
+        <source>No secure channel</source>
+        <translation>Нет защищённого канала</translation>
+    </message>
+    <message>
+        <source>This device&apos;s identity for the secure channel cannot be used, so messages and files go unencrypted, and peers that spoke securely with it before are not written to.</source>
+        <translation>Удостоверение этого устройства для защищённого канала нельзя использовать, поэтому сообщения и файлы идут без шифрования, а устройствам, которые раньше связывались с ним защищённо, ничего не отправляется.</translation>
+    </message>
+    <message>
+        <source>Peers&apos; identities not checked</source>
+        <translation>Удостоверения устройств не проверяются</translation>
+    </message>
+    <message>
+        <source>The identities pinned for your peers cannot be read, so no peer&apos;s identity is checked in this run: a peer you verified before is not recognised, what it sends securely is marked not verified, and no new identity is pinned.</source>
+        <translation>Сохранённые удостоверения ваших устройств не удаётся прочитать, поэтому в этом сеансе ни одно удостоверение не проверяется: ранее проверенное устройство не будет узнано, то, что оно отправляет защищённо, помечается как непроверенное, и новые удостоверения не сохраняются.</translation>
+    </message>
+    <message>
+        <source>%1 on social media</source>
+        <translation>%1 в социальных сетях</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>More options</source>
+        <translation>Другие действия</translation>
+    </message>
+    <message>
+        <source>A messenger for the local network.</source>
+        <translation>Мессенджер для локальной сети.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::NetCheckPage</name>
+    <message>
+        <source>Network check</source>
+        <translation>Проверка сети</translation>
+    </message>
+    <message>
+        <source>Back to the settings (Esc)</source>
+        <translation>Назад к настройкам (Esc)</translation>
+    </message>
+    <message>
+        <source>Network check report</source>
+        <translation>Отчёт о проверке сети</translation>
+    </message>
+    <message>
+        <source>Check again</source>
+        <translation>Проверить снова</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::PageStack</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::ProgressIndicator</name>
+    <message>
+        <source>Searching for devices</source>
+        <translation>Поиск устройств</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::RangesEditor</name>
+    <message>
+        <source>Other subnets to search:</source>
+        <translation>Другие подсети для поиска:</translation>
+    </message>
+    <message>
+        <source>Address ranges searched</source>
+        <translation>Диапазоны адресов для поиска</translation>
+    </message>
+    <message>
+        <source>Address range to add</source>
+        <translation>Добавляемый диапазон адресов</translation>
+    </message>
+    <message>
+        <source>A subnet as address/prefix, at most a /22; its devices are searched by unicast</source>
+        <translation>Подсеть в виде адрес/префикс, не больше /22; её устройства ищутся по unicast</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Stop searching the selected range</source>
+        <translation>Больше не искать в выбранном диапазоне</translation>
+    </message>
+    <message>
+        <source>The ranges could not be read: %1</source>
+        <translation>Не удалось прочитать диапазоны: %1</translation>
+    </message>
+    <message>
+        <source>The range was not added: %1</source>
+        <translation>Диапазон не добавлен: %1</translation>
+    </message>
+    <message>
+        <source>The range was not removed: %1</source>
+        <translation>Диапазон не удалён: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::SearchPanel</name>
+    <message>
+        <source>Search messages</source>
+        <translation>Поиск по сообщениям</translation>
+    </message>
+    <message>
+        <source>Preparing the history for search: %1 %</source>
+        <translation>Подготовка истории к поиску: %1 %</translation>
+    </message>
+    <message>
+        <source>The history cannot be searched: %1</source>
+        <translation>Поиск по истории невозможен: %1</translation>
+    </message>
+    <message>
+        <source>No message holds these words.</source>
+        <translation>Ни одно сообщение не содержит этих слов.</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>не проверено</translation>
+    </message>
+    <message>
+        <source>This message did not come over the secure channel from the identity this device knows for its sender: it may not be from them.</source>
+        <translation>Это сообщение пришло не по защищённому каналу от удостоверения, которое это устройство знает для отправителя: возможно, оно не от него.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::SettingsWidget</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Back to the device list (Esc)</source>
+        <translation>Назад к списку устройств (Esc)</translation>
+    </message>
+    <message>
+        <source>Device name:     </source>
+        <translation>Имя устройства:     </translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>The name other devices see; press Enter to save it</source>
+        <translation>Имя, которое видят другие устройства; нажмите Enter, чтобы сохранить</translation>
+    </message>
+    <message>
+        <source>Show desktop notifications for new messages</source>
+        <translation>Показывать уведомления о новых сообщениях на рабочем столе</translation>
+    </message>
+    <message>
+        <source>Shown while the window is in the background</source>
+        <translation>Показываются, когда окно в фоне</translation>
+    </message>
+    <message>
+        <source>The name was not saved: %1. Other devices keep seeing the previous name.</source>
+        <translation>Имя не сохранено: %1. Другие устройства по-прежнему видят прежнее имя.</translation>
+    </message>
+    <message>
+        <source>Share addresses with trusted devices</source>
+        <translation>Сообщать адреса доверенным устройствам</translation>
+    </message>
+    <message>
+        <source>Lets devices on other subnets find each other through the devices both trust</source>
+        <translation>Устройства из других подсетей находят друг друга через устройства, которым доверяют оба</translation>
+    </message>
+    <message>
+        <source>Network check…</source>
+        <translation>Проверка сети…</translation>
+    </message>
+    <message>
+        <source>What this device sees of the network, and why other devices may not appear</source>
+        <translation>Что это устройство видит в сети и почему другие устройства могут не появляться</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::TrayIcon</name>
+    <message>
+        <source>Show %1</source>
+        <translation>Показать %1</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n unread message(s)</source>
+        <translation>
+            <numerusform>%1: %n непрочитанное сообщение</numerusform>
+            <numerusform>%1: %n непрочитанных сообщения</numerusform>
+            <numerusform>%1: %n непрочитанных сообщений</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::VerifyDialog</name>
+    <message>
+        <source>Start the program once with --new-identity to make a new identity (the old file is kept as identity.pem.old).</source>
+        <translation>Запустите программу один раз с --new-identity, чтобы создать новое удостоверение (старый файл сохранится как identity.pem.old).</translation>
+    </message>
+    <message>
+        <source>Verify %1</source>
+        <translation>Проверить %1</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation>Код проверки</translation>
+    </message>
+    <message>
+        <source>Fingerprint of this device</source>
+        <translation>Отпечаток этого устройства</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>%1 has not been reached over the secure channel yet, so there is no code to compare. Once a message has gone to it encrypted, its code shows here.</source>
+        <translation>Связи с %1 по защищённому каналу ещё не было, поэтому сравнивать нечего. Как только ему уйдёт зашифрованное сообщение, здесь появится его код.</translation>
+    </message>
+    <message>
+        <source>Messages with %1 are encrypted. You have not verified its identity yet.</source>
+        <translation>Сообщения с %1 зашифрованы. Вы ещё не проверили его удостоверение.</translation>
+    </message>
+    <message>
+        <source>Verified: you compared this code with %1.</source>
+        <translation>Проверено: вы сравнили этот код с %1.</translation>
+    </message>
+    <message>
+        <source>The identity of %1 has changed. This is the code of its new identity: compare it before you choose &quot;Trust the new identity&quot; in the conversation.</source>
+        <translation>Удостоверение %1 изменилось. Это код его нового удостоверения: сравните его, прежде чем выбрать «Доверять новому удостоверению» в беседе.</translation>
+    </message>
+    <message>
+        <source>%1 spoke securely before and now offers only an unencrypted connection. This is the code of the identity it had.</source>
+        <translation>%1 раньше связывался защищённо, а теперь предлагает только незашифрованное соединение. Это код удостоверения, которое у него было.</translation>
+    </message>
+    <message>
+        <source>You allowed an unencrypted connection with %1. This is the code of the identity it had when it last spoke securely.</source>
+        <translation>Вы разрешили незашифрованное соединение с %1. Это код удостоверения, которое у него было, когда он последний раз связывался защищённо.</translation>
+    </message>
+    <message>
+        <source>This device has no identity for the secure channel, so there is no code to compare.</source>
+        <translation>У этого устройства нет удостоверения для защищённого канала, поэтому сравнивать нечего.</translation>
+    </message>
+    <message>
+        <source>Verification code %1</source>
+        <translation>Код проверки %1</translation>
+    </message>
+    <message>
+        <source>Compare this code with the one %1 shows in its own Verify… dialog, in person or on a call where you know the voice. If both show the same digits, your messages go between your two devices and nobody in between. Do not compare it in a message sent through RYVO itself.</source>
+        <translation>Сравните этот код с тем, который %1 показывает в своём окне «Проверить…», — лично или по телефону, когда вы узнаёте голос. Если на обоих одни и те же цифры, ваши сообщения идут между вашими двумя устройствами без посредников. Не сравнивайте его в сообщении, отправленном через сам RYVO.</translation>
+    </message>
+    <message>
+        <source>Fingerprint of the new identity of %1</source>
+        <translation>Отпечаток нового удостоверения %1</translation>
+    </message>
+    <message>
+        <source>Fingerprint of %1</source>
+        <translation>Отпечаток %1</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Mark as not verified</source>
+        <translation>Отметить как непроверенное</translation>
+    </message>
+    <message>
+        <source>Mark as verified</source>
+        <translation>Отметить как проверенное</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::WelcomeView</name>
+    <message>
+        <source>Welcome to %1</source>
+        <translation>Добро пожаловать в %1</translation>
+    </message>
+    <message>
+        <source>%1 allows Mac, Windows, Linux, Android/iPhone to communicate with each other, send messages or files. To use this application:
+
+1, Please download applications from %2.
+2, Install them on computer or phone.
+3, Run the app and it will discover all supported devices.
+4, Tap a device to connect and you can send text or files to that device.
+5, App supports drag and drop of a file to send it to other devices.
+
+Notes:
+1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
+2), Drag and drop functionality supports only one file at once.
+
+Any question please contact us: %3.</source>
+        <translation>%1 позволяет Mac, Windows, Linux, Android/iPhone общаться друг с другом, отправлять сообщения и файлы. Как пользоваться приложением:
+
+1. Скачайте приложения с %2.
+2. Установите их на компьютер или телефон.
+3. Запустите приложение, и оно найдёт все поддерживаемые устройства.
+4. Коснитесь устройства, чтобы подключиться, и вы сможете отправлять ему текст или файлы.
+5. Приложение поддерживает перетаскивание файла, чтобы отправить его на другие устройства.
+
+Примечания:
+1) Поиск устройств работает через групповую рассылку IGMP; убедитесь, что брандмауэр разрешает это приложение.
+2) Перетаскивать можно только один файл за раз.
+
+Вопросы присылайте нам: %3.</translation>
+    </message>
+</context>
+</TS>
