@@ -225,16 +225,23 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
 
     m_list->setFixedSize(style::kTalkBlockWidth, style::kTalkListHeight);
     m_identityWarning->setFixedWidth(style::kTalkBlockWidth);
-    // The warning takes its room from the list, so the input row stays where it is.
-    connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this](bool shown) {
-        const int height = m_identityWarning->heightFor(style::kTalkBlockWidth);
+    // The warning and a field grown over several lines take their room from the list, so the
+    // page keeps its height.
+    const auto fitList = [this] {
+        const int warning = m_warningShown ? m_identityWarning->heightFor(style::kTalkBlockWidth) : 0;
         // A list showing its newest messages goes on showing them in its new height.
         const bool atEnd = m_list->isAtEnd();
-        m_identityWarning->setFixedHeight(height);
-        m_list->setFixedHeight(style::kTalkListHeight - (shown ? height : 0));
+        m_identityWarning->setFixedHeight(m_identityWarning->heightFor(style::kTalkBlockWidth));
+        const int grown = std::max(0, m_input->height() - style::kInputRowHeight);
+        m_list->setFixedHeight(style::kTalkListHeight - warning - grown);
         if (atEnd)
             QTimer::singleShot(0, m_list, &MessageListView::jumpToEnd);
+    };
+    connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this, fitList](bool shown) {
+        m_warningShown = shown;
+        fitList();
     });
+    connect(m_input, &InputRow::heightChanged, this, fitList);
     column->addWidget(header);
     column->addWidget(line(talk, style::kTalkUpperLineWidth));
     column->addWidget(m_identityWarning);

@@ -179,6 +179,7 @@ private:
     QMenu *m_headerMenu = nullptr;
     QAction *m_trustState = nullptr; // the menu's first line: what the peer's identity is
     IdentityWarning *m_identityWarning = nullptr;
+    bool m_warningShown = false;
     AppBar *m_topBar = nullptr;
     MessageListView *m_list = nullptr;
     Announcer *m_announcer = nullptr;

@@ -102,8 +102,12 @@ void InputRow::submit()
 
 void InputRow::fitHeight()
 {
-    setFixedHeight(std::max(style::kInputRowHeight,
-                            m_field->height() + style::kInputRowHeight - style::kInputFieldHeight));
+    const int height = std::max(style::kInputRowHeight,
+                                m_field->height() + style::kInputRowHeight - style::kInputFieldHeight);
+    if (height == this->height() && minimumHeight() == height)
+        return;
+    setFixedHeight(height);
+    emit heightChanged(height);
 }
 
 QString InputRow::pastedImagesFolder()

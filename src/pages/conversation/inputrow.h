@@ -50,6 +50,8 @@ signals:
     // The field was submitted with a text that is not empty (it is not trimmed).
     void textSubmitted(const QString &text);
     void fileChosen(const QString &path);
+    // The row grew or shrank with its field.
+    void heightChanged(int height);
 
 private:
     void chooseFile();

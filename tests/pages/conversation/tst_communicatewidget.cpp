@@ -151,6 +151,8 @@ private slots:
     void keyboardReachesTheEntries();
     void fetchedOfferSaysWhoAndWhen();
     void scrollsFromTheNewestToTheOldestOfTwentyThousand();
+    void composerWritesSeveralLines();
+    void pastedImageIsOfferedAsAPngFile();
 
 private:
     bool startPeer(const MessageServerLimits &limits = {});
@@ -1407,6 +1409,112 @@ void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
     QVERIFY2(largest <= ConversationModel::kWindowRows, qPrintable(QString::number(largest)));
     QVERIFY(!page->reachesEnd());
     QCOMPARE(page->messages().size(), list->entries().size());
+}
+
+void TestCommunicateWidget::composerWritesSeveralLines()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    ComposerField *field = page->inputRow()->field();
+    QToolButton *send = page->inputRow()->sendButton();
+    QCOMPARE(field->placeholderText(), QStringLiteral("Message Peer"));
+    QVERIFY(!send->toolTip().isEmpty());
+    QCOMPARE(send->accessibleName(), QStringLiteral("Send"));
+    QVERIFY(!send->isEnabled());
+    const int oneLine = field->height();
+
+    // Shift+Enter breaks the line and sends nothing; the field grows with it.
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("line one"));
+    QVERIFY(send->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(field, QStringLiteral("line two"));
+    QCOMPARE(field->text(), QStringLiteral("line one\nline two"));
+    QVERIFY(page->messages().isEmpty());
+    for (int line = 3; line <= 5; ++line) {
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("line %1").arg(line));
+    }
+    QTRY_VERIFY(field->height() > oneLine);
+    const int fiveLines = field->height();
+    // Up to six lines; beyond them it scrolls, and the input row keeps the field whole.
+    for (int line = 6; line <= 12; ++line) {
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("line %1").arg(line));
+    }
+    QTRY_COMPARE(field->height(), field->heightForLines(ComposerField::kMaxLines));
+    QVERIFY(field->height() > fiveLines);
+    QVERIFY(field->verticalScrollBar()->maximum() > 0);
+    QVERIFY(page->inputRow()->height() >= field->height());
+    // The room comes from the list above it.
+    QCOMPARE(page->messageList()->height(),
+             style::kTalkListHeight - (page->inputRow()->height() - style::kInputRowHeight));
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-composer-lines")));
+
+    // Enter sends the whole text, lines and all; the field is emptied and shrinks again.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived.first().toUtf8()).object();
+    QString expected = QStringLiteral("line one\nline two");
+    for (int line = 3; line <= 12; ++line)
+        expected += QStringLiteral("\nline %1").arg(line);
+    QCOMPARE(wire.value(QStringLiteral("content")).toString(), expected);
+    QTRY_COMPARE(page->messages().size(), 1);
+    QCOMPARE(page->messages().last().content, expected);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(!send->isEnabled());
+    QTRY_COMPARE(field->height(), oneLine);
+    QCOMPARE(page->messageList()->height(), style::kTalkListHeight);
+
+    // The button sends as Enter does.
+    QTest::keyClicks(field, QStringLiteral("by the button"));
+    QVERIFY(send->isEnabled());
+    send->click();
+    QTRY_COMPARE(m_peerReceived.size(), 2);
+    QTRY_COMPARE(page->messages().size(), 2);
+    QCOMPARE(page->messages().last().content, QStringLiteral("by the button"));
+    QCOMPARE(field->text(), QString());
+}
+
+void TestCommunicateWidget::pastedImageIsOfferedAsAPngFile()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(0x12, 0x80, 0xC0));
+    auto *mime = new QMimeData;
+    mime->setImageData(image);
+    QApplication::clipboard()->setMimeData(mime);
+    ComposerField *field = page->inputRow()->field();
+    field->setFocus();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    field->paste();
+
+    QTRY_COMPARE(m_downloads->entries().size(), 1);
+    const QString path = m_downloads->entries().first().path;
+    const QFileInfo file(path);
+    QCOMPARE(file.suffix(), QStringLiteral("png"));
+    QCOMPARE(file.absolutePath(), QFileInfo(InputRow::pastedImagesFolder()).absoluteFilePath());
+    // Named with the time it was pasted.
+    const QDateTime named = QDateTime::fromString(file.completeBaseName().mid(6, 15), QStringLiteral("yyyyMMdd-HHmmss"));
+    QVERIFY2(named.isValid() && named >= before.addSecs(-1) && named <= QDateTime::currentDateTime(), qPrintable(file.fileName()));
+    QImage saved;
+    QVERIFY(saved.load(path, "PNG"));
+    QCOMPARE(saved.size(), image.size());
+    QCOMPARE(saved.pixelColor(5, 5), QColor(0x12, 0x80, 0xC0));
+    QTRY_COMPARE(page->messages().size(), 1);
+    QCOMPARE(page->messages().last().type, QStringLiteral("2"));
+    QCOMPARE(page->messages().last().content, file.fileName());
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    // Nothing of it was typed into the field.
+    QCOMPARE(field->text(), QString());
+    // Two in the same second keep apart.
+    const QString again = InputRow::savePastedImage(image, named);
+    QVERIFY(!again.isEmpty() && again != path);
+    QFile::remove(path);
+    QFile::remove(again);
 }
 
 QTEST_MAIN(TestCommunicateWidget)
