@@ -2,6 +2,8 @@
 #include "app/stdio.h"
 #include "app/windowmodule.h"
 #include "common/console.h"
+#include "common/preferences.h"
+#include "common/singlecopy.h"
 #include "download/downloader.h"
 #include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
@@ -11,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -84,6 +87,37 @@ void addOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("new-identity"),
                       QStringLiteral("Make a new identity for the secure channel, keeping the old one as identity.pem.old. "
                                      "Every peer that knew this device will warn that its identity changed.")});
+    parser.addOption({QStringLiteral("hidden"),
+                      QStringLiteral("Start in the tray without showing the window (as at login).")});
+    parser.addOption({QStringLiteral("offer"),
+                      QStringLiteral("Offer the files named on the command line to a peer, chosen in the running copy's window.")});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The files to offer, with --offer."),
+                                 QStringLiteral("[files...]"));
+}
+
+// The desktop copy already running for this data folder, if any, takes the request of this start:
+// true when it did, and this start has nothing more to do.
+bool handedToRunningCopy(const QString &socketPath, const QStringList &offered)
+{
+    ryvo::SingleCopy::Request request;
+    request.offeredFiles = offered;
+    return ryvo::SingleCopy::handOver(socketPath, request);
+}
+
+// The absolute paths of the files named on the command line; nothing (after a line on standard
+// error) when one is not a readable file.
+std::optional<QStringList> offeredFiles(const QStringList &arguments)
+{
+    QStringList paths;
+    for (const QString &argument : arguments) {
+        const QFileInfo file(argument);
+        if (!file.isFile() || !file.isReadable()) {
+            std::fprintf(stderr, "ryvo: cannot offer %s: not a readable file\n", qPrintable(argument));
+            return std::nullopt;
+        }
+        paths.append(file.absoluteFilePath());
+    }
+    return paths;
 }
 
 int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader)
@@ -122,6 +156,19 @@ void raiseDescriptorLimit()
                      static_cast<unsigned long long>(soft), std::strerror(errno));
     }
 #endif
+}
+
+// The folder chosen in the settings, else the user's download folder.
+QString chosenDownloadFolder()
+{
+    const auto chosen = ryvo::Preferences::downloadFolder();
+    if (!chosen) {
+        ryvo::console(QStringLiteral("the download folder setting could not be read: ") + chosen.error());
+        return ryvo::Downloader::defaultFolder();
+    }
+    if (!chosen->has_value() || (*chosen)->isEmpty())
+        return ryvo::Downloader::defaultFolder();
+    return **chosen;
 }
 
 } // namespace
@@ -188,6 +235,38 @@ int main(int argc, char *argv[])
                       + ryvo::Identity::filePath(folder));
     }
 
+    // One desktop copy per person and data folder: a second start hands its request to the first
+    // and ends. A headless copy is driven by its own standard input and takes no part.
+    QStringList offered;
+    if (parser.isSet(QStringLiteral("offer"))) {
+        const std::optional<QStringList> files = offeredFiles(parser.positionalArguments());
+        if (!files)
+            return 1;
+        if (files->isEmpty()) {
+            std::fputs("ryvo: --offer needs the files to offer\n", stderr);
+            return 1;
+        }
+        offered = *files;
+    }
+    std::unique_ptr<ryvo::SingleCopy> singleCopy;
+    if (!headless) {
+        const QString socketPath
+            = ryvo::SingleCopy::socketPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        if (handedToRunningCopy(socketPath, offered)) {
+            ryvo::console(offered.isEmpty() ? QStringLiteral("already running: its window is shown")
+                                            : QStringLiteral("already running: the files are offered there"));
+            return 0;
+        }
+        singleCopy = std::make_unique<ryvo::SingleCopy>();
+        if (const ryvo::Result<void> claimed = singleCopy->claim(socketPath); !claimed) {
+            // Rather a second copy than none: it runs, and says why it could not be the only one.
+            ryvo::console(QStringLiteral("cannot claim the single-copy socket: ") + claimed.error());
+        }
+    } else if (!offered.isEmpty()) {
+        std::fputs("ryvo: --offer needs the window; the headless mode offers files with its send command\n", stderr);
+        return 1;
+    }
+
     // Started before anything else and never stopped: it ends with the program.
     ryvo::ListDownloads downloads;
     ryvo::FileOfferServer offerServer(downloads);
@@ -198,7 +277,7 @@ int main(int argc, char *argv[])
     QObject::connect(&offerServer, &ryvo::FileOfferServer::fileServed, &home, [&home](const QString &name, const QHostAddress &requester) { home.offers().fileServed(name, requester); });
     // Files fetched from peers, for either front; a peer heard again resumes what broke off.
     home.offers().serveFilesSecurely(offerServer);
-    ryvo::Downloader downloader(ryvo::Downloader::defaultFolder());
+    ryvo::Downloader downloader(chosenDownloadFolder());
     ryvo::SecureFetch secureFetch;
     home.offers().fillSecureFetch(secureFetch);
     downloader.setSecureFetch(std::move(secureFetch));
@@ -206,6 +285,7 @@ int main(int argc, char *argv[])
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
     if (headless)
         return runHeadless(*app, home, downloader);
-    ryvo::DesktopServices services{home, texts, downloader};
+    ryvo::DesktopServices services{home, texts, downloader, singleCopy.get(), parser.isSet(QStringLiteral("hidden")),
+                                   offered};
     return window->runWindow(*app, services);
 }

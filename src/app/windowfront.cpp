@@ -2,11 +2,21 @@
 
 #include "app/desktopidentity.h"
 #include "app/stdio.h"
+#include "common/console.h"
+#include "common/singlecopy.h"
+#include "l10n/l10n.h"
+#include "pages/alerts/dbusnotificationsink.h"
+#include "pages/alerts/messagealerts.h"
 #include "pages/translations/uitranslations.h"
 #include "pages/window/mainwindow.h"
 #include "shell/homestate.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QList>
 
 #include <cstdio>
@@ -47,6 +57,19 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext &context, const 
     std::_Exit(1);
 }
 
+// Whether the session bus has a notification service now, or starts one when asked.
+bool notificationServiceRuns()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QString service = QLatin1String(ryvo::DBusNotificationSink::kService);
+    if (bus.interface()->isServiceRegistered(service))
+        return true;
+    const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(service);
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT QCoreApplication *ryvoCreateApplication(int &argc, char **argv)
@@ -71,10 +94,23 @@ extern "C" Q_DECL_EXPORT int ryvoRunWindow(QCoreApplication &app, ryvo::DesktopS
     ryvo::applyDesktopIdentity(guiApp);
     const ryvo::UiTranslations translations(QLocale::system());
     ryvo::MainWindow window(services.home, services.texts, &services.downloader);
+    ryvo::console(window.alerts().chooseNotificationSink(
+        std::make_unique<ryvo::DBusNotificationSink>(services.texts.appName()), notificationServiceRuns()));
     ryvo::TerminationWatcher termination;
-    QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &QWidget::close);
+    QObject::connect(&termination, &ryvo::TerminationWatcher::terminationRequested, &window, &ryvo::MainWindow::quit);
     QObject::connect(&window, &ryvo::MainWindow::pageClosed, &app, &QCoreApplication::quit);
-    window.show();
+    if (services.singleCopy) {
+        QObject::connect(services.singleCopy, &ryvo::SingleCopy::showRequested, &window,
+                         [&window] { window.alerts().raiseWindow(); });
+        QObject::connect(services.singleCopy, &ryvo::SingleCopy::filesOffered, &window, &ryvo::MainWindow::offerFiles);
+    }
+    // Hidden only where the tray can bring the window back.
+    if (services.hidden && window.alerts().trayIcon())
+        ryvo::console(QStringLiteral("started hidden in the tray"));
+    else
+        window.show();
     services.home.initState();
+    if (!services.offered.isEmpty())
+        QTimer::singleShot(0, &window, [&window, files = services.offered] { window.offerFiles(files); });
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QCoreApplication;
 
 namespace ryvo {
@@ -7,6 +9,7 @@ namespace ryvo {
 class Downloader;
 class HomeState;
 class S;
+class SingleCopy;
 
 // The services the window is shown over; main owns all of them and outlives the window.
 struct DesktopServices
@@ -14,6 +17,12 @@ struct DesktopServices
     HomeState &home;
     const S &texts;
     Downloader &downloader;
+    // The socket a later start reaches this copy through; null when it could not be claimed.
+    SingleCopy *singleCopy = nullptr;
+    // Started with --hidden: the window stays in the tray (where there is one) until asked for.
+    bool hidden = false;
+    // Started with --offer and no copy running: the files to offer once the window is up.
+    QStringList offered;
 };
 
 } // namespace ryvo

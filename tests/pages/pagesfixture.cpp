@@ -48,10 +48,16 @@ PagesEnvironment::PagesEnvironment()
     QCoreApplication::setApplicationName(QStringLiteral("ryvo"));
 }
 
-PagesFixture::PagesFixture()
+PagesFixture::PagesFixture(Start start)
 {
     QSettings settings;
-    settings.remove(QLatin1String(Preferences::kDeviceNameKey));
+    // Each fixture is a first start: nothing kept from the window of another test.
+    for (const char *key : {Preferences::kDeviceNameKey, Preferences::kUnreadKey, Preferences::kTrayHintedKey,
+                            Preferences::kKeepInTrayKey, Preferences::kNotificationTextKey,
+                            Preferences::kDownloadFolderKey}) {
+        if (start == FirstStart)
+            settings.remove(QLatin1String(key));
+    }
     settings.sync();
 
     m_endpoints.messagePort = freeTcpPort();

@@ -52,7 +52,10 @@ private:
 class PagesFixture
 {
 public:
-    PagesFixture();
+    // A fixture starts as a first start, without the preferences another window kept, unless
+    // it stands for a restart.
+    enum Start { FirstStart, KeepPreferences };
+    explicit PagesFixture(Start start = FirstStart);
     ~PagesFixture();
 
     HomeState &home() { return *m_home; }

@@ -59,7 +59,92 @@ Result<std::optional<QString>> storedText(const char *key)
     return value.toString();
 }
 
+// The boolean stored under `key`; `absent` when none is.
+Result<bool> storedFlag(const char *key, bool absent)
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    return settings.value(QLatin1String(key), absent).toBool();
+}
+
+Result<void> storeFlag(const char *key, bool value)
+{
+    return store([key, value](QSettings &settings) { settings.setValue(QLatin1String(key), value); });
+}
+
 } // namespace
+
+Result<bool> Preferences::notificationTextShown()
+{
+    return storedFlag(kNotificationTextKey, true);
+}
+
+Result<void> Preferences::setNotificationTextShown(bool shown)
+{
+    return storeFlag(kNotificationTextKey, shown);
+}
+
+Result<bool> Preferences::keepInTray()
+{
+    return storedFlag(kKeepInTrayKey, true);
+}
+
+Result<void> Preferences::setKeepInTray(bool keep)
+{
+    return storeFlag(kKeepInTrayKey, keep);
+}
+
+Result<bool> Preferences::trayHinted()
+{
+    return storedFlag(kTrayHintedKey, false);
+}
+
+Result<void> Preferences::setTrayHinted()
+{
+    return storeFlag(kTrayHintedKey, true);
+}
+
+Result<std::optional<QString>> Preferences::downloadFolder()
+{
+    return storedText(kDownloadFolderKey);
+}
+
+Result<void> Preferences::setDownloadFolder(const QString &folder)
+{
+    return store([&folder](QSettings &settings) { settings.setValue(QLatin1String(kDownloadFolderKey), folder); });
+}
+
+Result<QHash<QString, int>> Preferences::unreadCounts()
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    QHash<QString, int> counts;
+    const QVariantMap stored = settings.value(QLatin1String(kUnreadKey)).toMap();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        bool ok = false;
+        const int count = it.value().toInt(&ok);
+        if (ok && count > 0 && isDottedIPv4(it.key()))
+            counts.insert(it.key(), count);
+    }
+    return counts;
+}
+
+Result<void> Preferences::setUnreadCounts(const QHash<QString, int> &counts)
+{
+    QVariantMap stored;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > 0)
+            stored.insert(it.key(), it.value());
+    }
+    return store([&stored](QSettings &settings) {
+        if (stored.isEmpty())
+            settings.remove(QLatin1String(kUnreadKey));
+        else
+            settings.setValue(QLatin1String(kUnreadKey), stored);
+    });
+}
 
 Result<std::optional<QString>> Preferences::deviceName()
 {

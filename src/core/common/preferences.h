@@ -3,6 +3,7 @@
 #include "common/addressrange.h"
 #include "common/result.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,32 @@ public:
     static Result<std::optional<QString>> offerFolder();
     static Result<void> setOfferFolder(const QString &folder);
 
+    // Whether a notification shows the message's text, under "notificationtext" (on when absent);
+    // off, it names only the sender.
+    static constexpr const char *kNotificationTextKey = "notificationtext";
+    static Result<bool> notificationTextShown();
+    static Result<void> setNotificationTextShown(bool shown);
+
+    // Whether closing the window leaves the program running in the tray, under "keepintray" (on
+    // when absent; it matters only where the desktop has a tray).
+    static constexpr const char *kKeepInTrayKey = "keepintray";
+    static Result<bool> keepInTray();
+    static Result<void> setKeepInTray(bool keep);
+    // Whether the person was told once that the window went to the tray, under "trayhinted".
+    static constexpr const char *kTrayHintedKey = "trayhinted";
+    static Result<bool> trayHinted();
+    static Result<void> setTrayHinted();
+
+    // The folder downloads are saved in, under "downloadfolder"; nothing when none was chosen.
+    static constexpr const char *kDownloadFolderKey = "downloadfolder";
+    static Result<std::optional<QString>> downloadFolder();
+    static Result<void> setDownloadFolder(const QString &folder);
+
+    // The unread counts of the window, by peer address, under "unread": kept across a restart.
+    // Entries that are not dotted IPv4 addresses with a positive count are left out.
+    static constexpr const char *kUnreadKey = "unread";
+    static Result<QHash<QString, int>> unreadCounts();
+    static Result<void> setUnreadCounts(const QHash<QString, int> &counts);
     // The other subnets searched by unicast, under "addressranges", in the order added. Entries
     // that are not ranges, repeat or overlap one kept, or come past AddressRange::kMaxRanges (a
     // hand-edited file) are left out with a console line each. Fails when the store cannot be read.

@@ -33,6 +33,8 @@ public:
     static QString defaultFolder();
 
     QString folder() const { return m_folder; }
+    // Where the next downloads go (the settings' choice); those under way stay where they are.
+    void setFolder(const QString &folder) { m_folder = folder; }
     quint16 peerPort() const { return m_peerPort; }
     void setStallTimeout(std::chrono::milliseconds timeout) { m_stallTimeout = timeout; }
     // How files of peers whose identity is pinned are fetched: over the secure channel only. Without

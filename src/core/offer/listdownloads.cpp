@@ -24,10 +24,18 @@ void ListDownloads::append(const QString &path, const QString &peerAddress, qint
 {
     OfferedFile entry{path, peerAddress, QFileInfo(path).canonicalFilePath(), std::nullopt, messageId};
     struct stat info {};
-    if (!entry.resolvedPath.isEmpty() && ::stat(QFile::encodeName(entry.resolvedPath).constData(), &info) == 0)
+    if (!entry.resolvedPath.isEmpty() && ::stat(QFile::encodeName(entry.resolvedPath).constData(), &info) == 0) {
         entry.identity = FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
-    else
+        entry.size = info.st_size;
+        entry.mtimeNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    } else
         qCDebug(lcOffer) << "offered path names no file now:" << path;
+    m_entries.append(std::move(entry));
+}
+
+void ListDownloads::appendKept(OfferedFile entry)
+{
+    entry.kept = true;
     m_entries.append(std::move(entry));
 }
 

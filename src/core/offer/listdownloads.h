@@ -29,6 +29,11 @@ struct OfferedFile
     QString resolvedPath;
     std::optional<FileIdentity> identity;
     qint64 messageId = 0;
+    // The file's size and modification time (nanoseconds since the epoch) when it was offered.
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    // Offered before this run: served only while its size and modification time are unchanged.
+    bool kept = false;
 };
 
 // The program's list of offered files (listDownloads). main owns the one instance and hands it
@@ -40,6 +45,8 @@ class ListDownloads
 {
 public:
     void append(const QString &path, const QString &peerAddress, qint64 messageId = 0);
+    // An offer of an earlier run, as it was recorded then (kept is set).
+    void appendKept(OfferedFile entry);
     const QList<OfferedFile> &entries() const { return m_entries; }
 
     // The first entry whose base name is exactly `name` (case counts) and that was offered to

@@ -136,6 +136,13 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
         result.status = kGone;
         return result;
     }
+    if (offered->kept
+        && (info.st_size != offered->size
+            || qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec != offered->mtimeNs)) {
+        qCInfo(lcOffer) << "offered file changed since it was offered before the restart:" << offered->path;
+        result.status = kGone;
+        return result;
+    }
     if (info.st_size == 0) {
         result.status = kGone;
         return result;

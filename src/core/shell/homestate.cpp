@@ -1,5 +1,7 @@
 #include "shell/homestate.h"
 
+#include "common/console.h"
+
 #include "common/consolelimiter.h"
 #include "discovery/ssdp.h"
 #include "shell/receivedmessage.h"
@@ -24,6 +26,9 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     m_offers = std::make_unique<OfferedFiles>(
         downloads, *m_history, *m_identity,
         OfferedFiles::Ports{m_endpoints.fileSecurePort, m_endpoints.peerFileSecurePort});
+    // The program-wide list holds what earlier runs offered before anything of this run.
+    if (const int kept = m_offers->restoreKept(); kept > 0)
+        console(QStringLiteral("offers kept from earlier runs: ") + QString::number(kept));
     m_outboxes = std::make_unique<Outboxes>(
         Outboxes::Settings{m_endpoints.peerMessagePort, m_endpoints.answerLimit, m_endpoints.peerSecurePort,
                            m_endpoints.secureAttemptLimit},

@@ -7,6 +7,7 @@
 #include "shell/chathistory.h"
 #include "shell/deviceidentity.h"
 #include "shell/peertrust.h"
+#include "store/chatdb.h"
 
 namespace ryvo {
 
@@ -22,6 +23,35 @@ void OfferedFiles::addDownload(const QString &path, const QString &peerAddress, 
 {
     console(QStringLiteral("processDownload addDownload ") + path);
     m_downloads.append(path, peerAddress, messageId);
+    const OfferedFile &entry = m_downloads.entries().last();
+    if (messageId <= 0 || !entry.identity)
+        return;
+    const KeptOffer kept{messageId, entry.resolvedPath, peerAddress, entry.size, entry.mtimeNs, entry.identity->device,
+                         entry.identity->inode};
+    if (const Result<void> recorded = m_history.store().recordOfferedFile(kept); !recorded)
+        console(QStringLiteral("the offer of ") + path + QStringLiteral(" is not kept for the next start: ")
+                + recorded.error());
+}
+
+int OfferedFiles::restoreKept()
+{
+    const Result<QList<KeptOffer>> kept = m_history.store().keptOffers();
+    if (!kept) {
+        console(QStringLiteral("the offers of earlier runs cannot be read: ") + kept.error());
+        return 0;
+    }
+    for (const KeptOffer &offer : *kept) {
+        OfferedFile entry;
+        entry.path = offer.path;
+        entry.resolvedPath = offer.path;
+        entry.peerAddress = offer.peerAddress;
+        entry.identity = FileIdentity{offer.device, offer.inode};
+        entry.messageId = offer.messageId;
+        entry.size = offer.size;
+        entry.mtimeNs = offer.mtimeNs;
+        m_downloads.appendKept(std::move(entry));
+    }
+    return int(kept->size());
 }
 
 std::optional<QString> OfferedFiles::offeredPath(const QString &name, const QString &peerAddress) const

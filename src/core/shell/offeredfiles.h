@@ -31,7 +31,11 @@ public:
     // Registers a file whose offer to the peer at `peerAddress` was sent and stored (as the row
     // `messageId`, 0 when not known): the console line "processDownload addDownload <path>", then
     // the path appended to the offered files.
+    // An offer stored as a row is kept beside it (chatDB::recordOfferedFile) for the next start.
     void addDownload(const QString &path, const QString &peerAddress, qint64 messageId = 0);
+    // Appends the offers kept by earlier runs to the offered files, before any of this run;
+    // returns how many.
+    int restoreKept();
     // The full path of the file offered to `peerAddress` under the base name `name`, if any.
     std::optional<QString> offeredPath(const QString &name, const QString &peerAddress) const;
     // The file offer server sent the whole of the file offered as `name` to `requester`: the

@@ -76,6 +76,8 @@ void createSideTables(QSqlDatabase &db)
 {
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferFetchTable)); !done)
         qCWarning(lcStore).noquote() << "no record of fetched offers in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferedFileTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of offered files in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreatePeerIdentityTable)); !done)
         qCWarning(lcStore).noquote() << "no record of the peers' identities in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateUnverifiedTable)); !done)
@@ -430,6 +432,30 @@ Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)
     while (rows->next())
         fetched.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toString()});
     return fetched;
+}
+
+Result<void> chatDB::recordOfferedFile(const KeptOffer &offer)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordOfferedFile),
+                                 {offer.messageId, offer.path, offer.size, offer.mtimeNs, qint64(offer.device),
+                                  qint64(offer.inode)});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<QList<KeptOffer>> chatDB::keptOffers()
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kKeptOffers), {});
+    if (!rows)
+        return failure(rows.error());
+    QList<KeptOffer> kept;
+    while (rows->next()) {
+        kept.append({rows->value(0).toLongLong(), rows->value(1).toString(), rows->value(2).toString(),
+                     rows->value(3).toLongLong(), rows->value(4).toLongLong(), quint64(rows->value(5).toLongLong()),
+                     quint64(rows->value(6).toLongLong())});
+    }
+    return kept;
 }
 
 Result<QList<PeerPin>> chatDB::pins()

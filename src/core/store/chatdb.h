@@ -30,6 +30,21 @@ struct OfferFetch
     bool operator==(const OfferFetch &other) const = default;
 };
 
+// A file this device offered, as it was when offered (size, modification time in nanoseconds since
+// the epoch, device and inode), kept in the table `offered_file` beside the message of its offer.
+struct KeptOffer
+{
+    qint64 messageId = 0;
+    QString path;
+    QString peerAddress;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const KeptOffer &other) const = default;
+};
+
 // The history store: the SQLite file "chatdb.db" with its table `message` and, beside it, the
 // tables `offer_fetch` of the offers the peers fetched, `peer_identity` of the peers' pinned
 // identities and `message_unverified` of the received messages that did not come from the
@@ -95,6 +110,10 @@ public:
     Result<void> recordOfferFetched(qint64 messageId, const QString &datetime);
     // The offers sent to the peer at ip that it fetched, in no particular order.
     Result<QList<OfferFetch>> fetchedOffers(const QString &ip);
+    // Keeps the file offered in the row `offer.messageId`; keptOffers() gives back those whose
+    // message is still there, oldest first.
+    Result<void> recordOfferedFile(const KeptOffer &offer);
+    Result<QList<KeptOffer>> keptOffers();
 
     // The identities pinned for peers, in no particular order; savePin() keeps one, replacing
     // what was kept for its address.

@@ -66,6 +66,18 @@ inline constexpr char kUpdateStatus[] = "UPDATE message SET status = ? WHERE id 
 // (the message ids are never used again).
 inline constexpr char kCreateOfferFetchTable[] =
     "CREATE TABLE IF NOT EXISTS offer_fetch(messageId INTEGER PRIMARY KEY, datetime TEXT NOT NULL)";
+// The files this device offered, as they were when offered, so that a restart still serves them
+// to the peer they were offered to while they are unchanged. Rows whose message went (a history
+// deleted) are not read back.
+inline constexpr char kCreateOfferedFileTable[] =
+    "CREATE TABLE IF NOT EXISTS offered_file(messageId INTEGER PRIMARY KEY, path TEXT NOT NULL, size INTEGER NOT NULL,"
+    " mtime INTEGER NOT NULL, device INTEGER NOT NULL, inode INTEGER NOT NULL)";
+inline constexpr char kRecordOfferedFile[] =
+    "INSERT OR REPLACE INTO offered_file(messageId, path, size, mtime, device, inode) VALUES(?, ?, ?, ?, ?, ?)";
+inline constexpr char kKeptOffers[] =
+    "SELECT offered_file.messageId, offered_file.path, message.destIP, offered_file.size, offered_file.mtime,"
+    " offered_file.device, offered_file.inode FROM offered_file JOIN message ON message.id = offered_file.messageId"
+    " WHERE message.destIP <> '' ORDER BY offered_file.messageId";
 inline constexpr char kRecordOfferFetch[] = "INSERT OR REPLACE INTO offer_fetch(messageId, datetime) VALUES(?, ?)";
 // The fetched offers sent to one peer: the offer's content and datetime, and when it was fetched.
 inline constexpr char kFetchedOffers[] =

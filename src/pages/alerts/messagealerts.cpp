@@ -4,6 +4,7 @@
 #include "pages/alerts/alertswindow.h"
 #include "pages/alerts/notificationsink.h"
 #include "pages/alerts/trayicon.h"
+#include "pages/alerts/traynotificationsink.h"
 #include "shell/homestate.h"
 #include "store/message.h"
 
@@ -28,9 +29,41 @@ MessageAlerts::MessageAlerts(HomeState &home, AlertsWindow &window, std::unique_
     connect(&m_counts, &UnreadCounts::countChanged, this,
             [this](const QString &peer, int count) { m_window.showUnreadCount(peer, count); });
     m_window.alertedWidget().installEventFilter(this);
+    restoreCounts();
+    connect(&m_counts, &UnreadCounts::countChanged, this, &MessageAlerts::keepCounts);
 
     if (QSystemTrayIcon::isSystemTrayAvailable())
         createTrayIcon();
+}
+
+void MessageAlerts::restoreCounts()
+{
+    const auto kept = Preferences::unreadCounts();
+    if (!kept) {
+        qCWarning(lcAlerts).noquote() << "the unread counts could not be read:" << kept.error();
+        return;
+    }
+    m_counts.restore(*kept);
+}
+
+void MessageAlerts::keepCounts()
+{
+    if (const auto saved = Preferences::setUnreadCounts(m_counts.all()); !saved)
+        qCWarning(lcAlerts).noquote() << "the unread counts could not be kept:" << saved.error();
+}
+
+QString MessageAlerts::chooseNotificationSink(std::unique_ptr<NotificationSink> serviceSink, bool serviceRuns)
+{
+    if (serviceRuns) {
+        setNotificationSink(std::move(serviceSink));
+        return QStringLiteral("notifications: the desktop's notification service");
+    }
+    if (TrayIcon *tray = trayIcon()) {
+        setNotificationSink(std::make_unique<TrayNotificationSink>(*tray));
+        return QStringLiteral("notifications: the tray icon's balloon (no notification service)");
+    }
+    setNotificationSink(nullptr);
+    return QStringLiteral("notifications: none (no notification service, no tray)");
 }
 
 MessageAlerts::~MessageAlerts()
@@ -81,7 +114,10 @@ void MessageAlerts::onMessageReceived(const Message &message)
     m_counts.add(sender);
     if (active || !m_sink || !notificationsWanted())
         return;
-    m_sink->show(Notification::forMessage(message, peerName(sender)));
+    Notification notification = Notification::forMessage(message, peerName(sender));
+    if (!notificationTextWanted())
+        notification.body = tr("New message");
+    m_sink->show(notification);
 }
 
 void MessageAlerts::clearShownConversation()
@@ -109,6 +145,18 @@ bool MessageAlerts::notificationsWanted() const
         return true;
     }
     return *enabled;
+}
+
+bool MessageAlerts::notificationTextWanted() const
+{
+    const auto shown = Preferences::notificationTextShown();
+    if (!shown) {
+        // A text the person asked to keep off the screen stays off when the choice is unknown.
+        qCWarning(lcAlerts).noquote() << "the notification text setting could not be read, hiding it:"
+                                      << shown.error();
+        return false;
+    }
+    return *shown;
 }
 
 QString MessageAlerts::peerName(const QString &peerAddress) const

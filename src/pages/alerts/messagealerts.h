@@ -22,8 +22,10 @@ struct Message;
 // conversation on screen; opening that conversation, or the window becoming active on it,
 // clears the count. The device list shows the counts as badges and the tray icon (where the
 // desktop has a tray) their total. While the window is not active, each message also goes to
-// the notification sink, unless the "notifications" preference is off (read at each message);
-// activating a notification raises the window on that conversation.
+// the notification sink, unless the "notifications" preference is off (read at each message;
+// "notificationtext" off names the sender only); activating a notification raises the window on
+// that conversation. The counts are kept in the preferences as they change and come back at the
+// next start.
 //
 // Counting is a matter of the window alone (what is on screen, whether it is active), so it
 // lives here and not in the core: the headless front prints every message as it comes.
@@ -39,6 +41,9 @@ public:
     const UnreadCounts &counts() const { return m_counts; }
     NotificationSink *notificationSink() const { return m_sink.get(); }
     void setNotificationSink(std::unique_ptr<NotificationSink> sink);
+    // The desktop's notification service when it runs (`serviceSink`), else the tray's balloon
+    // where there is a tray, else none; returns the console line that says which.
+    QString chooseNotificationSink(std::unique_ptr<NotificationSink> serviceSink, bool serviceRuns);
 
     // Made at construction where the desktop has a tray; null elsewhere.
     TrayIcon *trayIcon() const;
@@ -65,6 +70,9 @@ protected:
 private:
     void onMessageReceived(const Message &message);
     bool notificationsWanted() const;
+    bool notificationTextWanted() const;
+    void restoreCounts();
+    void keepCounts();
     QString peerName(const QString &peerAddress) const;
 
     HomeState &m_home;

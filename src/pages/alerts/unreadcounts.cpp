@@ -1,5 +1,7 @@
 #include "pages/alerts/unreadcounts.h"
 
+#include <QStringList>
+
 namespace ryvo {
 
 void UnreadCounts::add(const QString &peerAddress)
@@ -18,6 +20,25 @@ void UnreadCounts::clear(const QString &peerAddress)
     m_total -= found.value();
     m_counts.erase(found);
     emit countChanged(peerAddress, 0);
+    emit totalChanged(m_total);
+}
+
+void UnreadCounts::restore(const QHash<QString, int> &counts)
+{
+    const QStringList previous = m_counts.keys();
+    m_counts.clear();
+    m_total = 0;
+    for (const QString &peer : previous) {
+        if (!counts.contains(peer))
+            emit countChanged(peer, 0);
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() <= 0)
+            continue;
+        m_counts.insert(it.key(), it.value());
+        m_total += it.value();
+        emit countChanged(it.key(), it.value());
+    }
     emit totalChanged(m_total);
 }
 

@@ -538,6 +538,24 @@ void CommunicateWidget::sendFile(const QString &path, FileSource source)
     m_conversation->whenConnected(Conversation::kReconnectLimit, [this, path, source] { showSentFile(path, source); });
 }
 
+void CommunicateWidget::sendFiles(const QStringList &paths)
+{
+    QStringList accepted;
+    for (const QString &path : paths) {
+        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
+            showOfferRefused(*refused, FileSource::Chooser);
+        else
+            accepted.append(path);
+    }
+    if (accepted.isEmpty())
+        return;
+    // One wait for all: a second wait would supersede the first and its file would not go.
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, accepted] {
+        for (const QString &path : accepted)
+            showSentFile(path, FileSource::Chooser);
+    });
+}
+
 void CommunicateWidget::showSentFile(const QString &path, FileSource source)
 {
     const MessageSender::Result result = m_conversation->sendFile(path);

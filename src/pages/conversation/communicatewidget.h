@@ -96,6 +96,8 @@ public:
     // the drop's own dialog; any other path the core refuses, with the core's reason.
     enum class FileSource { Chooser, Drop };
     void sendFile(const QString &path, FileSource source = FileSource::Chooser);
+    // Offers each of `paths` in turn, once connected (files handed over by another start).
+    void sendFiles(const QStringList &paths);
     // "Send again" on an entry given up: the same text, or the same file offered again, as a new
     // message.
     void sendAgain(const Message &message);

@@ -165,8 +165,13 @@ void DeviceWidget::redrawListArea()
     m_listArea->setCurrentWidget(m_view);
     if (lcDeviceList().isDebugEnabled()) {
         QStringList rows;
-        for (int row = 0; row < m_model->rowCount() && row < 10; ++row)
-            rows.append(QStringLiteral("\"%1\" %2").arg(m_model->device(row)->deviceName, m_model->device(row)->ipAddress));
+        for (int row = 0; row < m_model->rowCount() && row < 10; ++row) {
+            const QModelIndex index = m_model->index(row);
+            QString entry = QStringLiteral("\"%1\" %2").arg(m_model->device(row)->deviceName, m_model->device(row)->ipAddress);
+            if (const int unread = index.data(DeviceListModel::UnreadRole).toInt(); unread > 0)
+                entry += QStringLiteral(" unread %1").arg(unread);
+            rows.append(entry);
+        }
         qCDebug(lcDeviceList).noquote() << QStringLiteral("rows: %1:").arg(m_model->rowCount()) << rows.join(QStringLiteral(", "));
     }
 }

@@ -477,6 +477,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>يواصل %1 العمل في صينية النظام ويستقبل الرسائل. للخروج، اختر «إنهاء» من قائمة الأيقونة أو اضغط Ctrl+Q في النافذة.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>رسالة جديدة</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -618,6 +632,36 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>إرسال ملفات</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 ولا ملفات أخرى (%n)</numerusform>
+            <numerusform>%1 وملف آخر (%n)</numerusform>
+            <numerusform>%1 وملفان آخران (%n)</numerusform>
+            <numerusform>%1 و%n ملفات أخرى</numerusform>
+            <numerusform>%1 و%n ملفًا آخر</numerusform>
+            <numerusform>%1 و%n ملف آخر</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>عرض %1 على:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>الأجهزة</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>عرض</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -750,6 +794,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>ما يراه هذا الجهاز من الشبكة، ولماذا قد لا تظهر أجهزة أخرى</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>هذا الجهاز</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>الإشعارات</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>إظهار نص الرسالة فيها</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>عند الإيقاف، يذكر الإشعار المرسل فقط</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>لم يُحفظ إعداد الإشعارات: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>الشبكة</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>الملفات</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>حفظ التنزيلات في:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>اختيار…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>اختيار مجلد التنزيلات</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>لم يُحفظ مجلد التنزيلات: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>التشغيل</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>مواصلة العمل في صينية النظام عند إغلاق النافذة</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>لا توجد صينية نظام في سطح المكتب هذا: إغلاق النافذة ينهي البرنامج</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>تظل الرسائل تصل؛ اخرج من قائمة الأيقونة أو باستخدام Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>لم يُحفظ إعداد الصينية: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>البدء عند تسجيل الدخول، في الصينية</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>يكتب %1 أو يحذفه</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>لم يتغير البدء عند تسجيل الدخول: %1</translation>
     </message>
 </context>
 <context>

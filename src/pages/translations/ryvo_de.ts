@@ -465,6 +465,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 läuft im Infobereich weiter und empfängt weiterhin Nachrichten. Zum Beenden wählen Sie „Beenden“ im Menü des Symbols oder drücken Sie Strg+Q im Fenster.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Neue Nachricht</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -602,6 +616,32 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Dateien senden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 und %n weitere</numerusform>
+            <numerusform>%1 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>%1 anbieten an:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Geräte</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Anbieten</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -734,6 +774,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Was dieses Gerät vom Netzwerk sieht und warum andere Geräte fehlen könnten</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Dieses Gerät</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Den Text der Nachricht darin zeigen</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Aus: Eine Benachrichtigung nennt nur den Absender</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Die Benachrichtigungseinstellung wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Downloads speichern in:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Den Ordner für Downloads auswählen</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Der Download-Ordner wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Betrieb</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Im Infobereich weiterlaufen, wenn das Fenster geschlossen wird</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Dieser Desktop hat keinen Infobereich: Schließen des Fensters beendet das Programm</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>Nachrichten werden weiter empfangen; beenden über das Menü des Symbols oder mit Strg+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Die Einstellung zum Infobereich wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Bei der Anmeldung im Infobereich starten</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Schreibt oder entfernt %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>Der Start bei der Anmeldung wurde nicht geändert: %1</translation>
     </message>
 </context>
 <context>

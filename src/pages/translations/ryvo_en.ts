@@ -39,6 +39,16 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 and %n more</numerusform>
+            <numerusform>%1 and %n more</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ryvo::TrayIcon</name>
     <message numerus="yes">
         <source>%1: %n unread message(s)</source>

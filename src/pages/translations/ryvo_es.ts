@@ -465,6 +465,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 sigue funcionando en la bandeja del sistema y recibe mensajes. Para salir, elija Salir en el menú del icono o pulse Ctrl+Q en la ventana.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Mensaje nuevo</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -602,6 +616,32 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Enviar archivos</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 y %n más</numerusform>
+            <numerusform>%1 y %n más</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Ofrecer %1 a:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Ofrecer</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -734,6 +774,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Lo que este dispositivo ve de la red y por qué pueden faltar otros dispositivos</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Este dispositivo</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Mostrar en ellas el texto del mensaje</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Desactivado, una notificación solo nombra al remitente</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>No se guardó el ajuste de notificaciones: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Archivos</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Guardar las descargas en:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Elegir…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Elegir la carpeta de las descargas</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>No se guardó la carpeta de descargas: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Funcionamiento</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Seguir en la bandeja del sistema al cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Este escritorio no tiene bandeja del sistema: cerrar la ventana sale del programa</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>Los mensajes se siguen recibiendo; salga desde el menú del icono o con Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>No se guardó el ajuste de la bandeja: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Iniciar al iniciar sesión, en la bandeja</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Escribe o elimina %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>No se cambió el inicio al iniciar sesión: %1</translation>
     </message>
 </context>
 <context>

@@ -465,6 +465,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 continue de fonctionner dans la zone de notification et reçoit toujours les messages. Pour quitter, choisissez Quitter dans le menu de l’icône ou appuyez sur Ctrl+Q dans la fenêtre.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Nouveau message</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -602,6 +616,32 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Envoyer des fichiers</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 et %n autre</numerusform>
+            <numerusform>%1 et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Proposer %1 à :</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Appareils</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Proposer</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -734,6 +774,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Ce que cet appareil voit du réseau, et pourquoi d’autres appareils peuvent manquer</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Cet appareil</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Y afficher le texte du message</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Désactivé, une notification ne nomme que l’expéditeur</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Le réglage des notifications n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Réseau</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Enregistrer les téléchargements dans :</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Choisir le dossier des téléchargements</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Le dossier des téléchargements n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Fonctionnement</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Continuer dans la zone de notification quand la fenêtre est fermée</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Ce bureau n’a pas de zone de notification : fermer la fenêtre quitte</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>Les messages sont toujours reçus ; quittez depuis le menu de l’icône ou avec Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Le réglage de la zone de notification n’a pas été enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Démarrer à l’ouverture de session, dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Écrit ou supprime %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>Le démarrage à l’ouverture de session n’a pas été modifié : %1</translation>
     </message>
 </context>
 <context>

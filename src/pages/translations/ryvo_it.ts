@@ -465,6 +465,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 resta attivo nell’area di notifica e continua a ricevere messaggi. Per uscire, scegli Esci nel menu dell’icona o premi Ctrl+Q nella finestra.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Nuovo messaggio</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -602,6 +616,32 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Invia file</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 e %n altro</numerusform>
+            <numerusform>%1 e altri %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Offri %1 a:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Dispositivi</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Offri</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -734,6 +774,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Cosa vede della rete questo dispositivo e perché altri dispositivi potrebbero mancare</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Questo dispositivo</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifiche</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Mostra il testo del messaggio</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Disattivato, una notifica indica solo il mittente</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>L’impostazione delle notifiche non è stata salvata: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rete</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Salva i download in:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Scegli…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Scegli la cartella dei download</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>La cartella dei download non è stata salvata: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Esecuzione</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Resta attivo nell’area di notifica quando la finestra viene chiusa</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Questo desktop non ha un’area di notifica: chiudere la finestra fa uscire</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>I messaggi continuano ad arrivare; esci dal menu dell’icona o con Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>L’impostazione dell’area di notifica non è stata salvata: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Avvia all’accesso, nell’area di notifica</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Scrive o rimuove %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>L’avvio all’accesso non è stato modificato: %1</translation>
     </message>
 </context>
 <context>

@@ -462,6 +462,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 はトレイで動作を続け、メッセージを受信し続けます。終了するには、アイコンのメニューで「終了」を選ぶか、ウィンドウで Ctrl+Q を押してください。</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>新しいメッセージ</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -598,6 +612,31 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>ファイルを送る</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 ほか %n 件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>%1 を提供する相手:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>提供</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -730,6 +769,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>このデバイスから見えるネットワークと、他のデバイスが表示されない理由</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>このデバイス</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>通知にメッセージの本文を表示する</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>オフにすると、通知には送信者だけが表示されます</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>通知の設定を保存できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>ネットワーク</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>ダウンロードの保存先:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>選択…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>ダウンロードの保存先フォルダーを選ぶ</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>ダウンロードフォルダーを保存できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>動作</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>ウィンドウを閉じてもトレイで動作を続ける</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>このデスクトップにはトレイがありません。ウィンドウを閉じると終了します</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>メッセージは引き続き受信されます。アイコンのメニューまたは Ctrl+Q で終了します</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>トレイの設定を保存できませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>ログイン時にトレイで起動する</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>%1 を作成または削除します</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>ログイン時の起動を変更できませんでした: %1</translation>
     </message>
 </context>
 <context>

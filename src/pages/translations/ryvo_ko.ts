@@ -462,6 +462,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1은(는) 트레이에서 계속 실행되며 메시지를 계속 받습니다. 종료하려면 아이콘 메뉴에서 종료를 선택하거나 창에서 Ctrl+Q를 누르세요.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>새 메시지</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -598,6 +612,31 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>파일 보내기</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 외 %n개</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>%1을(를) 제공할 대상:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>기기</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>제공</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -730,6 +769,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>이 기기가 보는 네트워크와 다른 기기가 보이지 않을 수 있는 이유</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>이 기기</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>알림</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>알림에 메시지 내용 표시</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>끄면 알림에 보낸 사람만 표시됩니다</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>알림 설정을 저장하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>네트워크</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>다운로드 저장 위치:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>선택…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>다운로드 폴더 선택</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>다운로드 폴더를 저장하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>실행</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>창을 닫아도 트레이에서 계속 실행</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>이 데스크톱에는 트레이가 없어 창을 닫으면 종료됩니다</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>메시지는 계속 수신됩니다. 아이콘 메뉴나 Ctrl+Q로 종료하세요</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>트레이 설정을 저장하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>로그인할 때 트레이에서 시작</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>%1 파일을 만들거나 지웁니다</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>로그인 시 시작을 바꾸지 못했습니다: %1</translation>
     </message>
 </context>
 <context>

@@ -468,6 +468,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 nadal działa w zasobniku systemowym i odbiera wiadomości. Aby zakończyć, wybierz Zakończ w menu ikony lub naciśnij Ctrl+Q w oknie.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Nowa wiadomość</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -606,6 +620,33 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Wyślij pliki</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 i %n inny</numerusform>
+            <numerusform>%1 i %n inne</numerusform>
+            <numerusform>%1 i %n innych</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Zaoferuj %1 urządzeniu:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Urządzenia</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Zaoferuj</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -738,6 +779,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Co to urządzenie widzi w sieci i dlaczego innych urządzeń może brakować</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>To urządzenie</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Powiadomienia</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Pokazuj w nich treść wiadomości</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Wyłączone: powiadomienie podaje tylko nadawcę</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Nie zapisano ustawienia powiadomień: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Sieć</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Pliki</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Zapisuj pobrane w:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Wybierz…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Wybierz folder pobranych plików</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Nie zapisano folderu pobranych: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Działanie</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Działaj w zasobniku po zamknięciu okna</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Ten pulpit nie ma zasobnika: zamknięcie okna kończy program</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>Wiadomości nadal są odbierane; zakończ z menu ikony lub skrótem Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Nie zapisano ustawienia zasobnika: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Uruchamiaj po zalogowaniu, w zasobniku</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Zapisuje lub usuwa %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>Nie zmieniono uruchamiania po zalogowaniu: %1</translation>
     </message>
 </context>
 <context>

@@ -465,6 +465,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 continua em execução na bandeja do sistema e ainda recebe mensagens. Para sair, escolha Sair no menu do ícone ou pressione Ctrl+Q na janela.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Nova mensagem</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -602,6 +616,32 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Enviar arquivos</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 e mais %n</numerusform>
+            <numerusform>%1 e mais %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Oferecer %1 para:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Dispositivos</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Oferecer</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -734,6 +774,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>O que este dispositivo vê da rede e por que outros dispositivos podem não aparecer</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Este dispositivo</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificações</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Mostrar o texto da mensagem nelas</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Desativado, uma notificação só nomeia o remetente</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>A configuração de notificações não foi salva: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Rede</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Arquivos</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Salvar downloads em:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Escolher…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Escolher a pasta dos downloads</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>A pasta de downloads não foi salva: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Execução</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Continuar na bandeja do sistema quando a janela for fechada</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Esta área de trabalho não tem bandeja do sistema: fechar a janela encerra o programa</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>As mensagens continuam chegando; saia pelo menu do ícone ou com Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>A configuração da bandeja não foi salva: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Iniciar ao entrar na sessão, na bandeja</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Grava ou remove %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>O início ao entrar na sessão não foi alterado: %1</translation>
     </message>
 </context>
 <context>

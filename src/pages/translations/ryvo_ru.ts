@@ -468,6 +468,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 продолжает работать в системном лотке и получать сообщения. Чтобы выйти, выберите «Выход» в меню значка или нажмите Ctrl+Q в окне.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Новое сообщение</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -606,6 +620,33 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Отправить файлы</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 и ещё %n</numerusform>
+            <numerusform>%1 и ещё %n</numerusform>
+            <numerusform>%1 и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Предложить %1 устройству:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Предложить</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -738,6 +779,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Что это устройство видит в сети и почему другие устройства могут не появляться</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Это устройство</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Уведомления</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Показывать в них текст сообщения</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Выключено: уведомление называет только отправителя</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Настройка уведомлений не сохранена: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Сохранять загрузки в:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Выбрать…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Выбрать папку для загрузок</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Папка загрузок не сохранена: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Работа</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Продолжать работу в лотке после закрытия окна</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>На этом рабочем столе нет лотка: закрытие окна завершает программу</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>Сообщения по-прежнему принимаются; выход — через меню значка или Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Настройка лотка не сохранена: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Запускать при входе в систему, в лотке</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Создаёт или удаляет %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>Запуск при входе в систему не изменён: %1</translation>
     </message>
 </context>
 <context>

@@ -462,6 +462,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 sistem tepsisinde çalışmaya ve ileti almaya devam ediyor. Çıkmak için simgenin menüsünden Çık&apos;ı seçin veya pencerede Ctrl+Q&apos;ya basın.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Yeni ileti</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -598,6 +612,31 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Dosya gönder</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 ve %n tane daha</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>%1 şuna sunulsun:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Cihazlar</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Sun</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -730,6 +769,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Bu aygıtın ağda gördükleri ve diğer aygıtların neden görünmeyebileceği</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Bu cihaz</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Bildirimler</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>İletinin metnini bildirimlerde göster</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Kapalı: bildirim yalnızca göndereni belirtir</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Bildirim ayarı kaydedilmedi: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Ağ</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dosyalar</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>İndirilenlerin kaydedileceği yer:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Seç…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>İndirilenler klasörünü seç</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>İndirilenler klasörü kaydedilmedi: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Çalışma</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Pencere kapatılınca sistem tepsisinde çalışmaya devam et</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>Bu masaüstünde sistem tepsisi yok: pencereyi kapatmak programdan çıkar</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>İletiler alınmaya devam eder; simgenin menüsünden veya Ctrl+Q ile çıkın</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Tepsi ayarı kaydedilmedi: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Oturum açılınca tepside başlat</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>%1 dosyasını yazar veya siler</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>Oturum açılışında başlatma değiştirilmedi: %1</translation>
     </message>
 </context>
 <context>

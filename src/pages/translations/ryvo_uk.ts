@@ -468,6 +468,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 і далі працює в системному лотку та отримує повідомлення. Щоб вийти, виберіть «Вийти» в меню значка або натисніть Ctrl+Q у вікні.</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>Нове повідомлення</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -606,6 +620,33 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>Надіслати файли</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 і ще %n</numerusform>
+            <numerusform>%1 і ще %n</numerusform>
+            <numerusform>%1 і ще %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>Запропонувати %1 пристрою:</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>Пристрої</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>Запропонувати</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -738,6 +779,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>Що цей пристрій бачить у мережі і чому інших пристроїв може не бути</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Цей пристрій</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Сповіщення</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>Показувати в них текст повідомлення</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>Вимкнено: сповіщення називає лише відправника</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>Налаштування сповіщень не збережено: %1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Мережа</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файли</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>Зберігати завантаження в:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Вибрати…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>Вибрати теку для завантажень</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>Теку завантажень не збережено: %1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Робота</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>Працювати в лотку після закриття вікна</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>На цьому робочому столі немає лотка: закриття вікна завершує програму</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>Повідомлення й далі надходять; вийти можна з меню значка або через Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>Налаштування лотка не збережено: %1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>Запускати під час входу в систему, у лотку</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>Створює або вилучає %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>Запуск під час входу в систему не змінено: %1</translation>
     </message>
 </context>
 <context>

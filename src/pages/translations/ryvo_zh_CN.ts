@@ -462,6 +462,20 @@
     </message>
 </context>
 <context>
+    <name>ryvo::MainWindow</name>
+    <message>
+        <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
+        <translation>%1 会继续在托盘中运行并接收消息。要退出，请在图标菜单中选择“退出”，或在窗口中按 Ctrl+Q。</translation>
+    </message>
+</context>
+<context>
+    <name>ryvo::MessageAlerts</name>
+    <message>
+        <source>New message</source>
+        <translation>新消息</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MessageEntry</name>
     <message>
         <source>not verified</source>
@@ -598,6 +612,31 @@
     </message>
 </context>
 <context>
+    <name>ryvo::OfferChooser</name>
+    <message>
+        <source>Send files</source>
+        <translation>发送文件</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation>
+            <numerusform>%1 及另外 %n 个</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Offer %1 to:</source>
+        <translation>将 %1 提供给：</translation>
+    </message>
+    <message>
+        <source>Peers</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Offer</source>
+        <translation>提供</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::PageStack</name>
     <message>
         <source>Back</source>
@@ -730,6 +769,82 @@
     <message>
         <source>What this device sees of the network, and why other devices may not appear</source>
         <translation>此设备所见的网络，以及其他设备可能不出现的原因</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>此设备</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>通知</translation>
+    </message>
+    <message>
+        <source>Show the message&apos;s text in them</source>
+        <translation>在通知中显示消息内容</translation>
+    </message>
+    <message>
+        <source>Off, a notification names the sender only</source>
+        <translation>关闭时，通知只显示发送者</translation>
+    </message>
+    <message>
+        <source>The notification setting was not saved: %1</source>
+        <translation>通知设置未保存：%1</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Save downloads in:</source>
+        <translation>下载保存到：</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>Choose the folder downloads are saved in</source>
+        <translation>选择下载文件夹</translation>
+    </message>
+    <message>
+        <source>The download folder was not saved: %1</source>
+        <translation>下载文件夹未保存：%1</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray when the window is closed</source>
+        <translation>关闭窗口后继续在托盘中运行</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray: closing the window quits</source>
+        <translation>此桌面没有托盘：关闭窗口即退出</translation>
+    </message>
+    <message>
+        <source>Messages are still received; quit from the tray icon&apos;s menu or with Ctrl+Q</source>
+        <translation>仍会接收消息；可从图标菜单或按 Ctrl+Q 退出</translation>
+    </message>
+    <message>
+        <source>The tray setting was not saved: %1</source>
+        <translation>托盘设置未保存：%1</translation>
+    </message>
+    <message>
+        <source>Start at login, in the tray</source>
+        <translation>登录时在托盘中启动</translation>
+    </message>
+    <message>
+        <source>Writes or removes %1</source>
+        <translation>写入或删除 %1</translation>
+    </message>
+    <message>
+        <source>Starting at login was not changed: %1</source>
+        <translation>登录时启动未更改：%1</translation>
     </message>
 </context>
 <context>

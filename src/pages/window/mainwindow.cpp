@@ -1,18 +1,26 @@
 #include "pages/window/mainwindow.h"
 
+#include "common/preferences.h"
 #include "l10n/l10n.h"
 #include "pages/alerts/dbusnotificationsink.h"
 #include "pages/alerts/messagealerts.h"
+#include "pages/alerts/trayicon.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/downloads/downloadactions.h"
 #include "pages/window/myhomepage.h"
+#include "pages/window/offerchooser.h"
 #include "pages/window/pagestack.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
 
 #include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QShortcut>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcWindow, "ryvo.pages.window")
 
 namespace ryvo {
 
@@ -40,7 +48,10 @@ MainWindow::MainWindow(HomeState &home, const S &texts, Downloader *downloader, 
     // A page closed over a conversation shows it again.
     connect(m_pages, &PageStack::pagePopped, m_alerts, &MessageAlerts::clearShownConversation);
     connect(m_pages, &PageStack::pagePushed, m_alerts, &MessageAlerts::clearShownConversation);
-    connect(m_alerts, &MessageAlerts::quitRequested, this, &QWidget::close);
+    connect(m_alerts, &MessageAlerts::quitRequested, this, &MainWindow::quit);
+    auto *quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quitKey->setContext(Qt::WindowShortcut);
+    connect(quitKey, &QShortcut::activated, this, &MainWindow::quit);
 }
 
 MainWindow::~MainWindow()
@@ -65,14 +76,72 @@ void MainWindow::showUnreadCount(const QString &peerAddress, int count)
         list->setUnreadCount(peerAddress, count);
 }
 
+bool MainWindow::keepsRunningInTray() const
+{
+    if (!m_alerts->trayIcon())
+        return false;
+    const auto keep = Preferences::keepInTray();
+    if (!keep) {
+        qCWarning(lcWindow).noquote() << "the tray setting could not be read, keeping the program in the tray:"
+                                      << keep.error();
+        return true;
+    }
+    return *keep;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_closing && keepsRunningInTray()) {
+        event->ignore();
+        hideToTray();
+        return;
+    }
     event->accept();
+    quit();
+}
+
+void MainWindow::hideToTray()
+{
+    hide();
+    emit hiddenToTray();
+    const auto hinted = Preferences::trayHinted();
+    if (hinted && *hinted)
+        return;
+    if (TrayIcon *tray = m_alerts->trayIcon()) {
+        tray->trayIcon()->showMessage(
+            windowTitle(),
+            tr("%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray "
+               "icon's menu or press Ctrl+Q in the window.").arg(windowTitle()),
+            QSystemTrayIcon::Information);
+    }
+    if (const auto saved = Preferences::setTrayHinted(); !saved)
+        qCWarning(lcWindow).noquote() << "the tray note could not be recorded:" << saved.error();
+}
+
+void MainWindow::quit()
+{
     if (m_closing)
         return;
     m_closing = true;
+    hide();
     m_home.closeHandler();
     QTimer::singleShot(kPageCloseDelay, this, &MainWindow::pageClosed);
+}
+
+void MainWindow::offerFiles(const QStringList &paths)
+{
+    m_alerts->raiseWindow();
+    auto *chooser = new OfferChooser(m_home, paths, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &OfferChooser::peerChosen, this, [this, paths](const QString &address) {
+        if (!m_homePage->openConversation(address)) {
+            qCInfo(lcWindow).noquote() << "the peer chosen for the offer is no longer listed:" << address;
+            return;
+        }
+        if (CommunicateWidget *conversation = m_homePage->communicateKey())
+            conversation->sendFiles(paths);
+    });
+    chooser->open();
 }
 
 } // namespace ryvo

@@ -20,9 +20,12 @@ class S;
 
 // The program's window: the page stack with the home page at its bottom. On desktops it is fixed
 // at 759 x 600 logical pixels; the phone layout previewed on a desktop gets a fixed portrait size.
-// A close request stops the home state's services and is answered at once; kPageCloseDelay later
-// the home page is closed (pageClosed), which ends the program. Its MessageAlerts keep the unread
-// counts, the desktop notifications and the tray icon, whose Quit closes the window.
+// Where the desktop has a tray and the "keepintray" preference is on, closing the window hides it
+// to the tray (the first time with a note saying so and how to quit) and the program goes on
+// receiving. Quitting (the tray's Quit, Ctrl+Q, or closing where nothing keeps it in the tray)
+// stops the home state's services at once; kPageCloseDelay later the home page is closed
+// (pageClosed), which ends the program. Its MessageAlerts keep the unread counts, the
+// notifications and the tray icon.
 class MainWindow : public QWidget, public AlertsWindow
 {
     Q_OBJECT
@@ -46,13 +49,25 @@ public:
     bool showConversation(const QString &peerAddress) override;
     void showUnreadCount(const QString &peerAddress, int count) override;
 
+    // Closing the window now hides it to the tray rather than quitting.
+    bool keepsRunningInTray() const;
+    // Stops the services and ends the program (pageClosed), the window hidden at once.
+    void quit();
+    // Raises the window and lets the person choose the peer to offer `paths` to; the chosen
+    // peer's conversation opens with the files offered in it.
+    void offerFiles(const QStringList &paths);
+
 signals:
     void pageClosed();
+    // The window went to the tray.
+    void hiddenToTray();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void hideToTray();
+
     HomeState &m_home;
     std::unique_ptr<DownloadActions> m_downloads;
     PageStack *m_pages = nullptr;

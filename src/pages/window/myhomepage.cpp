@@ -10,6 +10,7 @@
 #include "pages/style/pagestyle.h"
 #include "pages/window/panedivider.h"
 #include "pages/search/searchpanel.h"
+#include "pages/downloads/downloadactions.h"
 #include "pages/settings/netcheckpage.h"
 #include "pages/settings/settingswidget.h"
 #include "pages/trust/verifydialog.h"
@@ -323,7 +324,7 @@ void MyHomePage::menuChosen(const QString &text)
 
 void MyHomePage::openSettings()
 {
-    auto *settings = new SettingsWidget(m_home);
+    auto *settings = new SettingsWidget(m_home, m_downloads ? &m_downloads->downloader() : nullptr);
     connect(settings, &SettingsWidget::backRequested, &m_pages, &PageStack::pop);
     connect(settings, &SettingsWidget::networkCheckRequested, this, [this] {
         auto *check = new NetCheckPage(m_home.wideSearch());

@@ -73,6 +73,8 @@ private slots:
     void activatingANotificationRaisesOnItsConversation_data();
     void activatingANotificationRaisesOnItsConversation();
     void settingTurnsNotificationsOff();
+    void settingLeavesTheTextOut();
+    void countsSurviveARestart();
     void trayShowsUnreadAndItsMenuActs();
     void badgesRender_data();
     void badgesRender();
@@ -323,6 +325,63 @@ void TestMessageAlerts::settingTurnsNotificationsOff()
     QCOMPARE(m_sink->shown.size(), 1);
     QCOMPARE(m_sink->shown.first().body, QStringLiteral("loud"));
     QCOMPARE(badge(address(0)), 2);
+}
+
+void TestMessageAlerts::settingLeavesTheTextOut()
+{
+    openWindow();
+    listPeers();
+    m_window->homePage().openSettings();
+    auto *settings = qobject_cast<SettingsWidget *>(m_window->pages().top());
+    QVERIFY(settings);
+    QVERIFY(settings->notificationTextBox()->isChecked());
+    QTest::mouseClick(settings->notificationTextBox(), Qt::LeftButton);
+    QCOMPARE(Preferences::notificationTextShown().value_or(true), false);
+    // Without notifications there is no text to leave out: the box waits for them.
+    settings->notificationsBox()->setChecked(false);
+    QVERIFY(!settings->notificationTextBox()->isEnabled());
+    settings->notificationsBox()->setChecked(true);
+    QVERIFY(settings->notificationTextBox()->isEnabled());
+
+    sendWindowToBackground();
+    QVERIFY(m_fixture->receive(address(1), QStringLiteral("1"), QStringLiteral("the secret plan")));
+    const QList<Notification> expected{{address(1), QStringLiteral("Studio iMac"), QStringLiteral("New message")}};
+    QCOMPARE(m_sink->shown, expected);
+}
+
+void TestMessageAlerts::countsSurviveARestart()
+{
+    openWindow();
+    listPeers();
+    sendWindowToBackground();
+    QVERIFY(m_fixture->receive(address(0), QStringLiteral("1"), QStringLiteral("one")));
+    QVERIFY(m_fixture->receive(address(0), QStringLiteral("1"), QStringLiteral("two")));
+    QVERIFY(m_fixture->receive(address(2), QStringLiteral("1"), QStringLiteral("three")));
+    QCOMPARE(badge(address(0)), 2);
+
+    // A new window over a new home state, as after a restart: the peers are heard again and
+    // their counts are back, before and after they are listed.
+    m_otherWindow.reset();
+    m_window.reset();
+    m_peers.clear();
+    m_fixture = std::make_unique<test::PagesFixture>(test::PagesFixture::KeepPreferences);
+    openWindow();
+    QCOMPARE(m_window->alerts().counts().total(), 3);
+    listPeers();
+    QCOMPARE(badge(address(0)), 2);
+    QCOMPARE(badge(address(1)), 0);
+    QCOMPARE(badge(address(2)), 1);
+
+    // What was seen is not counted at the next start either.
+    QVERIFY(m_window->homePage().deviceKey()->chooseAddress(address(0)));
+    QCOMPARE(badge(address(0)), 0);
+    const QString ben = address(2);
+    m_window.reset();
+    m_peers.clear();
+    m_fixture = std::make_unique<test::PagesFixture>(test::PagesFixture::KeepPreferences);
+    openWindow();
+    QCOMPARE(m_window->alerts().counts().total(), 1);
+    QCOMPARE(m_window->alerts().counts().count(ben), 1);
 }
 
 void TestMessageAlerts::trayShowsUnreadAndItsMenuActs()

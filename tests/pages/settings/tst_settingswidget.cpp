@@ -1,3 +1,6 @@
+#include "common/autostart.h"
+#include "common/preferences.h"
+#include "download/downloader.h"
 #include "l10n/l10n.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/window/mainwindow.h"
@@ -13,6 +16,10 @@
 #include "shell/tools.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSysInfo>
@@ -47,6 +54,8 @@ private slots:
     void closingWithoutSubmitStoresNothing();
     void failedSaveSaysSoAndKeepsTheOldName();
     void titleBarOnADarkPalette();
+    void startAtLoginWritesAndRemovesTheEntry();
+    void downloadFolderIsStoredAndTakenAtOnce();
     void rangesAreAddedAndRemoved();
     void passingOnIsStoredAsItChanges();
     void networkCheckOpensFromTheSettings();
@@ -283,6 +292,46 @@ void TestSettingsWidget::titleBarOnADarkPalette()
     m_window->setPalette(QApplication::palette());
     QCOMPARE(title->palette().color(QPalette::WindowText), style::kSettingsBarForeground);
     QCOMPARE(bar->grab().toImage().pixelColor(bar->width() / 2, 4), style::kSettingsBarBackground);
+}
+
+void TestSettingsWidget::startAtLoginWritesAndRemovesTheEntry()
+{
+    QFile::remove(Autostart::entryPath());
+    SettingsWidget *settings = openSettings();
+    QVERIFY(settings);
+    settings->setAutostartProgram(QStringLiteral("/usr/bin/ryvo"));
+    QVERIFY(!settings->autostartBox()->isChecked());
+    // Without a tray (offscreen) closing the window quits: the box says so and cannot change it.
+    QVERIFY(!settings->keepInTrayBox()->isEnabled());
+
+    settings->autostartBox()->click();
+    QVERIFY(settings->autostartBox()->isChecked());
+    QFile entry(Autostart::entryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("\nExec=/usr/bin/ryvo --hidden\n"));
+    entry.close();
+    // Opened again, the page shows what is on disk.
+    m_window->pages().pop();
+    settings = openSettings();
+    QVERIFY(settings->autostartBox()->isChecked());
+    settings->autostartBox()->click();
+    QVERIFY(!QFile::exists(Autostart::entryPath()));
+}
+
+void TestSettingsWidget::downloadFolderIsStoredAndTakenAtOnce()
+{
+    QTemporaryDir first;
+    QTemporaryDir chosen;
+    Downloader downloader(first.path());
+    SettingsWidget settings(m_fixture->home(), &downloader);
+    QCOMPARE(settings.downloadFolderLabel()->toolTip(), first.path());
+    settings.chooseDownloadFolder(chosen.path());
+    QCOMPARE(downloader.folder(), chosen.path());
+    QCOMPARE(settings.downloadFolderLabel()->toolTip(), chosen.path());
+    QCOMPARE(Preferences::downloadFolder().value_or(std::nullopt), std::optional<QString>(chosen.path()));
+    // A page opened later shows the stored choice.
+    SettingsWidget later(m_fixture->home());
+    QCOMPARE(later.downloadFolderLabel()->toolTip(), chosen.path());
 }
 
 void TestSettingsWidget::rangesAreAddedAndRemoved()
