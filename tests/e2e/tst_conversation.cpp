@@ -374,7 +374,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
 
     // Our own entries (the reply and the offer) are drawn in their light blue bubble and symbol.
     QTRY_VERIFY_WITH_TIMEOUT(screenshot(QStringLiteral("e2e-window-after.png"))
-                                 && pixelsOf(QStringLiteral("e2e-window-after.png"), QColor(0xE3, 0xF2, 0xFD)) > 400,
+                                 && pixelsOf(QStringLiteral("e2e-window-after.png"), QColor(0xB3, 0xD7, 0xF7)) > 400,
                              10'000);
     QVERIFY2(headless.quit(), qPrintable(headless.failure()));
 }
