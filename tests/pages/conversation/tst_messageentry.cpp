@@ -53,6 +53,7 @@ private slots:
     void fileEntries();
     void readAloud_data();
     void readAloud();
+    void clickThenCopyTakesTheClickedText();
     void everyEntryKindRenders_data();
     void everyEntryKindRenders();
 
@@ -356,6 +357,40 @@ void TestMessageEntry::fileEntries()
         QCOMPARE(QString::fromLatin1(catcher.opened.first().toEncoded()), address);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+// A click into a bubble, then Ctrl+C: that entry's whole text, even where the bubble shows it
+// cut; with a part of it selected, that part.
+void TestMessageEntry::clickThenCopyTakesTheClickedText()
+{
+    MessageListView list(false);
+    list.resize(style::kTalkBlockWidth, style::kTalkListHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QString whole = QStringLiteral("0123456789").repeated(300);
+    list.setMessages({received(QStringLiteral("1"), QStringLiteral("first")), received(QStringLiteral("1"), whole),
+                      sent(QStringLiteral("1"), QStringLiteral("last"))},
+                     m_peer);
+    QCOMPARE(list.entries().size(), 3);
+    QApplication::clipboard()->clear();
+    auto *text = list.entries().at(1)->findChild<BubbleText *>();
+    QVERIFY(text);
+    list.ensureWidgetVisible(text);
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), whole);
+
+    auto *first = list.entries().at(0)->findChild<BubbleText *>();
+    list.ensureWidgetVisible(first);
+    QTest::mouseClick(first->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(first->hasFocus());
+    QTextCursor cursor = first->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    first->setTextCursor(cursor);
+    QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ir"));
 }
 
 void TestMessageEntry::everyEntryKindRenders_data()
