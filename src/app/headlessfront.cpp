@@ -1,20 +1,25 @@
 #include "app/headlessfront.h"
 
+
 #include "app/headlessjson.h"
 #include "app/stdio.h"
 #include "common/ipv4.h"
 #include "common/orderedjson.h"
+#include "common/pathlist.h"
 #include "common/utf8.h"
 #include "download/downloader.h"
 #include "shell/homestate.h"
+#include "shell/offeredfiles.h"
 #include "shell/searchindexer.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <tuple>
 
 Q_LOGGING_CATEGORY(lcHeadless, "ryvo.headless")
@@ -42,6 +47,16 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     , m_conversation(home)
 {
     connect(&m_downloader, &Downloader::progressed, this, &HeadlessFront::onDownloadProgressed);
+    connect(&home.offers(), &OfferedFiles::sendingProgressed, this,
+            [this](const QString &peerAddress, const QString &name, qint64, qint64 position, qint64 size) {
+                write(OrderedJson()
+                          .add("event", "offer-progress")
+                          .add("ipAddress", peerAddress)
+                          .add("name", name)
+                          .add("sent", position)
+                          .add("size", size)
+                          .toJson());
+            });
     connect(&m_downloader, &Downloader::finished, this, &HeadlessFront::onDownloadFinished);
     connect(&m_downloader, &Downloader::failed, this, &HeadlessFront::onDownloadFailed);
     connect(&m_home.devices(), &PeerTable::peerAdded, this, &HeadlessFront::onPeerAdded);
@@ -52,6 +67,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     // answered or given up later.
     connect(&m_home.outboxes(), &Outboxes::messageDelivered, this, &HeadlessFront::onMessageDelivered);
     connect(&m_home.outboxes(), &Outboxes::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
+    connect(&m_home.outboxes(), &Outboxes::messageWaiting, this, &HeadlessFront::onMessageWaiting);
     connect(&m_home.trust(), &PeerTrust::identityChanged, this, &HeadlessFront::onIdentityChanged);
     // Told once, before any answer: for this run no peer's identity is checked. An event, so
     // that it is not taken for the answer to the first command.
@@ -78,10 +94,14 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"quit", Takes::Nothing, "", &HeadlessFront::quitCommand},
     {"history", Takes::AddressAndRowId, "<IPv4 address> [<before id>]", &HeadlessFront::historyCommand},
     {"send", Takes::AddressAndText, "<IPv4 address> <text>", &HeadlessFront::sendCommand},
-    {"offer", Takes::AddressAndText, "<IPv4 address> <path>", &HeadlessFront::offerCommand},
+    // Several paths, each in double quotes when it holds a blank (common/pathlist.h).
+    {"offer", Takes::AddressAndText, "<IPv4 address> <path>...", &HeadlessFront::offerCommand},
     {"disconnect", Takes::Nothing, "", &HeadlessFront::disconnectCommand},
     {"download", Takes::AddressAndText, "<IPv4 address> <name>", &HeadlessFront::downloadCommand},
-    {"cancel", Takes::Number, "<download id>", &HeadlessFront::cancelCommand},
+    // A download under way, or with "message" a message that waits for its peer.
+    {"cancel", Takes::SomeText, "<download id> | message <message id>", &HeadlessFront::cancelCommand},
+    {"waiting", Takes::Nothing, "", &HeadlessFront::waitingCommand},
+    {"resend", Takes::Number, "<message id>", &HeadlessFront::resendCommand},
     // The address itself is checked by the home state, whose refusal says what is wrong with it.
     {"add", Takes::SomeText, "<IPv4 address>", &HeadlessFront::addCommand},
     {"forget", Takes::SomeText, "<IPv4 address>", &HeadlessFront::forgetCommand},
@@ -337,13 +357,40 @@ void HeadlessFront::sendCommand(const Arguments &arguments)
 
 void HeadlessFront::offerCommand(const Arguments &arguments)
 {
-    // Refused before the peer is opened: a path that cannot be offered is answered at once and
-    // leaves the open peer and its connection as they were.
-    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(arguments.text)) {
-        answerSend(*refused);
+    const std::optional<QStringList> paths = splitPathList(arguments.text, [](const QString &path) {
+        // Only asks whether a name is there; nothing is opened.
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    });
+    if (!paths) {
+        writeError(QStringLiteral("usage: offer <IPv4 address> <path>... (a path that holds a blank in double "
+                                  "quotes, \\\" for a quote in it)"));
         return finishCommand();
     }
-    withConnection(arguments.address, [this, path = arguments.text] { answerSend(m_conversation.sendFile(path)); });
+    // Refused before the peer is opened: a path that cannot be offered is answered at once and
+    // leaves the open peer and its connection as they were; in a batch, nothing is offered then.
+    for (const QString &path : *paths) {
+        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path)) {
+            answerSend(*refused);
+            return finishCommand();
+        }
+    }
+    withConnection(arguments.address, [this, paths = *paths] {
+        // One offer per file, each its own message; the outbox sends them one after another.
+        QList<QByteArray> offers;
+        for (const QString &path : paths) {
+            const MessageSender::Result result = m_conversation.sendFile(path);
+            if (result.outcome != MessageSender::Outcome::Sent) {
+                answerSend(result, offers);
+                return;
+            }
+            offers.append(OrderedJson()
+                              .add("name", result.message.content)
+                              .add("size", QFileInfo(path).size())
+                              .add("id", result.rowId)
+                              .toJson());
+        }
+        write(OrderedJson().add("sent", true).addRaw("offers", jsonArray(offers)).toJson());
+    });
 }
 
 void HeadlessFront::disconnectCommand(const Arguments &)
@@ -363,10 +410,39 @@ void HeadlessFront::downloadCommand(const Arguments &arguments)
 
 void HeadlessFront::cancelCommand(const Arguments &arguments)
 {
-    if (m_downloader.cancel(arguments.number))
+    const auto [first, rest] = splitFirst(arguments.text);
+    const bool message = first == QLatin1String("message");
+    bool ok = false;
+    const qint64 id = (message ? rest : arguments.text).toLongLong(&ok);
+    if (!ok) {
+        writeError(QStringLiteral("usage: cancel <download id> | message <message id>"));
+    } else if (message) {
+        answer(m_home.outboxes().cancel(id));
+    } else if (id >= 0 && id <= std::numeric_limits<int>::max() && m_downloader.cancel(int(id))) {
         write(OrderedJson().add("ok", true).toJson());
-    else
-        writeError(QStringLiteral("no download %1 under way").arg(arguments.number));
+    } else {
+        writeError(QStringLiteral("no download %1 under way").arg(id));
+    }
+    finishCommand();
+}
+
+void HeadlessFront::waitingCommand(const Arguments &)
+{
+    QList<QByteArray> items;
+    for (const Outboxes::Waiting &waiting : m_home.outboxes().waiting()) {
+        items.append(OrderedJson()
+                         .add("id", waiting.rowId)
+                         .add("ipAddress", waiting.message.destIP)
+                         .add("since", dateTimeText(waiting.since))
+                         .toJson());
+    }
+    write(OrderedJson().addRaw("waiting", jsonArray(items)).toJson());
+    finishCommand();
+}
+
+void HeadlessFront::resendCommand(const Arguments &arguments)
+{
+    answer(m_home.outboxes().sendAgain(arguments.number));
     finishCommand();
 }
 
@@ -496,30 +572,36 @@ DeviceInfo HeadlessFront::peerFor(const QString &address) const
     return unknown;
 }
 
-void HeadlessFront::answerSend(const MessageSender::Result &result)
+void HeadlessFront::answerSend(const MessageSender::Result &result, const QList<QByteArray> &offered)
 {
+    OrderedJson answer;
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
-        write(OrderedJson().add("sent", true).toJson());
-        return;
+        answer.add("sent", true).add("id", result.rowId);
+        break;
     case MessageSender::Outcome::NotConnected:
-        write(OrderedJson().add("sent", false).add("error", Conversation::connectionFailedText()).toJson());
-        return;
+        answer.add("sent", false).add("error", Conversation::connectionFailedText());
+        break;
     case MessageSender::Outcome::Refused:
-        writeError(result.error);
-        return;
+        qCInfo(lcHeadless).noquote() << result.error;
+        answer.add("error", result.error);
+        break;
     case MessageSender::Outcome::StoreFailed:
-        write(OrderedJson().add("sent", false).add("error", QStringLiteral("the message could not be stored")).toJson());
-        return;
+        answer.add("sent", false).add("error", QStringLiteral("the message could not be stored"));
+        break;
     case MessageSender::Outcome::Empty:
-        write(OrderedJson().add("sent", false).add("error", QStringLiteral("nothing to send")).toJson());
-        return;
+        answer.add("sent", false).add("error", QStringLiteral("nothing to send"));
+        break;
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
-        write(OrderedJson().add("sent", false).add("error", result.error).toJson());
-        return;
+        answer.add("sent", false).add("error", result.error);
+        break;
     }
+    // The files of a batch that went out before it stopped.
+    if (!offered.isEmpty())
+        answer.addRaw("offers", jsonArray(offered));
+    write(answer.toJson());
 }
 
 void HeadlessFront::onPeerAdded(const DeviceInfoPtr &device)
@@ -555,6 +637,11 @@ void HeadlessFront::onIdentityChanged(const QString &address)
 void HeadlessFront::onMessageDelivered(const Message &message)
 {
     write(deliveryEventJson("delivered", message));
+}
+
+void HeadlessFront::onMessageWaiting(qint64 rowId, const Message &message)
+{
+    write(OrderedJson().add("event", "waiting").add("ipAddress", message.destIP).add("id", rowId).toJson());
 }
 
 void HeadlessFront::onMessageUndelivered(const Message &message)

@@ -92,6 +92,8 @@ private:
     void disconnectCommand(const Arguments &arguments);
     void downloadCommand(const Arguments &arguments);
     void cancelCommand(const Arguments &arguments);
+    void waitingCommand(const Arguments &arguments);
+    void resendCommand(const Arguments &arguments);
     void addCommand(const Arguments &arguments);
     void forgetCommand(const Arguments &arguments);
     void addedCommand(const Arguments &arguments);
@@ -109,7 +111,7 @@ private:
     // or not: the sending steps look at the state).
     void withConnection(const QString &address, std::function<void()> then);
     DeviceInfo peerFor(const QString &address) const;
-    void answerSend(const MessageSender::Result &result);
+    void answerSend(const MessageSender::Result &result, const QList<QByteArray> &offered = {});
 
     void onPeerAdded(const DeviceInfoPtr &device);
     // peer-added and peer-changed: the peer's record as it is now.
@@ -119,6 +121,7 @@ private:
     void onMessageReceived(const Message &message);
     void onMessageDelivered(const Message &message);
     void onMessageUndelivered(const Message &message);
+    void onMessageWaiting(qint64 rowId, const Message &message);
     void onIdentityChanged(const QString &address);
     void onDownloadProgressed(int id, qint64 received, qint64 total);
     void onDownloadFinished(int id, const QString &path);

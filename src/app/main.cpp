@@ -275,6 +275,10 @@ int main(int argc, char *argv[])
     const ryvo::S texts = ryvo::AppLocalizationDelegate().load(ryvo::LocaleTag::fromQLocale(QLocale::system()));
     ryvo::HomeState home(downloads);
     QObject::connect(&offerServer, &ryvo::FileOfferServer::fileServed, &home, [&home](const QString &name, const QHostAddress &requester) { home.offers().fileServed(name, requester); });
+    QObject::connect(&offerServer, &ryvo::FileOfferServer::fileProgressed, &home,
+                     [&home](const QString &name, const QHostAddress &requester, qint64 position, qint64 size) {
+                         home.offers().fileProgressed(name, requester, position, size);
+                     });
     // Files fetched from peers, for either front; a peer heard again resumes what broke off.
     home.offers().serveFilesSecurely(offerServer);
     ryvo::Downloader downloader(chosenDownloadFolder());

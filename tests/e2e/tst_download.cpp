@@ -89,6 +89,18 @@ void TestDownload::downloadIsByteIdentical()
     const QString stored = QDir(bob.downloadFolder()).filePath(QStringLiteral("holiday photos.bin"));
     QCOMPARE(done->value(QStringLiteral("path")).toString(), stored);
     QCOMPARE(sha256(stored), sha256(path));
+    // Alice heard how far the answer went, to its last byte.
+    const qint64 size = 3 * 1024 * 1024 + 17;
+    const auto sentAll = alice.io().waitFor(
+        [&](const QJsonObject &line) {
+            return line.value(QStringLiteral("event")) == QStringLiteral("offer-progress")
+                && line.value(QStringLiteral("sent")).toInteger() == size;
+        },
+        10'000);
+    QVERIFY2(sentAll, qPrintable(alice.io().describe()));
+    QCOMPARE(sentAll->value(QStringLiteral("ipAddress")).toString(), bob.address());
+    QCOMPARE(sentAll->value(QStringLiteral("name")).toString(), QStringLiteral("holiday photos.bin"));
+    QCOMPARE(sentAll->value(QStringLiteral("size")).toInteger(), size);
 
     // A file Alice did not offer: refused, nothing stored.
     const int refusedId = bob.download(alice, QStringLiteral("other.bin"));

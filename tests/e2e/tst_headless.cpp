@@ -95,23 +95,33 @@ void TestHeadless::answersCommands_data()
     QTest::newRow("find of search syntax") << QByteArray(R"(find "NEAR( a* AND b" OR -c:)") << QByteArray(R"({"found":[]})");
     QTest::newRow("find without text") << QByteArray("find") << QByteArray(R"({"error":"usage: find <text>"})");
     QTest::newRow("offer to a number") << QByteArray("offer 180944899 /etc/hostname")
-                                       << QByteArray(R"({"error":"usage: offer <IPv4 address> <path>"})");
+                                       << QByteArray(R"({"error":"usage: offer <IPv4 address> <path>..."})");
+    QTest::newRow("offer with a quote left open")
+        << QByteArray(R"(offer 10.201.0.9 "/tmp/a b)")
+        << QByteArray(R"x({"error":"usage: offer <IPv4 address> <path>... (a path that holds a blank in double quotes, \\\" for a quote in it)"})x");
     // Every announcement of such a name would fail to send, and the device would vanish.
     QTest::newRow("name too long for one datagram")
         << QByteArray("name " + QByteArray(70000, 'n'))
         << QByteArray(R"x({"error":"the name does not fit in one announcement datagram (70045 bytes, at most 65507)"})x");
     QTest::newRow("send without text") << QByteArray("send 10.201.0.9")
                                        << QByteArray(R"({"error":"usage: send <IPv4 address> <text>"})");
-    QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello")
-                                    << QByteArray(R"({"sent":false,"error":"Connection established failed!"})");
+    // Nobody answers there: stored, and it waits for the peer.
+    QTest::newRow("send to nobody") << QByteArray("send 10.201.0.9 hello") << QByteArray(R"({"sent":true,"id":1})");
+    QTest::newRow("cancel message of nothing") << QByteArray("cancel message 7")
+                                            << QByteArray(R"({"error":"no message 7 waits to be sent"})");
+    QTest::newRow("waiting, nothing") << QByteArray("waiting") << QByteArray(R"({"waiting":[]})");
     // Refused before any connection is tried: 600,000 quotes are 1,200,036 bytes on the wire.
     QTest::newRow("send of a text too long for a peer")
         << QByteArray("send 10.201.0.9 " + QByteArray(600'000, '"'))
-        << QByteArray(R"({"sent":false,"error":"This message is too long to send (1172 KiB; a peer takes at most 1024 KiB). )"
+        << QByteArray(R"({"sent":false,"error":"This message is too long to send (1.1 MiB; a peer takes at most 1.0 MiB). )"
                       R"(Shorten it, or send it as a file."})");
     QTest::newRow("offer of a missing file")
         << QByteArray("offer 10.201.0.9 /nonexistent/file")
         << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/file"})");
+    // A batch with one path that cannot be offered offers none of them.
+    QTest::newRow("offer of a file and a missing one")
+        << QByteArray(R"(offer 10.201.0.9 /etc/hostname "/nonexistent/my file")")
+        << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/my file"})");
     QTest::newRow("offer of a folder") << QByteArray("offer 10.201.0.9 /tmp")
                                        << QByteArray(R"({"sent":false,"error":"not a readable regular file: /tmp"})");
     QTest::newRow("invalid UTF-8") << QByteArray("send 10.201.0.9 \xff\xfe")

@@ -3,6 +3,7 @@
 #include "headlesspeer.h"
 #include "support/chunkpeer.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QSqlDatabase>
@@ -164,16 +165,29 @@ void TestMessaging::unreachablePeer()
 
     QCOMPARE(alice.io().answerTo("send " + b + " first").value(QStringLiteral("sent")), QJsonValue(true));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
-    // Nobody listens on host 2: the attempt fails and nothing is stored.
-    const auto failed = alice.io().command("send " + m_network->hostAddress(2).toUtf8() + " lost", 15000);
-    QVERIFY2(failed, qPrintable(alice.io().describe()));
-    QCOMPARE(alice.io().lastLine(),
-             QByteArray(R"({"sent":false,"error":"Connection established failed!"})"));
-    QCOMPARE(alice.io().answerTo("history " + m_network->hostAddress(2).toUtf8())
-                 .value(QStringLiteral("messages")).toArray().size(), 0);
-    // Bob is gone: a new attempt to reach him fails too, and the program goes on.
-    QCOMPARE(alice.io().answerTo("send " + b + " second", 15000).value(QStringLiteral("sent")), QJsonValue(false));
-    QCOMPARE(alice.io().answerTo("history " + b).value(QStringLiteral("messages")).toArray().size(), 1);
+    // Nobody listens on host 2: the message is stored and waits for it.
+    const QByteArray nobody = m_network->hostAddress(2).toUtf8();
+    const QJsonObject queued = alice.io().answerTo("send " + nobody + " waits", 15000);
+    QCOMPARE(queued.value(QStringLiteral("sent")), QJsonValue(true));
+    const int id = queued.value(QStringLiteral("id")).toInt();
+    const auto waiting = alice.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("waiting")), 15000);
+    QVERIFY2(waiting, qPrintable(alice.io().describe()));
+    QCOMPARE(alice.io().lastLine(), R"({"event":"waiting","ipAddress":")" + nobody + R"(","id":)" + QByteArray::number(id) + '}');
+    const QJsonArray history = alice.io().answerTo("history " + nobody).value(QStringLiteral("messages")).toArray();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).toObject().value(QStringLiteral("status")).toString(), QStringLiteral("0"));
+    const QJsonArray listed = alice.io().answerTo("waiting").value(QStringLiteral("waiting")).toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.at(0).toObject().value(QStringLiteral("id")).toInt(), id);
+    QCOMPARE(listed.at(0).toObject().value(QStringLiteral("ipAddress")).toString(), QString::fromUtf8(nobody));
+    // Cancelled: not delivered, and it waits no more.
+    QCOMPARE(alice.io().answerTo("cancel message " + QByteArray::number(id)).value(QStringLiteral("ok")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("waiting").value(QStringLiteral("waiting")).toArray().size(), 0);
+    QCOMPARE(statusesOf(alice, QString::fromUtf8(nobody)), QStringList{QStringLiteral("2")});
+    QVERIFY(alice.io().answerTo("cancel message " + QByteArray::number(id)).contains(QStringLiteral("error")));
+    // Bob is gone: what is sent to him waits too, and the program goes on.
+    QCOMPARE(alice.io().answerTo("send " + b + " second", 15000).value(QStringLiteral("sent")), QJsonValue(true));
+    QCOMPARE(alice.io().answerTo("history " + b).value(QStringLiteral("messages")).toArray().size(), 2);
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
 }
 
@@ -255,7 +269,7 @@ void TestMessaging::literalPeerGetsOneMessagePerRead()
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const auto answer = alice.io().waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("sent")); });
         QVERIFY2(answer, qPrintable(alice.io().describe()));
-        QCOMPARE(alice.io().lastLine(), QByteArray(R"({"sent":true})"));
+        QCOMPARE(alice.io().lastLine(), R"({"sent":true,"id":)" + QByteArray::number(i + 1) + '}');
     }
     // The answer limit is 10 s: a message never answered is given up after it.
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -297,8 +311,7 @@ void TestMessaging::killedReceiverLosesNoAcknowledgedMessage()
         delivered.insert(event->value(QStringLiteral("content")).toString());
     }
     bob.io().kill();
-    // The sends still to come find nobody and are refused; every one accepted is answered or
-    // given up, once.
+    // The sends still to come find nobody and wait; every one accepted is answered or waits, once.
     int accepted = 0;
     for (int i = 0; i < kMessages; ++i) {
         const auto answer = alice.io().waitFor([](const QJsonObject &line) { return line.contains(QStringLiteral("sent")); },
@@ -308,14 +321,17 @@ void TestMessaging::killedReceiverLosesNoAcknowledgedMessage()
             ++accepted;
     }
     QVERIFY(accepted >= delivered.size());
-    int givenUp = 0;
-    while (delivered.size() + givenUp < accepted) {
-        const auto event = alice.io().waitFor(answeredOrGivenUp(), 20'000);
-        QVERIFY2(event, qPrintable(alice.io().describe()));
-        if (event->value(QStringLiteral("event")).toString() == QLatin1String("delivered"))
+    const auto settled = [&] {
+        const QJsonObject waiting = alice.io().answerTo("waiting");
+        return delivered.size() + waiting.value(QStringLiteral("waiting")).toArray().size() == accepted;
+    };
+    const QDeadlineTimer deadline(60'000);
+    while (!settled()) {
+        QVERIFY2(!deadline.hasExpired(), qPrintable(alice.io().describe()));
+        if (const auto event = alice.io().waitFor(answeredOrGivenUp(), 1000)) {
+            QCOMPARE(event->value(QStringLiteral("event")).toString(), QStringLiteral("delivered"));
             delivered.insert(event->value(QStringLiteral("content")).toString());
-        else
-            ++givenUp;
+        }
     }
     QVERIFY2(delivered.size() < kMessages, "the burst was over before the receiver was killed");
 

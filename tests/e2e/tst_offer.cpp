@@ -1,9 +1,13 @@
 // A file offered by one copy of the program is fetched by the peer it was offered to, and by no one else.
 
 #include "headlesspeer.h"
+#include "support/chunkpeer.h"
+#include "support/testnetwork.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +20,7 @@ class TestOffer : public QObject
 private slots:
     void initTestCase();
     void offeredFileReachesOnlyItsPeer();
+    void severalFilesInOneCommand();
 
 private:
     std::unique_ptr<TestNetwork> m_network;
@@ -85,6 +90,62 @@ void TestOffer::offeredFileReachesOnlyItsPeer()
     const auto history = alice.io().command("history " + bob.address().toUtf8());
     QVERIFY(history);
     QVERIFY2(QJsonDocument(*history).toJson().contains("holiday photos.bin"), qPrintable(alice.io().describe()));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+// Five files in one command: five offers, one message each, at a copy of the program and at a
+// peer that reads one chunk as one message (which gets them one per read, none written before the
+// last was answered).
+void TestOffer::severalFilesInOneCommand()
+{
+    QTemporaryDir files;
+    const QStringList names{QStringLiteral("a.bin"), QStringLiteral("My file.txt"), QStringLiteral("c.bin"),
+                            QStringLiteral("d e f.bin"), QStringLiteral("g.bin")};
+    QStringList paths;
+    QByteArray arguments;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        paths.append(HeadlessPeer::writeRandomFile(files.path(), names[i], 1000 * (i + 1), quint32(i)));
+        QVERIFY(!paths.last().isEmpty());
+        arguments += names[i].contains(QLatin1Char(' ')) ? ' ' + ('"' + paths.last().toUtf8() + '"') : ' ' + paths.last().toUtf8();
+    }
+
+    ChunkPeer literal;
+    const QString literalAddress = m_network->hostAddress(2);
+    {
+        const NamespaceVisit visit(m_network->hostNamespace(2));
+        QVERIFY(visit.entered());
+        QVERIFY(literal.listen(QHostAddress(literalAddress), 2023));
+    }
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    QVERIFY2(alice.start(), qPrintable(alice.failure()));
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+
+    for (const QString &address : {bob.address(), literalAddress}) {
+        const auto answer = alice.io().answerTo("offer " + address.toUtf8() + arguments);
+        QCOMPARE(answer.value(QStringLiteral("sent")), QJsonValue(true));
+        const QJsonArray offers = answer.value(QStringLiteral("offers")).toArray();
+        QCOMPARE(offers.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QCOMPARE(offers[i].toObject().value(QStringLiteral("name")).toString(), names[i]);
+            QCOMPARE(offers[i].toObject().value(QStringLiteral("size")).toInteger(), 1000 * (i + 1));
+        }
+    }
+
+    for (const QString &name : names) {
+        const auto offer = bob.io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 10'000);
+        QVERIFY2(offer, qPrintable(bob.io().describe()));
+        QCOMPARE(offer->value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+        QCOMPARE(offer->value(QStringLiteral("content")).toString(), name);
+    }
+
+    QList<QByteArray> reads;
+    for (const QString &name : names)
+        reads << R"({"content":")" + name.toUtf8() + R"(","type":"2"})";
+    QTRY_COMPARE_WITH_TIMEOUT(literal.reads().size(), names.size(), 20'000);
+    QCOMPARE(literal.reads(), reads);
+    QCOMPARE(literal.taken(), names);
     QVERIFY2(alice.quit(), qPrintable(alice.failure()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
 }

@@ -421,7 +421,7 @@ void TestSecure::routeFollowsTrust()
     QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("peer-added"), b)), qPrintable(alice.io().describe()));
     const auto sendDelivered = [&](HeadlessPeer &from, HeadlessPeer &to, const QByteArray &text) -> QJsonObject {
         const QByteArray answer = answerLine(from, "send " + to.address().toUtf8() + ' ' + text);
-        if (answer != "{\"sent\":true}")
+        if (!answer.startsWith("{\"sent\":true,\"id\":"))
             return {{QStringLiteral("failure"), QString::fromUtf8(answer)}};
         const auto received = to.io().waitFor(isEventFor(QStringLiteral("message"), from.address(), QString::fromUtf8(text)), 10000);
         if (!received || !from.io().waitFor(isEventFor(QStringLiteral("delivered"), to.address(), QString::fromUtf8(text)), 10000))
@@ -456,7 +456,8 @@ void TestSecure::routeFollowsTrust()
     const auto notAnswering = [&](const QByteArray &text) {
         QCOMPARE(answerLine(alice, "disconnect"), QByteArray("{\"ok\":true}"));
         const QByteArray answer = answerLine(alice, "send " + b.toUtf8() + ' ' + text, 15000);
-        QVERIFY2(answer.startsWith("{\"sent\":false,"), answer.constData());
+        // Stored, and it waits for Bob to answer again.
+        QVERIFY2(answer.startsWith("{\"sent\":true,"), answer.constData());
         QVERIFY2(!alice.io().standardError().contains(QLatin1String("only unencrypted")), qPrintable(alice.io().standardError()));
         QVERIFY2(pinned(), alice.io().lastLine().constData());
     };
@@ -471,7 +472,7 @@ void TestSecure::routeFollowsTrust()
     const QByteArray frozenAnswer = answerLine(alice, "send " + b.toUtf8() + ' ' + whileFrozen, 15000);
     QTest::qWait(int(std::max<qint64>(0, 20000 - frozen.elapsed())));
     QVERIFY(::kill(pid_t(bobProcess), SIGCONT) == 0);
-    QVERIFY2(frozenAnswer.startsWith("{\"sent\":false,"), frozenAnswer.constData());
+    QVERIFY2(frozenAnswer.startsWith("{\"sent\":true,"), frozenAnswer.constData());
     QVERIFY2(!alice.io().standardError().contains(QLatin1String("only unencrypted")), qPrintable(alice.io().standardError()));
     const QByteArray afterThaw = "after the thaw 9020";
     got = sendDelivered(alice, bob, afterThaw);

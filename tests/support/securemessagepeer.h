@@ -24,6 +24,9 @@ struct SecureMessagePeer
         listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
             if (status == TCPServer::kMessageReceived)
                 got.append({text, fingerprint});
+            // A refusal is never acknowledged: a peer that reads and never answers.
+            if (!answers)
+                return std::unexpected(QStringLiteral("not answering"));
             return {};
         });
         if (identity) {
@@ -35,6 +38,7 @@ struct SecureMessagePeer
     TCPServer server;
     std::optional<QSslConfiguration> tls;
     bool listening = false;
+    bool answers = true; // false: messages are read and kept, never acknowledged
     QList<std::pair<QString, QString>> got;
 };
 

@@ -1,5 +1,7 @@
 #include "download/downloadtask.h"
 
+#include "common/sizetext.h"
+
 #include "download/logging.h"
 #include "download/secureget.h"
 #include "download/safefilename.h"
@@ -449,17 +451,7 @@ Result<void> DownloadTask::checkSpace()
 
 QString DownloadTask::notEnoughSpace(qint64 needed, qint64 free)
 {
-    const QLocale c = QLocale::c();
-    QString neededText;
-    QString freeText;
-    for (int decimals = 1; decimals <= 3 && neededText == freeText; ++decimals) {
-        neededText = c.formattedDataSize(needed, decimals, QLocale::DataSizeIecFormat);
-        freeText = c.formattedDataSize(free, decimals, QLocale::DataSizeIecFormat);
-    }
-    if (neededText == freeText) {
-        neededText = QString::number(needed) + QStringLiteral(" bytes");
-        freeText = QString::number(free) + QStringLiteral(" bytes");
-    }
+    const auto [neededText, freeText] = distinctSizeTexts(needed, free, QLocale::c());
     return QStringLiteral("not enough space: %1 needed, %2 free").arg(neededText, freeText);
 }
 

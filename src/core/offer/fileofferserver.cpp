@@ -7,6 +7,7 @@
 #include "offer/offerconnection.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <unistd.h>
 
@@ -128,12 +129,25 @@ void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *c
         connection->answerElsewhere();
         auto *streamer = new FileStreamer(connection, std::move(answer.file), contentAnswerHead(answer), answer.first,
                                           answer.length, m_stallTimeout);
+        const auto percentShown = std::make_shared<int>(-1);
+        const auto progressed = [this, name = answer.name, requester = connection->peerAddress(), first = answer.first,
+                                 size = answer.size, percentShown](qint64 bodyBytes, bool last) {
+            const qint64 position = first + bodyBytes;
+            const int percent = size > 0 ? int(position * 100 / size) : 100;
+            if (percent == *percentShown && !last)
+                return;
+            *percentShown = percent;
+            emit fileProgressed(name, requester, position, size);
+        };
+        connect(streamer, &FileStreamer::bodyProgressed, this,
+                [progressed](qint64 bodyBytes) { progressed(bodyBytes, false); });
         connect(streamer, &FileStreamer::finished, this,
                 [this, name = answer.name, resolved = answer.resolvedPath,
                  requester = connection->peerAddress(), first = answer.first, length = answer.length,
-                 size = answer.size](bool complete) {
-                    if (complete)
-                        noteServed(name, resolved, requester, first, length, size);
+                 size = answer.size, streamer, progressed](bool complete) {
+                    progressed(streamer->bodyBytesSent(), true);
+                    noteServed(name, resolved, requester, first, complete ? length : streamer->bodyBytesSent(), size,
+                               complete);
                 });
         streamer->start();
         return;
@@ -149,20 +163,10 @@ void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *c
 }
 
 void FileOfferServer::noteServed(const QString &name, const QString &resolvedPath, const QHostAddress &requester,
-                                 qint64 first, qint64 length, qint64 size)
+                                 qint64 first, qint64 length, qint64 size, bool whole)
 {
-    const QPair<QString, QString> key{resolvedPath, requester.toString()};
-    qint64 fromStart = m_servedFromStart.value(key, 0);
-    // Only a part that follows on from what the peer has counts: it then holds everything up to
-    // its end. A part further on leaves a gap the peer has not been sent.
-    if (first <= fromStart)
-        fromStart = std::max(fromStart, first + length);
-    if (fromStart < size) {
-        m_servedFromStart.insert(key, fromStart);
-        return;
-    }
-    m_servedFromStart.remove(key);
-    emit fileServed(name, requester);
+    if (m_served.add(resolvedPath, requester.toString(), size, first, length, whole))
+        emit fileServed(name, requester);
 }
 
 } // namespace ryvo

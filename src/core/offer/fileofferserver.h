@@ -4,6 +4,7 @@
 #include "common/consolelimiter.h"
 #include "offer/offerconnection.h"
 #include "offer/offerrequesthandler.h"
+#include "offer/servedranges.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -37,8 +38,8 @@ struct RequestHead;
 // address that must be served securely is answered 403 with the console line
 // "plain file request from <address> refused: its identity is pinned, files go to it over the secure channel only".
 //
-// Once every byte of a file has gone to a peer, in one answer or in ranges that follow on from
-// each other (a download that resumed), fileServed() tells which name went to whom.
+// Once every byte of a file has gone to a peer, in one answer or over several (a download that was
+// cut and resumed, parts in any order; ServedRanges), fileServed() tells which name went to whom.
 class FileOfferServer : public QObject
 {
     Q_OBJECT
@@ -87,13 +88,18 @@ public:
 signals:
     // The whole of the file offered as `name` was sent to `requester`.
     void fileServed(const QString &name, const QHostAddress &requester);
+    // An answer to `requester` has reached byte `position` of the `size` bytes of the file offered
+    // as `name`: emitted when the whole percent it has reached grows, and at the end of the
+    // answer, so a fast download does not flood whoever listens.
+    void fileProgressed(const QString &name, const QHostAddress &requester, qint64 position, qint64 size);
 
 private:
     AcceptedConnection *serve(int descriptor, bool secure);
     void reponsefile(const RequestHead &request, OfferConnection *connection);
-    // Counts the bytes [first, first + length) of a file of `size` bytes as sent to `requester`.
+    // Counts the bytes [first, first + length) of a file of `size` bytes as sent to `requester`,
+    // in an answer sent to its end (`whole`) or cut.
     void noteServed(const QString &name, const QString &resolvedPath, const QHostAddress &requester, qint64 first,
-                    qint64 length, qint64 size);
+                    qint64 length, qint64 size, bool whole);
 
     OfferRequestHandler m_handler;
     quint16 m_port;
@@ -101,8 +107,7 @@ private:
     std::chrono::milliseconds m_requestTimeout = kRequestTimeout;
     std::chrono::milliseconds m_stallTimeout = kStallTimeout;
     AcceptLimits m_limits = kLimits;
-    // Per file and requester, how much of the file from its start has been sent, while not all of it.
-    QHash<QPair<QString, QString>, qint64> m_servedFromStart;
+    ServedRanges m_served;
     ConnectionAcceptor::PauseWaiter m_pauseWaiter;
     TlsSettings m_tls;
     OfferConnection::AcceptPeer m_acceptPeer;

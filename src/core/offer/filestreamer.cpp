@@ -62,6 +62,7 @@ FileStreamer::FileStreamer(OfferConnection *connection, UniqueFd file, QByteArra
     : QObject(connection)
     , m_connection(connection)
     , m_file(std::move(file))
+    , m_first(first)
     , m_offset(first)
     , m_end(first + length)
     , m_header(std::move(header))
@@ -157,6 +158,7 @@ void FileStreamer::pump()
     if (progressed) {
         m_stall.start();
         m_connection->noteActivity();
+        emit bodyProgressed(bodyBytesSent());
     }
     m_writable->setEnabled(true);
 }
@@ -192,8 +194,12 @@ void FileStreamer::pumpEncrypted()
         m_offset += got;
         budget -= got;
     }
-    if (m_offset >= m_end)
+    if (m_offset >= m_end) {
         finish(true);
+        return;
+    }
+    if (budget < kBurstBytes)
+        emit bodyProgressed(bodyBytesSent());
 }
 
 void FileStreamer::finish(bool complete)

@@ -40,10 +40,14 @@ public:
     ~FileStreamer() override;
 
     void start();
+    // The bytes of the body handed to the system so far (all of them once finished whole).
+    qint64 bodyBytesSent() const { return m_offset - m_first; }
 
 signals:
     // The answer ended: every byte of it was handed to the system (`complete`), or it was cut.
     void finished(bool complete);
+    // More of the body was handed to the system (not emitted for the last bytes: finished()).
+    void bodyProgressed(qint64 bodyBytesSent);
 
 private:
     void pump();
@@ -53,6 +57,7 @@ private:
     OfferConnection *m_connection;
     UniqueFd m_file;
     UniqueFd m_out;
+    qint64 m_first;
     qint64 m_offset;
     qint64 m_end;
     QByteArray m_header;

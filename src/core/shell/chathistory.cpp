@@ -58,6 +58,41 @@ Result<qint64> ChatHistory::storeSent(const Message &message)
     return stored;
 }
 
+Result<qint64> ChatHistory::storeQueued(const Message &message, const QString &uid, const QString &since)
+{
+    Result<qint64> stored = m_db.insertOutgoing(message, uid, since);
+    if (stored) {
+        m_indexer->historyChanged();
+        m_devices.setPreview(message.destIP, message.preview());
+    }
+    return stored;
+}
+
+Result<QList<OutgoingRow>> ChatHistory::pendingOutgoing()
+{
+    return m_db.pendingOutgoing();
+}
+
+Result<std::optional<OutgoingRow>> ChatHistory::outgoing(qint64 rowId)
+{
+    return m_db.outgoing(rowId);
+}
+
+Result<std::optional<qint64>> ChatHistory::outgoingRowOf(const Message &message)
+{
+    return m_db.outgoingRowOf(message);
+}
+
+Result<void> ChatHistory::requeueOutgoing(qint64 rowId, const QString &since)
+{
+    return m_db.requeueOutgoing(rowId, since);
+}
+
+Result<bool> ChatHistory::isReceivedIdKnown(const QString &uid)
+{
+    return m_db.isReceivedIdKnown(uid);
+}
+
 Result<void> ChatHistory::updateStatus(qint64 rowId, const QString &status)
 {
     Result<void> updated = m_db.updateStatus(rowId, status);

@@ -53,6 +53,16 @@ public:
     // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
     // peer it went to.
     Result<qint64> storeSent(const Message &message);
+    // The same for a message that its peer's outbox takes: stored with the identifier `uid` and
+    // the date-time text `since` in the queue beside the table (chatDB::insertOutgoing).
+    Result<qint64> storeQueued(const Message &message, const QString &uid, const QString &since);
+    // The queued messages that still wait for their peer's answer, oldest first; and one queued row.
+    Result<QList<OutgoingRow>> pendingOutgoing();
+    Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
+    Result<void> requeueOutgoing(qint64 rowId, const QString &since);
+    Result<std::optional<qint64>> outgoingRowOf(const Message &message);
+    // A message received over the secure channel with this identifier is stored already.
+    Result<bool> isReceivedIdKnown(const QString &uid);
     // Sets the delivery status of the sent row `rowId` (statusChanged() once it is stored).
     Result<void> updateStatus(qint64 rowId, const QString &status);
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview

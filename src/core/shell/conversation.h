@@ -78,7 +78,7 @@ public:
     void whenConnected(std::chrono::milliseconds limit, std::function<void()> send);
 
     // The sending steps to the open peer (MessageSender): stored, then queued on the peer's
-    // outbox, only when there is a connection.
+    // outbox, where it waits when the peer cannot be reached.
     MessageSender::Result sendText(const QString &text);
     // Offers the file: its base name is sent and stored, its full path registered ("addDownload");
     // a path that cannot be offered is refused first (MessageSender::refusedFile).

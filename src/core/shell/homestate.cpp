@@ -5,7 +5,9 @@
 #include "common/consolelimiter.h"
 #include "discovery/ssdp.h"
 #include "shell/receivedmessage.h"
+#include "common/console.h"
 #include "transport/tcpserver.h"
+#include "transport/wireformat.h"
 
 namespace ryvo {
 
@@ -54,6 +56,9 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     // conversations.
     connect(m_tcpServer.get(), &TCPServer::messagesRead, this, &HomeState::routeReceivedMessages);
     connect(m_tcpServer.get(), &TCPServer::secureHandshake, &trust(), &PeerTrust::secureContact);
+    // A peer that connects to us is back: what waits for it is tried at once.
+    connect(m_tcpServer.get(), &TCPServer::secureHandshake, m_outboxes.get(),
+            [this](const QString &address, const QString &) { m_outboxes->peerHeard(address); });
     m_tcpServer->setNameAnswer([this] { return m_search->announcement(); });
     m_tcpServer->setPeerAddressesAnswer([this](const QString &fingerprint) { return m_wide->addressesToPassOn(fingerprint); });
 
@@ -87,6 +92,8 @@ void HomeState::routeReceivedMessages(const QList<ReceivedText> &read)
     m_tcpServer->answerRead(answer);
     if (answer.stored)
         m_history->tellReceived(taken);
+    for (const ReceivedText &received : read)
+        m_outboxes->peerHeard(received.address);
 }
 
 Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
@@ -95,8 +102,10 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
         return {};
     QStringList refusals;
     const QList<Message> taken = takeReceived({ReceivedText{address, text, QString()}}, refusals);
-    if (taken.isEmpty())
+    if (!refusals.value(0).isEmpty())
         return failure(refusals.value(0));
+    if (taken.isEmpty())
+        return {};
     const Result<void> stored = m_history->storeReceived(taken);
     if (stored)
         m_history->tellReceived(taken);
@@ -106,12 +115,26 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
 QList<Message> HomeState::takeReceived(const QList<ReceivedText> &read, QStringList &refusals) const
 {
     QList<Message> taken;
+    QStringList takenIds;
     for (const ReceivedText &received : read) {
         Result<Message> message = readReceivedMessage(received.address, received.text);
         refusals.append(message ? QString() : message.error());
         if (!message)
             continue;
         message->unverified = trust().isUnverified(received.address, received.fingerprint);
+        // Only the secure channel carries identifiers; on the plain wire the key means nothing.
+        if (received.fingerprint.isEmpty() || !wire::isMessageId(message->receivedId))
+            message->receivedId.clear();
+        if (!message->receivedId.isEmpty()) {
+            // Stored before, its acknowledgement lost: answered again, not stored twice.
+            const Result<bool> known = m_history->isReceivedIdKnown(message->receivedId);
+            if (takenIds.contains(message->receivedId) || (known && *known)) {
+                console(QStringLiteral("message from ") + received.address
+                        + QStringLiteral(" received again: acknowledged, not stored twice"));
+                continue;
+            }
+            takenIds.append(message->receivedId);
+        }
         taken.append(std::move(*message));
     }
     return taken;
@@ -119,6 +142,9 @@ QList<Message> HomeState::takeReceived(const QList<ReceivedText> &read, QStringL
 
 Result<void> HomeState::foundServer(const TypedObject &datagram, const QString &address)
 {
+    // Only a reason to try at once: what waits still goes out on the connection the peer's trust
+    // allows, so a forged datagram gains nothing but an early attempt.
+    m_outboxes->peerHeard(address);
     if (m_pinnedCheck->take(datagram, address))
         return {};
     return m_devices.foundServer(datagram, address);

@@ -1,6 +1,7 @@
 #include "shell/messagesender.h"
 
 #include "common/basename.h"
+#include "common/sizetext.h"
 #include "shell/homestate.h"
 #include "shell/outbox.h"
 #include "transport/wireformat.h"
@@ -20,13 +21,13 @@ std::optional<MessageSender::Result> refusedSize(qsizetype size)
 {
     if (size <= wire::kMaxMessageSize)
         return std::nullopt;
+    const auto [sizeShown, limitShown] = distinctSizeTexts(size, wire::kMaxMessageSize);
     return MessageSender::Result{
         MessageSender::Outcome::TooLarge, Message(), 0,
         QCoreApplication::translate("ryvo::MessageSender",
-                                    "This message is too long to send (%1 KiB; a peer takes at most %2 KiB). "
+                                    "This message is too long to send (%1; a peer takes at most %2). "
                                     "Shorten it, or send it as a file.")
-            .arg((size + 1023) / 1024)
-            .arg(wire::kMaxMessageSize / 1024)};
+            .arg(sizeShown, limitShown)};
 }
 
 } // namespace
@@ -81,17 +82,18 @@ std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &p
 MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,
                                                    const QString &offeredPath)
 {
-    if (!outbox || !outbox->isConnected()) {
-        if (outbox && !outbox->refusal().isEmpty())
-            return {Outcome::Refused, message, 0, outbox->refusal()};
+    if (!outbox)
         return {Outcome::NotConnected, message};
-    }
-    const ryvo::Result<qint64> rowId = m_home.chatHistory().storeSent(message);
+    // An absent peer is waited for; a peer whose identity is refused is not.
+    if (!outbox->isConnected() && !outbox->refusal().isEmpty())
+        return {Outcome::Refused, message, 0, outbox->refusal()};
+    // Registered before it is queued: the peer may fetch the moment it reads the offer.
+    const ryvo::Result<qint64> rowId = m_home.outboxes().storeAndQueue(message, bytes, [&](qint64 stored) {
+        if (!offeredPath.isEmpty())
+            m_home.offers().addDownload(offeredPath, message.destIP, stored);
+    });
     if (!rowId)
         return {Outcome::StoreFailed, message};
-    if (!offeredPath.isEmpty())
-        m_home.offers().addDownload(offeredPath, message.destIP, *rowId);
-    outbox->enqueue(*rowId, message, bytes);
     return {Outcome::Sent, message, *rowId};
 }
 

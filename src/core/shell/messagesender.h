@@ -14,7 +14,8 @@ class HomeState;
 class Outbox;
 
 // The sending steps of a conversation: refuse what cannot be sent, look at the connection to the
-// peer, store the record, register an offered file's path with the home state
+// peer (a peer whose identity was refused gets nothing; one that is only away is waited for),
+// store the record with its identifier, register an offered file's path with the home state
 // (OfferedFiles::addDownload), then hand the message to the peer's outbox, which writes it in its
 // turn. Nothing reaches the wire before the record is stored, so a message the person was told
 // about is always in the history. What can be sent at all (a text's size, an offered path) is
@@ -24,10 +25,10 @@ class MessageSender
 {
 public:
     enum class Outcome {
-        Sent,           // stored and queued on a connected outbox
+        Sent,           // stored and queued on the peer's outbox (sent now, or waiting for the peer)
         Empty,          // an empty text: nothing was done
         TooLarge,       // its wire form is larger than a peer's server takes: nothing was done
-        NotConnected,   // there is no connection to the peer: nothing stored
+        NotConnected,   // no peer is open: nothing stored
         Refused,        // the peer's identity is not trusted (changed, downgraded): nothing stored
         StoreFailed,    // connected, but the row could not be stored: nothing sent or registered
         NotRegularFile, // a file offer whose path names no regular file (links followed): nothing was done

@@ -70,6 +70,14 @@ void OfferedFiles::fileServed(const QString &name, const QHostAddress &requester
     m_history.recordOfferFetched(offer->messageId, offer->peerAddress);
 }
 
+void OfferedFiles::fileProgressed(const QString &name, const QHostAddress &requester, qint64 position, qint64 size)
+{
+    const std::optional<OfferedFile> offer = m_downloads.newestMatch(name, requester);
+    if (!offer)
+        return;
+    emit sendingProgressed(offer->peerAddress, name, offer->messageId, position, size);
+}
+
 void OfferedFiles::serveFilesSecurely(FileOfferServer &server)
 {
     server.setPlainRefusal([this](const QString &address) { return filesGoSecurely(address); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -16,8 +17,10 @@ struct SecureFetch;
 // The files offered to the peers and how they travel: the offers registered in the program-wide
 // list (ListDownloads), their fetches recorded in the history, and the secure channel of the file
 // side, by the trust of the device's identity. Owned by the home state.
-class OfferedFiles
+class OfferedFiles : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Ports
     {
@@ -42,6 +45,10 @@ public:
     // newest such offer to it is recorded as fetched now (ChatHistory::offerFetched). Offers not
     // stored, and names not offered to the requester, are ignored.
     void fileServed(const QString &name, const QHostAddress &requester);
+    // The file offer server has sent `requester` the file offered as `name` up to byte `position`
+    // of `size` (FileOfferServer::fileProgressed): sendingProgressed() for the newest such offer
+    // to it. Names not offered to the requester are ignored.
+    void fileProgressed(const QString &name, const QHostAddress &requester, qint64 position, qint64 size);
 
     // Has `server` (which must outlive this) listen on the secure port with this device's
     // identity, pinning a client's certificate on first contact and refusing a changed one
@@ -53,6 +60,12 @@ public:
     bool filesGoSecurely(const QString &address) const;
     // How the Downloader fetches files from the peers (SecureFetch), by the same trust.
     void fillSecureFetch(SecureFetch &fetch);
+
+signals:
+    // The peer at `peerAddress` is fetching the file offered to it as `name` (stored as the row
+    // `messageId`, 0 when not stored) and has been sent it up to byte `position` of `size`.
+    void sendingProgressed(const QString &peerAddress, const QString &name, qint64 messageId, qint64 position,
+                           qint64 size);
 
 private:
     ListDownloads &m_downloads;

@@ -1,6 +1,9 @@
 #include "shell/outbox.h"
 
 #include "common/console.h"
+#include "transport/wireformat.h"
+
+#include <algorithm>
 
 namespace ryvo {
 
@@ -22,8 +25,13 @@ Outbox::Outbox(const QString &address, quint16 port, std::chrono::milliseconds a
     connect(&m_connector, &PeerConnector::unfit, this, &Outbox::onUnfit);
     m_answerTimer.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
-        console(QStringLiteral("no answer from ") + m_address + QStringLiteral(" in time, message given up"));
+        console(QStringLiteral("no answer from ") + m_address + QStringLiteral(" in time"));
         giveUpInFlight();
+    });
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] {
+        giveUpExpired();
+        pump();
     });
     connect(&m_client, &TCPClient::messageAcknowledged, this, &Outbox::onAcknowledged);
     connect(&m_client, &TCPClient::connectStateChanged, this, &Outbox::onConnectStateChanged);
@@ -94,7 +102,22 @@ void Outbox::ensureConnected(std::chrono::milliseconds limit, const QObject *con
 
 void Outbox::startAttempt(const QString &name)
 {
-    m_connector.connect(name, [this](bool connected) { finishWaiting(connected); });
+    m_connector.connect(name, [this](bool connected) {
+        const QPointer<Outbox> self(this);
+        finishWaiting(connected);
+        if (self && connected)
+            onConnected();
+    });
+}
+
+void Outbox::onConnected()
+{
+    // However the connection came (the person's "Reconnect", a send), what waits goes out on it.
+    m_failures = 0;
+    if (m_retryTimer.isActive()) {
+        m_retryTimer.stop();
+        pump();
+    }
 }
 
 void Outbox::abandonAttempt()
@@ -122,10 +145,116 @@ void Outbox::finishWaiting(bool connected)
     }
 }
 
-void Outbox::enqueue(qint64 rowId, const Message &message, const QByteArray &bytes)
+void Outbox::enqueue(qint64 rowId, const Message &message, const QByteArray &bytes, const QString &uid,
+                     const QDateTime &since)
 {
-    m_waiting.push_back({rowId, message, bytes});
+    m_waiting.push_back({rowId, message, bytes, uid, since.isValid() ? since : now()});
     pump();
+}
+
+void Outbox::peerHeard()
+{
+    if (!m_retryTimer.isActive())
+        return;
+    m_retryTimer.stop();
+    const QPointer<Outbox> self(this);
+    giveUpExpired();
+    if (self)
+        pump();
+}
+
+bool Outbox::cancel(qint64 rowId)
+{
+    const auto found = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                    [rowId](const Pending &pending) { return pending.rowId == rowId; });
+    if (found == m_waiting.end())
+        return false;
+    const Pending cancelled = std::move(*found);
+    m_waiting.erase(found);
+    console(QStringLiteral("message to ") + m_address + QStringLiteral(" cancelled"));
+    const QPointer<Outbox> self(this);
+    giveUp(cancelled);
+    if (!self)
+        return true;
+    emit waitingChanged();
+    if (m_waiting.empty())
+        m_retryTimer.stop();
+    if (self && !m_inFlight)
+        pump();
+    return true;
+}
+
+QList<Outbox::Queued> Outbox::queued() const
+{
+    QList<Queued> queued;
+    for (const Pending &pending : m_waiting)
+        queued.append({pending.rowId, pending.message, pending.since, pending.announced});
+    return queued;
+}
+
+bool Outbox::holds(qint64 rowId) const
+{
+    return (m_inFlight && m_inFlight->rowId == rowId)
+        || std::any_of(m_waiting.begin(), m_waiting.end(), [rowId](const Pending &pending) { return pending.rowId == rowId; });
+}
+
+int Outbox::waitingCount() const
+{
+    return int(std::count_if(m_waiting.begin(), m_waiting.end(), [](const Pending &pending) { return pending.announced; }));
+}
+
+void Outbox::announceWaiting()
+{
+    bool changed = false;
+    const QPointer<Outbox> self(this);
+    for (Pending &pending : m_waiting) {
+        if (pending.announced)
+            continue;
+        pending.announced = true;
+        changed = true;
+        const qint64 rowId = pending.rowId;
+        const Message message = pending.message;
+        emit waiting(rowId, message);
+        if (!self)
+            return;
+    }
+    if (changed)
+        emit waitingChanged();
+}
+
+void Outbox::giveUpExpired()
+{
+    const QDateTime at = now();
+    const QPointer<Outbox> self(this);
+    bool changed = false;
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (!m_schedule.expired(it->since, at)) {
+            ++it;
+            continue;
+        }
+        const Pending expired = std::move(*it);
+        it = m_waiting.erase(it);
+        changed = true;
+        console(QStringLiteral("message to ") + m_address + QStringLiteral(" waited too long, given up"));
+        giveUp(expired);
+        if (!self)
+            return;
+    }
+    if (changed)
+        emit waitingChanged();
+}
+
+void Outbox::peerAway()
+{
+    ++m_failures;
+    giveUpExpired();
+    if (m_waiting.empty())
+        return;
+    const std::chrono::milliseconds delay = m_schedule.delayAfter(m_failures);
+    console(QStringLiteral("no connection to ") + m_address
+            + QStringLiteral(", %1 messages wait; next try in %2 s").arg(m_waiting.size()).arg(delay.count() / 1000));
+    m_retryTimer.start(delay);
+    announceWaiting();
 }
 
 void Outbox::pump()
@@ -161,13 +290,24 @@ void Outbox::sendNext()
     if (!isConnected()) {
         if (m_awaitingConnection)
             return;
+        if (m_retryTimer.isActive()) {
+            // Away: what comes now waits with the rest for the next attempt.
+            announceWaiting();
+            return;
+        }
         m_awaitingConnection = true;
         ensureConnected(kConnectLimit, this, [this](bool connected) {
             m_awaitingConnection = false;
             if (connected) {
+                m_failures = 0;
                 pump();
                 return;
             }
+            if (refusal().isEmpty()) {
+                peerAway();
+                return;
+            }
+            // Refused for the peer's identity: waiting would not change that, the person must.
             if (!m_waiting.empty())
                 console(QStringLiteral("no connection to ") + m_address + QStringLiteral(", %1 waiting messages given up")
                                                                                .arg(m_waiting.size()));
@@ -184,8 +324,13 @@ void Outbox::sendNext()
     }
     Pending next = std::move(m_waiting.front());
     m_waiting.pop_front();
+    if (next.announced)
+        emit waitingChanged();
+    next.announced = false;
+    next.sentSecure = m_client.isSecure() && !next.uid.isEmpty();
     // isConnected() above has just taken in what arrived.
-    const std::optional<quint64> ticket = m_client.sendData(next.bytes, TCPClient::EndCheck::Done);
+    const std::optional<quint64> ticket = m_client.sendData(
+        next.sentSecure ? wire::withMessageId(next.bytes, next.uid) : next.bytes, TCPClient::EndCheck::Done);
     if (!ticket) {
         // Not written: the connection turned out to have ended (the client printed why). The
         // message goes once more on a new connection; it never reached the peer whole.
@@ -226,13 +371,12 @@ void Outbox::onConnectStateChanged(int state)
     if (state != TCPClient::kClosed)
         return;
     if (m_inFlight) {
-        console(QStringLiteral("connection to ") + m_address
-                + QStringLiteral(" ended before the message was answered, message given up"));
+        console(QStringLiteral("connection to ") + m_address + QStringLiteral(" ended before the message was answered"));
         m_answerTimer.stop();
-        const Pending ended = std::move(*m_inFlight);
+        Pending ended = std::move(*m_inFlight);
         m_inFlight.reset();
         const QPointer<Outbox> self(this);
-        giveUp(ended);
+        unanswered(std::move(ended));
         if (!self)
             return;
     }
@@ -244,7 +388,7 @@ void Outbox::giveUpInFlight()
     m_answerTimer.stop();
     if (!m_inFlight)
         return;
-    const Pending unanswered = std::move(*m_inFlight);
+    Pending pending = std::move(*m_inFlight);
     m_inFlight.reset();
     const QPointer<Outbox> self(this);
     // Closed before anything else can write: a late answer is never read, so never credited to
@@ -252,9 +396,24 @@ void Outbox::giveUpInFlight()
     m_client.disconnect();
     if (!self)
         return;
-    giveUp(unanswered);
+    unanswered(std::move(pending));
     if (self)
         pump();
+}
+
+void Outbox::unanswered(Pending pending)
+{
+    if (!pending.sentSecure || pending.resends >= kResends) {
+        console(QStringLiteral("message to ") + m_address + QStringLiteral(" given up"));
+        giveUp(pending);
+        return;
+    }
+    ++pending.resends;
+    pending.retried = false;
+    console(QStringLiteral("message to ") + m_address + QStringLiteral(" waits to be written again (%1 of %2)")
+                                                            .arg(pending.resends)
+                                                            .arg(kResends));
+    m_waiting.push_front(std::move(pending));
 }
 
 void Outbox::giveUp(const Pending &pending)
@@ -267,21 +426,18 @@ void Outbox::giveUp(const Pending &pending)
     emit undelivered(message);
 }
 
-void Outbox::giveUpAll()
+void Outbox::stopAll()
 {
     m_answerTimer.stop();
-    std::deque<Pending> all = std::exchange(m_waiting, {});
-    if (m_inFlight) {
-        all.push_front(std::move(*m_inFlight));
-        m_inFlight.reset();
-    }
+    m_retryTimer.stop();
+    // Their rows keep the sent status and their place in the queue of the history.
+    const bool hadWaiting = waitingCount() > 0;
+    m_waiting.clear();
+    m_inFlight.reset();
     const QPointer<Outbox> self(this);
     m_client.disconnect();
-    for (const Pending &pending : all) {
-        if (!self)
-            return;
-        giveUp(pending);
-    }
+    if (self && hadWaiting)
+        emit waitingChanged();
 }
 
 } // namespace ryvo

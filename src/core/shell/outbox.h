@@ -2,10 +2,12 @@
 
 #include "common/result.h"
 #include "shell/peerconnector.h"
+#include "shell/retryschedule.h"
 #include "store/message.h"
 #include "transport/tcpclient.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -27,12 +29,22 @@ namespace ryvo {
 //
 // One message is in flight at a time: the next is written only once the previous one was
 // answered or given up, so the peer's acknowledgement on that connection belongs to the message
-// in flight, and a peer that reads one chunk as one message gets one message per read. A message
-// whose answer does not come within the answer limit, or whose connection ends first, is given
-// up: its row is marked not delivered, the connection is closed so that a late answer can never be
-// credited to a later message, and the messages behind it go out on a new connection. When that
-// connection cannot be made, they are given up as well. An answer while nothing is in flight is
-// ignored (TCPClient prints it).
+// in flight, and a peer that reads one chunk as one message gets one message per read.
+//
+// A peer that cannot be reached (refused, no route, no answer to the connection attempt) is away:
+// its messages wait, in order (waiting()), and the outbox tries again on its RetrySchedule and at
+// once when the peer is heard from (peerHeard()). A message waits until it is answered, until the
+// schedule's give-up limit from the moment it was queued, until the person cancels it, or until
+// an attempt is refused for the peer's identity; the program stopping leaves it waiting in the
+// history, and the next run queues it again (restore()).
+//
+// A message written but not answered within the answer limit, or whose connection ends first, is
+// different: the peer may have stored it. The connection is closed so that a late answer can never
+// be credited to a later message. Written on the secure channel with its identifier, it goes back
+// to waiting and is written again (the peer stores a message with an identifier it holds only
+// once), and is given up after kResends such tries; written on the plain wire it is given up at
+// once, since the peer cannot tell a second copy from a new message. An answer while nothing is
+// in flight is ignored (TCPClient prints it).
 //
 // How a connection is made, and whether the one held may still carry the next message, is the
 // PeerConnector's to say: a connection that no longer fits the peer's trust is closed before
@@ -50,6 +62,18 @@ public:
     static constexpr std::chrono::milliseconds kAnswerLimit{10'000};
     // How long the outbox waits for a new connection for messages that wait.
     static constexpr std::chrono::milliseconds kConnectLimit{5'000};
+    // How often a message written on the secure channel and not answered is written again.
+    static constexpr int kResends = 3;
+    using Clock = std::function<QDateTime()>;
+
+    // A message queued here, as waiting() and queued() tell it.
+    struct Queued
+    {
+        qint64 rowId = 0;
+        Message message;
+        QDateTime since; // when it was queued
+        bool waiting = false; // its peer is away: it waits for the next attempt
+    };
 
     // Sets the status of the stored row `rowId`; fails when the store could not (it printed why).
     using StatusWriter = std::function<Result<void>(qint64 rowId, const QString &status)>;
@@ -91,9 +115,28 @@ public:
     // Takes the stored message `rowId`, whose wire form is `bytes`, after every message taken
     // before it. Written when it is its turn; answered with delivered() or given up with
     // undelivered().
-    void enqueue(qint64 rowId, const Message &message, const QByteArray &bytes);
-    // Gives up every message in flight or waiting (the program stops).
-    void giveUpAll();
+    // `uid` is its identifier on the secure channel (empty: none), `since` when it was queued.
+    void enqueue(qint64 rowId, const Message &message, const QByteArray &bytes, const QString &uid = {},
+                 const QDateTime &since = {});
+    // Drops every message in flight or waiting without touching their rows: the program stops,
+    // and the next run queues them again.
+    void stopAll();
+    // The person gives up the waiting message `rowId`: its row is marked not delivered and it is
+    // never written. False when it is not waiting here (in flight, answered or unknown).
+    bool cancel(qint64 rowId);
+    // The peer was heard from: what waits is tried at once.
+    void peerHeard();
+    // The messages queued here and not in flight, in order.
+    QList<Queued> queued() const;
+    // The message `rowId` is queued here or in flight.
+    bool holds(qint64 rowId) const;
+    // How many of them wait for the peer to be back.
+    int waitingCount() const;
+
+    // The clock of the queue times and the give-up limit, and the retry schedule.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setSchedule(RetrySchedule schedule) { m_schedule = std::move(schedule); }
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
 signals:
     // The peer's server answered the message: its row is marked delivered. `message` is the
@@ -102,6 +145,10 @@ signals:
     // The message was given up; its row is marked not delivered (or stays as it was when the
     // store failed). `message` is the record as sent, with the not-delivered status.
     void undelivered(const ryvo::Message &message);
+    // The message `rowId` waits for its peer to be back (its row keeps the sent status).
+    void waiting(qint64 rowId, const ryvo::Message &message);
+    // waitingCount() may have changed.
+    void waitingChanged();
 
 private:
     struct Pending
@@ -109,7 +156,12 @@ private:
         qint64 rowId;
         Message message;
         QByteArray bytes;
+        QString uid;
+        QDateTime since;
         bool retried = false; // its write failed once already
+        bool announced = false; // told as waiting
+        bool sentSecure = false; // written on the secure channel, with its identifier
+        int resends = 0;
     };
     struct Waiter
     {
@@ -128,6 +180,12 @@ private:
     void giveUpInFlight();
     void giveUp(const Pending &pending);
     void closeIfUnused();
+    // The in-flight message was not answered: back to waiting, or given up.
+    void unanswered(Pending pending);
+    void peerAway();
+    void announceWaiting();
+    void giveUpExpired();
+    void onConnected();
 
     QString m_address;
     std::chrono::milliseconds m_answerLimit;
@@ -146,6 +204,11 @@ private:
     QTimer m_answerTimer;
     bool m_pumping = false;
     bool m_pumpAgain = false;
+
+    Clock m_clock;
+    RetrySchedule m_schedule;
+    QTimer m_retryTimer;
+    int m_failures = 0; // connection attempts for the queue failed in a row
 };
 
 } // namespace ryvo

@@ -2,6 +2,8 @@
 
 #include "shell/chathistory.h"
 #include "shell/deviceidentity.h"
+#include "common/console.h"
+#include "transport/wireformat.h"
 
 namespace ryvo {
 
@@ -29,8 +31,12 @@ Outbox &Outboxes::outbox(const QString &address)
                                               return m_history.updateStatus(rowId, status);
                                           },
                                           std::move(secure));
+        outbox->setClock(m_settings.clock);
+        outbox->setSchedule(m_settings.schedule);
         connect(outbox.get(), &Outbox::delivered, this, &Outboxes::messageDelivered);
         connect(outbox.get(), &Outbox::undelivered, this, &Outboxes::messageUndelivered);
+        connect(outbox.get(), &Outbox::waiting, this, &Outboxes::messageWaiting);
+        connect(outbox.get(), &Outbox::waitingChanged, this, [this, address] { emit waitingChanged(address); });
     }
     return *outbox;
 }
@@ -41,10 +47,135 @@ const Outbox *Outboxes::findOutbox(const QString &address) const
     return found == m_outboxes.end() ? nullptr : found->second.get();
 }
 
-void Outboxes::giveUpAll()
+void Outboxes::stopAll()
 {
     for (const auto &[address, outbox] : m_outboxes)
-        outbox->giveUpAll();
+        outbox->stopAll();
+}
+
+namespace {
+
+QByteArray wireForm(const Message &message)
+{
+    return message.type == QLatin1String(Message::kTextType) ? wire::textMessage(message.content)
+                                                              : wire::fileOffer(message.content);
+}
+
+} // namespace
+
+void Outboxes::restore(const std::function<bool(const Message &offer)> &offered)
+{
+    const Result<QList<OutgoingRow>> pending = m_history.pendingOutgoing();
+    if (!pending) {
+        console(QStringLiteral("the messages waiting for their peers cannot be read: ") + pending.error());
+        return;
+    }
+    for (const OutgoingRow &row : *pending) {
+        if (row.message.type != QLatin1String(Message::kTextType) && offered && !offered(row.message)) {
+            console(QStringLiteral("the offer of ") + row.message.content + QStringLiteral(" to ") + row.message.destIP
+                    + QStringLiteral(" is given up: its file is no longer offered"));
+            (void)m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus));
+            continue;
+        }
+        const std::optional<QDateTime> since = parseDateTimeText(row.since);
+        if (since && m_settings.schedule.expired(*since, now())) {
+            console(QStringLiteral("a message to ") + row.message.destIP + QStringLiteral(" waited too long, given up"));
+            (void)m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus));
+            continue;
+        }
+        outbox(row.message.destIP).enqueue(row.rowId, row.message, wireForm(row.message), row.uid,
+                                           since.value_or(QDateTime()));
+    }
+    if (!pending->isEmpty())
+        console(QStringLiteral("%1 messages wait for their peers").arg(pending->size()));
+}
+
+Result<qint64> Outboxes::storeAndQueue(const Message &message, const QByteArray &bytes,
+                                       const std::function<void(qint64 rowId)> &beforeQueue)
+{
+    const QString uid = wire::newMessageId();
+    const QDateTime since = now();
+    const Result<qint64> rowId = m_history.storeQueued(message, uid, dateTimeText(since));
+    if (rowId && beforeQueue)
+        beforeQueue(*rowId);
+    if (rowId)
+        outbox(message.destIP).enqueue(*rowId, message, bytes, uid, since);
+    return rowId;
+}
+
+Result<void> Outboxes::cancel(qint64 rowId)
+{
+    for (const auto &[address, outbox] : m_outboxes) {
+        if (outbox->cancel(rowId))
+            return {};
+    }
+    return failure(QStringLiteral("no message %1 waits to be sent").arg(rowId));
+}
+
+Result<void> Outboxes::sendAgain(qint64 rowId)
+{
+    const Result<std::optional<OutgoingRow>> row = m_history.outgoing(rowId);
+    if (!row)
+        return failure(row.error());
+    if (!*row)
+        return failure(QStringLiteral("no message %1 was sent from here").arg(rowId));
+    Outbox &box = outbox((*row)->message.destIP);
+    if (box.holds(rowId))
+        return failure(QStringLiteral("message %1 is still being sent").arg(rowId));
+    const QDateTime since = now();
+    if (const Result<void> requeued = m_history.requeueOutgoing(rowId, dateTimeText(since)); !requeued)
+        return requeued;
+    box.enqueue(rowId, (*row)->message, wireForm((*row)->message), (*row)->uid, since);
+    return {};
+}
+
+Result<void> Outboxes::sendAgain(const Message &message)
+{
+    Message sent = message;
+    sent.status = QString::fromLatin1(Message::kSentStatus);
+    const Result<std::optional<qint64>> rowId = m_history.outgoingRowOf(sent);
+    if (!rowId)
+        return failure(rowId.error());
+    if (!*rowId)
+        return failure(QStringLiteral("the message is not found among those sent from here"));
+    return sendAgain(**rowId);
+}
+
+std::optional<Outboxes::Waiting> Outboxes::waitingOf(const Message &message) const
+{
+    const Outbox *box = findOutbox(message.destIP);
+    if (!box)
+        return std::nullopt;
+    for (const Outbox::Queued &queued : box->queued()) {
+        if (queued.waiting && queued.message.destIP == message.destIP && queued.message.type == message.type
+            && queued.message.content == message.content && queued.message.datetime == message.datetime)
+            return Waiting{queued.rowId, queued.message, queued.since};
+    }
+    return std::nullopt;
+}
+
+void Outboxes::peerHeard(const QString &address)
+{
+    if (const auto found = m_outboxes.find(address); found != m_outboxes.end())
+        found->second->peerHeard();
+}
+
+QList<Outboxes::Waiting> Outboxes::waiting() const
+{
+    QList<Waiting> all;
+    for (const auto &[address, outbox] : m_outboxes) {
+        for (const Outbox::Queued &queued : outbox->queued()) {
+            if (queued.waiting)
+                all.append({queued.rowId, queued.message, queued.since});
+        }
+    }
+    return all;
+}
+
+int Outboxes::waitingCount(const QString &address) const
+{
+    const Outbox *outbox = findOutbox(address);
+    return outbox ? outbox->waitingCount() : 0;
 }
 
 } // namespace ryvo

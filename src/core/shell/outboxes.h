@@ -6,7 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include <QDateTime>
+#include <QList>
+
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -29,6 +33,15 @@ public:
         std::chrono::milliseconds answerLimit = Outbox::kAnswerLimit;
         quint16 peerSecurePort = 2025;  // 0: peers are spoken to on the plain wire only
         std::chrono::milliseconds secureAttemptLimit = RouteSecurity().attemptLimit;
+        RetrySchedule schedule = {};
+        Outbox::Clock clock = {}; // empty: the system's
+    };
+    // A message queued for a peer, as waiting() lists it.
+    struct Waiting
+    {
+        qint64 rowId = 0;
+        Message message;
+        QDateTime since;
     };
 
     // `history` and `identity` must outlive this.
@@ -41,16 +54,48 @@ public:
     Outbox &outbox(const QString &address);
     // The outbox of `address` if one was made; null otherwise.
     const Outbox *findOutbox(const QString &address) const;
-    // Gives up every message still waiting: nothing will write them any more.
-    void giveUpAll();
+    // Drops every queue without touching the rows (the program stops): the next run queues the
+    // waiting rows again.
+    void stopAll();
+    // Queues again the rows of the history that still wait for their peer's answer (start-up).
+    // A file offer whose file `offered` does not know any more is given up instead: the peer
+    // could not fetch it.
+    void restore(const std::function<bool(const Message &offer)> &offered = {});
+    // Stores `message` and queues it on its peer's outbox with a new identifier; the row's id.
+    // `beforeQueue` runs with the row's id once it is stored and before it can be written.
+    Result<qint64> storeAndQueue(const Message &message, const QByteArray &bytes,
+                                 const std::function<void(qint64 rowId)> &beforeQueue = {});
+    // The person gives up the waiting message `rowId` (Outbox::cancel): marked not delivered,
+    // never written. Fails with the reason when it does not wait.
+    Result<void> cancel(qint64 rowId);
+    // "Send again" of the given-up row `rowId`: queued again as it was, with its identifier, so
+    // that a RYVO peer that stored it after all does not store it twice. Fails with the reason
+    // when it is not a given-up message of the queue.
+    Result<void> sendAgain(qint64 rowId);
+    // The same for the sent record `message` as a page holds it; fails when its row is not found.
+    Result<void> sendAgain(const Message &message);
+    // `message` (a sent record as a page holds it) while it waits for its peer; nothing otherwise.
+    std::optional<Waiting> waitingOf(const Message &message) const;
+    // The peer at `address` was heard from: what waits for it is tried at once.
+    void peerHeard(const QString &address);
+    // The messages that wait for their peers, oldest first per peer.
+    QList<Waiting> waiting() const;
+    // How many messages wait for the peer at `address`.
+    int waitingCount(const QString &address) const;
+    // The time of the outboxes' clock.
+    QDateTime now() const { return m_settings.clock ? m_settings.clock() : QDateTime::currentDateTime(); }
 
 signals:
     // A message sent to a peer was answered by its server; its row is marked delivered.
     void messageDelivered(const ryvo::Message &message);
-    // A message sent to a peer was given up (no answer in time, its connection ended, no
-    // connection could be made, or the program stopped); its row is marked not delivered. The
-    // peer's preview does not change.
+    // A message sent to a peer was given up (Outbox: the waiting limit, a cancel, a refused
+    // identity, or no answer on the plain wire or after the tries on the secure channel); its row
+    // is marked not delivered. The peer's preview does not change.
     void messageUndelivered(const ryvo::Message &message);
+    // A message sent to a peer waits for the peer to be back; its row keeps the sent status.
+    void messageWaiting(qint64 rowId, const ryvo::Message &message);
+    // waitingCount(address) may have changed.
+    void waitingChanged(const QString &address);
 
 private:
     Settings m_settings;

@@ -17,6 +17,9 @@ void HomeState::initState()
     m_search->start();
     m_wide->start();
     m_network->start();
+    m_outboxes->restore([this](const Message &offer) {
+        return m_offers->offeredPath(offer.content, offer.destIP).has_value();
+    });
 }
 
 void HomeState::closeHandler()
@@ -36,7 +39,7 @@ void HomeState::stopServices()
     m_search->stop();
     m_network->stop();
     m_tcpServer->close();
-    m_outboxes->giveUpAll();
+    m_outboxes->stopAll();
     m_history->close();
 }
 

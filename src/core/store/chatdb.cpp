@@ -82,6 +82,10 @@ void createSideTables(QSqlDatabase &db)
         qCWarning(lcStore).noquote() << "no record of the peers' identities in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateUnverifiedTable)); !done)
         qCWarning(lcStore).noquote() << "no record of unverified messages in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOutgoingTable)); !done)
+        qCWarning(lcStore).noquote() << "no queue of sent messages in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateReceivedIdTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of received identifiers in" << db.databaseName() << ":" << done.error();
 }
 
 // Brings a freshly opened file to the state every statement relies on.
@@ -421,6 +425,92 @@ Result<void> chatDB::recordOfferFetched(qint64 messageId, const QString &datetim
     if (!done)
         return failure(done.error());
     return {};
+}
+
+Result<qint64> chatDB::insertOutgoing(const Message &m, const QString &uid, const QString &since)
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRecordOutgoing));
+    // The row and its place in the queue together: a crash never leaves a sent row that neither
+    // waits nor was answered.
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    Result<qint64> stored = insertMessage(m);
+    if (stored) {
+        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRecordOutgoing), {*stored, uid, since}); !queued)
+            stored = failure(queued.error());
+    }
+    if (stored && !db.commit())
+        stored = failure(QStringLiteral("cannot commit: ") + db.lastError().text());
+    if (!stored)
+        db.rollback();
+    return stored;
+}
+
+Result<QList<OutgoingRow>> chatDB::pendingOutgoing()
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kPendingOutgoing), {});
+    if (!rows)
+        return failure(rows.error());
+    QList<OutgoingRow> pending;
+    while (rows->next()) {
+        const Message message{QString(), QString(), rows->value(1).toString(), rows->value(2).toString(),
+                              rows->value(3).toString(), QString::fromLatin1(Message::kSentStatus),
+                              rows->value(4).toString()};
+        pending.append({rows->value(0).toLongLong(), message, rows->value(5).toString(), rows->value(6).toString()});
+    }
+    return pending;
+}
+
+Result<std::optional<OutgoingRow>> chatDB::outgoing(qint64 rowId)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kOutgoingOf), {rowId});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<OutgoingRow>();
+    const Message message{QString(), QString(), rows->value(0).toString(), rows->value(1).toString(),
+                          rows->value(2).toString(), QString::fromLatin1(Message::kSentStatus),
+                          rows->value(3).toString()};
+    return std::optional<OutgoingRow>(OutgoingRow{rowId, message, rows->value(4).toString(), QString()});
+}
+
+Result<std::optional<qint64>> chatDB::outgoingRowOf(const Message &m)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kOutgoingRowOf), {m.destIP, m.type, m.content, m.datetime});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<qint64>();
+    return std::optional<qint64>(rows->value(0).toLongLong());
+}
+
+Result<void> chatDB::requeueOutgoing(qint64 rowId, const QString &since)
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRequeueOutgoing));
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    Result<void> done = updateStatus(rowId, QString::fromLatin1(Message::kSentStatus));
+    if (done) {
+        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRequeueOutgoing), {since, rowId}); !queued)
+            done = failure(queued.error());
+    }
+    if (done && !db.commit())
+        done = failure(QStringLiteral("cannot commit: ") + db.lastError().text());
+    if (!done)
+        db.rollback();
+    return done;
+}
+
+Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kReceivedIdKnown), {uid});
+    if (!rows)
+        return failure(rows.error());
+    return rows->next();
 }
 
 Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)

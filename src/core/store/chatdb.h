@@ -70,6 +70,16 @@ struct KeptOffer
 // of its own and a failed Result carrying the same reason. Nothing is thrown. A file that opens
 // but cannot be written (read-only, on a read-only mount) is reported by a console line at open
 // and stays open for reading; every insert then fails.
+// A sent message queued for its peer (the side table message_outgoing): its row, the record, the
+// identifier it carries on the secure channel and when it was queued (a date-time text).
+struct OutgoingRow
+{
+    qint64 rowId = 0;
+    Message message;
+    QString uid;
+    QString since;
+};
+
 class chatDB
 {
 public:
@@ -105,6 +115,21 @@ public:
     Result<void> deleteConversation(const QString &ip);
     // Sets the `status` of the row with this id; a row deleted meanwhile is no failure.
     Result<void> updateStatus(qint64 rowId, const QString &status);
+    // Stores a sent message and queues it with `uid` since `since`, in one transaction; the new
+    // row's id.
+    Result<qint64> insertOutgoing(const Message &m, const QString &uid, const QString &since);
+    // The queued rows still waiting for an answer (status "0"), oldest first.
+    Result<QList<OutgoingRow>> pendingOutgoing();
+    // The queued row `rowId` whatever its status (its since left empty); nothing when the row is
+    // not one of the queue.
+    Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
+    // The newest queued row holding the sent record `m` (its address, type, content and
+    // datetime); nothing when there is none.
+    Result<std::optional<qint64>> outgoingRowOf(const Message &m);
+    // Puts the queued row `rowId` back into the queue since `since`: its status back to sent.
+    Result<void> requeueOutgoing(qint64 rowId, const QString &since);
+    // A message received over the secure channel with this identifier is stored already.
+    Result<bool> isReceivedIdKnown(const QString &uid);
     // Records that the peer fetched the file offered in the row `messageId`, at `datetime` (a
     // date-time text); a later fetch replaces the time of an earlier one.
     Result<void> recordOfferFetched(qint64 messageId, const QString &datetime);

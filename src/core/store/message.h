@@ -25,9 +25,9 @@ struct Message
 {
     static constexpr auto kTextType = "1";
     static constexpr auto kFileOfferType = "2";
-    // status of a sent message: stored and on its way (waiting for the peer's answer), answered
-    // by the peer's server (stored there), or given up without an answer. Received messages keep
-    // kSentStatus.
+    // status of a sent message: stored and on its way (waiting for the peer's answer, or for the
+    // peer to be back), answered by the peer's server (stored there), or given up. Received
+    // messages keep kSentStatus.
     static constexpr auto kSentStatus = "0";
     static constexpr auto kDeliveredStatus = "1";
     static constexpr auto kNotDeliveredStatus = "2";
@@ -43,6 +43,9 @@ struct Message
     // channel from the identity pinned for its sender (kept in the side table
     // message_unverified, shown with a "not verified" mark).
     bool unverified = false;
+    // Not a column either: the identifier a received message carried over the secure channel
+    // (kept in the side table message_received_id with the row); empty otherwise.
+    QString receivedId;
 
     // The one way to build each kind of record; datetime is the moment of the call.
     // A message received from `senderAddress`, with the "type" and "content" of its chat object.

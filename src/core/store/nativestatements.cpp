@@ -44,7 +44,8 @@ const char *statementText(int kind)
     case 4: return "COMMIT";
     case 5: return "ROLLBACK";
     case 6: return sql::kMarkUnverified;
-    default: return sql::kUpdateStatus;
+    case 7: return sql::kUpdateStatus;
+    default: return sql::kRecordReceivedId;
     }
 }
 
@@ -131,6 +132,17 @@ Result<qint64> NativeStatements::insertRow(const Message &message)
                                                                       : Result<qint64>(failed(Insert));
     sqlite3_reset(*statement);
     sqlite3_clear_bindings(*statement);
+    if (stored && !message.receivedId.isEmpty()) {
+        const Result<sqlite3_stmt *> known = prepared(RecordReceivedId);
+        if (!known)
+            return failure(known.error());
+        bindText(*known, 1, message.receivedId);
+        sqlite3_bind_int64(*known, 2, *stored);
+        if (sqlite3_step(*known) != SQLITE_DONE)
+            stored = failed(RecordReceivedId);
+        sqlite3_reset(*known);
+        sqlite3_clear_bindings(*known);
+    }
     if (!stored || !message.unverified)
         return stored;
     const Result<sqlite3_stmt *> mark = prepared(MarkUnverified);
@@ -145,8 +157,8 @@ Result<qint64> NativeStatements::insertRow(const Message &message)
 
 Result<qint64> NativeStatements::insert(const Message &message)
 {
-    // A row alone needs no transaction of its own; a row and its mark are one.
-    if (!message.unverified)
+    // A row alone needs no transaction of its own; a row and its marks are one.
+    if (!message.unverified && message.receivedId.isEmpty())
         return insertRow(message);
     Result<qint64> stored;
     if (const Result<void> begun = run(Begin); !begun)

@@ -105,6 +105,33 @@ inline constexpr char kMarkUnverified[] = "INSERT OR IGNORE INTO message_unverif
 inline constexpr char kUnverifiedBetween[] =
     "SELECT messageId FROM message_unverified WHERE messageId BETWEEN ?1 AND ?2";
 
+// The messages sent to a peer that are queued for it, with the identifier the secure channel
+// carries for them and when they were queued (a date-time text). A row of `message` with status
+// "0" and an entry here still waits for its peer's answer; the entry is kept once it is answered
+// or given up, so that sending the row again reuses its identifier.
+inline constexpr char kCreateOutgoingTable[] =
+    "CREATE TABLE IF NOT EXISTS message_outgoing(messageId INTEGER PRIMARY KEY, uid TEXT NOT NULL, since TEXT NOT NULL)";
+inline constexpr char kRecordOutgoing[] =
+    "INSERT OR REPLACE INTO message_outgoing(messageId, uid, since) VALUES(?, ?, ?)";
+inline constexpr char kPendingOutgoing[] =
+    "SELECT m.id, m.destIP, m.type, m.content, m.datetime, o.uid, o.since FROM message m "
+    "JOIN message_outgoing o ON o.messageId = m.id WHERE m.status = '0' AND m.destIP <> '' ORDER BY m.id";
+inline constexpr char kRequeueOutgoing[] = "UPDATE message_outgoing SET since = ? WHERE messageId = ?";
+// The newest queued row of a sent record, found by what the record holds (a page keeps records,
+// not row ids).
+inline constexpr char kOutgoingRowOf[] =
+    "SELECT m.id FROM message m JOIN message_outgoing o ON o.messageId = m.id "
+    "WHERE m.destIP = ? AND m.type = ? AND m.content = ? AND m.datetime = ? ORDER BY m.id DESC LIMIT 1";
+inline constexpr char kOutgoingOf[] =
+    "SELECT m.destIP, m.type, m.content, m.datetime, o.uid FROM message m "
+    "JOIN message_outgoing o ON o.messageId = m.id WHERE m.id = ?";
+// The identifiers of the messages received over the secure channel and stored, so that one that
+// comes again is acknowledged without a second row.
+inline constexpr char kCreateReceivedIdTable[] =
+    "CREATE TABLE IF NOT EXISTS message_received_id(uid TEXT PRIMARY KEY, messageId INTEGER NOT NULL)";
+inline constexpr char kRecordReceivedId[] = "INSERT OR IGNORE INTO message_received_id(uid, messageId) VALUES(?, ?)";
+inline constexpr char kReceivedIdKnown[] = "SELECT 1 FROM message_received_id WHERE uid = ?";
+
 // Pages of a conversation, read by id rather than by position, so that a page deep in a long
 // conversation costs what the first one does. ?1 the peer's address, ?2 the id the page starts
 // from (not included), ?3 how many rows at most (-1: all). Both give the rows oldest first.

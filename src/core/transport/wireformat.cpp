@@ -5,6 +5,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <array>
 
 namespace ryvo::wire {
 
@@ -23,6 +27,32 @@ QByteArray acknowledgement()
     // Made once: every acknowledgement read is compared with it.
     static const QByteArray bytes = OrderedJson().add("type", 0).add("content", "OK").toJson();
     return bytes;
+}
+
+QString newMessageId()
+{
+    std::array<quint32, 4> random{};
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    QString id;
+    for (const quint32 word : random)
+        id += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+    return id;
+}
+
+bool isMessageId(QStringView text)
+{
+    if (text.size() != 32)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+QByteArray withMessageId(const QByteArray &message, const QString &id)
+{
+    if (!message.endsWith('}') || !isMessageId(id))
+        return message;
+    return message.chopped(1) + R"(,"id":")" + id.toLatin1() + R"("})";
 }
 
 QByteArray nameRequest()
@@ -117,6 +147,7 @@ public:
             return std::nullopt;
         std::optional<QString> type;
         std::optional<QString> content;
+        std::optional<QString> id;
         for (;;) {
             skipWhitespace();
             std::optional<QString> key = string();
@@ -127,7 +158,10 @@ public:
             std::optional<QString> value = string();
             if (!value)
                 return std::nullopt;
-            std::optional<QString> *kept = *key == u"type" ? &type : *key == u"content" ? &content : nullptr;
+            std::optional<QString> *kept = *key == u"type"      ? &type
+                                           : *key == u"content" ? &content
+                                           : *key == u"id"      ? &id
+                                                                : nullptr;
             if (kept) {
                 if (kept->has_value())
                     return std::nullopt;
@@ -142,7 +176,7 @@ public:
         skipWhitespace();
         if (m_at != m_text.size() || !type || !content)
             return std::nullopt;
-        return ChatMessage{std::move(*type), std::move(*content)};
+        return ChatMessage{std::move(*type), std::move(*content), id.value_or(QString())};
     }
 
 private:

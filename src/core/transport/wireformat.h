@@ -57,7 +57,18 @@ struct ChatMessage
 {
     QString type;
     QString content;
+    QString id; // the sender's identifier of the message; empty when it has none
 };
+
+// The identifier a sender gives a message on the secure channel, chosen once and kept with the
+// stored row, so that a receiver that stored it already acknowledges it again without storing it
+// twice: 32 lowercase hex digits of a random 128-bit value.
+QString newMessageId();
+bool isMessageId(QStringView text);
+// `message` (a text message or a file offer, as made above) with the key "id" added last:
+// {"content":"hi","name":"","type":"1","id":"…"}. Written on the secure channel only; the plain
+// wire keeps its bytes.
+QByteArray withMessageId(const QByteArray &message, const QString &id);
 
 // Reads a received chat message in one pass over its text, as senders write them: one JSON object
 // whose values are all texts, "type" and "content" among its keys, each once. Anything else (a

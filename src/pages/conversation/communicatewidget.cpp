@@ -68,10 +68,6 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     , m_model(new ConversationModel(&home.chatHistory(), this))
 {
     setObjectName(QStringLiteral("communicatePage"));
-    connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::changed);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CommunicateWidget::changed);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CommunicateWidget::changed);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &CommunicateWidget::changed);
     // A sent message answered or given up, whichever conversation sent it: its row, by its id.
     connect(&home.chatHistory(), &ChatHistory::statusChanged, m_model, &ConversationModel::setStatus);
     m_reloadTimer.setSingleShot(true);
@@ -83,6 +79,11 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         m_conversation->upDateConnect(*device);
         m_model->open(device->ipAddress);
     }
+    // What waits for the open peer shows the clock; the outboxes hold that state.
+    connect(&home.outboxes(), &Outboxes::waitingChanged, this, [this](const QString &address) {
+        if (address == m_conversation->device().ipAddress)
+            showWaiting();
+    });
     // The open peer renamed itself: the header, the chooser's title and the entries say so.
     connect(&home.devices(), &PeerTable::peerChanged, this, [this](const DeviceInfoPtr &device) {
         const DeviceInfo open = m_conversation->device();
@@ -155,17 +156,26 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
 
     m_list = new MessageListView(phone, talk);
     m_list->setModel(m_model);
+    // After the list's own: the entries of the rows are there.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CommunicateWidget::changed);
     m_announcer = new Announcer(this);
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
     connect(m_list, &MessageListView::reachedBottom, this, [this] { requestPage(false); });
-    connect(m_list, &MessageListView::fileDropped, this,
-            [this](const QString &path) { sendFile(path, FileSource::Drop); });
+    connect(m_list, &MessageListView::filesDropped, this,
+            [this](const QStringList &paths) { sendFiles(paths, FileSource::Drop); });
     connect(m_list, &MessageListView::dropRefused, this, &CommunicateWidget::showDragErrorDialog);
     connect(m_list, &MessageListView::sendAgainRequested, this, &CommunicateWidget::sendAgain);
+    connect(m_list, &MessageListView::cancelSendingRequested, this, [this](const Message &message) {
+        if (const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(message))
+            (void)m_home.outboxes().cancel(waiting->rowId);
+    });
     m_input = new InputRow(phone, talk);
     connect(m_input, &InputRow::textSubmitted, this, &CommunicateWidget::sendText);
-    connect(m_input, &InputRow::fileChosen, this, [this](const QString &path) { sendFile(path); });
+    connect(m_input, &InputRow::filesChosen, this, [this](const QStringList &paths) { sendFiles(paths); });
 
     if (phone) {
         auto *bar = new AppBar(m_conversation->device().deviceName, style::kPrimaryColor, style::kOnPrimaryColor, talk);
@@ -532,60 +542,71 @@ void CommunicateWidget::showSent(const Message &message)
 
 void CommunicateWidget::sendFile(const QString &path, FileSource source)
 {
-    // Refused at once rather than after waiting for the connection.
-    if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
-        return showOfferRefused(*refused, source);
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, path, source] { showSentFile(path, source); });
+    sendFiles({path}, source);
 }
 
-void CommunicateWidget::sendFiles(const QStringList &paths)
+void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
 {
-    QStringList accepted;
+    if (paths.isEmpty())
+        return;
+    // Refused at once rather than after waiting for the connection.
     for (const QString &path : paths) {
         if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
-            showOfferRefused(*refused, FileSource::Chooser);
-        else
-            accepted.append(path);
+            return showOfferRefused(*refused, source);
     }
-    if (accepted.isEmpty())
-        return;
-    // One wait for all: a second wait would supersede the first and its file would not go.
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, accepted] {
-        for (const QString &path : accepted)
-            showSentFile(path, FileSource::Chooser);
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] {
+        for (qsizetype index = 0; index < paths.size(); ++index) {
+            if (!showSentFile(paths, index, source))
+                return;
+        }
     });
 }
 
-void CommunicateWidget::showSentFile(const QString &path, FileSource source)
+bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
 {
-    const MessageSender::Result result = m_conversation->sendFile(path);
+    const MessageSender::Result result = m_conversation->sendFile(paths[index]);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);
-        return;
+        return true;
     case MessageSender::Outcome::NotConnected:
         showConnectFailedDialog();
-        return;
+        return false;
     case MessageSender::Outcome::StoreFailed:
         showNotice(QStringLiteral("notStoredDialog"),
                    tr("The offer of %1 could not be saved in the history, so it was not sent.")
                        .arg(fontMetrics().elidedText(result.message.content, Qt::ElideMiddle, kRefusalTextWidth / 2)));
-        return;
+        return false;
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
         showOfferRefused(result, source);
-        return;
+        return false;
     case MessageSender::Outcome::Refused:
-        showIdentityRefusal(result, [this, path, source] { sendFile(path, source); });
-        return;
+        showIdentityRefusal(result, [this, rest = paths.mid(index), source] { sendFiles(rest, source); });
+        return false;
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::Empty:
-        return;
+        return false;
     }
+    return false;
 }
 
 void CommunicateWidget::sendAgain(const Message &message)
 {
+    // A peer reached over the secure channel stores a message it holds already only once: the
+    // same row goes again, with its identifier. A plain peer gets a new message, as it always did.
+    if (m_home.trust().route(message.destIP) == PeerTrust::Route::Secure && m_home.outboxes().sendAgain(message)) {
+        Message given = message;
+        given.status = QString::fromLatin1(Message::kNotDeliveredStatus);
+        const QList<StoredMessage> &rows = m_model->rows();
+        for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+            if (rows.at(row).message == given) {
+                m_model->setStatus(rows.at(row).id, QString::fromLatin1(Message::kSentStatus));
+                break;
+            }
+        }
+        return;
+    }
     if (message.type == QLatin1String(Message::kTextType))
         return sendTextFrom(message.content, false);
     if (const std::optional<QString> path = m_conversation->offeredPath(message))
@@ -724,6 +745,17 @@ void CommunicateWidget::getVersion()
 void CommunicateWidget::changed()
 {
     ++m_changeCounter;
+    showWaiting();
+}
+
+void CommunicateWidget::showWaiting()
+{
+    for (MessageEntry *entry : m_list->entries()) {
+        if (!entry->isOwn() || entry->message().status != QLatin1String(Message::kSentStatus))
+            continue;
+        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(entry->message());
+        entry->setWaitingSince(waiting ? waiting->since : QDateTime());
+    }
 }
 
 void CommunicateWidget::scheduleJump(std::chrono::milliseconds delay)

@@ -96,8 +96,11 @@ public:
     // the drop's own dialog; any other path the core refuses, with the core's reason.
     enum class FileSource { Chooser, Drop };
     void sendFile(const QString &path, FileSource source = FileSource::Chooser);
-    // Offers each of `paths` in turn, once connected (files handed over by another start).
-    void sendFiles(const QStringList &paths);
+    // Several files chosen, dropped or pasted at once: each is its own offer, in the given order.
+    // All are checked before the first goes out, so a batch with one path that cannot be offered
+    // sends nothing; a failure on the way (the connection lost, the store refusing) stops the
+    // offers after it, with that failure's dialog.
+    void sendFiles(const QStringList &paths, FileSource source = FileSource::Chooser);
     // "Send again" on an entry given up: the same text, or the same file offered again, as a new
     // message.
     void sendAgain(const Message &message);
@@ -138,6 +141,8 @@ private:
     void build();
     void getVersion();
     void changed();
+    // The clock on the own entries that wait for the open peer, as its outbox holds them.
+    void showWaiting();
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     // fromField: the text is the field's, which is cleared once it was sent.
@@ -153,7 +158,8 @@ private:
     // The newest page of the open conversation in place of what is shown.
     bool loadNewest();
     void requestPage(bool older);
-    void showSentFile(const QString &path, FileSource source);
+    // Whether the offer went out; when not, the failure was shown and the rest of a batch waits.
+    bool showSentFile(const QStringList &paths, qsizetype index, FileSource source);
     void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
     // A send refused for the peer's identity: nothing was stored, the text stays in the field.
     // A downgraded peer: the person is asked whether to send unencrypted, and `resend` runs

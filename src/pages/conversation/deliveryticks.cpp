@@ -4,6 +4,7 @@
 #include "store/message.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,9 +38,24 @@ void DeliveryTicks::setState(State state)
     update();
 }
 
+void DeliveryTicks::setWaitingSince(const QDateTime &since)
+{
+    if (!since.isValid()) {
+        if (m_state == State::Waiting)
+            setState(State::Sent);
+        return;
+    }
+    m_since = since;
+    m_state = State::Waiting;
+    describe();
+    update();
+}
+
 int DeliveryTicks::tickCount() const
 {
     switch (m_state) {
+    case State::Waiting:
+        return 0;
     case State::Sent:
         return 1;
     case State::Delivered:
@@ -67,6 +83,9 @@ void DeliveryTicks::describe()
         break;
     case State::NotDelivered:
         text = tr("Not delivered");
+        break;
+    case State::Waiting:
+        text = tr("Waiting for the peer since %1").arg(QLocale().toString(m_since, QLocale::ShortFormat));
         break;
     }
     setToolTip(text);
@@ -122,6 +141,19 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
         }
+        return;
+    }
+
+    if (m_state == State::Waiting) {
+        QPen pen(style::kStoredTickColour, 1.4);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRectF face(offset + 1, 1, w - 2, h - 2);
+        painter.drawEllipse(face);
+        const QPointF centre = face.center();
+        painter.drawLine(centre, QPointF(centre.x(), face.top() + h * 0.22));
+        painter.drawLine(centre, QPointF(face.right() - w * 0.25, centre.y()));
         return;
     }
 

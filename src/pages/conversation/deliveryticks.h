@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
 namespace ryvo {
 
-// The delivery state of one of our own entries, painted beside its time: one grey tick once the
+// The delivery state of one of our own entries, painted beside its time: a grey clock while the
+// message waits for its peer to be back (its tooltip says since when), one grey tick once the
 // message is stored (sent, waiting for the peer's answer), two blue ticks once the peer's server
-// acknowledged it, a red mark once it was given up without an answer. Painted, not typed, so it
+// acknowledged it, a red mark once it was given up. Painted, not typed, so it
 // looks the same whatever fonts the system has. The red mark is a button: a click, or Enter or
 // Space while it has the focus, asks for the message to be sent again.
 class DeliveryTicks : public QWidget
@@ -15,13 +17,16 @@ class DeliveryTicks : public QWidget
     Q_OBJECT
 
 public:
-    enum class State { Sent, Delivered, NotDelivered };
+    enum class State { Sent, Delivered, NotDelivered, Waiting };
 
     explicit DeliveryTicks(State state, QWidget *parent = nullptr);
 
     // The state a stored `status` shows.
     static State stateOf(const QString &status);
     void setState(State state);
+    // The message waits for its peer since `since` (the clock); an invalid time: it does not
+    // wait, and a clock shown turns back into the sent tick.
+    void setWaitingSince(const QDateTime &since);
     State state() const { return m_state; }
     // Ticks drawn: one once sent, two once delivered, none for the not-delivered mark.
     int tickCount() const;
@@ -40,6 +45,7 @@ private:
     void describe();
 
     State m_state = State::Sent;
+    QDateTime m_since;
 };
 
 } // namespace ryvo

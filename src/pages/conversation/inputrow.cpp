@@ -6,7 +6,11 @@
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,7 +30,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
     , m_sendButton(new QToolButton(this))
     , m_fileButton(new QToolButton(this))
     , m_chooser([](QWidget *chooserParent, const QString &title, const QString &folder) {
-        return QFileDialog::getOpenFileName(chooserParent, title, folder, InputRow::tr("All files (*)"));
+        return QFileDialog::getOpenFileNames(chooserParent, title, folder, InputRow::tr("All files (*)"));
     })
 {
     setObjectName(QStringLiteral("inputRow"));
@@ -45,10 +49,7 @@ InputRow::InputRow(bool phone, QWidget *parent)
         "QPlainTextEdit:focus { border: 2px solid palette(highlight); padding: 0 5px; }"));
     connect(m_field, &ComposerField::submitted, this, &InputRow::submit);
     connect(m_field, &ComposerField::imagePasted, this, &InputRow::offerPastedImage);
-    connect(m_field, &ComposerField::filesPasted, this, [this](const QStringList &paths) {
-        for (const QString &path : paths)
-            emit fileChosen(path);
-    });
+    connect(m_field, &ComposerField::filesPasted, this, &InputRow::filesChosen);
     connect(m_field, &ComposerField::heightChanged, this, &InputRow::fitHeight);
 
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
@@ -140,7 +141,7 @@ void InputRow::offerPastedImage(const QImage &image)
         console(QStringLiteral("pasted image not offered: it could not be saved"));
         return;
     }
-    emit fileChosen(path);
+    emit filesChosen({path});
 }
 
 void InputRow::setScreenWidth(int width)
@@ -161,12 +162,13 @@ QString InputRow::chooserFolder()
 
 void InputRow::chooseFile()
 {
-    const QString path = m_chooser(window(), tr("Offer a file to %1").arg(m_peerName), chooserFolder());
-    if (path.isEmpty())
+    const QStringList paths = m_chooser(window(), tr("Offer a file to %1").arg(m_peerName), chooserFolder());
+    if (paths.isEmpty())
         return;
-    if (const Result<void> kept = Preferences::setOfferFolder(QFileInfo(path).absolutePath()); !kept)
+    if (const Result<void> kept = Preferences::setOfferFolder(QFileInfo(paths.first()).absolutePath()); !kept)
         qCWarning(lcInputRow).noquote() << "the folder of the offer could not be kept:" << kept.error();
-    emit fileChosen(path);
+    emit filesChosen(paths);
 }
+
 
 } // namespace ryvo

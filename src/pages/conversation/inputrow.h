@@ -16,7 +16,7 @@ namespace ryvo {
 // (ComposerField: Enter sends, Shift+Enter breaks the line) with the placeholder "Message <peer>",
 // a send button, enabled while there is text to send, and a file button that asks the platform's
 // file chooser for one file. A pasted image is saved as a PNG file named with the time, in the
-// folder of pasted images, and offered as a chosen file would be; pasted files are offered each.
+// folder of pasted images, and offered as a chosen file would be; pasted files (copied in a file manager) are offered instead of pasting their names.
 // The row grows with the field.
 // The row outlives redraws of the message area, so what is typed is kept. The chooser is titled
 // "Offer a file to <peer>" and opens in the folder a file was last offered from (kept in the
@@ -27,7 +27,7 @@ class InputRow : public QWidget
 
 public:
     // Returns the full path of the chosen file, or an empty text when the user cancelled.
-    using FileChooser = std::function<QString(QWidget *parent, const QString &title, const QString &folder)>;
+    using FileChooser = std::function<QStringList(QWidget *parent, const QString &title, const QString &folder)>;
 
     InputRow(bool phone, QWidget *parent = nullptr);
 
@@ -49,7 +49,8 @@ public:
 signals:
     // The field was submitted with a text that is not empty (it is not trimmed).
     void textSubmitted(const QString &text);
-    void fileChosen(const QString &path);
+    // Files chosen with the file button or pasted into the field, in their order.
+    void filesChosen(const QStringList &paths);
     // The row grew or shrank with its field.
     void heightChanged(int height);
 

@@ -137,6 +137,10 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         m_sendAgain = new QAction(tr("Send again"), this);
         m_sendAgain->setObjectName(QStringLiteral("sendAgainAction"));
         connect(m_sendAgain, &QAction::triggered, this, [this] { emit sendAgainRequested(m_message); });
+        m_cancelSending = new QAction(tr("Cancel sending"), this);
+        m_cancelSending->setObjectName(QStringLiteral("cancelSendingAction"));
+        m_cancelSending->setVisible(false);
+        connect(m_cancelSending, &QAction::triggered, this, [this] { emit cancelSendingRequested(m_message); });
         // The ticks take their room from the time label's box, so the entry keeps its width.
         m_ticks = new DeliveryTicks(DeliveryTicks::stateOf(message.status), this);
         connect(m_ticks, &DeliveryTicks::sendAgainRequested, m_sendAgain, &QAction::trigger);
@@ -203,8 +207,17 @@ void MessageEntry::setHighlighted(bool highlighted)
 void MessageEntry::setStatus(const QString &status)
 {
     m_message.status = status;
-    if (m_ticks)
+    if (m_ticks && !(isWaiting() && status == QLatin1String(Message::kSentStatus)))
         m_ticks->setState(DeliveryTicks::stateOf(status));
+    updateSendAgain();
+    updateAccessibleText();
+}
+
+void MessageEntry::setWaitingSince(const QDateTime &since)
+{
+    if (!m_ticks)
+        return;
+    m_ticks->setWaitingSince(since);
     updateSendAgain();
     updateAccessibleText();
 }
@@ -235,6 +248,8 @@ void MessageEntry::updateSendAgain()
 {
     if (m_sendAgain)
         m_sendAgain->setVisible(m_ticks->state() == DeliveryTicks::State::NotDelivered);
+    if (m_cancelSending)
+        m_cancelSending->setVisible(m_ticks->state() == DeliveryTicks::State::Waiting);
 }
 
 QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
@@ -248,6 +263,8 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
     auto *text = new BubbleText(shown, style::kBubbleMinWidth, geometry.labelWidth, bubble);
     if (m_sendAgain)
         text->addAction(m_sendAgain);
+    if (m_cancelSending)
+        text->addAction(m_cancelSending);
     layout->addWidget(text);
     if (shown.size() == m_message.content.size())
         return bubble;
@@ -399,6 +416,10 @@ QMenu *MessageEntry::openMenu(const QPoint &globalPosition)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (m_sendAgain && m_sendAgain->isVisible()) {
         menu->addAction(m_sendAgain);
+        menu->addSeparator();
+    }
+    if (m_cancelSending && m_cancelSending->isVisible()) {
+        menu->addAction(m_cancelSending);
         menu->addSeparator();
     }
     const QString content = m_message.content;

@@ -46,6 +46,10 @@ public:
     DownloadPanel *downloadPanel() const { return m_downloadPanel; }
     // A new status of the same message (delivered, given up): the ticks change in place.
     void setStatus(const QString &status);
+    // The message waits for its peer since `since` (invalid: it does not): the clock, and
+    // "Cancel sending" in the context menu (cancelSendingRequested).
+    void setWaitingSince(const QDateTime &since);
+    bool isWaiting() const { return m_ticks && m_ticks->state() == DeliveryTicks::State::Waiting; }
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }
     // Own file offers: the date-time text at which the peer fetched the file ("" for not yet),
@@ -76,6 +80,7 @@ public:
 
 signals:
     void sendAgainRequested(const ryvo::Message &message);
+    void cancelSendingRequested(const ryvo::Message &message);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -102,6 +107,7 @@ private:
     QString m_shownTime;
     bool m_currentShown = false;
     QAction *m_sendAgain = nullptr; // own entries; visible while given up
+    QAction *m_cancelSending = nullptr; // own entries; visible while waiting
     bool m_highlighted = false;
 };
 

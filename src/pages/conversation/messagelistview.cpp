@@ -128,6 +128,7 @@ MessageEntry *MessageListView::makeEntry(int row)
     entry->setRowId(m_model->at(row).id);
     entry->setFetched(m_model->fetchedAt(row));
     connect(entry, &MessageEntry::sendAgainRequested, this, &MessageListView::sendAgainRequested);
+    connect(entry, &MessageEntry::cancelSendingRequested, this, &MessageListView::cancelSendingRequested);
     // Shown now rather than when the layout gets round to it: an entry not yet shown takes no
     // room, and the positions read right after adding (keeping the view in place, scrolling to
     // a marked entry) would leave it out.
@@ -430,7 +431,7 @@ void MessageListView::onScrolled(int value)
 
 void MessageListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Everything is accepted here so that a drop of anything but one file can be refused aloud.
+    // Everything is accepted here so that a drop of anything but local files can be refused aloud.
     event->acceptProposedAction();
 }
 
@@ -443,11 +444,19 @@ void MessageListView::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) {
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile()) {
+            emit dropRefused();
+            return;
+        }
+        paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty()) {
         emit dropRefused();
         return;
     }
-    emit fileDropped(urls.first().toLocalFile());
+    emit filesDropped(paths);
 }
 
 void MessageListView::resizeEvent(QResizeEvent *event)

@@ -21,9 +21,10 @@ namespace ryvo {
 // entries on screen stay where they were on screen whatever was added or dropped above them. Since
 // the model holds a bounded window of the conversation, so does the list. Scrolled to its top or its
 // bottom, it says so (reachedTop, reachedBottom), and a small indicator shows at that edge while
-// the page loads what lies beyond. It is the drop target for files: exactly one
-// local path is reported by fileDropped (whether it names a regular file is for the sending steps
-// to decide), anything else (several items, none, a web address) by dropRefused.
+// the page loads what lies beyond. It is the drop target for files: one or more
+// local paths are reported by filesDropped, in the drop's order (whether they name regular files
+// is for the sending steps to decide); anything else (nothing, or a web address among the items)
+// by dropRefused.
 //
 // For the keyboard the list is one stop in the Tab order, as a list view is: focus comes to the
 // newest entry (or the one it was on before), the arrows, Home and End move among the entries,
@@ -67,10 +68,12 @@ public:
     int highlightedRow() const;
 
 signals:
-    void fileDropped(const QString &path);
+    void filesDropped(const QStringList &paths);
     void dropRefused();
     // "Send again" on an own entry that was given up.
     void sendAgainRequested(const ryvo::Message &message);
+    // "Cancel sending" on an own entry that waits for its peer.
+    void cancelSendingRequested(const ryvo::Message &message);
     // The list was scrolled to its first or its last entry.
     void reachedTop();
     void reachedBottom();

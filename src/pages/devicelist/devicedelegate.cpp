@@ -143,8 +143,18 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 
     const QString badge = badgeText(index.data(DeviceListModel::UnreadRole).toInt());
     const QRect badgeArea = badgeRect(content, badge, opt.font);
+    const QString waiting = badgeText(index.data(DeviceListModel::WaitingRole).toInt());
+    QRect waitingArea;
+    if (!waiting.isEmpty()) {
+        const int height = style::kWaitingCountHeight;
+        const int width = height + QFontMetrics(opt.font).horizontalAdvance(waiting) + 2 * style::kWaitingCountPadding;
+        const int right = badge.isEmpty() ? content.right() + 1 : badgeArea.left() - style::kUnreadBadgeSpacing / 2;
+        waitingArea = QRect(right - width, content.top() + (content.height() - height) / 2, width, height);
+    }
     const int textLeft = iconRect.right() + 1 + style::kDeviceRowSpacing;
-    const int textRight = badge.isEmpty() ? content.right() + 1 : badgeArea.left() - style::kUnreadBadgeSpacing;
+    const int textRight = !waiting.isEmpty() ? waitingArea.left() - style::kUnreadBadgeSpacing
+                          : badge.isEmpty()  ? content.right() + 1
+                                             : badgeArea.left() - style::kUnreadBadgeSpacing;
     const int textWidth = qMax(0, textRight - textLeft);
     const QFont titleFont = nameFont(opt.font);
     const QFont subtitleFont = previewFont(opt.font);
@@ -169,6 +179,32 @@ void DeviceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->setPen(subtitleColor);
     drawPeerText(painter, visual(QRect(textLeft, top + titleMetrics.height() + 4, textWidth, subtitleMetrics.height())),
                  opt.direction, previewLine(index.data(DeviceListModel::PreviewRole).toString(), subtitleMetrics, textWidth));
+
+    if (!waiting.isEmpty()) {
+        // Outlined in the preview's colour: a fact about our own messages, quieter than unread.
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF pill = QRectF(visual(waitingArea)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->setPen(QPen(subtitleColor, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        const qreal d = waitingArea.height() - 6.0;
+        const bool rtl = opt.direction == Qt::RightToLeft;
+        const QRectF face(rtl ? pill.right() - style::kWaitingCountPadding - d : pill.left() + style::kWaitingCountPadding,
+                          pill.top() + 2.5, d, d);
+        painter->drawEllipse(face);
+        const QPointF centre = face.center();
+        painter->drawLine(centre, QPointF(centre.x(), face.top() + d * 0.2));
+        painter->drawLine(centre, QPointF(centre.x() + d * 0.3, centre.y()));
+        QRect figures = visual(waitingArea);
+        if (rtl)
+            figures.setRight(int(face.left()) - 2);
+        else
+            figures.setLeft(int(face.right()) + 2);
+        painter->setPen(subtitleColor);
+        painter->setFont(opt.font);
+        painter->drawText(figures, Qt::AlignCenter | Qt::TextSingleLine, waiting);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    }
 
     if (!badge.isEmpty()) {
         painter->setRenderHint(QPainter::Antialiasing);

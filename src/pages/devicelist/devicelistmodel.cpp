@@ -24,7 +24,7 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return device.deviceName;
     case Qt::AccessibleTextRole:
-        return accessibleText(device, m_unread.value(device.ipAddress));
+        return accessibleText(device, m_unread.value(device.ipAddress), m_waiting.value(device.ipAddress));
     case Qt::AccessibleDescriptionRole: {
         // What the mark after the name says comes first: a warning must not be missed.
         QString description = TrustMark::description(trustOf(device));
@@ -61,18 +61,22 @@ QVariant DeviceListModel::data(const QModelIndex &index, int role) const
         return !m_highlighted.isEmpty() && device.ipAddress == m_highlighted;
     case UnreadRole:
         return m_unread.value(device.ipAddress);
+    case WaitingRole:
+        return m_waiting.value(device.ipAddress);
     default:
         return {};
     }
 }
 
-QString DeviceListModel::accessibleText(const DeviceInfo &device, int unread)
+QString DeviceListModel::accessibleText(const DeviceInfo &device, int unread, int waiting)
 {
     QStringList parts{device.deviceName};
     if (const QString type = typeName(device.type); !type.isEmpty())
         parts.append(type);
     if (unread > 0)
         parts.append(tr("%n unread", nullptr, unread));
+    if (waiting > 0)
+        parts.append(tr("%n waiting to be sent", nullptr, waiting));
     if (device.away)
         parts.append(tr("away"));
     return parts.join(tr(", ", "between the parts of a device row read aloud"));
@@ -218,6 +222,16 @@ void DeviceListModel::setUnreadCount(const QString &address, int count)
         return;
     if (const int row = rowOfAddress(address); row >= 0)
         emitRowChanged(row, {UnreadRole, Qt::AccessibleTextRole});
+}
+
+void DeviceListModel::setWaitingCount(const QString &address, int count)
+{
+    if (count > 0)
+        m_waiting.insert(address, count);
+    else if (!m_waiting.remove(address))
+        return;
+    if (const int row = rowOfAddress(address); row >= 0)
+        emitRowChanged(row, {WaitingRole, Qt::AccessibleTextRole});
 }
 
 DeviceInfoPtr DeviceListModel::device(int row) const

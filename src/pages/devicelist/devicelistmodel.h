@@ -32,6 +32,7 @@ public:
         AwayRole,        // true while the peer has not been heard for PeerTable::kAwayAfter
         LastHeardRole,   // when the peer was last heard (QDateTime)
         TrustRole,       // what this device trusts of the peer's identity (PeerTrust::State)
+        WaitingRole,     // how many of the messages sent to the peer wait for it
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -53,11 +54,13 @@ public:
     int rowOf(const DeviceInfoPtr &device) const;
     // The unread count shown on the row of the peer at `address`, also while it is not listed.
     void setUnreadCount(const QString &address, int count);
+    // The count of waiting messages shown on the row of the peer at `address`.
+    void setWaitingCount(const QString &address, int count);
     // "Away: last heard at <time>".
     static QString awayText(const DeviceInfo &device);
     // What a screen reader reads for a row: "<name>, <type>, <n> unread, away", the parts that
     // apply.
-    static QString accessibleText(const DeviceInfo &device, int unread);
+    static QString accessibleText(const DeviceInfo &device, int unread, int waiting = 0);
     // The name of the kind of device a type code stands for; empty for an unknown code.
     static QString typeName(const QString &typeCode);
 
@@ -79,6 +82,7 @@ private:
     DeviceList m_rows;
     QString m_highlighted;
     QHash<QString, int> m_unread;
+    QHash<QString, int> m_waiting;
 };
 
 } // namespace ryvo

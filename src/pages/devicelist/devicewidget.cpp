@@ -281,4 +281,9 @@ void DeviceWidget::setUnreadCount(const QString &address, int count)
     m_model->setUnreadCount(address, count);
 }
 
+void DeviceWidget::setWaitingCount(const QString &address, int count)
+{
+    m_model->setWaitingCount(address, count);
+}
+
 } // namespace ryvo

@@ -72,6 +72,8 @@ public:
     bool chooseAddress(const QString &address);
     // The badge on the row of the peer at `address` (0: none).
     void setUnreadCount(const QString &address, int count);
+    // The count of messages waiting for the peer at `address` (0: none).
+    void setWaitingCount(const QString &address, int count);
     // Whether the network can be searched; the line above the list says why not.
     void setNetworkState(NetworkCheck::NetworkState state);
     // How long nobody listed waits for the hint (kAddHintDelay unless a test shortens it); the

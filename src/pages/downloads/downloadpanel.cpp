@@ -1,6 +1,7 @@
 #include "pages/downloads/downloadpanel.h"
 
 #include "common/basename.h"
+#include "common/sizetext.h"
 #include "download/downloader.h"
 #include "download/downloadtask.h"
 #include "download/offersizeprobe.h"
@@ -291,7 +292,7 @@ void DownloadPanel::refresh()
     case Shown::Nothing: {
         // What the peer said of the file's size; nothing while it has not (or does not say).
         const std::optional<qint64> size = m_actions.sizes().size(m_peerAddress, m_offeredName);
-        setStatus(size ? QLocale().formattedDataSize(*size, 1, QLocale::DataSizeSIFormat) : QString(), false);
+        setStatus(size ? sizeText(*size) : QString(), false);
         break;
     }
     case Shown::Running:
@@ -313,8 +314,8 @@ void DownloadPanel::refresh()
                                 : progressText(received, total, shownTask->bytesPerSecond()),
                       false);
             m_bar->setToolTip(total < 0 ? QString()
-                                        : tr("%1 of %2").arg(QLocale().formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
-                                                                         QLocale().formattedDataSize(total, 1, QLocale::DataSizeSIFormat)));
+                                        : tr("%1 of %2").arg(sizeText(received),
+                                                                         sizeText(total)));
         } else {
             setStatus(tr("Interrupted: %1").arg(shownTask->error()), true);
         }
@@ -334,7 +335,7 @@ QString DownloadPanel::progressText(qint64 received, qint64 total, double bytesP
     const int percent = total > 0 ? int(received * 100 / total) : 0;
     QStringList parts{tr("%1%").arg(percent)};
     if (bytesPerSecond >= 1) {
-        parts.append(tr("%1/s").arg(QLocale().formattedDataSize(qint64(bytesPerSecond), 1, QLocale::DataSizeSIFormat)));
+        parts.append(tr("%1/s").arg(sizeText(qint64(bytesPerSecond))));
         parts.append(timeLeftText(qint64(std::ceil(double(total - received) / bytesPerSecond))));
     }
     return parts.join(QStringLiteral(" · "));

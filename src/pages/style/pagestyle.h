@@ -61,6 +61,10 @@ inline constexpr int kUnreadBadgeHeight = 20;
 inline constexpr int kUnreadBadgePadding = 6; // left and right of the figures
 inline constexpr int kUnreadBadgeSpacing = 8; // between the texts and the badge
 inline constexpr int kUnreadBadgeMaxCount = 99; // more shows as "99+"
+// The count of the messages that wait for a peer: a clock and the figure, outlined, left of the
+// unread badge.
+inline constexpr int kWaitingCountHeight = 16;
+inline constexpr int kWaitingCountPadding = 4;
 // The tray icon's dot while anything is unread.
 inline constexpr QColor kUnreadDotColor{0xE5, 0x39, 0x35};
 

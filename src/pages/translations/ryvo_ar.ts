@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>فعّل لإرسال الرسالة مرة أخرى</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>في انتظار الجهاز منذ %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -284,6 +288,17 @@
     <message>
         <source>computer</source>
         <translation>حاسوب</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n بانتظار الإرسال</numerusform>
+            <numerusform>%n بانتظار الإرسال</numerusform>
+            <numerusform>%n بانتظار الإرسال</numerusform>
+            <numerusform>%n بانتظار الإرسال</numerusform>
+            <numerusform>%n بانتظار الإرسال</numerusform>
+            <numerusform>%n بانتظار الإرسال</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -560,6 +575,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1، %2: %3، %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>إلغاء الإرسال</translation>
     </message>
 </context>
 <context>

@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Aktivieren, um die Nachricht erneut zu senden</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>Wartet auf das Gerät seit %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -280,6 +284,13 @@
     <message>
         <source>computer</source>
         <translation>Computer</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n wartet auf den Versand</numerusform>
+            <numerusform>%n warten auf den Versand</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -544,6 +555,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Senden abbrechen</translation>
     </message>
 </context>
 <context>

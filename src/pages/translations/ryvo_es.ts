@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Actívalo para volver a enviar el mensaje</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>Esperando al equipo desde %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -280,6 +284,13 @@
     <message>
         <source>computer</source>
         <translation>ordenador</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n pendiente de envío</numerusform>
+            <numerusform>%n pendientes de envío</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -544,6 +555,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Cancelar el envío</translation>
     </message>
 </context>
 <context>

@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Activer pour renvoyer le message</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>En attente de l’appareil depuis %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -280,6 +284,13 @@
     <message>
         <source>computer</source>
         <translation>ordinateur</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n en attente d’envoi</numerusform>
+            <numerusform>%n en attente d’envoi</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -544,6 +555,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2&#xa0;: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Annuler l’envoi</translation>
     </message>
 </context>
 <context>

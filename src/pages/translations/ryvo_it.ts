@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Attiva per inviare di nuovo il messaggio</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>In attesa del dispositivo dal %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -280,6 +284,13 @@
     <message>
         <source>computer</source>
         <translation>computer</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n in attesa di invio</numerusform>
+            <numerusform>%n in attesa di invio</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -544,6 +555,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Annulla l’invio</translation>
     </message>
 </context>
 <context>

@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>メッセージを再送信するには実行してください</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>%1 から相手を待っています</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -279,6 +283,12 @@
     <message>
         <source>computer</source>
         <translation>コンピューター</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>送信待ち %n 件</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -540,6 +550,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1、%2：%3、%4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>送信を取り消す</translation>
     </message>
 </context>
 <context>

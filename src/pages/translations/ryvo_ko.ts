@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>메시지를 다시 보내려면 실행하세요</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>%1부터 상대를 기다리는 중</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -279,6 +283,12 @@
     <message>
         <source>computer</source>
         <translation>컴퓨터</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>전송 대기 %n개</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -540,6 +550,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>전송 취소</translation>
     </message>
 </context>
 <context>

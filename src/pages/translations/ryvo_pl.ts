@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Aktywuj, aby wysłać wiadomość ponownie</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>Czeka na urządzenie od %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -281,6 +285,14 @@
     <message>
         <source>computer</source>
         <translation>komputer</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n czeka na wysłanie</numerusform>
+            <numerusform>%n czekają na wysłanie</numerusform>
+            <numerusform>%n czeka na wysłanie</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -548,6 +560,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Anuluj wysyłanie</translation>
     </message>
 </context>
 <context>

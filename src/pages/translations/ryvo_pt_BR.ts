@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Ative para enviar a mensagem de novo</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>Aguardando o dispositivo desde %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -280,6 +284,13 @@
     <message>
         <source>computer</source>
         <translation>computador</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n aguardando envio</numerusform>
+            <numerusform>%n aguardando envio</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -544,6 +555,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Cancelar envio</translation>
     </message>
 </context>
 <context>

@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Активируйте, чтобы отправить сообщение снова</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>Ожидает устройство с %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -281,6 +285,14 @@
     <message>
         <source>computer</source>
         <translation>компьютер</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n ожидает отправки</numerusform>
+            <numerusform>%n ожидают отправки</numerusform>
+            <numerusform>%n ожидают отправки</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -548,6 +560,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Отменить отправку</translation>
     </message>
 </context>
 <context>

@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>Активуйте, щоб надіслати повідомлення знову</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>Очікує на пристрій з %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -281,6 +285,14 @@
     <message>
         <source>computer</source>
         <translation>комп’ютер</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n очікує надсилання</numerusform>
+            <numerusform>%n очікують надсилання</numerusform>
+            <numerusform>%n очікують надсилання</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -548,6 +560,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1, %2: %3, %4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>Скасувати надсилання</translation>
     </message>
 </context>
 <context>

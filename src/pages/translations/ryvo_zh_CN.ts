@@ -234,6 +234,10 @@
         <source>Activate to send the message again</source>
         <translation>激活以重新发送消息</translation>
     </message>
+    <message>
+        <source>Waiting for the peer since %1</source>
+        <translation>自 %1 起等待对方</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::DeviceListModel</name>
@@ -279,6 +283,12 @@
     <message>
         <source>computer</source>
         <translation>电脑</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n waiting to be sent</source>
+        <translation>
+            <numerusform>%n 条待发送</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -540,6 +550,10 @@
         <source>%1, %2: %3, %4</source>
         <comment>who, when: what, mark</comment>
         <translation>%1，%2：%3，%4</translation>
+    </message>
+    <message>
+        <source>Cancel sending</source>
+        <translation>取消发送</translation>
     </message>
 </context>
 <context>

@@ -72,6 +72,11 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
         if (m_deviceKey)
             m_deviceKey->previewChanged(device);
     });
+    // The count of what waits for each peer follows its outbox.
+    connect(&m_home.outboxes(), &Outboxes::waitingChanged, this, [this](const QString &address) {
+        if (m_deviceKey)
+            m_deviceKey->setWaitingCount(address, m_home.outboxes().waitingCount(address));
+    });
     m_deviceKey->setTrust(m_home.trust());
     m_deviceKey->setNetworkState(m_home.network().networkState());
     connect(&m_home.network(), &NetworkCheck::networkStateChanged, this, [this](NetworkCheck::NetworkState state) {

@@ -84,6 +84,8 @@ private slots:
     void headAnswersTheHeadAlone_data();
     void headAnswersTheHeadAlone();
     void wholeFileSentIsTold();
+    void resumedDownloadIsTold();
+    void progressIsTold();
     void largeFileIsByteIdentical();
     void fileBeyondFourGiB();
     void badConnections_data();
@@ -362,6 +364,92 @@ void TestFileOfferServer::wholeFileSentIsTold()
     }
     QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 40'000);
     QCOMPARE(served.size(), 2);
+}
+
+// A download cut in the middle and resumed by curl from what it holds, and a file fetched in
+// parts out of order: "fetched" once every byte went, over all the answers.
+void TestFileOfferServer::resumedDownloadIsTold()
+{
+    writeFile(QStringLiteral("parts.txt"), "0123456789");
+    ListDownloads downloads;
+    downloads.append(path(QStringLiteral("large.bin")), kMe);
+    downloads.append(path(QStringLiteral("parts.txt")), kMe);
+    FileOfferServer server(downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    QSignalSpy served(&server, &FileOfferServer::fileServed);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const QString partial = m_dir.filePath(QStringLiteral("large.bin.part"));
+    const auto run = [&](const QString &command) {
+        QProcess shell;
+        QSignalSpy finished(&shell, &QProcess::finished);
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command, url, partial});
+        // The server answers on this thread, so wait by running the event loop.
+        return finished.wait(60'000) && shell.exitStatus() == QProcess::NormalExit;
+    };
+
+    // head takes a third and closes the pipe; curl drops the connection mid-body.
+    QVERIFY(run(QStringLiteral("curl -s --interface 127.0.0.1 \"$0large.bin\" | head -c %1 > \"$1\"").arg(kLargeSize / 3)));
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 40'000);
+    QCOMPARE(QFileInfo(partial).size(), kLargeSize / 3);
+    QCOMPARE(served.size(), 0);
+    // curl resumes from the size of what it has: a range from there to the end.
+    QVERIFY(run(QStringLiteral("curl -sf --interface 127.0.0.1 -C - -o \"$1\" \"$0large.bin\"")));
+    QFile fetched(partial);
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QVERIFY(fetched.readAll() == m_large);
+    QTRY_COMPARE(served.size(), 1);
+    QCOMPARE(served.at(0).at(0).toString(), QStringLiteral("large.bin"));
+    QCOMPARE(served.at(0).at(1).value<QHostAddress>(), QHostAddress(kMe));
+
+    // The start, the end, then the gap between them.
+    for (const QString &range : {QStringLiteral("0-3"), QStringLiteral("6-"), QStringLiteral("4-5")}) {
+        QCOMPARE(served.size(), 1);
+        QVERIFY(run(QStringLiteral("curl -sf --interface 127.0.0.1 -r %1 -o /dev/null \"$0parts.txt\"").arg(range)));
+    }
+    QTRY_COMPARE(served.size(), 2);
+    QCOMPARE(served.at(1).at(0).toString(), QStringLiteral("parts.txt"));
+}
+
+// How far each answer has gone, for the side that offered the file: growing, at most once per
+// percent, ending at the end of the answer; a range starts where it starts.
+void TestFileOfferServer::progressIsTold()
+{
+    ListDownloads downloads;
+    downloads.append(path(QStringLiteral("large.bin")), kMe);
+    FileOfferServer server(downloads, test::freeTcpPort(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    QSignalSpy progressed(&server, &FileOfferServer::fileProgressed);
+    const auto positions = [&] {
+        QList<qint64> list;
+        for (const QList<QVariant> &signal : std::as_const(progressed)) {
+            if (signal.at(0).toString() != QStringLiteral("large.bin") || signal.at(1).value<QHostAddress>() != QHostAddress(kMe)
+                || signal.at(3).toLongLong() != kLargeSize)
+                return QList<qint64>{-1};
+            list.append(signal.at(2).toLongLong());
+        }
+        return list;
+    };
+
+    const std::optional<CurlReply> whole = curl(server.serverPort(), "/large.bin");
+    QVERIFY(whole && whole->status == 200);
+    QTRY_VERIFY(!progressed.isEmpty() && positions().last() == kLargeSize);
+    QList<qint64> seen = positions();
+    QVERIFY2(seen.size() >= 2 && seen.size() <= 102, qPrintable(QString::number(seen.size())));
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+
+    progressed.clear();
+    const qint64 from = kLargeSize / 2 + 5;
+    QProcess ranged;
+    QSignalSpy finished(&ranged, &QProcess::finished);
+    ranged.start(QStringLiteral("curl"), {QStringLiteral("-sf"), QStringLiteral("--interface"), kMe, QStringLiteral("-r"),
+                                         QStringLiteral("%1-").arg(from), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                         QStringLiteral("http://127.0.0.1:%1/large.bin").arg(server.serverPort())});
+    QVERIFY(finished.wait(60'000));
+    QCOMPARE(ranged.exitCode(), 0);
+    QTRY_VERIFY(!progressed.isEmpty() && positions().last() == kLargeSize);
+    seen = positions();
+    QVERIFY(seen.first() >= from);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
 }
 
 void TestFileOfferServer::consoleLines()

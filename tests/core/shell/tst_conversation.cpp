@@ -96,7 +96,8 @@ private slots:
     void textsTooLongAreRefusedBeforeAnythingIsWritten_data();
     void textsTooLongAreRefusedBeforeAnythingIsWritten();
     void acceptedMessagesKeepGoingWhenAnotherPeerIsOpened();
-    void stoppingGivesUpWhatWaits();
+    void stoppingKeepsWhatWaits();
+    void waitingRowsGoOutAfterARestart();
 
 private:
     // Opens `peer` in `conversation` and waits until it is connected.
@@ -220,16 +221,32 @@ void TestConversation::nothingIsStoredWhileNotConnected()
     QCOMPARE(results.at(0), (QVariantList{QStringLiteral("Gone"), kNobody, false}));
     QCOMPARE(conversation.connectState(), TCPClient::kClosed);
 
-    QCOMPARE(conversation.sendText(QStringLiteral("lost")).outcome, MessageSender::Outcome::NotConnected);
+    // The peer is away: what is sent is stored and waits for it.
+    QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.3:\\d+ failed: ")));
+    const MessageSender::Result queued = conversation.sendText(QStringLiteral("waits"));
+    QCOMPARE(queued.outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(waiting.size(), 1);
+    QCOMPARE(waiting.at(0).at(0).toLongLong(), queued.rowId);
+    QCOMPARE(m_home->outboxes().waitingCount(kNobody), 1);
     const QString path = m_data->filePath(QStringLiteral("x"));
     // A path that cannot be offered is refused for what it is, connected or not.
     QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::NotRegularFile);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::NotConnected);
-    QCOMPARE(contents(conversation.history()), QStringList());
-    QVERIFY(m_downloads.entries().isEmpty());
+    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(waiting.size(), 2);
+    QCOMPARE(contents(conversation.history()), (QStringList{QStringLiteral("waits"), QStringLiteral("x")}));
+    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    QCOMPARE(m_home->outboxes().waiting().size(), 2);
+    // Cancelled by the person: not delivered, and it no longer waits.
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
+    QVERIFY(m_home->outboxes().cancel(queued.rowId));
+    QCOMPARE(undelivered.size(), 1);
+    QVERIFY(!m_home->outboxes().cancel(queued.rowId));
+    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
+    QCOMPARE(m_home->outboxes().waitingCount(kNobody), 1);
     QCOMPARE(Conversation::connectionFailedText(), QStringLiteral("Connection established failed!"));
 
     // "Reconnect" tries again and reports again.
@@ -367,7 +384,6 @@ void TestConversation::lateAnswerDoesNotTakeOverTheConnection()
     QList<bool> outcomes;
     conversation.ensureConnected(std::chrono::milliseconds(300), [&](bool ok) { outcomes.append(ok); });
     QTRY_COMPARE(outcomes, QList<bool>{false});
-    QCOMPARE(conversation.sendText(QStringLiteral("to X")).outcome, MessageSender::Outcome::NotConnected);
     // Given up: the attempt is no longer knocking at X.
     QCOMPARE(late.pendingAttempts(), 0);
 
@@ -449,9 +465,13 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     QTRY_COMPARE_WITH_TIMEOUT(conversation.connectState(), TCPClient::kClosed, 10'000);
     peer.reset();
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.5:\\d+ failed: .+")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.5:\\d+ failed: .+")));
+    QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     sendText(QStringLiteral("three"));
     QTRY_VERIFY(sent);
-    QCOMPARE(sent->outcome, MessageSender::Outcome::NotConnected);
+    // The peer is away: stored, and it waits for the peer.
+    QCOMPARE(sent->outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(waiting.size(), 1);
 
     // The headless front's way, ensureConnected() before the sending steps, connects again as well.
     peer = std::make_unique<TersePeer>(m_endpoints.peerMessagePort);
@@ -462,14 +482,17 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
     QTRY_COMPARE(outcomes, (QList<bool>{true, true, true}));
     QCOMPARE(conversation.sendText(QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
-    QTRY_COMPARE(peer->got, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("four")))});
+    // What waited goes out first on the new connection, then what came after it.
+    QTRY_COMPARE(peer->got, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("three"))),
+                                           QString::fromUtf8(wire::textMessage(QStringLiteral("four")))}));
 
     const Result<QList<Message>> stored = conversation.history();
     QVERIFY(stored);
     QStringList contents;
     for (const Message &message : *stored)
         contents.append(message.content);
-    QCOMPARE(contents, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("four")}));
+    QCOMPARE(contents, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                    QStringLiteral("four")}));
     // The attempts made for sending are silent.
     QCOMPARE(results.size(), 0);
 }
@@ -687,10 +710,10 @@ void TestConversation::unansweredMessagesAreGivenUp_data()
     QTest::addColumn<QSet<int>>("closedAfter");
     QTest::addColumn<QString>("line");
     QTest::newRow("never answered") << QSet<int>{0} << QSet<int>{}
-                                    << QStringLiteral("no answer from 127.0.0.6 in time, message given up");
+                                    << QStringLiteral("no answer from 127.0.0.6 in time");
     QTest::newRow("connection ended before the answer")
         << QSet<int>{} << QSet<int>{0}
-        << QStringLiteral("connection to 127.0.0.6 ended before the message was answered, message given up");
+        << QStringLiteral("connection to 127.0.0.6 ended before the message was answered");
 }
 
 void TestConversation::unansweredMessagesAreGivenUp()
@@ -843,7 +866,7 @@ void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
     QCOMPARE(conversation.connectState(), TCPClient::kConnected);
 }
 
-void TestConversation::stoppingGivesUpWhatWaits()
+void TestConversation::stoppingKeepsWhatWaits()
 {
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.2")), m_endpoints.peerMessagePort));
@@ -857,12 +880,46 @@ void TestConversation::stoppingGivesUpWhatWaits()
     QTRY_VERIFY(connection->bytesAvailable() > 0);
 
     m_home->closeHandler();
-    QCOMPARE(undelivered.size(), 2);
-    // Left neither waiting nor delivered in the history.
+    QCOMPARE(undelivered.size(), 0);
+    // Still waiting in the history, in order, for the next run to queue again.
     chatDB store;
     QVERIFY(store.initDB(m_data->path()));
-    QCOMPARE(statuses(store.history(QStringLiteral("127.0.0.2"))), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
+    QCOMPARE(statuses(store.history(QStringLiteral("127.0.0.2"))), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    const Result<QList<OutgoingRow>> pending = store.pendingOutgoing();
+    QVERIFY(pending);
+    QCOMPARE(pending->size(), 2);
+    QCOMPARE(pending->at(0).message.content, QStringLiteral("in flight"));
+    QCOMPARE(pending->at(1).message.content, QStringLiteral("waiting"));
+    QVERIFY(pending->at(0).uid != pending->at(1).uid);
     store.closeDB();
+}
+
+void TestConversation::waitingRowsGoOutAfterARestart()
+{
+    // What the last run left: two texts waiting, an offer whose file is no longer offered, and an
+    // old sent row of a file that never had a queue (its status "0" means nothing).
+    ChatHistory &history = m_home->chatHistory();
+    const QString since = dateTimeText(QDateTime::currentDateTime());
+    QVERIFY(history.storeSent(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("older, never queued"))));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 1")), wire::newMessageId(), since));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("gone.txt")), wire::newMessageId(), since));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 2")), wire::newMessageId(), since));
+    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("a week old")), wire::newMessageId(),
+                                dateTimeText(QDateTime::currentDateTime().addDays(-7).addSecs(-60))));
+    m_home.reset();
+
+    expectLine(QStringLiteral("the offer of gone.txt to ") + kPeer + QStringLiteral(" is given up: its file is no longer offered"));
+    expectLine(QStringLiteral("a message to ") + kPeer + QStringLiteral(" waited too long, given up"));
+    m_home = std::make_unique<HomeState>(m_downloads, m_endpoints);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
+    m_home->initState();
+    QTRY_COMPARE(delivered.size(), 2);
+    QCOMPARE(m_peerGot, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("left 1"))),
+                                        QString::fromUtf8(wire::textMessage(QStringLiteral("left 2")))}));
+    const Result<QList<Message>> rows = m_home->chatHistory().history(kPeer);
+    QCOMPARE(statuses(rows), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
+                                          QStringLiteral("2")}));
+    QVERIFY(m_home->outboxes().waiting().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConversation)

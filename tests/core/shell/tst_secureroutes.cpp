@@ -50,6 +50,7 @@ private slots:
 
     void plainOnlyPeersGetThePlainWire();
     void securePeersArePinned();
+    void unansweredSecureMessageIsWrittenAgainWithItsIdentifier();
     void changedIdentityIsRefusedUntilTrusted();
     void downgradeIsRefusedUntilTrusted();
     void silentSecurePortFallsBackToPlain();
@@ -163,7 +164,7 @@ void TestSecureRoutes::plainOnlyPeersGetThePlainWire()
     // The next connection goes straight to the plain wire.
     const QString secureAttempt = QStringLiteral("connect to %1:%2 failed").arg(kPlainPeer).arg(m_endpoints.peerSecurePort);
     QCOMPARE(console.count(secureAttempt), 1);
-    m_home->outboxes().outbox(kPlainPeer).giveUpAll();
+    m_home->outboxes().outbox(kPlainPeer).stopAll();
     QCOMPARE(send(kPlainPeer, QStringLiteral("again")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kPlainPeer]->got.size(), 2);
     QCOMPARE(console.count(secureAttempt), 1);
@@ -182,12 +183,37 @@ void TestSecureRoutes::securePeersArePinned()
     QVERIFY(m_home->outboxes().outbox(kSecurePeer).isSecure());
 }
 
+void TestSecureRoutes::unansweredSecureMessageIsWrittenAgainWithItsIdentifier()
+{
+    m_home.reset();
+    m_endpoints.answerLimit = std::chrono::milliseconds(300);
+    startHome();
+    startPeer(kSecurePeer, &*m_first);
+    m_peers[kSecurePeer]->answers = false;
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
+    const MessageSender::Result sent = send(kSecurePeer, QStringLiteral("are you there?"));
+    QCOMPARE(sent.outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE_WITH_TIMEOUT(undelivered.size(), 1, 20'000);
+    // Once, then again after each unanswered try, always the same bytes with the same identifier.
+    const QList<std::pair<QString, QString>> got = m_peers[kSecurePeer]->got;
+    QCOMPARE(got.size(), 1 + Outbox::kResends);
+    const std::optional<wire::ChatMessage> first = wire::readChatMessage(got.first().first);
+    QVERIFY(first);
+    QVERIFY(wire::isMessageId(first->id));
+    QCOMPARE(got.first().first, QString::fromUtf8(wire::withMessageId(wire::textMessage(QStringLiteral("are you there?")), first->id)));
+    for (const auto &[text, fingerprint] : got) {
+        QCOMPARE(text, got.first().first);
+        QCOMPARE(fingerprint, m_home->identity().identity()->fingerprint());
+    }
+    QCOMPARE(m_home->chatHistory().history(kSecurePeer)->last().status, QStringLiteral("2"));
+}
+
 void TestSecureRoutes::changedIdentityIsRefusedUntilTrusted()
 {
     startPeer(kSecurePeer, &*m_first);
     QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    m_home->outboxes().outbox(kSecurePeer).giveUpAll();
+    m_home->outboxes().outbox(kSecurePeer).stopAll();
 
     // Another device answers at the address.
     startPeer(kSecurePeer, &*m_second);
@@ -218,7 +244,7 @@ void TestSecureRoutes::downgradeIsRefusedUntilTrusted()
     startPeer(kSecurePeer, &*m_first);
     QCOMPARE(send(kSecurePeer, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 1);
-    m_home->outboxes().outbox(kSecurePeer).giveUpAll();
+    m_home->outboxes().outbox(kSecurePeer).stopAll();
 
     // The address answers on the plain wire only now.
     startPeer(kSecurePeer, nullptr);

@@ -166,6 +166,34 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("content")).toString(), content);
     }
 
+    void identifierRidesOnlyWhenAdded_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::newRow("text") << wire::textMessage(QStringLiteral("h\u00e9 \"you\""));
+        QTest::newRow("file offer") << wire::fileOffer(QStringLiteral("plan.txt"));
+    }
+
+    void identifierRidesOnlyWhenAdded()
+    {
+        QFETCH(QByteArray, plain);
+        const QString id = wire::newMessageId();
+        QVERIFY(wire::isMessageId(id));
+        QVERIFY(id != wire::newMessageId());
+        const QByteArray secure = wire::withMessageId(plain, id);
+        QCOMPARE(secure, plain.chopped(1) + R"(,"id":")" + id.toLatin1() + R"("})");
+        const std::optional<wire::ChatMessage> read = wire::readChatMessage(QString::fromUtf8(secure));
+        QVERIFY(read);
+        QCOMPARE(read->id, id);
+        const std::optional<wire::ChatMessage> readPlain = wire::readChatMessage(QString::fromUtf8(plain));
+        QVERIFY(readPlain);
+        QCOMPARE(readPlain->id, QString());
+        QCOMPARE(readPlain->content, read->content);
+        // Nothing that is not an identifier is ever added.
+        QCOMPARE(wire::withMessageId(plain, QStringLiteral("\"}")), plain);
+        QVERIFY(!wire::isMessageId(id.toUpper()));
+        QVERIFY(!wire::isMessageId(id.chopped(1)));
+    }
+
     void textSurvivesAStandardParser()
     {
         const QString text = QStringLiteral("a\tb \"c\" \\d\x01 é 🙂 {[}]");

@@ -131,6 +131,8 @@ private slots:
     void sendWaitingForTheConnectionIsDroppedWhenSuperseded();
     void emptyFieldSendsNothing();
     void offerFileIsServed();
+    void severalFilesAtOnce_data();
+    void severalFilesAtOnce();
     void chosenPathThatCannotBeOffered();
     void drops_data();
     void drops();
@@ -326,32 +328,23 @@ void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
     QVERIFY(page);
     QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
     ComposerField *field = page->inputRow()->field();
+    QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     QTest::keyClicks(field, QStringLiteral("later"));
     QTest::keyClick(field, Qt::Key_Return);
 
-    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
-    QVERIFY2(failed, "no connection-failed dialog");
-    QVERIFY(failed->isModal() || failed->windowModality() != Qt::NonModal);
-    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
-    QVERIFY(dialogButton(failed, QStringLiteral("Cancel")));
-    QCOMPARE(field->text(), QStringLiteral("later"));
-    QVERIFY(page->messages().isEmpty());
-    QCOMPARE(page->conversation().history()->size(), 0);
-
-    QVERIFY(startPeer());
-    QPushButton *reconnect = dialogButton(failed, QStringLiteral("Reconnect"));
-    QVERIFY(reconnect);
-    QPointer<QDialog> guard(failed);
-    reconnect->click();
-    QTRY_VERIFY(!guard || !guard->isVisible());
-    QTRY_COMPARE(page->conversation().connectState(), TCPClient::kConnected);
-    QVERIFY(m_peerReceived.isEmpty());
-
-    QTest::keyClick(field, Qt::Key_Return);
-    QTRY_COMPARE(m_peerReceived.size(), 1);
-    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"later\"")));
+    // The peer is away: the message is stored, shown and waits for it; no dialog.
+    QTRY_COMPARE(page->messages().size(), 1);
     QCOMPARE(page->conversation().history()->size(), 1);
     QCOMPARE(field->text(), QString());
+    QTRY_COMPARE(waiting.size(), 1);
+    QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+
+    // Back: it goes out by itself on the next try.
+    QVERIFY(startPeer());
+    QTRY_COMPARE_WITH_TIMEOUT(m_peerReceived.size(), 1, 20'000);
+    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"later\"")));
+    QTRY_COMPARE(page->messages().last().status, QStringLiteral("1"));
+    QCOMPARE(page->conversation().history()->size(), 1);
     // Delivered once: nothing else arrives.
     QTest::qWait(300);
     QCOMPARE(m_peerReceived.size(), 1);
@@ -383,17 +376,35 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
 
     // Closed again, and the peer is gone by now: the connection cannot be made again, and the
-    // send says so; nothing is stored or shown, the text stays in the field.
+    // message is stored and shown, waiting for the peer.
     QTRY_COMPARE_WITH_TIMEOUT(page->conversation().connectState(), TCPClient::kClosed, 10'000);
     m_peer.reset();
+    QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     QTest::keyClicks(field, QStringLiteral("unheard"));
     QTest::keyClick(field, Qt::Key_Return);
-    QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
-    QVERIFY2(failed, "no connection-failed dialog");
-    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Connection established failed!"));
-    QCOMPARE(field->text(), QStringLiteral("unheard"));
-    QCOMPARE(page->messages().size(), 2);
-    QCOMPARE(page->conversation().history()->size(), 2);
+    QTRY_COMPARE(waiting.size(), 1);
+    QCOMPARE(field->text(), QString());
+    QTRY_COMPARE(page->messages().size(), 3);
+    QCOMPARE(page->messages().last().status, QStringLiteral("0"));
+    QCOMPARE(page->conversation().history()->size(), 3);
+    QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
+    // Shown as waiting: the clock, since when, and "Cancel sending" in its menu.
+    MessageEntry *waits = page->messageList()->entries().last();
+    QTRY_COMPARE(waits->deliveryTicks()->state(), DeliveryTicks::State::Waiting);
+    QVERIFY2(waits->deliveryTicks()->toolTip().startsWith(QStringLiteral("Waiting for the peer since ")),
+             qPrintable(waits->deliveryTicks()->toolTip()));
+    QCOMPARE(waits->deliveryTicks()->tickCount(), 0);
+    QCOMPARE(page->messageList()->entries().first()->deliveryTicks()->state(), DeliveryTicks::State::Delivered);
+    auto *cancel = waits->findChild<QAction *>(QStringLiteral("cancelSendingAction"));
+    QVERIFY(cancel);
+    QVERIFY(cancel->isVisible());
+    QVERIFY(!waits->findChild<QAction *>(QStringLiteral("sendAgainAction"))->isVisible());
+    cancel->trigger();
+    // Cancelled: not delivered, the red mark, and nothing waits any more.
+    QTRY_COMPARE(page->messages().last().status, QStringLiteral("2"));
+    QTRY_COMPARE(page->messageList()->entries().last()->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
+    QCOMPARE(page->conversation().history()->last().status, QStringLiteral("2"));
+    QCOMPARE(m_home->outboxes().waitingCount(kPeerAddress), 0);
 }
 
 void TestCommunicateWidget::sendAfterThePeerRestarted_data()
@@ -413,15 +424,14 @@ void TestCommunicateWidget::sendAfterThePeerRestarted()
     QVERIFY(page);
     ComposerField *field = page->inputRow()->field();
     if (!downWhenChosen) {
-        // The peer stops: a send finds nobody and says so.
+        // The peer stops: a send finds nobody and waits for it.
         m_peer.reset();
         QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
+        QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
         QTest::keyClicks(field, QStringLiteral("while it restarts"));
         QTest::keyClick(field, Qt::Key_Return);
-        QDialog *failed = waitForDialog(*page, QStringLiteral("connectFailedDialog"));
-        QVERIFY2(failed, "no connection-failed dialog while the peer is down");
-        dialogButton(failed, QStringLiteral("Cancel"))->click();
-        field->clear();
+        QTRY_COMPARE(waiting.size(), 1);
+        QCOMPARE(field->text(), QString());
     }
     QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
     const int dialogsBefore = failedDialogs.count();
@@ -430,9 +440,13 @@ void TestCommunicateWidget::sendAfterThePeerRestarted()
     QVERIFY(startPeer());
     QTest::keyClicks(field, QStringLiteral("you are back"));
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_COMPARE(m_peerReceived.size(), 1);
-    QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"you are back\"")));
-    QTRY_COMPARE(page->messages().size(), 1);
+    // What waited goes first.
+    const qsizetype expected = downWhenChosen ? 1 : 2;
+    QTRY_COMPARE(m_peerReceived.size(), expected);
+    if (!downWhenChosen)
+        QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"while it restarts\"")));
+    QVERIFY(m_peerReceived.last().contains(QStringLiteral("\"you are back\"")));
+    QTRY_COMPARE(page->messages().size(), expected);
     QTRY_COMPARE(page->messages().last().status, QStringLiteral("1"));
     QCOMPARE(field->text(), QString());
     QCOMPARE(failedDialogs.count(), dialogsBefore);
@@ -444,7 +458,7 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("start"); // of its text
     QTest::newRow("text too long") << QStringLiteral("too long") << QStringLiteral("tooLargeDialog")
-                                   << QStringLiteral("This message is too long to send (1172 KiB; a peer takes at most 1024 KiB).");
+                                   << QStringLiteral("This message is too long to send (1.1 MiB; a peer takes at most 1.0 MiB).");
     QTest::newRow("text not stored") << QStringLiteral("store") << QStringLiteral("notStoredDialog")
                                      << QStringLiteral("The message could not be saved in the history, so it was not sent.");
     QTest::newRow("offer not stored") << QStringLiteral("store file") << QStringLiteral("notStoredDialog")
@@ -574,7 +588,7 @@ void TestCommunicateWidget::offerFileIsServed()
         ++asked;
         titles.append(title);
         folders.append(folder);
-        return asked == 1 ? QString() : path; // the first time the user cancels
+        return asked == 1 ? QStringList() : QStringList{path}; // the first time the user cancels
     });
     auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
     QVERIFY(button);
@@ -615,6 +629,64 @@ void TestCommunicateWidget::offerFileIsServed()
     QCOMPARE(folders.last(), QFileInfo(path).absolutePath());
 }
 
+void TestCommunicateWidget::severalFilesAtOnce_data()
+{
+    QTest::addColumn<bool>("pasted"); // else chosen with the file button
+    QTest::newRow("chosen") << false;
+    QTest::newRow("pasted") << true;
+}
+
+// Several files chosen or pasted at once: one offer each, in order, each registered and shown.
+void TestCommunicateWidget::severalFilesAtOnce()
+{
+    QFETCH(bool, pasted);
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QStringList names{QStringLiteral("one.txt"), QStringLiteral("two files.txt"), QStringLiteral("three.bin")};
+    QStringList paths;
+    QList<QUrl> urls;
+    for (const QString &name : names) {
+        paths.append(m_data->filePath(name));
+        urls.append(QUrl::fromLocalFile(paths.last()));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+    auto *field = page->findChild<ComposerField *>(QStringLiteral("inputField"));
+    QVERIFY(field);
+    if (pasted) {
+        auto *mime = new QMimeData;
+        mime->setUrls(urls);
+        QApplication::clipboard()->setMimeData(mime);
+        field->setFocus();
+        QTest::keySequence(field, QKeySequence::Paste);
+    } else {
+        page->setFileChooser([&](QWidget *, const QString &, const QString &) { return paths; });
+        page->findChild<QToolButton *>(QStringLiteral("fileButton"))->click();
+    }
+    QTRY_COMPARE(m_peerReceived.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived[i].toUtf8()).object();
+        QCOMPARE(wire.value(QStringLiteral("content")).toString(), names[i]);
+        QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+        QCOMPARE(m_downloads->entries()[i].path, paths[i]);
+        QCOMPARE(page->messages()[i].content, names[i]);
+    }
+    QCOMPARE(m_downloads->entries().size(), names.size());
+    QCOMPARE(page->messageList()->entries().size(), names.size());
+    // The files were offered, not pasted as their names.
+    QCOMPARE(field->text(), QString());
+
+    // A clipboard holding text pastes the text as before.
+    if (pasted) {
+        QApplication::clipboard()->setText(QStringLiteral("just words"));
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->text(), QStringLiteral("just words"));
+        QCOMPARE(m_downloads->entries().size(), names.size());
+    }
+}
+
 void TestCommunicateWidget::chosenPathThatCannotBeOffered()
 {
     QVERIFY(startPeer());
@@ -622,7 +694,7 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
     QVERIFY(page);
     const QString folder = m_data->filePath(QStringLiteral("a folder"));
     QVERIFY(QDir().mkpath(folder));
-    page->setFileChooser([&](QWidget *, const QString &, const QString &) { return folder; });
+    page->setFileChooser([&](QWidget *, const QString &, const QString &) { return QStringList{folder}; });
     auto *button = page->findChild<QToolButton *>(QStringLiteral("fileButton"));
     QVERIFY(button);
     button->click();
@@ -652,14 +724,21 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
 void TestCommunicateWidget::drops_data()
 {
     QTest::addColumn<QStringList>("items"); // relative to the data folder; "http:" items are web addresses
-    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("offered"); // every item, each as its own offer, in the drop's order
     QTest::newRow("one file") << QStringList{QStringLiteral("a.txt")} << true;
     QTest::newRow("a link to a file") << QStringList{QStringLiteral("link-to-a.txt")} << true;
-    QTest::newRow("two files") << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")} << false;
+    QTest::newRow("two files") << QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt")} << true;
+    QTest::newRow("three files, one a link")
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("link-to-a.txt"), QStringLiteral("b.txt")} << true;
     QTest::newRow("a folder") << QStringList{QStringLiteral("folder")} << false;
+    QTest::newRow("a file and a folder") << QStringList{QStringLiteral("a.txt"), QStringLiteral("folder")} << false;
     QTest::newRow("nothing there") << QStringList{QStringLiteral("missing.txt")} << false;
+    QTest::newRow("a file and nothing there") << QStringList{QStringLiteral("a.txt"), QStringLiteral("missing.txt")}
+                                              << false;
     QTest::newRow("nothing") << QStringList{} << false;
     QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.org/a.txt")} << false;
+    QTest::newRow("a file and a web address")
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("http://example.org/a.txt")} << false;
 }
 
 void TestCommunicateWidget::drops()
@@ -695,9 +774,15 @@ void TestCommunicateWidget::drops()
     QApplication::sendEvent(target, &drop);
 
     if (offered) {
-        QTRY_COMPARE(m_peerReceived.size(), 1);
-        QVERIFY(m_peerReceived.first().contains(QStringLiteral("\"") + items.first() + QStringLiteral("\"")));
-        QCOMPARE(m_downloads->entries().size(), 1);
+        QTRY_COMPARE(m_peerReceived.size(), items.size());
+        QCOMPARE(m_downloads->entries().size(), items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived[i].toUtf8()).object();
+            QCOMPARE(wire.value(QStringLiteral("content")).toString(), items[i]);
+            QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+            QCOMPARE(m_downloads->entries()[i].path, dir.filePath(items[i]));
+        }
+        QCOMPARE(page->messageList()->entries().size(), items.size());
         QVERIFY(!page->findChild<QDialog *>(QStringLiteral("dragErrorDialog")));
         return;
     }

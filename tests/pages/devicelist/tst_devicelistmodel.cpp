@@ -251,6 +251,15 @@ void TestDeviceListModel::highlightAndUnreadFollowTheAddress()
     m_model->setUnreadCount(QStringLiteral("10.0.0.1"), 2);
     QCOMPARE(changed.last().at(0).toModelIndex().row(), 0);
     QCOMPARE(changed.last().at(1).toModelIndex().row(), 0);
+    // The messages that wait for a peer are counted on its row, and read aloud.
+    m_model->setWaitingCount(QStringLiteral("10.0.0.3"), 3);
+    QCOMPARE(changed.last().at(0).toModelIndex().row(), 2);
+    QCOMPARE(m_model->index(2, 0).data(DeviceListModel::WaitingRole).toInt(), 3);
+    QCOMPARE(m_model->index(2, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Cid, Mac, 4 unread, 3 waiting to be sent"));
+    m_model->setWaitingCount(QStringLiteral("10.0.0.3"), 0);
+    QCOMPARE(m_model->index(2, 0).data(DeviceListModel::WaitingRole).toInt(), 0);
+    QCOMPARE(m_model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Cid, Mac, 4 unread"));
 
     // A peer that left and came back is highlighted again, with its count.
     QVERIFY(leave(*m_table, QStringLiteral("10.0.0.2")));

@@ -180,14 +180,14 @@ void TestDownloadPanel::sizeIsShownWhenThePeerTellsIt()
     MessageEntry *told = show(QStringLiteral("film.mkv"));
     MessageEntry *refused = show(QStringLiteral("theirs.txt"));
     auto *status = told->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"));
-    QTRY_COMPARE(status->text(), QStringLiteral("2.3 MB"));
+    QTRY_COMPARE(status->text(), QStringLiteral("2.2 MiB"));
     QVERIFY(status->isVisible());
     QVERIFY(!m_actions->sizes().size(kPeer, QStringLiteral("theirs.txt")));
     auto *none = refused->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"));
     QVERIFY(!none->isVisible());
     // Asked once per file, not once per entry drawn: a new entry shows what is known at once.
     MessageEntry *again = show(QStringLiteral("film.mkv"));
-    QCOMPARE(again->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text(), QStringLiteral("2.3 MB"));
+    QCOMPARE(again->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text(), QStringLiteral("2.2 MiB"));
     // Asking told the peer nothing was fetched, and wrote nothing here.
     QCOMPARE(m_served->downloadFolderEntries(), QStringList());
 }
@@ -255,7 +255,7 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
     QCOMPARE(panel->downloadId(), 0);
     QVERIFY(!bar->isVisible() && !cancel->isVisible());
     // Back to the file's size, as the peer told it.
-    QCOMPARE(status->text(), QStringLiteral("8.4 MB"));
+    QCOMPARE(status->text(), QStringLiteral("8.0 MiB"));
     QCOMPARE(m_served->downloadFolderEntries(), QStringList());
     QVERIFY(panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->isVisible());
 }
@@ -361,10 +361,10 @@ void TestDownloadPanel::progressText_data()
     QTest::addColumn<double>("rate");
     QTest::addColumn<QString>("expected");
     QTest::newRow("no speed yet") << qint64(0) << qint64(1000) << 0.0 << QStringLiteral("0%");
-    QTest::newRow("seconds") << qint64(420'000'000) << qint64(1'000'000'000) << 50e6 << QStringLiteral("42% · 50.0 MB/s · 12 s left");
-    QTest::newRow("minutes round up") << qint64(0) << qint64(1'000'000'000) << 10e6 << QStringLiteral("0% · 10.0 MB/s · 2 min left");
-    QTest::newRow("hours") << qint64(0) << qint64(10'000'000'000) << 1e6 << QStringLiteral("0% · 1.0 MB/s · 2 h 47 min left");
-    QTest::newRow("last byte") << qint64(999) << qint64(1000) << 2000.0 << QStringLiteral("99% · 2.0 kB/s · 1 s left");
+    QTest::newRow("seconds") << qint64(420'000'000) << qint64(1'000'000'000) << 50e6 << QStringLiteral("42% · 47.7 MiB/s · 12 s left");
+    QTest::newRow("minutes round up") << qint64(0) << qint64(1'000'000'000) << 10e6 << QStringLiteral("0% · 9.5 MiB/s · 2 min left");
+    QTest::newRow("hours") << qint64(0) << qint64(10'000'000'000) << 1e6 << QStringLiteral("0% · 976.6 KiB/s · 2 h 47 min left");
+    QTest::newRow("last byte") << qint64(999) << qint64(1000) << 2000.0 << QStringLiteral("99% · 2.0 KiB/s · 1 s left");
 }
 
 void TestDownloadPanel::progressText()

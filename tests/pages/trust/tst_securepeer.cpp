@@ -2,6 +2,7 @@
 #include "offer/listdownloads.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/composerfield.h"
+#include "pages/conversation/deliveryticks.h"
 #include "pages/conversation/messageentry.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/devicedelegate.h"
@@ -112,6 +113,7 @@ private slots:
     void downgradeAsksBeforeSendingUnencrypted_data();
     void downgradeAsksBeforeSendingUnencrypted();
     void unverifiedMessagesAreMarked();
+    void sendAgainToAPinnedPeerReusesTheMessage();
     void damagedIdentityNamesTheWayOut();
 
 private:
@@ -161,7 +163,7 @@ void TestSecurePeer::pin(const QString &address)
     QCOMPARE(send(address, QStringLiteral("hello")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[address]->got.size(), before + 1);
     QCOMPARE(m_home->trust().state(address), PeerTrust::State::Secure);
-    m_home->outboxes().outbox(address).giveUpAll();
+    m_home->outboxes().outbox(address).stopAll();
 }
 
 std::unique_ptr<CommunicateWidget> TestSecurePeer::openPage(const QString &address, bool dark)
@@ -276,7 +278,7 @@ void TestSecurePeer::deviceListMarksEachPeersTrust()
 
     // The pinned certificate answers again: the warning goes by itself.
     startPeer(kChanged, &*m_first);
-    m_home->outboxes().outbox(kChanged).giveUpAll();
+    m_home->outboxes().outbox(kChanged).stopAll();
     QCOMPARE(send(kChanged, QStringLiteral("the old one again")).outcome, MessageSender::Outcome::Sent);
     for (int r = 0; r < model.rowCount(); ++r) {
         if (model.index(r, 0).data(DeviceListModel::AddressRole).toString() == kChanged)
@@ -551,6 +553,51 @@ void TestSecurePeer::downgradeAsksBeforeSendingUnencrypted()
 
 // A message in plain from an address that spoke securely is shown with "not verified"; one from
 // a plain-only peer is not.
+void TestSecurePeer::sendAgainToAPinnedPeerReusesTheMessage()
+{
+    startHome();
+    startPeer(kSecure, &*m_first);
+    listPeer(kSecure, QStringLiteral("Ann's laptop"));
+    pin(kSecure);
+    m_peers[kSecure]->answers = false;
+    auto page = openPage(kSecure, false);
+    QVERIFY(page);
+    QTRY_COMPARE(page->messages().size(), 1);
+    page->sendText(QStringLiteral("stored twice?"));
+    QTRY_COMPARE(page->messages().size(), 2);
+
+    // Never answered: written again with its identifier after each try, then given up.
+    MessageEntry *entry = page->messageList()->entries().last();
+    QTRY_COMPARE_WITH_TIMEOUT(entry->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered, 30'000);
+    // The peer also gets the questions that confirm its name: only its copies of the message count.
+    const auto copies = [&] {
+        QStringList texts;
+        for (const auto &[text, fingerprint] : m_peers[kSecure]->got) {
+            if (text.contains(QStringLiteral("stored twice?")))
+                texts.append(text);
+        }
+        return texts;
+    };
+    const QStringList tries = copies();
+    QCOMPARE(tries.size(), 1 + Outbox::kResends);
+    const std::optional<wire::ChatMessage> sent = wire::readChatMessage(tries.first());
+    QVERIFY(sent && wire::isMessageId(sent->id));
+    QCOMPARE(tries, QStringList(tries.size(), tries.first()));
+
+    // "Send again" to a peer that speaks securely: the same row, the same identifier, so a copy
+    // that stored it already does not store it twice; no new entry.
+    m_peers[kSecure]->answers = true;
+    QTest::mouseClick(entry->deliveryTicks(), Qt::LeftButton, {}, entry->deliveryTicks()->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(page->messageList()->entries().last()->deliveryTicks()->state(), DeliveryTicks::State::Delivered,
+                              10'000);
+    QCOMPARE(copies(), tries + QStringList{tries.first()});
+    QCOMPARE(page->messages().size(), 2);
+    const Result<QList<Message>> rows = m_home->chatHistory().history(kSecure);
+    QVERIFY(rows);
+    QCOMPARE(rows->size(), 2);
+    QCOMPARE(rows->last().status, QStringLiteral("1"));
+}
+
 void TestSecurePeer::unverifiedMessagesAreMarked()
 {
     startHome();
