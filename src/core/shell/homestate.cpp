@@ -87,13 +87,19 @@ void HomeState::routeReceivedMessages(const QList<ReceivedText> &read)
 {
     ReadAnswer answer;
     const QList<Message> taken = takeReceived(read, answer.refusals);
-    if (!taken.isEmpty())
-        answer.stored = m_history->storeReceived(taken);
-    m_tcpServer->answerRead(answer);
-    if (answer.stored)
-        m_history->tellReceived(taken);
     for (const ReceivedText &received : read)
         m_outboxes->peerHeard(received.address);
+    if (taken.isEmpty()) {
+        m_tcpServer->answerRead(answer);
+        return;
+    }
+    const TCPServer::ReadTicket ticket = m_tcpServer->deferAnswer();
+    m_history->storeReceived(taken, [this, ticket, taken, answer](Result<void> stored) mutable {
+        answer.stored = std::move(stored);
+        m_tcpServer->answerRead(ticket, answer);
+        if (answer.stored)
+            m_history->tellReceived(taken);
+    });
 }
 
 Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
@@ -106,7 +112,7 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
         return failure(refusals.value(0));
     if (taken.isEmpty())
         return {};
-    const Result<void> stored = m_history->storeReceived(taken);
+    const Result<void> stored = m_history->storeReceivedNow(taken);
     if (stored)
         m_history->tellReceived(taken);
     return stored;

@@ -361,6 +361,13 @@ void SiteLink::onDisconnected(int code)
         return;
     if (m_state == State::Connected)
         setState(State::Connecting, QStringLiteral("the connection to %1:%2 was lost").arg(m_settings.host).arg(m_settings.port));
+    else if (m_state == State::Connecting && m_reason.startsWith(QLatin1String("reaching ")))
+        // Closed before the broker took us in, and without a word libmosquitto reported (a TLS
+        // alert read after the handshake does not always reach its log).
+        setState(State::Connecting, QStringLiteral("%1:%2 closed the connection before accepting it: %3")
+                                        .arg(m_settings.host)
+                                        .arg(m_settings.port)
+                                        .arg(QString::fromUtf8(mosquitto_strerror(code))));
 }
 
 void SiteLink::onMessage(const QString &topic, const QByteArray &payload)

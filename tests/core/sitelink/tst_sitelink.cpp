@@ -282,11 +282,24 @@ private slots:
     // A copy whose certificate the site's authority did not issue (its own self-signed one).
     void clientNotTrustedByTheBrokerIsRefused()
     {
+        // Every state the link goes through: between its attempts it says "reaching" again, so
+        // what it said of the broker's answer may stand only for a moment on a busy machine.
+        // Declared before the link, which still reports its last state when it goes.
+        QStringList told;
+        bool connected = false;
         Copy stranger(newIdentity());
         stranger.connect(settings());
+        QObject::connect(stranger.link.get(), &SiteLink::stateChanged, stranger.link.get(),
+                         [&](SiteLink::State state, const QString &reason) {
+                             connected = connected || state == SiteLink::State::Connected;
+                             if (!reason.startsWith(QLatin1String("reaching ")))
+                                 told.append(reason);
+                         });
         // The broker's alert reaches the client either during the handshake or on its first read
         // after it (TLS 1.3): refused, or at least told why it is still connecting.
-        QTRY_VERIFY_WITH_TIMEOUT(!stranger.link->reason().startsWith(QLatin1String("reaching ")), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() || !stranger.link->reason().startsWith(QLatin1String("reaching ")),
+                                 2 * kWait);
+        QVERIFY(!connected);
         QVERIFY(stranger.link->state() == SiteLink::State::Refused || stranger.link->state() == SiteLink::State::Connecting);
         QVERIFY(!stranger.link->reason().isEmpty());
     }

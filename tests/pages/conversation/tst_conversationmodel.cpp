@@ -192,7 +192,10 @@ void TestConversationModel::statusChangeTellsThatRowOnly()
     QVERIFY(secondRow > 0 && model.rowOf(*first) == secondRow - 1);
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    QVERIFY(m_history->updateStatus(*second, QString::fromLatin1(Message::kDeliveredStatus)));
+    std::optional<bool> kept;
+    m_history->updateStatus(*second, QString::fromLatin1(Message::kDeliveredStatus), [&](bool stored) { kept = stored; });
+    QTRY_VERIFY(kept.has_value());
+    QVERIFY(*kept);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex().row(), secondRow);
     QCOMPARE(changed.first().at(1).toModelIndex().row(), secondRow);
@@ -237,7 +240,7 @@ void TestConversationModel::storedMessagesComeInAtTheEnd()
     model.open(kPeer);
     QVERIFY(model.loadNewest());
     QVERIFY(m_history->storeSent(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("sent now"))));
-    QVERIFY(m_history->storeReceived({Message::received(kPeer, QStringLiteral("1"), QStringLiteral("answer")),
+    QVERIFY(m_history->storeReceivedNow({Message::received(kPeer, QStringLiteral("1"), QStringLiteral("answer")),
                                       Message::received(kOther, QStringLiteral("1"), QStringLiteral("not here"))}));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QVERIFY(model.appendStored());
