@@ -118,7 +118,12 @@ void ChatHistory::updateStatus(qint64 rowId, const QString &status, std::functio
         done(false);
         return;
     }
-    m_writer->run([rowId, status](chatDB &db) { return bool(db.updateStatus(rowId, status)); }, this, std::move(done));
+    m_writer->run([rowId, status](chatDB &db) { return bool(db.updateStatus(rowId, status)); }, this,
+                  [this, rowId, status, done = std::move(done)](bool kept) {
+                      if (kept)
+                          emit statusChanged(rowId, status);
+                      done(kept);
+                  });
 }
 
 Result<void> ChatHistory::deleteConversation(const QString &ipAddress)

@@ -79,7 +79,7 @@ public:
     Result<bool> isReceivedIdKnown(const QString &uid);
     // Sets the delivery status of the sent row `rowId` on the store thread, after every write
     // handed in before; then `done` on the event loop with whether it was kept (when not, the
-    // store printed why), unless this history is gone by then.
+    // store printed why), unless this history is gone by then (statusChanged() first, when it was kept).
     void updateStatus(qint64 rowId, const QString &status, std::function<void(bool kept)> done);
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
@@ -119,6 +119,8 @@ signals:
     void messageReceived(const ryvo::Message &message);
     // The peer at `peerAddress` fetched a file offered to it; fetchedOffers() tells which.
     void offerFetched(const QString &peerAddress);
+    // The sent row `rowId` now has the delivery status `status`.
+    void statusChanged(qint64 rowId, const QString &status);
 
 private:
     // Stored or deleted rows: the index follows them on the store thread a moment later.
