@@ -299,7 +299,9 @@ void TestMessaging::killedReceiverLosesNoAcknowledgedMessage()
     QVERIFY2(alice.start(), qPrintable(alice.failure()));
     QVERIFY2(bob.start(), qPrintable(bob.failure()));
     const QByteArray b = bob.address().toUtf8();
-    for (int i = 0; i < kMessages; ++i)
+    // Half the burst before the kill, half after, so that it cannot be over before Bob is gone
+    // however fast the two are.
+    for (int i = 0; i < kMessages / 2; ++i)
         alice.io().send("send " + b + " burst " + QByteArray::number(i));
 
     // Bob is killed while the burst is under way.
@@ -311,6 +313,8 @@ void TestMessaging::killedReceiverLosesNoAcknowledgedMessage()
         delivered.insert(event->value(QStringLiteral("content")).toString());
     }
     bob.io().kill();
+    for (int i = kMessages / 2; i < kMessages; ++i)
+        alice.io().send("send " + b + " burst " + QByteArray::number(i));
     // The sends still to come find nobody and wait; every one accepted is answered or waits, once.
     int accepted = 0;
     for (int i = 0; i < kMessages; ++i) {
