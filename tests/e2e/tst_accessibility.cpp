@@ -226,10 +226,11 @@ void TestAccessibility::germanAndNamed()
 void TestAccessibility::sendByAccessibilityAlone()
 {
     QVERIFY2(!treeWithRow(QStringLiteral("Peer")).isEmpty(), qPrintable(m_failure));
-    // The keyboard's focus goes to the window, as a desktop's window manager gives it; the keys a
-    // screen reader sends (through AT-SPI's registry) go there.
+    // The keyboard's focus goes to the window, as a desktop's window manager gives it, so that
+    // the focus checks below mean what they say.
     QVERIFY(focusWindow());
-    const QJsonObject sent = walker({QStringLiteral("send"), QStringLiteral("Peer"), QStringLiteral("Grüße über AT-SPI")});
+    const QJsonObject sent = walker({QStringLiteral("send"), QStringLiteral("Peer"), QStringLiteral("Grüße über AT-SPI"),
+                                     QStringLiteral("Senden")});
     QVERIFY2(!sent.isEmpty(), qPrintable(m_failure));
     QCOMPARE(sent.value(QStringLiteral("field")).toString(), QStringLiteral("Nachricht"));
     const auto arrived = m_peer->io().waitFor(JsonLineProcess::isEvent(QStringLiteral("message")), 15'000);

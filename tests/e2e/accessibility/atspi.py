@@ -3,8 +3,9 @@
 
   atspi.py tree                 the window's accessible tree as JSON: every control and row
                                 showing, and those without a name
-  atspi.py send ROW TEXT        opens the conversation of the row whose name starts with ROW,
-                                writes TEXT into the message field and sends it, by AT-SPI alone
+  atspi.py send ROW TEXT BUTTON opens the conversation of the row whose name starts with ROW,
+                                writes TEXT into the message field and sends it with the button
+                                named BUTTON, by AT-SPI's actions alone
   atspi.py listen SECONDS       prints each accessible name change as a JSON line, for SECONDS
 
 Exit status 0 on success, 1 with the reason on standard error otherwise.
@@ -89,11 +90,20 @@ def find(app, predicate, timeout=10.0):
     return None
 
 
-def press_return():
-    pyatspi.Registry.generateKeyboardEvent(36, None, pyatspi.KEY_PRESSRELEASE)  # Return on X
+def press(app, name):
+    # The button's own accessible action, as a screen reader's user activates it.
+    button = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == name
+                  and n.getState().contains(pyatspi.STATE_ENABLED))
+    if button is None:
+        raise SystemExit("no enabled button named %r" % name)
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        raise SystemExit("the button %r has no Press action: %s" % (name, names))
+    action.doAction(names.index("Press"))
 
 
-def send(row, text):
+def send(row, text, button):
     app = application()
     item = find(app, lambda n: n.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)
                 and (n.name or "").startswith(row))
@@ -122,7 +132,7 @@ def send(row, text):
     field.queryEditableText().setTextContents(text)
     if field.queryText().getText(0, -1) != text:
         raise SystemExit("the message field did not take the text")
-    press_return()
+    press(app, button)
     print(json.dumps({"sent": text, "field": field.name}, ensure_ascii=False))
 
 
@@ -140,8 +150,8 @@ def listen(seconds):
 def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "tree":
         tree()
-    elif len(sys.argv) == 4 and sys.argv[1] == "send":
-        send(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 5 and sys.argv[1] == "send":
+        send(sys.argv[2], sys.argv[3], sys.argv[4])
     elif len(sys.argv) == 3 and sys.argv[1] == "listen":
         listen(float(sys.argv[2]))
     else:
