@@ -815,6 +815,10 @@
         <translation>إظهار نص الرسالة فيها</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>أخبر المرسل عندما أرى رسائله</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>عند الإيقاف، يذكر الإشعار المرسل فقط</translation>
     </message>

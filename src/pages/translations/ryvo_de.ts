@@ -791,6 +791,10 @@
         <translation>Den Text der Nachricht darin zeigen</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Dem Absender mitteilen, wenn ich seine Nachrichten gesehen habe</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Aus: Eine Benachrichtigung nennt nur den Absender</translation>
     </message>

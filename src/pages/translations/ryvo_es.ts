@@ -791,6 +791,10 @@
         <translation>Mostrar en ellas el texto del mensaje</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Avisar al remitente cuando haya visto sus mensajes</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Desactivado, una notificación solo nombra al remitente</translation>
     </message>

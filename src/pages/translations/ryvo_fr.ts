@@ -791,6 +791,10 @@
         <translation>Y afficher le texte du message</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Indiquer à l’expéditeur que j’ai vu ses messages</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Désactivé, une notification ne nomme que l’expéditeur</translation>
     </message>

@@ -791,6 +791,10 @@
         <translation>Mostra il testo del messaggio</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Avvisa il mittente quando ho visto i suoi messaggi</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Disattivato, una notifica indica solo il mittente</translation>
     </message>

@@ -785,6 +785,10 @@
         <translation>通知にメッセージの本文を表示する</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>メッセージを見たことを送信者に知らせる</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>オフにすると、通知には送信者だけが表示されます</translation>
     </message>

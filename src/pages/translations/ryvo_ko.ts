@@ -785,6 +785,10 @@
         <translation>알림에 메시지 내용 표시</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>메시지를 봤을 때 보낸 사람에게 알리기</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>끄면 알림에 보낸 사람만 표시됩니다</translation>
     </message>

@@ -797,6 +797,10 @@
         <translation>Pokazuj w nich treść wiadomości</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Informuj nadawcę, że zobaczyłem jego wiadomości</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Wyłączone: powiadomienie podaje tylko nadawcę</translation>
     </message>

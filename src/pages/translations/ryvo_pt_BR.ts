@@ -791,6 +791,10 @@
         <translation>Mostrar o texto da mensagem nelas</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Avisar o remetente quando eu tiver visto as mensagens dele</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Desativado, uma notificação só nomeia o remetente</translation>
     </message>

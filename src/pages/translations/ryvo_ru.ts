@@ -797,6 +797,10 @@
         <translation>Показывать в них текст сообщения</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Сообщать отправителю, что я увидел его сообщения</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Выключено: уведомление называет только отправителя</translation>
     </message>

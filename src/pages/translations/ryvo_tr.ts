@@ -785,6 +785,10 @@
         <translation>İletinin metnini bildirimlerde göster</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Mesajlarını gördüğümde gönderene bildir</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Kapalı: bildirim yalnızca göndereni belirtir</translation>
     </message>

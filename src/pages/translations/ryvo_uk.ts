@@ -797,6 +797,10 @@
         <translation>Показувати в них текст повідомлення</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Повідомляти відправника, що я побачив його повідомлення</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>Вимкнено: сповіщення називає лише відправника</translation>
     </message>

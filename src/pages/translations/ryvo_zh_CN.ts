@@ -785,6 +785,10 @@
         <translation>在通知中显示消息内容</translation>
     </message>
     <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>看到消息后告知发送者</translation>
+    </message>
+    <message>
         <source>Off, a notification names the sender only</source>
         <translation>关闭时，通知只显示发送者</translation>
     </message>
