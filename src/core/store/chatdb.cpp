@@ -544,6 +544,19 @@ Result<QHash<qint64, QString>> chatDB::seenOf(const QString &peer)
     return seen;
 }
 
+Result<QSet<std::pair<QString, QString>>> chatDB::seenRecordsOf(const QString &peer)
+{
+    QSet<std::pair<QString, QString>> seen;
+    if (peer.isEmpty())
+        return seen;
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSeenRecordsOf), {peer});
+    if (!rows)
+        return failure(rows.error());
+    while (rows->next())
+        seen.insert({rows->value(0).toString(), rows->value(1).toString()});
+    return seen;
+}
+
 Result<QList<std::pair<QString, qint64>>> chatDB::seenUntold(const QString &peer, int limit)
 {
     Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSeenUntold), {peer, limit});

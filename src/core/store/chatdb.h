@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -136,6 +137,8 @@ public:
     Result<std::optional<qint64>> recordSeen(const QString &peer, const QString &uid, const QString &seenAt);
     // The sent rows to `peer` recorded seen, with when.
     Result<QHash<qint64, QString>> seenOf(const QString &peer);
+    // The same rows by what a page keeps of them: their content and datetime.
+    Result<QSet<std::pair<QString, QString>>> seenRecordsOf(const QString &peer);
     // The identifiers and row ids of the messages received from `peer` over the secure channel
     // that it was not told were seen, oldest first, `limit` at most.
     Result<QList<std::pair<QString, qint64>>> seenUntold(const QString &peer, int limit);

@@ -141,6 +141,8 @@ inline constexpr char kSentRowOfUid[] =
 inline constexpr char kRecordSeen[] = "INSERT OR IGNORE INTO message_seen(messageId, seenAt) VALUES(?, ?)";
 inline constexpr char kSeenOf[] =
     "SELECT s.messageId, s.seenAt FROM message_seen s JOIN message m ON m.id = s.messageId WHERE m.destIP = ?";
+inline constexpr char kSeenRecordsOf[] =
+    "SELECT m.content, m.datetime FROM message_seen s JOIN message m ON m.id = s.messageId WHERE m.destIP = ?";
 // The received messages whose sender this device told it showed them.
 inline constexpr char kCreateSeenToldTable[] =
     "CREATE TABLE IF NOT EXISTS message_seen_told(messageId INTEGER PRIMARY KEY)";

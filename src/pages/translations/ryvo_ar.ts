@@ -227,6 +227,10 @@
         <translation>سُلّمت</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>تمت المشاهدة</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>لم تُسلَّم</translation>
     </message>

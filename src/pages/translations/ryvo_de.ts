@@ -227,6 +227,10 @@
         <translation>Zugestellt</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Gesehen</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Nicht zugestellt</translation>
     </message>

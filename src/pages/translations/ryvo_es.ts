@@ -227,6 +227,10 @@
         <translation>Entregado</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>No entregado</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>Remis</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Vu</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Non remis</translation>
     </message>

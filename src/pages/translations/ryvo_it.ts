@@ -227,6 +227,10 @@
         <translation>Consegnato</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Non consegnato</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>配信済み</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>既読</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>未配信</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>전달됨</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>읽음</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>전달되지 않음</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>Dostarczono</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Wyświetlono</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Nie dostarczono</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>Entregue</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Não entregue</translation>
     </message>

@@ -227,6 +227,10 @@
         <translation>Доставлено</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Просмотрено</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Не доставлено</translation>
     </message>

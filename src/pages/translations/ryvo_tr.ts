@@ -227,6 +227,10 @@
         <translation>Teslim edildi</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Görüldü</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Teslim edilmedi</translation>
     </message>

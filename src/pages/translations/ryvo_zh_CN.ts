@@ -227,6 +227,10 @@
         <translation>已送达</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>已读</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>未送达</translation>
     </message>
