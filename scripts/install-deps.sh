@@ -17,6 +17,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     libxcb-damage0-dev # the window figures watch the first frame through the X server's damage reports
     dbus-daemon # the notification test runs a session bus of its own
+    strace # window-stall-slow-disk holds every flush of the program back on its way out
     icewm wmctrl dunst # the tray test: a window manager with a tray, and a notification service
     # Translations: lupdate and lrelease, their CMake functions, and Qt's own translations of its
     # standard dialogs, loaded at start-up where installed.

@@ -189,6 +189,36 @@ public:
     quint16 port() const { return m_port; }
     quint16 securePort() const { return m_securePort; }
 
+    // Starts timing the turns of the home state's event loop: a timer asks for a turn every
+    // millisecond, and the longest wait between two of its turns is kept.
+    void startHeartbeat()
+    {
+        m_longestGapNs = 0;
+        QMetaObject::invokeMethod(m_anchor, [this] {
+            m_heartbeat = new QTimer(m_anchor);
+            m_heartbeat->setTimerType(Qt::PreciseTimer);
+            m_heartbeat->setInterval(1);
+            m_beatClock.start();
+            m_lastBeatNs = 0;
+            QObject::connect(m_heartbeat, &QTimer::timeout, m_anchor, [this] {
+                const qint64 now = m_beatClock.nsecsElapsed();
+                m_longestGapNs = std::max(m_longestGapNs.load(), now - m_lastBeatNs);
+                m_lastBeatNs = now;
+            });
+            m_heartbeat->start();
+        }, Qt::BlockingQueuedConnection);
+    }
+    // Stops timing; the longest time, in milliseconds, the loop did not run since startHeartbeat().
+    double stopHeartbeat()
+    {
+        QMetaObject::invokeMethod(m_anchor, [this] {
+            const qint64 now = m_beatClock.nsecsElapsed();
+            m_longestGapNs = std::max(m_longestGapNs.load(), now - m_lastBeatNs);
+            delete std::exchange(m_heartbeat, nullptr);
+        }, Qt::BlockingQueuedConnection);
+        return double(m_longestGapNs.load()) / 1e6;
+    }
+
 private:
     QThread m_thread;
     QObject *m_anchor = nullptr;
@@ -196,6 +226,10 @@ private:
     std::unique_ptr<ryvo::HomeState> m_home;
     quint16 m_port = 0;
     quint16 m_securePort = 0;
+    QTimer *m_heartbeat = nullptr;
+    QElapsedTimer m_beatClock;
+    qint64 m_lastBeatNs = 0;
+    std::atomic<qint64> m_longestGapNs{0};
 };
 
 bool connectClient(ryvo::TCPClient &client)
@@ -265,6 +299,44 @@ double programOneAtATime(int count, const ryvo::Identity *identity = nullptr)
     if (const int rows = countRows(folder.path()); rows != count)
         fail("one at a time: " + std::to_string(rows) + " rows stored of " + std::to_string(count));
     return rate;
+}
+
+// The longest time, in milliseconds, the home state's event loop did not run while `count`
+// messages arrived one at a time and were stored (every flush of the process slowed down by the
+// figure's script); with `count` 0, over an idle second instead.
+double programStall(int count)
+{
+    QTemporaryDir folder;
+    double stall = 0;
+    {
+        Receiver receiver(folder.path());
+        ryvo::TCPClient client(receiver.port());
+        if (!connectClient(client))
+            fail("the client cannot connect to the home state");
+        QEventLoop loop;
+        int acked = 0;
+        QObject::connect(&client, &ryvo::TCPClient::acknowledged, &loop, [&] {
+            if (++acked == count)
+                loop.quit();
+            else
+                client.sendData(benchMessage(0, acked));
+        });
+        receiver.startHeartbeat();
+        if (count > 0) {
+            QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+            client.sendData(benchMessage(0, 0));
+        } else {
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        }
+        loop.exec();
+        stall = receiver.stopHeartbeat();
+        client.disconnect();
+        if (acked != count)
+            fail("stall: " + std::to_string(acked) + " of " + std::to_string(count) + " acknowledged");
+    }
+    if (const int rows = countRows(folder.path()); rows != count)
+        fail("stall: " + std::to_string(rows) + " rows stored of " + std::to_string(count));
+    return stall;
 }
 
 // Messages per second over several connections, each writing its next message once the one
@@ -629,22 +701,36 @@ double referenceBurst()
     return total / (double(ns) / 1e9);
 }
 
-int messagesFigure()
+// `name`: "messages" or "messages-disk" (the same figure, its script keeping the files on the disk).
+int messagesFigure(const std::string &name)
 {
-    const Figure figure{.name = "messages", .unit = "msg/s", .better = Better::Higher, .rounds = 41};
+    const Figure figure{.name = name, .unit = "msg/s", .better = Better::Higher, .rounds = 41};
     printLine(figure, compare(figure, [] { return programOneAtATime(kOneAtATimeMessages); },
                               [] { return referenceOneAtATime(kOneAtATimeMessages); }));
     return 0;
 }
 
-int secureMessagesFigure()
+// `name`: "messages-secure" or "messages-secure-disk", as for messagesFigure().
+int secureMessagesFigure(const std::string &name)
 {
     const ryvo::Result<ryvo::Identity> identity = ryvo::Identity::generate();
     if (!identity)
         fail("no identity for the sender: " + identity.error().toStdString());
-    const Figure figure{.name = "messages-secure", .unit = "msg/s", .better = Better::Higher, .rounds = 41};
+    const Figure figure{.name = name, .unit = "msg/s", .better = Better::Higher, .rounds = 41};
     printLine(figure, compare(figure, [&] { return programOneAtATime(kOneAtATimeMessages, &*identity); },
                               [] { return programOneAtATime(kOneAtATimeMessages); }));
+    return 0;
+}
+
+// Run by its script under strace, which holds every fsync and fdatasync of the process 20 ms.
+// The reference is the same home state with no message arriving, over a second: what the timer
+// and the tracing cost the loop by themselves. The target is a frame (16 ms), whatever the disk.
+int stallFigure()
+{
+    constexpr int kStallMessages = 200;
+    const Figure figure{.name = "window-stall-slow-disk", .unit = "ms", .better = Better::Lower, .decimals = 1,
+                        .rounds = 5};
+    printLine(figure, compare(figure, [] { return programStall(kStallMessages); }, [] { return programStall(0); }));
     return 0;
 }
 
@@ -951,10 +1037,12 @@ int main(int argc, char **argv)
     quietConsole();
     QLoggingCategory::setFilterRules(QStringLiteral("ryvo.*.debug=false"));
     const std::string name = argc > 1 ? argv[1] : "";
-    if (name == "messages")
-        return messagesFigure();
-    if (name == "messages-secure")
-        return secureMessagesFigure();
+    if (name == "messages" || name == "messages-disk")
+        return messagesFigure(name);
+    if (name == "messages-secure" || name == "messages-secure-disk")
+        return secureMessagesFigure(name);
+    if (name == "window-stall-slow-disk")
+        return stallFigure();
     if (name == "messages-burst")
         return burstFigure();
     if (name == "history")
@@ -972,6 +1060,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %.0f msg/s\n", name.c_str(), rate);
         return 0;
     }
-    std::fprintf(stderr, "usage: ryvo_figures messages|messages-secure|messages-burst|history|search|scrollback\n");
+    std::fprintf(stderr, "usage: ryvo_figures messages|messages-disk|messages-secure|messages-secure-disk|messages-burst|"
+                         "window-stall-slow-disk|history|search|scrollback\n");
     return 2;
 }

@@ -306,7 +306,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     // The history comes onto the screen 400 ms after the pane is drawn: the peer's text bubble
     // and the download button of its offer appear in the window's pixels.
     const QString shot = QStringLiteral("e2e-window-conversation.png");
-    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && pixelsOf(shot, QColor(0xF1, 0xF1, 0xF1)) > 400
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot(shot) && pixelsOf(shot, QColor(0xD5, 0xD5, 0xD5)) > 400
                                  && pixelsOf(shot, QColor(0x19, 0x76, 0xD2)) > 100,
                              10'000);
 
@@ -374,7 +374,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
 
     // Our own entries (the reply and the offer) are drawn in their light blue bubble and symbol.
     QTRY_VERIFY_WITH_TIMEOUT(screenshot(QStringLiteral("e2e-window-after.png"))
-                                 && pixelsOf(QStringLiteral("e2e-window-after.png"), QColor(0xE3, 0xF2, 0xFD)) > 400,
+                                 && pixelsOf(QStringLiteral("e2e-window-after.png"), QColor(0xB3, 0xD7, 0xF7)) > 400,
                              10'000);
     QVERIFY2(headless.quit(), qPrintable(headless.failure()));
 }

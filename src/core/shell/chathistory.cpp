@@ -3,8 +3,10 @@
 #include "shell/peertable.h"
 #include "shell/searchindexer.h"
 #include "store/statements.h"
+#include "store/storethread.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace ryvo {
 
@@ -13,16 +15,33 @@ ChatHistory::ChatHistory(const QString &dataFolder, PeerTable &devices, QObject 
     , m_devices(devices)
 {
     (void)m_db.initDB(dataFolder);
-    m_indexer = std::make_unique<SearchIndexer>(m_db);
-    m_indexer->start();
+    // Opened after the event loop's connection, which made the file and its tables.
+    m_writer = std::make_unique<StoreThread>(m_db.filePath().isEmpty() ? dataFolder : QFileInfo(m_db.filePath()).path());
+    // The index is written where the messages are, so that its steps never wait on this thread.
+    m_indexer = std::make_unique<SearchIndexer>(m_writer->store());
+    m_indexer->moveToThread(m_writer->storeThread());
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run([indexer](chatDB &) { indexer->start(); });
 }
 
-ChatHistory::~ChatHistory() = default;
+ChatHistory::~ChatHistory()
+{
+    close();
+}
 
 void ChatHistory::close()
 {
-    m_indexer->stop();
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run([indexer](chatDB &) { indexer->stop(); });
+    // Every write handed in is committed before the file is closed.
+    m_writer->stop();
     m_db.closeDB();
+}
+
+void ChatHistory::indexLater()
+{
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run([indexer](chatDB &) { indexer->historyChanged(); });
 }
 
 Result<QString> ChatHistory::newestPreview(const QString &ipAddress)
@@ -52,7 +71,7 @@ Result<qint64> ChatHistory::storeSent(const Message &message)
 {
     Result<qint64> stored = m_db.insertMessage(message);
     if (stored) {
-        m_indexer->historyChanged();
+        indexLater();
         m_devices.setPreview(message.destIP, message.preview());
     }
     return stored;
@@ -62,7 +81,7 @@ Result<qint64> ChatHistory::storeQueued(const Message &message, const QString &u
 {
     Result<qint64> stored = m_db.insertOutgoing(message, uid, since);
     if (stored) {
-        m_indexer->historyChanged();
+        indexLater();
         m_devices.setPreview(message.destIP, message.preview());
     }
     return stored;
@@ -93,32 +112,64 @@ Result<bool> ChatHistory::isReceivedIdKnown(const QString &uid)
     return m_db.isReceivedIdKnown(uid);
 }
 
-Result<void> ChatHistory::updateStatus(qint64 rowId, const QString &status)
+void ChatHistory::updateStatus(qint64 rowId, const QString &status, std::function<void(bool kept)> done)
 {
-    return m_db.updateStatus(rowId, status);
+    if (!m_writer->isRunning()) {
+        done(false);
+        return;
+    }
+    m_writer->run([rowId, status](chatDB &db) { return bool(db.updateStatus(rowId, status)); }, this,
+                  [this, rowId, status, done = std::move(done)](bool kept) {
+                      if (kept)
+                          emit statusChanged(rowId, status);
+                      done(kept);
+                  });
 }
 
 Result<void> ChatHistory::deleteConversation(const QString &ipAddress)
 {
-    Result<void> deleted = m_db.deleteConversation(ipAddress);
-    m_indexer->historyChanged();
+    // Waited for: the person asked for it, and the conversation must not show the rows again.
+    // On the store thread, as the index must lose the rows in the same transaction.
+    Result<void> deleted = failure(QStringLiteral("the history is closed"));
+    SearchIndexer *indexer = m_indexer.get();
+    (void)m_writer->runAndWait([&deleted, &ipAddress, indexer](chatDB &db) {
+        deleted = db.deleteConversation(ipAddress);
+        indexer->historyChanged();
+    });
     m_devices.reloadPreview(ipAddress);
     return deleted;
 }
 
-Result<void> ChatHistory::storeReceived(const QList<Message> &messages)
+void ChatHistory::storeReceived(const QList<Message> &messages, std::function<void(Result<void>)> done)
+{
+    if (!m_writer->isRunning()) {
+        done(failure(QStringLiteral("not stored: the history is closed")));
+        return;
+    }
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run(
+        [messages, indexer](chatDB &db) -> Result<void> {
+            // Printed by the store when it failed.
+            if (const Result<void> stored = db.insertMessages(messages); !stored)
+                return failure(QStringLiteral("not stored: ") + stored.error());
+            indexer->historyChanged();
+            return {};
+        },
+        this, std::move(done));
+}
+
+Result<void> ChatHistory::storeReceivedNow(const QList<Message> &messages)
 {
     // Acknowledged means stored: messages the store did not keep are not acknowledged and not
     // shown, so the sender can tell they did not arrive. The store has printed why.
     if (const Result<void> stored = m_db.insertMessages(messages); !stored)
         return failure(QStringLiteral("not stored: ") + stored.error());
+    indexLater();
     return {};
 }
 
 void ChatHistory::tellReceived(const QList<Message> &messages)
 {
-    if (!messages.isEmpty())
-        m_indexer->historyChanged();
     for (const Message &message : messages) {
         m_devices.setPreview(message.ipAddress, message.preview());
         emit messageReceived(message);
@@ -128,7 +179,10 @@ void ChatHistory::tellReceived(const QList<Message> &messages)
 Result<ChatHistory::SearchResult> ChatHistory::search(const QString &text)
 {
     SearchResult result;
-    result.complete = m_indexer->catchUp();
+    // Waited for: what was stored a moment ago is indexed first, where the index is written.
+    SearchIndexer *indexer = m_indexer.get();
+    result.complete = false;
+    (void)m_writer->runAndWait([&result, indexer](chatDB &) { result.complete = indexer->catchUp(); });
     SearchIndex *index = m_db.searchIndex();
     if (!index)
         return failure(QStringLiteral("the history has no search index"));
@@ -146,10 +200,12 @@ Result<QList<OfferFetch>> ChatHistory::fetchedOffers(const QString &ipAddress)
 
 void ChatHistory::recordOfferFetched(qint64 messageId, const QString &peerAddress)
 {
-    if (const Result<void> recorded = m_db.recordOfferFetched(messageId, dateTimeText(QDateTime::currentDateTime()));
-        !recorded)
-        return;
-    emit offerFetched(peerAddress);
+    const QString now = dateTimeText(QDateTime::currentDateTime());
+    m_writer->run([messageId, now](chatDB &db) { return db.recordOfferFetched(messageId, now); }, this,
+                  [this, peerAddress](const Result<void> &recorded) {
+                      if (recorded)
+                          emit offerFetched(peerAddress);
+                  });
 }
 
 } // namespace ryvo

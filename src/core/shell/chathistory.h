@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -17,13 +18,25 @@ namespace ryvo {
 
 class PeerTable;
 class SearchIndexer;
+class StoreThread;
 
 // The history of every conversation for the fronts: the store (chatDB) opened in the data folder
 // for the whole run, its search index kept current (SearchIndexer), and every listed peer's
 // preview in the peer table kept as the newest message exchanged with it. A store that cannot be
 // opened leaves the program running without history; every statement on it then fails with a
-// console line. Owned by the home state; lives on the event loop thread, where each write runs
-// SQLite's commit, with its disk flush, before it returns.
+// console line. Owned by the home state; lives on the event loop thread.
+//
+// Received messages and the records of fetched offers are written on the store thread
+// (StoreThread), whose own connection commits them, so their flushes never hold the event loop;
+// what follows a commit (the acknowledgement, the previews, the signals) runs on the event loop
+// once it returned. The reads the pages need at once run on the event loop's own connection: in
+// WAL mode a reader never waits for the writer and sees every commit that returned, so a
+// completion's followers read what it wrote. The search index is built and followed on the
+// store thread too. A search and a delete wait for the store thread (what was handed in before,
+// then their own work there): a person asked for them and waits for their answer. The delivery
+// marks of sent messages are written there as well. The sent messages themselves are still
+// written on the event loop's connection, each commit with its flush before it returns (and
+// waiting for a commit of the store thread under way): the sender needs the row's id at once.
 class ChatHistory : public QObject
 {
     Q_OBJECT
@@ -36,7 +49,8 @@ public:
     ChatHistory(const QString &dataFolder, PeerTable &devices, QObject *parent = nullptr);
     ~ChatHistory() override;
 
-    // Stops the index builder and closes the store; harmless when repeated.
+    // Stops the index builder, commits every write handed in and closes the store; harmless when
+    // repeated.
     void close();
     // The store itself, for what lives beside it (the pins of the peers' identities).
     chatDB &store() { return m_db; }
@@ -63,15 +77,22 @@ public:
     Result<std::optional<qint64>> outgoingRowOf(const Message &message);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
-    // Sets the delivery status of the sent row `rowId`.
-    Result<void> updateStatus(qint64 rowId, const QString &status);
+    // Sets the delivery status of the sent row `rowId` on the store thread, after every write
+    // handed in before; then `done` on the event loop with whether it was kept (when not, the
+    // store printed why), unless this history is gone by then (statusChanged() first, when it was kept).
+    void updateStatus(qint64 rowId, const QString &status, std::function<void(bool kept)> done);
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);
 
-    // Stores received messages in one transaction; on failure none is stored. The caller
-    // acknowledges them, then tells them with tellReceived().
-    Result<void> storeReceived(const QList<Message> &messages);
+    // Stores received messages in one transaction on the store thread, after every write handed
+    // in before; then `done` on the event loop with the outcome (on failure none is stored), in
+    // the order of the calls, unless this history is gone by then. The caller acknowledges them
+    // there, then tells them with tellReceived().
+    void storeReceived(const QList<Message> &messages, std::function<void(Result<void>)> done);
+    // The same on the event loop's connection, done when it returns: for the tools and tests
+    // that hand messages in one at a time (HomeState::tcpServerResult), not for the message road.
+    Result<void> storeReceivedNow(const QList<Message> &messages);
     // Each stored received message sets its sender's preview and is announced by messageReceived().
     void tellReceived(const QList<Message> &messages);
 
@@ -98,10 +119,16 @@ signals:
     void messageReceived(const ryvo::Message &message);
     // The peer at `peerAddress` fetched a file offered to it; fetchedOffers() tells which.
     void offerFetched(const QString &peerAddress);
+    // The sent row `rowId` now has the delivery status `status`.
+    void statusChanged(qint64 rowId, const QString &status);
 
 private:
+    // Stored or deleted rows: the index follows them on the store thread a moment later.
+    void indexLater();
+
     PeerTable &m_devices;
     chatDB m_db;
+    std::unique_ptr<StoreThread> m_writer;
     std::unique_ptr<SearchIndexer> m_indexer;
 };
 

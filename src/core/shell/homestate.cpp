@@ -94,13 +94,28 @@ void HomeState::routeReceivedMessages(const QList<ReceivedText> &read)
 {
     ReadAnswer answer;
     const QList<Message> taken = takeReceived(read, answer.refusals);
-    if (!taken.isEmpty())
-        answer.stored = m_history->storeReceived(taken);
-    m_tcpServer->answerRead(answer);
-    if (answer.stored)
-        m_history->tellReceived(taken);
     for (const ReceivedText &received : read)
         m_outboxes->peerHeard(received.address);
+    if (taken.isEmpty()) {
+        m_tcpServer->answerRead(answer);
+        return;
+    }
+    QStringList ids;
+    for (const Message &message : taken) {
+        if (!message.receivedId.isEmpty())
+            ids.append(message.receivedId);
+    }
+    for (const QString &id : std::as_const(ids))
+        m_idsBeingStored.insert(id);
+    const TCPServer::ReadTicket ticket = m_tcpServer->deferAnswer();
+    m_history->storeReceived(taken, [this, ticket, taken, answer, ids](Result<void> stored) mutable {
+        for (const QString &id : std::as_const(ids))
+            m_idsBeingStored.remove(id);
+        answer.stored = std::move(stored);
+        m_tcpServer->answerRead(ticket, answer);
+        if (answer.stored)
+            m_history->tellReceived(taken);
+    });
 }
 
 Result<void> HomeState::tcpServerResult(int status, const QString &address, const QString &text)
@@ -113,7 +128,7 @@ Result<void> HomeState::tcpServerResult(int status, const QString &address, cons
         return failure(refusals.value(0));
     if (taken.isEmpty())
         return {};
-    const Result<void> stored = m_history->storeReceived(taken);
+    const Result<void> stored = m_history->storeReceivedNow(taken);
     if (stored)
         m_history->tellReceived(taken);
     return stored;
@@ -134,6 +149,12 @@ QList<Message> HomeState::takeReceived(const QList<ReceivedText> &read, QStringL
             message->receivedId.clear();
         if (!message->receivedId.isEmpty()) {
             // Stored before, its acknowledgement lost: answered again, not stored twice.
+            if (m_idsBeingStored.contains(message->receivedId)) {
+                // Not answered: its first copy may still fail to commit. The sender tries again,
+                // and by then the history knows it.
+                refusals.last() = QStringLiteral("its first copy is still being stored");
+                continue;
+            }
             const Result<bool> known = m_history->isReceivedIdKnown(message->receivedId);
             if (takenIds.contains(message->receivedId) || (known && *known)) {
                 console(QStringLiteral("message from ") + received.address

@@ -17,6 +17,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -41,8 +42,9 @@ struct ReceivedText;
 //   network()      whether discovery can reach anyone
 //   wideSearch()   peers beyond this subnet (DNS-SD, address ranges, addresses passed on) and
 //                  the network check
-// Lives on the event loop thread. It does not wait on the network, but every write to the
-// history runs SQLite's commit, with its disk flush, on this thread before it returns.
+// Lives on the event loop thread. It does not wait on the network; received messages are
+// committed on the history's store thread and acknowledged once that returned, so their flushes
+// never hold this thread (ChatHistory says which writes still run here).
 class HomeState : public QObject
 {
     Q_OBJECT
@@ -118,10 +120,12 @@ public:
     // (TCPServer::messagesRead); each chat message among them is marked unverified unless it came
     // under the certificate pinned for its sender, all are stored in one transaction, the server
     // acknowledges them once that committed, then the device list shows each as its sender's
-    // preview and the conversations hear it (ChatHistory::messageReceived).
+    // preview and the conversations hear it (ChatHistory::messageReceived). The commit runs on the
+    // store thread: the rest follows on this thread when it returned, batch after batch in order.
     void routeReceivedMessages(const QList<ryvo::ReceivedText> &read);
     // The same road for one message handed in directly (as the server's status callback
-    // would): fails with the reason it was not taken (not a chat message, or not stored).
+    // would), stored before it returns on this thread's connection (for tools and tests): fails
+    // with the reason it was not taken (not a chat message, or not stored).
     Result<void> tcpServerResult(int status, const QString &address, const QString &text);
     // The road of a heard datagram: to the peer table; a name or leave of a pinned peer only once
     // the peer confirmed it over the secure channel (PinnedPeerCheck). Fails with the reason the
@@ -149,6 +153,9 @@ private:
     std::unique_ptr<WideSearch> m_wide;
     std::unique_ptr<TCPServer> m_tcpServer;
     std::unique_ptr<SeenNotices> m_seen;
+    // Identifiers of received messages handed to the store whose commit has not returned yet: a
+    // copy that arrives meanwhile is not in the history, and must not be stored beside them.
+    QSet<QString> m_idsBeingStored;
     bool m_started = false;
 };
 

@@ -358,12 +358,13 @@ void Outbox::onAcknowledged(quint64 ticket)
     m_inFlight.reset();
     const QString delivered = QString::fromLatin1(Message::kDeliveredStatus);
     answered.message.status = delivered;
-    const QPointer<Outbox> self(this);
-    // The store is the record: a status it could not keep is not announced.
-    if (m_writeStatus(answered.rowId, delivered))
-        emit this->delivered(answered.message);
-    if (self)
-        pump();
+    // The store is the record: a status it could not keep is not announced, and one it keeps is
+    // announced once it is there to be read back. The next message goes out meanwhile.
+    m_writeStatus(answered.rowId, delivered, [self = QPointer<Outbox>(this), message = answered.message](bool kept) {
+        if (self && kept)
+            emit self->delivered(message);
+    });
+    pump();
 }
 
 void Outbox::onConnectStateChanged(int state)
@@ -422,8 +423,10 @@ void Outbox::giveUp(const Pending &pending)
     Message message = pending.message;
     message.status = notDelivered;
     // Announced even when the store could not keep the status: not being told is worse.
-    (void)m_writeStatus(pending.rowId, notDelivered);
-    emit undelivered(message);
+    m_writeStatus(pending.rowId, notDelivered, [self = QPointer<Outbox>(this), message](bool) {
+        if (self)
+            emit self->undelivered(message);
+    });
 }
 
 void Outbox::stopAll()

@@ -75,8 +75,10 @@ public:
         bool waiting = false; // its peer is away: it waits for the next attempt
     };
 
-    // Sets the status of the stored row `rowId`; fails when the store could not (it printed why).
-    using StatusWriter = std::function<Result<void>(qint64 rowId, const QString &status)>;
+    // Sets the status of the stored row `rowId`, then calls `done` on this thread with whether the
+    // store kept it (when not, it printed why); `done` may come after later calls return.
+    using StatusWriter =
+        std::function<void(qint64 rowId, const QString &status, std::function<void(bool kept)> done)>;
     using Done = std::function<void(bool connected)>;
 
 

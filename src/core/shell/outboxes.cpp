@@ -27,8 +27,8 @@ Outbox &Outboxes::outbox(const QString &address)
         secure.configuration = [this] { return m_identity.tlsConfiguration(); };
         secure.attemptLimit = m_settings.secureAttemptLimit;
         outbox = std::make_unique<Outbox>(address, m_settings.peerMessagePort, m_settings.answerLimit,
-                                          [this](qint64 rowId, const QString &status) {
-                                              return m_history.updateStatus(rowId, status);
+                                          [this](qint64 rowId, const QString &status, std::function<void(bool)> done) {
+                                              m_history.updateStatus(rowId, status, std::move(done));
                                           },
                                           std::move(secure));
         outbox->setClock(m_settings.clock);
@@ -74,13 +74,13 @@ void Outboxes::restore(const std::function<bool(const Message &offer)> &offered)
         if (row.message.type != QLatin1String(Message::kTextType) && offered && !offered(row.message)) {
             console(QStringLiteral("the offer of ") + row.message.content + QStringLiteral(" to ") + row.message.destIP
                     + QStringLiteral(" is given up: its file is no longer offered"));
-            (void)m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus));
+            m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus), [](bool) {});
             continue;
         }
         const std::optional<QDateTime> since = parseDateTimeText(row.since);
         if (since && m_settings.schedule.expired(*since, now())) {
             console(QStringLiteral("a message to ") + row.message.destIP + QStringLiteral(" waited too long, given up"));
-            (void)m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus));
+            m_history.updateStatus(row.rowId, QString::fromLatin1(Message::kNotDeliveredStatus), [](bool) {});
             continue;
         }
         outbox(row.message.destIP).enqueue(row.rowId, row.message, wireForm(row.message), row.uid,

@@ -18,14 +18,10 @@ constexpr int kMaxRowsPerStep = 50'000;
 SearchIndexer::SearchIndexer(chatDB &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
+    , m_timer(this)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SearchIndexer::step);
-}
-
-bool SearchIndexer::isAvailable() const
-{
-    return m_store.searchIndex() != nullptr;
 }
 
 qint64 SearchIndexer::backlog() const
@@ -42,6 +38,7 @@ qint64 SearchIndexer::backlog() const
 void SearchIndexer::start()
 {
     SearchIndex *index = m_store.searchIndex();
+    m_available = index != nullptr;
     if (!index)
         return;
     const qint64 waiting = backlog();

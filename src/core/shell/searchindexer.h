@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 
 namespace ryvo {
@@ -11,8 +12,10 @@ namespace ryvo {
 class chatDB;
 
 // Keeps the search index of the history store (SearchIndex) up to date, on the event loop of the
-// store's thread, without ever holding it for long: the index grows in steps, each indexing as
-// many rows as fit in about kStepBudget, with the loop free between two steps.
+// store's thread (the history's store thread in the program), without ever holding it for long:
+// the index grows in steps, each indexing as many rows as fit in about kStepBudget, with the loop
+// free between two steps. isBuilding(), percent() and isAvailable() may be asked from any thread;
+// everything else runs on the store's thread, and the signals come from there.
 //
 // - A file opened with rows the index does not cover yet (a history of an earlier version, a
 //   build cut short by the end of the program) is built: the console lines "indexing the history
@@ -46,9 +49,9 @@ public:
     // A build (with its console lines and progress) is under way.
     bool isBuilding() const { return m_building; }
     // How far the build is, 0 to 100; 100 when none is under way.
-    int percent() const { return m_building ? m_percent : 100; }
-    // Whether the store has a search index at all.
-    bool isAvailable() const;
+    int percent() const { return m_building ? m_percent.load() : 100; }
+    // Whether the store has a search index at all (known once start() ran).
+    bool isAvailable() const { return m_available; }
 
 signals:
     void progressed(int percent);
@@ -62,11 +65,12 @@ private:
     qint64 backlog() const;
 
     chatDB &m_store;
-    QTimer m_timer;
-    bool m_building = false;
+    QTimer m_timer; // a child, so that it moves with this object to the store's thread
+    std::atomic<bool> m_building = false;
+    std::atomic<bool> m_available = false;
     qint64 m_buildFrom = 0;   // how far the index reached when the build began
     qint64 m_builtRows = 0;
-    int m_percent = 0;
+    std::atomic<int> m_percent = 0;
     int m_rowsPerStep = 500;
     QElapsedTimer m_buildClock;
 };

@@ -16,6 +16,7 @@
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -273,7 +274,10 @@ Result<void> chatDB::initDB(const QString &folder)
     const QString canonical = file.exists()
         ? file.canonicalFilePath()
         : QDir(QDir(dir).canonicalPath()).filePath(QString::fromLatin1(kFileName));
-    const QString name = kConnectionPrefix + canonical;
+    // One connection per file and thread: Qt SQL binds a connection to the thread that opened it,
+    // and the store thread writes on its own connection beside the event loop's readers.
+    const QString name = kConnectionPrefix + canonical + QStringLiteral("@0x")
+        + QString::number(quintptr(QThread::currentThread()), 16);
 
     if (QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen()) {
         m_connectionName = name;

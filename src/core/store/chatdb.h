@@ -52,11 +52,13 @@ struct KeptOffer
 // identities and `message_unverified` of the received messages that did not come from the
 // pinned identity of their sender.
 //
-// Every chatDB of the process that opens the same file shares one Qt SQL connection (named after
-// the file's canonical path), so the table is created once and statements run one after the other
-// in the order they are issued. closeDB on any of them closes that connection for all of them;
-// the program lets only the home state do so, at shutdown. Destroying a chatDB leaves the
-// connection open for the others.
+// Every chatDB of one thread that opens the same file shares one Qt SQL connection (named after
+// the file's canonical path and the thread), so statements of that thread run one after the
+// other in the order they are issued. closeDB on any of them closes that connection for all of
+// them; the program lets only the history's owner do so, at shutdown. Destroying a chatDB leaves
+// the connection open for the others. Two threads have two connections to the file: in WAL mode
+// one writes while the other reads what was committed; a second writer waits for the first
+// (SQLite's busy timeout) rather than failing.
 //
 // The file also gets the search index (SearchIndex) when it is opened; a file on which it cannot
 // be made still opens, without search.

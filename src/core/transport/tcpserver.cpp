@@ -159,6 +159,12 @@ void TCPServer::connectionEnded(ServerConnection *connection)
         m_secureAcceptor->ended(connection);
     m_connections.removeOne(connection);
     m_read.removeIf([connection](const ReadMessage &entry) { return entry.connection == connection; });
+    for (auto &[ticket, batch] : m_deferred) {
+        for (ReadMessage &entry : batch) {
+            if (entry.connection == connection)
+                entry.connection = nullptr;
+        }
+    }
 }
 
 void TCPServer::messageRead(ServerConnection *connection, ReceivedText message)
@@ -203,10 +209,34 @@ void TCPServer::answerRead(const ReadAnswer &answer)
 {
     if (!m_answering)
         return;
-    const QList<ReadMessage> &read = *std::exchange(m_answering, nullptr);
+    deliverAnswer(*std::exchange(m_answering, nullptr), answer);
+}
+
+TCPServer::ReadTicket TCPServer::deferAnswer()
+{
+    if (!m_answering)
+        return 0;
+    const ReadTicket ticket = ++m_lastTicket;
+    m_deferred.emplace(ticket, *std::exchange(m_answering, nullptr));
+    return ticket;
+}
+
+void TCPServer::answerRead(ReadTicket ticket, const ReadAnswer &answer)
+{
+    const auto found = m_deferred.find(ticket);
+    if (found == m_deferred.end())
+        return;
+    const QList<ReadMessage> read = std::move(found->second);
+    m_deferred.erase(found);
+    deliverAnswer(read, answer);
+}
+
+void TCPServer::deliverAnswer(const QList<ReadMessage> &read, const ReadAnswer &answer)
+{
     for (qsizetype i = 0; i < read.size(); ++i) {
         const QString refusal = i < answer.refusals.size() ? answer.refusals.at(i) : QString();
-        read.at(i).connection->answered(refusal, answer.stored);
+        if (ServerConnection *connection = read.at(i).connection)
+            connection->answered(refusal, answer.stored);
     }
 }
 

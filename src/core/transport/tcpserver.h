@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QSslConfiguration;
@@ -59,10 +60,13 @@ struct MessageServerLimits : AcceptLimits
 //
 // Started without a callback, it reads messages in batches: all the messages read in one turn of
 // the event loop, on every connection, are emitted together by messagesRead() before the loop
-// waits again. The receiver answers them with answerRead() before it returns: the taken ones of
-// a successful store are acknowledged there and then, the others reported dropped with their
-// reason; a message not answered is not acknowledged. So an acknowledgement always follows the
-// commit of what it acknowledges, and the receiver can tell the rest of the program after it.
+// waits again. The receiver answers them with answerRead(), before it returns or, once it has
+// taken the batch with deferAnswer(), later with the batch's ticket (when their commit returned
+// on another thread): the taken ones of a successful store are acknowledged then, the others
+// reported dropped with their reason; a message not answered is not acknowledged. So an
+// acknowledgement always follows the commit of what it acknowledges, and the receiver can tell
+// the rest of the program after it. The server keeps reading meanwhile; answers to later batches
+// of a connection must come after those to earlier ones, as the store completes them in order.
 //
 // Started with a status callback instead (tools, tests), the callback is told kListening or
 // kBindFailed once from start() (address and text empty), then kMessageReceived with the peer's
@@ -108,6 +112,12 @@ public:
     // Answers the messages of the messagesRead() being emitted: writes the acknowledgements of
     // the taken ones when they were stored, and reports the others dropped. Ignored outside it.
     void answerRead(const ReadAnswer &answer);
+    // Takes the batch of the messagesRead() being emitted, to be answered later with
+    // answerRead(ticket, answer); 0 outside an emission. A connection that ends before the answer
+    // is skipped by it.
+    using ReadTicket = quint64;
+    ReadTicket deferAnswer();
+    void answerRead(ReadTicket ticket, const ReadAnswer &answer);
     // What a secure connection is answered when it asks for this device's name
     // (wire::nameRequest()): this device's announcement as discovery sends it. Without one, the
     // request is dropped as any object that is not a chat message.
@@ -179,6 +189,9 @@ private:
     };
     QList<ReadMessage> m_read;                 // the next batch
     const QList<ReadMessage> *m_answering = nullptr; // the batch being emitted
+    std::map<ReadTicket, QList<ReadMessage>> m_deferred; // batches waiting for their answers
+    ReadTicket m_lastTicket = 0;
+    void deliverAnswer(const QList<ReadMessage> &read, const ReadAnswer &answer);
     QList<ServerConnection *> m_connections; // of both ports, while they are served
     TlsSettings m_tls;
     NameAnswer m_nameAnswer;

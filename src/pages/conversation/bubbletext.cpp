@@ -1,9 +1,12 @@
 #include "pages/conversation/bubbletext.h"
 
+#include "pages/conversation/messageentry.h"
+
 #include "pages/conversation/messagelistview.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTextDocument>
 
@@ -77,6 +80,20 @@ bool BubbleText::focusNextPrevChild(bool next)
             return list->leaveFocus(next);
     }
     return QTextEdit::focusNextPrevChild(next);
+}
+
+void BubbleText::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+        for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto *entry = qobject_cast<MessageEntry *>(ancestor)) {
+                entry->copyText();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void BubbleText::showMenu(const QPoint &position)

@@ -20,6 +20,8 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    // Ctrl+C without a selection copies the entry's whole text, as on the list.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showMenu(const QPoint &position);

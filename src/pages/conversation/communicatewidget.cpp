@@ -4,7 +4,9 @@
 #include "l10n/l10n.h"
 #include "pages/common/announcer.h"
 #include "pages/common/appbar.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/conversationdialog.h"
+#include "pages/conversation/conversationmodel.h"
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
 #include "pages/style/plaintexttooltip.h"
@@ -24,7 +26,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QStackedLayout>
@@ -36,15 +37,6 @@ Q_LOGGING_CATEGORY(lcConversationPage, "ryvo.pages.conversation")
 namespace ryvo {
 
 namespace {
-
-QList<Message> messagesOf(const QList<StoredMessage> &rows)
-{
-    QList<Message> messages;
-    messages.reserve(rows.size());
-    for (const StoredMessage &row : rows)
-        messages.append(row.message);
-    return messages;
-}
 
 // The widest the text of a refused offer is drawn, in pixels: a path is not wrapped but loses its
 // middle.
@@ -73,17 +65,20 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     , m_home(home)
     , m_conversation(std::make_unique<Conversation>(home))
     , m_phone(Tools::isPhone())
+    , m_model(new ConversationModel(&home.chatHistory(), this))
 {
     setObjectName(QStringLiteral("communicatePage"));
+    // A sent message answered or given up, whichever conversation sent it: its row, by its id.
+    connect(&home.chatHistory(), &ChatHistory::statusChanged, m_model, &ConversationModel::setStatus);
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelay);
     connect(&m_reloadTimer, &QTimer::timeout, this, &CommunicateWidget::getDBMessages);
     m_jumpTimer.setSingleShot(true);
 
-    if (device)
+    if (device) {
         m_conversation->upDateConnect(*device);
-    connect(m_conversation.get(), &Conversation::messageDelivered, this, &CommunicateWidget::upDateStatus);
-    connect(m_conversation.get(), &Conversation::messageUndelivered, this, &CommunicateWidget::upDateStatus);
+        m_model->open(device->ipAddress);
+    }
     // What waits for the open peer shows the clock; the outboxes hold that state.
     connect(&home.outboxes(), &Outboxes::waitingChanged, this, [this](const QString &address) {
         if (address == m_conversation->device().ipAddress)
@@ -164,6 +159,12 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_identityWarning = new IdentityWarning(m_home.trust(), talk);
 
     m_list = new MessageListView(phone, talk);
+    m_list->setModel(m_model);
+    // After the list's own: the entries of the rows are there.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CommunicateWidget::changed);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CommunicateWidget::changed);
     m_announcer = new Announcer(this);
     connect(&m_jumpTimer, &QTimer::timeout, m_list, &MessageListView::jumpToEnd);
     connect(m_list, &MessageListView::reachedTop, this, [this] { requestPage(true); });
@@ -203,7 +204,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
         column->addWidget(line(talk, 0));
         column->addWidget(m_input);
         setTabOrder(m_list, m_input->field());
-        setTabOrder(m_input->field(), m_input->fileButton());
+        setTabOrder(m_input->field(), m_input->sendButton());
+        setTabOrder(m_input->sendButton(), m_input->fileButton());
         return talk;
     }
 
@@ -237,16 +239,23 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
 
     m_list->setFixedSize(style::kTalkBlockWidth, style::kTalkListHeight);
     m_identityWarning->setFixedWidth(style::kTalkBlockWidth);
-    // The warning takes its room from the list, so the input row stays where it is.
-    connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this](bool shown) {
-        const int height = m_identityWarning->heightFor(style::kTalkBlockWidth);
+    // The warning and a field grown over several lines take their room from the list, so the
+    // page keeps its height.
+    const auto fitList = [this] {
+        const int warning = m_warningShown ? m_identityWarning->heightFor(style::kTalkBlockWidth) : 0;
         // A list showing its newest messages goes on showing them in its new height.
         const bool atEnd = m_list->isAtEnd();
-        m_identityWarning->setFixedHeight(height);
-        m_list->setFixedHeight(style::kTalkListHeight - (shown ? height : 0));
+        m_identityWarning->setFixedHeight(m_identityWarning->heightFor(style::kTalkBlockWidth));
+        const int grown = std::max(0, m_input->height() - style::kInputRowHeight);
+        m_list->setFixedHeight(style::kTalkListHeight - warning - grown);
         if (atEnd)
             QTimer::singleShot(0, m_list, &MessageListView::jumpToEnd);
+    };
+    connect(m_identityWarning, &IdentityWarning::shownChanged, this, [this, fitList](bool shown) {
+        m_warningShown = shown;
+        fitList();
     });
+    connect(m_input, &InputRow::heightChanged, this, fitList);
     column->addWidget(header);
     column->addWidget(line(talk, style::kTalkUpperLineWidth));
     column->addWidget(m_identityWarning);
@@ -257,7 +266,8 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_input->setFixedWidth(style::kTalkLowerLineWidth);
     // The list, then the field, then the file button: what a person goes back and forth between.
     setTabOrder(m_list, m_input->field());
-    setTabOrder(m_input->field(), m_input->fileButton());
+    setTabOrder(m_input->field(), m_input->sendButton());
+    setTabOrder(m_input->sendButton(), m_input->fileButton());
     setTabOrder(m_input->fileButton(), m_menuButton);
     setTabOrder(m_menuButton, bin);
     return talk;
@@ -283,7 +293,7 @@ void CommunicateWidget::build()
     m_identityWarning->setPeer(peer);
     showTrust();
     m_stack->setCurrentWidget(m_talk);
-    m_list->setMessages(m_messages, peer);
+    m_list->setPeer(peer);
     scheduleReload();
 }
 
@@ -312,10 +322,35 @@ void CommunicateWidget::upDateConnect(const DeviceInfo &peer)
     m_conversation->upDateConnect(peer);
     if (!peer.ipAddress.isEmpty()) {
         resetRun();
-        m_messages.clear();
-        changed();
+        m_model->open(peer.ipAddress);
     }
     build();
+}
+
+QList<Message> CommunicateWidget::messages() const
+{
+    QList<Message> messages;
+    messages.reserve(m_model->rowCount());
+    for (const StoredMessage &row : m_model->rows())
+        messages.append(row.message);
+    return messages;
+}
+
+bool CommunicateWidget::reachesStart() const
+{
+    return m_model->reachesStart();
+}
+
+bool CommunicateWidget::reachesEnd() const
+{
+    return m_model->reachesEnd();
+}
+
+bool CommunicateWidget::logged(const Result<void> &read, const char *what)
+{
+    if (!read)
+        qCWarning(lcConversationPage).noquote() << what << read.error();
+    return bool(read);
 }
 
 void CommunicateWidget::upDateMessage(const Message &message)
@@ -323,30 +358,17 @@ void CommunicateWidget::upDateMessage(const Message &message)
     if (!m_conversation->acceptsIncoming(message))
         return;
     // Stored: it comes with the newer pages when the list does not reach the newest messages.
-    if (!m_atEnd)
+    if (!m_model->reachesEnd())
         return;
     // Someone reading further up is not pulled away.
     const bool follow = m_list->isAtEnd();
-    m_messages.append(message);
-    changed();
+    if (!logged(m_model->appendStored(), "received message not shown:"))
+        return;
     const QString what = message.type == QLatin1String(Message::kTextType) ? message.content
                                                                            : tr("file %1").arg(message.content);
     m_announcer->announce(tr("%1: %2", "new message read aloud: who: what").arg(device().deviceName, what));
     if (follow)
         scheduleJump(kJumpAfterNewEntry);
-}
-
-void CommunicateWidget::upDateStatus(const Message &message)
-{
-    // A peer's messages are answered or given up in the order they went out, so the oldest entry
-    // of this message still waiting is the one concerned.
-    Message waiting = message;
-    waiting.status = QString::fromLatin1(Message::kSentStatus);
-    const qsizetype index = m_messages.indexOf(waiting);
-    if (index < 0)
-        return;
-    m_messages[index].status = message.status;
-    changed();
 }
 
 void CommunicateWidget::getDBMessages()
@@ -355,30 +377,15 @@ void CommunicateWidget::getDBMessages()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return;
-    const bool follow = m_messages.isEmpty() || m_list->isAtEnd();
-    // The run already shown is read again, with whatever was stored after it while it reaches
+    if (m_model->peerAddress() != ip)
+        m_model->open(ip);
+    const bool follow = m_model->rowCount() == 0 || m_list->isAtEnd();
+    // The window already shown is read again, with whatever was stored after it while it reaches
     // the newest message; nothing yet shown: the newest page.
-    const Result<HistoryPage> page = m_firstId == 0
-        ? m_home.chatHistory().historyBefore(ip, ChatHistory::kNewest)
-        : m_home.chatHistory().historyAfter(ip, m_firstId - 1, m_atEnd ? -1 : int(m_messages.size()));
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
+    if (!logged(m_model->reload(), "history reload failed:"))
         return;
-    }
-    if (m_firstId == 0)
-        m_atStart = !page->more;
-    else if (!m_atEnd)
-        m_atEnd = !page->more;
-    if (page->rows.isEmpty()) {
-        resetRun();
-    } else {
-        m_firstId = page->rows.first().id;
-        m_lastId = page->rows.last().id;
-    }
-    m_messages = messagesOf(page->rows);
-    if (follow && m_atEnd)
+    if (follow && m_model->reachesEnd())
         scheduleJump(kJumpAfterReload);
-    changed();
     loadFetchedOffers();
 }
 
@@ -392,7 +399,7 @@ void CommunicateWidget::loadFetchedOffers()
         qCWarning(lcConversationPage).noquote() << "fetched offers not read:" << fetched.error();
         return;
     }
-    m_list->setFetchedOffers(*fetched);
+    m_model->setFetchedOffers(*fetched);
     if (lcConversationPage().isDebugEnabled()) {
         for (const MessageEntry *entry : m_list->entries()) {
             if (!entry->fetchedText().isEmpty())
@@ -406,19 +413,11 @@ bool CommunicateWidget::loadNewest()
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return false;
-    const Result<HistoryPage> page = m_home.chatHistory().historyBefore(ip, ChatHistory::kNewest);
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "history reload failed:" << page.error();
-        return false;
-    }
     resetRun();
-    m_atStart = !page->more;
-    if (!page->rows.isEmpty()) {
-        m_firstId = page->rows.first().id;
-        m_lastId = page->rows.last().id;
-    }
-    m_messages = messagesOf(page->rows);
-    changed();
+    m_model->open(ip);
+    if (!logged(m_model->loadNewest(), "history reload failed:"))
+        return false;
+    loadFetchedOffers();
     return true;
 }
 
@@ -427,22 +426,18 @@ bool CommunicateWidget::showMessage(qint64 rowId)
     const QString ip = m_conversation->device().ipAddress;
     if (ip.isEmpty())
         return false;
-    const Result<HistoryPage> before = m_home.chatHistory().historyBefore(ip, rowId + 1, kAroundFound + 1);
-    const Result<HistoryPage> after = m_home.chatHistory().historyAfter(ip, rowId, kAroundFound);
-    if (!before || !after || before->rows.isEmpty() || before->rows.last().id != rowId) {
-        qCInfo(lcConversationPage) << "message" << rowId << "is not in the conversation with" << ip;
+    if (m_model->peerAddress() != ip)
+        m_model->open(ip);
+    if (const Result<void> around = m_model->loadAround(rowId, kAroundFound); !around) {
+        qCInfo(lcConversationPage).noquote() << around.error();
         if (loadNewest())
             scheduleJump(kJumpAfterReload);
         return false;
     }
-    resetRun();
-    m_firstId = before->rows.first().id;
-    m_lastId = after->rows.isEmpty() ? rowId : after->rows.last().id;
-    m_atStart = !before->more;
-    m_atEnd = !after->more;
-    m_messages = messagesOf(before->rows) + messagesOf(after->rows);
-    changed();
-    const int row = int(before->rows.size()) - 1;
+    ++m_run;
+    m_jumpTimer.stop();
+    loadFetchedOffers();
+    const int row = m_model->rowOf(rowId);
     m_list->highlightRow(row);
     // Once more when the list has its final size (a page just opened is laid out later).
     QTimer::singleShot(0, m_list, [list = m_list, row] {
@@ -454,45 +449,26 @@ bool CommunicateWidget::showMessage(qint64 rowId)
 
 void CommunicateWidget::loadOlder()
 {
-    const QString ip = m_conversation->device().ipAddress;
-    if (ip.isEmpty() || m_atStart || m_firstId == 0)
+    if (m_conversation->device().ipAddress.isEmpty())
         return;
-    const Result<HistoryPage> page = m_home.chatHistory().historyBefore(ip, m_firstId);
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "older messages not loaded:" << page.error();
-        return;
-    }
-    m_atStart = !page->more;
-    if (page->rows.isEmpty())
-        return;
-    m_firstId = page->rows.first().id;
-    m_messages = messagesOf(page->rows) + m_messages;
-    changed();
+    logged(m_model->fetchOlder(), "older messages not loaded:");
 }
 
 void CommunicateWidget::loadNewer()
 {
-    const QString ip = m_conversation->device().ipAddress;
-    if (ip.isEmpty() || m_atEnd)
+    if (m_conversation->device().ipAddress.isEmpty())
         return;
-    const Result<HistoryPage> page = m_home.chatHistory().historyAfter(ip, m_lastId);
-    if (!page) {
-        qCWarning(lcConversationPage).noquote() << "newer messages not loaded:" << page.error();
-        return;
-    }
-    m_atEnd = !page->more;
-    if (page->rows.isEmpty())
-        return;
-    m_lastId = page->rows.last().id;
-    m_messages += messagesOf(page->rows);
-    changed();
+    logged(m_model->fetchNewer(), "newer messages not loaded:");
 }
 
 void CommunicateWidget::requestPage(bool older)
 {
     const MessageListView::Edge edge = older ? MessageListView::Edge::Top : MessageListView::Edge::Bottom;
-    if ((older ? m_atStart || m_firstId == 0 : m_atEnd) || m_list->isLoading(edge))
+    if ((older ? m_model->reachesStart() || m_model->rowCount() == 0 : m_model->reachesEnd()) || m_list->isLoading(edge))
         return;
+    // Scrolled to the top: a jump to the end still pending would take the reader away from it.
+    if (older)
+        m_jumpTimer.stop();
     // The indicator is drawn first; the page is read on the next turn of the event loop.
     m_list->setLoading(edge, true);
     QMetaObject::invokeMethod(this, [this, older, edge, run = m_run] {
@@ -505,10 +481,6 @@ void CommunicateWidget::requestPage(bool older)
 void CommunicateWidget::resetRun()
 {
     ++m_run;
-    m_firstId = 0;
-    m_lastId = 0;
-    m_atStart = true;
-    m_atEnd = true;
     m_jumpTimer.stop();
     m_list->highlightRow(-1);
 }
@@ -564,12 +536,11 @@ void CommunicateWidget::showSent(const Message &message)
 {
     // Sent from further back in the conversation (a search result): to its newest messages, the
     // one just stored among them.
-    if (!m_atEnd) {
+    Q_UNUSED(message);
+    if (!m_model->reachesEnd())
         loadNewest();
-    } else {
-        m_messages.append(message);
-        changed();
-    }
+    else
+        logged(m_model->appendStored(), "sent message not shown:");
     scheduleJump(kJumpAfterNewEntry);
 }
 
@@ -631,9 +602,12 @@ void CommunicateWidget::sendAgain(const Message &message)
     if (m_home.trust().route(message.destIP) == PeerTrust::Route::Secure && m_home.outboxes().sendAgain(message)) {
         Message given = message;
         given.status = QString::fromLatin1(Message::kNotDeliveredStatus);
-        if (const qsizetype index = m_messages.indexOf(given); index >= 0) {
-            m_messages[index].status = QString::fromLatin1(Message::kSentStatus);
-            changed();
+        const QList<StoredMessage> &rows = m_model->rows();
+        for (qsizetype row = rows.size() - 1; row >= 0; --row) {
+            if (rows.at(row).message == given) {
+                m_model->setStatus(rows.at(row).id, QString::fromLatin1(Message::kSentStatus));
+                break;
+            }
         }
         return;
     }
@@ -738,8 +712,7 @@ void CommunicateWidget::showDeleteDialog()
                                             [this] {
                                                 m_conversation->deleteHistory();
                                                 resetRun();
-                                                m_messages.clear();
-                                                changed();
+                                                m_model->clear();
                                             }}},
                                           this);
     dialog->open();
@@ -790,7 +763,6 @@ void CommunicateWidget::getVersion()
 void CommunicateWidget::changed()
 {
     ++m_changeCounter;
-    m_list->setMessages(m_messages, m_conversation->device());
     showWaiting();
     reportShown();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "pages/conversation/inputrow.h"
 #include "shell/deviceinfo.h"
 #include "shell/messagesender.h"
@@ -25,6 +26,7 @@ class Announcer;
 
 class AppBar;
 class Conversation;
+class ConversationModel;
 class DownloadActions;
 class HomeState;
 class IdentityWarning;
@@ -38,14 +40,16 @@ class WelcomeView;
 // the core, which opens each peer the page shows in turn and whose sending steps the page calls;
 // the page adds only what is its own: the list, the field and the dialogs.
 //
-// messages is what the list shows; every change adds 1 to changeCounter, which redraws the list
-// alone. The list holds a run of the stored conversation: at first its newest kHistoryPageSize
-// messages; scrolled to its top, the page before them, until the first message; opened at a
-// search result (showMessage), the messages around that one, with the older and the newer pages
-// loaded as the list is scrolled to either end. Messages sent or received are added at the end
-// while the run reaches the newest stored message. The run is read again kReloadDelay after every
-// layout of the message area (a peer chosen, a resize, the page shown), for whichever peer is open
-// when the reload runs; the list then jumps to its end only if it showed its end before.
+// The list shows the rows of the page's ConversationModel; every change of them adds 1 to
+// changeCounter. The model holds a window of the stored conversation: at first its newest
+// kHistoryPageSize messages; scrolled to its top, the page before them, until the first message;
+// opened at a search result (showMessage), the messages around that one, with the older and the
+// newer pages loaded as the list is scrolled to either end, and the rows far from them dropped.
+// Messages sent or received are added at the end while the window reaches the newest stored
+// message; a sent message's delivery shows on its row, found by its id. The window is read again
+// kReloadDelay after every layout of the message area (a peer chosen, a resize, the page shown),
+// for whichever peer is open when the reload runs; the list then jumps to its end only if it
+// showed its end before.
 class CommunicateWidget : public QWidget
 {
     Q_OBJECT
@@ -65,11 +69,10 @@ public:
     void upDateConnect(const DeviceInfo &peer);
     // Every received message; only the open peer's are shown.
     void upDateMessage(const Message &message);
-    // One of our messages to the open peer was answered or given up: its entry shows it at
-    // once, without a reload.
-    void upDateStatus(const Message &message);
 
-    const QList<Message> &messages() const { return m_messages; }
+    // The messages the list shows, oldest first.
+    QList<Message> messages() const;
+    ConversationModel *model() const { return m_model; }
     int changeCounter() const { return m_changeCounter; }
     DeviceInfo device() const;
     QString version() const { return m_version; }
@@ -107,8 +110,8 @@ public:
     // open peer (deleted meanwhile); the newest messages are shown then.
     bool showMessage(qint64 rowId);
     // The run of stored messages the list holds reaches the first / the newest stored message.
-    bool reachesStart() const { return m_atStart; }
-    bool reachesEnd() const { return m_atEnd; }
+    bool reachesStart() const;
+    bool reachesEnd() const;
     // The page before the first message shown, and the page after the last while the newest are
     // not shown; what scrolling to either end of the list does, the indicator shown meanwhile.
     void loadOlder();
@@ -153,6 +156,8 @@ private:
     void loadFetchedOffers();
     // Forgets which part of the conversation is loaded, as when another peer is opened.
     void resetRun();
+    // Says why a read of the history failed, when it did.
+    static bool logged(const Result<void> &read, const char *what);
     // The newest page of the open conversation in place of what is shown.
     bool loadNewest();
     void requestPage(bool older);
@@ -172,7 +177,7 @@ private:
     std::unique_ptr<Conversation> m_conversation;
     bool m_phone;
     int m_changeCounter = 0;
-    QList<Message> m_messages;
+    ConversationModel *m_model = nullptr;
     QString m_version;
 
     QStackedLayout *m_stack = nullptr;
@@ -185,6 +190,7 @@ private:
     QMenu *m_headerMenu = nullptr;
     QAction *m_trustState = nullptr; // the menu's first line: what the peer's identity is
     IdentityWarning *m_identityWarning = nullptr;
+    bool m_warningShown = false;
     AppBar *m_topBar = nullptr;
     MessageListView *m_list = nullptr;
     Announcer *m_announcer = nullptr;
@@ -192,12 +198,6 @@ private:
     QTimer m_reloadTimer;
     QTimer m_jumpTimer;
 
-    // The stored messages the list holds run from the row m_firstId (0: none read yet) to the
-    // newest stored one, or to m_lastId while the newest are not loaded (m_atEnd false).
-    qint64 m_firstId = 0;
-    qint64 m_lastId = 0;
-    bool m_atStart = true;
-    bool m_atEnd = true;
     quint64 m_run = 0; // counts resetRun(): a page load requested before it is dropped
 };
 

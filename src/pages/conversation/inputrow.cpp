@@ -1,6 +1,8 @@
 #include "pages/conversation/inputrow.h"
 
+#include "common/console.h"
 #include "common/preferences.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/style/icons.h"
 #include "pages/style/pagestyle.h"
 
@@ -12,8 +14,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QToolButton>
 
 Q_LOGGING_CATEGORY(lcInputRow, "ryvo.pages.inputrow")
@@ -23,31 +26,44 @@ namespace ryvo {
 InputRow::InputRow(bool phone, QWidget *parent)
     : QWidget(parent)
     , m_phone(phone)
-    , m_field(new QLineEdit(this))
+    , m_field(new ComposerField(this))
+    , m_sendButton(new QToolButton(this))
     , m_fileButton(new QToolButton(this))
     , m_chooser([](QWidget *chooserParent, const QString &title, const QString &folder) {
         return QFileDialog::getOpenFileNames(chooserParent, title, folder, InputRow::tr("All files (*)"));
     })
 {
     setObjectName(QStringLiteral("inputRow"));
-    setFixedHeight(style::kInputRowHeight);
+    setMinimumHeight(style::kInputRowHeight);
 
     m_field->setObjectName(QStringLiteral("inputField"));
-    m_field->setFixedHeight(style::kInputFieldHeight);
+    m_field->setBaseHeight(style::kInputFieldHeight);
     m_field->setMinimumWidth(style::kInputFieldMinWidth);
     m_field->setMaximumWidth(style::kInputFieldMaxWidth);
-    m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     m_field->setAccessibleName(tr("Message"));
     // Outlined, in the palette's own colours, so typed text reads on light and dark palettes.
     m_field->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid palette(mid); border-radius: 4px; padding: 0 10px;"
+        "QPlainTextEdit { border: 1px solid palette(mid); border-radius: 4px; padding: 0 6px;"
         " background: palette(base); color: palette(text); }"
-        "QLineEdit:focus { border: 2px solid palette(highlight); padding: 0 9px; }"));
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        if (!m_field->text().isEmpty())
-            emit textSubmitted(m_field->text());
-    });
+        "QPlainTextEdit:focus { border: 2px solid palette(highlight); padding: 0 5px; }"));
+    connect(m_field, &ComposerField::submitted, this, &InputRow::submit);
+    connect(m_field, &ComposerField::imagePasted, this, &InputRow::offerPastedImage);
+    connect(m_field, &ComposerField::filesPasted, this, &InputRow::filesChosen);
+    connect(m_field, &ComposerField::heightChanged, this, &InputRow::fitHeight);
+
+    m_sendButton->setObjectName(QStringLiteral("sendButton"));
+    m_sendButton->setIcon(materialIcon(QStringLiteral("send"), style::kPrimaryColor));
+    m_sendButton->setIconSize(QSize(28, 28));
+    m_sendButton->setFixedSize(style::kFileButtonSize);
+    m_sendButton->setAutoRaise(true);
+    m_sendButton->setFocusPolicy(Qt::StrongFocus);
+    m_sendButton->setToolTip(tr("Send (Enter)"));
+    m_sendButton->setAccessibleName(tr("Send"));
+    m_sendButton->setEnabled(false);
+    connect(m_sendButton, &QToolButton::clicked, this, &InputRow::submit);
+    connect(m_field, &QPlainTextEdit::textChanged, this,
+            [this] { m_sendButton->setEnabled(!m_field->text().isEmpty()); });
 
     m_fileButton->setObjectName(QStringLiteral("fileButton"));
     m_fileButton->setIcon(materialIcon(QStringLiteral("add_circle_outline")));
@@ -58,15 +74,74 @@ InputRow::InputRow(bool phone, QWidget *parent)
     m_fileButton->setToolTip(tr("Send a file"));
     m_fileButton->setAccessibleName(tr("Send a file"));
     connect(m_fileButton, &QToolButton::clicked, this, &InputRow::chooseFile);
-    m_field->installEventFilter(this);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(m_field, 1, Qt::AlignVCenter);
+    layout->addWidget(m_sendButton, 0, Qt::AlignVCenter);
     layout->addWidget(m_fileButton, 0, Qt::AlignVCenter);
     layout->addStretch(0);
-    setTabOrder(m_field, m_fileButton);
+    setTabOrder(m_field, m_sendButton);
+    setTabOrder(m_sendButton, m_fileButton);
+    fitHeight();
+}
+
+void InputRow::setPeerName(const QString &name)
+{
+    m_peerName = name;
+    QString oneLine = name;
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_field->setPlaceholderText(tr("Message %1").arg(oneLine));
+}
+
+void InputRow::submit()
+{
+    if (!m_field->text().isEmpty())
+        emit textSubmitted(m_field->text());
+}
+
+void InputRow::fitHeight()
+{
+    const int height = std::max(style::kInputRowHeight,
+                                m_field->height() + style::kInputRowHeight - style::kInputFieldHeight);
+    if (height == this->height() && minimumHeight() == height)
+        return;
+    setFixedHeight(height);
+    emit heightChanged(height);
+}
+
+QString InputRow::pastedImagesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/pasted");
+}
+
+QString InputRow::savePastedImage(const QImage &image, const QDateTime &when)
+{
+    const QString folder = pastedImagesFolder();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcInputRow).noquote() << "the folder for pasted images could not be made:" << folder;
+        return {};
+    }
+    const QString stem = QStringLiteral("image-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = folder + QLatin1Char('/') + stem + QStringLiteral(".png");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + QLatin1Char('/') + stem + QStringLiteral("-%1.png").arg(n);
+    if (!image.save(path, "PNG")) {
+        qCWarning(lcInputRow).noquote() << "the pasted image could not be saved as" << path;
+        return {};
+    }
+    return path;
+}
+
+void InputRow::offerPastedImage(const QImage &image)
+{
+    const QString path = savePastedImage(image, QDateTime::currentDateTime());
+    if (path.isEmpty()) {
+        console(QStringLiteral("pasted image not offered: it could not be saved"));
+        return;
+    }
+    emit filesChosen({path});
 }
 
 void InputRow::setScreenWidth(int width)
@@ -95,31 +170,5 @@ void InputRow::chooseFile()
     emit filesChosen(paths);
 }
 
-QStringList InputRow::clipboardFiles()
-{
-    const QMimeData *mime = QApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasUrls())
-        return {};
-    QStringList paths;
-    for (const QUrl &url : mime->urls()) {
-        // A web address among them means the clipboard holds links, which paste as text.
-        if (!url.isLocalFile())
-            return {};
-        paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-bool InputRow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_field && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
-        if (const QStringList paths = clipboardFiles(); !paths.isEmpty()) {
-            emit filesChosen(paths);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
 
 } // namespace ryvo

@@ -38,6 +38,9 @@ public:
                  DownloadActions *downloads, QWidget *parent = nullptr);
 
     const Message &message() const { return m_message; }
+    // The id of the stored row the entry shows (0: none given).
+    qint64 rowId() const { return m_rowId; }
+    void setRowId(qint64 rowId) { m_rowId = rowId; }
     bool isOwn() const { return m_message.ipAddress.isEmpty(); }
     // The saving of a peer's file; null for other entries and without DownloadActions.
     DownloadPanel *downloadPanel() const { return m_downloadPanel; }
@@ -96,6 +99,7 @@ private:
     void updateAccessibleText();
 
     Message m_message;
+    qint64 m_rowId = 0;
     DownloadPanel *m_downloadPanel = nullptr;
     DeliveryTicks *m_ticks = nullptr;
     QWidget *m_body = nullptr;

@@ -20,19 +20,6 @@ namespace ryvo {
 
 namespace {
 
-// The same message, its delivery state aside.
-bool sameMessage(const Message &a, const Message &b)
-{
-    return a.sourceName == b.sourceName && a.ipAddress == b.ipAddress && a.destIP == b.destIP && a.type == b.type
-        && a.content == b.content && a.datetime == b.datetime;
-}
-
-// How a fetched offer finds its entry.
-QString offerKey(const QString &content, const QString &datetime)
-{
-    return content + QLatin1Char('\n') + datetime;
-}
-
 QLabel *loadingIndicator(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -85,50 +72,46 @@ MessageListView::~MessageListView()
     disconnect(m_focusConnection);
 }
 
-void MessageListView::setMessages(const QList<Message> &messages, const DeviceInfo &peer)
+void MessageListView::setModel(ConversationModel *model)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_model = model;
+    if (model) {
+        m_modelConnections = {
+            connect(model, &QAbstractItemModel::modelReset, this, &MessageListView::rebuild),
+            connect(model, &QAbstractItemModel::rowsInserted, this,
+                    [this](const QModelIndex &, int first, int last) { onRowsInserted(first, last); }),
+            connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                    [this](const QModelIndex &, int first, int last) { onRowsAboutToBeRemoved(first, last); }),
+            connect(model, &QAbstractItemModel::dataChanged, this, &MessageListView::onDataChanged),
+        };
+    }
+    rebuild();
+}
+
+void MessageListView::setPeer(const DeviceInfo &peer)
 {
     // Entries show the peer's icon and, for a fetched offer, its name.
-    const bool samePeer = peer.ipAddress == m_peer.ipAddress && peer.type == m_peer.type
-        && peer.deviceName == m_peer.deviceName;
+    if (peer.ipAddress == m_peer.ipAddress && peer.type == m_peer.type && peer.deviceName == m_peer.deviceName)
+        return;
     m_peer = peer;
-    const qsizetype added = messages.size() - m_messages.size();
-    const bool appended = samePeer && added >= 0
-        && std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin(), sameMessage);
-    const bool prepended = !appended && samePeer && added > 0
-        && std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin() + added, sameMessage);
-    if (!appended && !prepended) {
-        m_messages = messages;
-        rebuild();
-        return;
-    }
-    // Only appended, prepended, answered or given up: the entries already drawn stay, their ticks
-    // changed in place.
-    const qsizetype shift = prepended ? added : 0;
-    const QList<MessageEntry *> drawn = entries();
-    for (qsizetype i = 0; i < m_messages.size() && i < drawn.size(); ++i) {
-        if (m_messages[i].status != messages[i + shift].status)
-            drawn[i]->setStatus(messages[i + shift].status);
-    }
-    if (appended) {
-        for (qsizetype i = m_messages.size(); i < messages.size(); ++i)
-            m_layout->insertWidget(endIndex(), makeEntry(messages[i]));
-        m_messages = messages;
-        return;
-    }
-    // Older messages above: the view keeps its distance from the bottom, so what is on screen
-    // stays where it was.
-    QScrollBar *bar = verticalScrollBar();
-    const int fromBottom = bar->maximum() - bar->value();
-    m_content->setUpdatesEnabled(false);
-    for (qsizetype i = added - 1; i >= 0; --i)
-        m_layout->insertWidget(firstEntryIndex(), makeEntry(messages[i]));
-    m_messages = messages;
-    // The keyboard stays on the entry it was on.
-    if (m_current >= 0)
-        m_current += int(added);
-    layOutNow();
-    bar->setValue(bar->maximum() - fromBottom);
-    m_content->setUpdatesEnabled(true);
+    rebuild();
+}
+
+void MessageListView::setMessages(const QList<Message> &messages, const DeviceInfo &peer)
+{
+    if (!m_ownModel)
+        m_ownModel = new ConversationModel(nullptr, this);
+    QList<StoredMessage> rows;
+    rows.reserve(messages.size());
+    for (const Message &message : messages)
+        rows.append({qint64(rows.size()) + 1, message});
+    m_peer = peer;
+    if (m_model != m_ownModel)
+        setModel(m_ownModel);
+    m_ownModel->setRows(rows);
 }
 
 void MessageListView::setDownloadActions(DownloadActions *downloads)
@@ -139,10 +122,11 @@ void MessageListView::setDownloadActions(DownloadActions *downloads)
     rebuild();
 }
 
-MessageEntry *MessageListView::makeEntry(const Message &message)
+MessageEntry *MessageListView::makeEntry(int row)
 {
-    auto *entry = new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
-    entry->setFetched(m_fetched.value(offerKey(message.content, message.datetime)));
+    auto *entry = new MessageEntry(m_model->at(row).message, m_peer, m_geometry, m_downloads, m_content);
+    entry->setRowId(m_model->at(row).id);
+    entry->setFetched(m_model->fetchedAt(row));
     connect(entry, &MessageEntry::sendAgainRequested, this, &MessageListView::sendAgainRequested);
     connect(entry, &MessageEntry::cancelSendingRequested, this, &MessageListView::cancelSendingRequested);
     // Shown now rather than when the layout gets round to it: an entry not yet shown takes no
@@ -152,14 +136,66 @@ MessageEntry *MessageListView::makeEntry(const Message &message)
     return entry;
 }
 
-void MessageListView::setFetchedOffers(const QList<OfferFetch> &fetched)
+MessageListView::Anchor MessageListView::anchor() const
 {
-    m_fetched.clear();
-    for (const OfferFetch &offer : fetched)
-        m_fetched.insert(offerKey(offer.content, offer.offeredAt), offer.fetchedAt);
+    const int top = verticalScrollBar()->value();
     for (MessageEntry *entry : entries()) {
-        if (entry->isOwn())
-            entry->setFetched(m_fetched.value(offerKey(entry->message().content, entry->message().datetime)));
+        if (entry->geometry().bottom() >= top)
+            return {entry, entry->y() - top};
+    }
+    return {};
+}
+
+void MessageListView::restore(const Anchor &anchor)
+{
+    layOutNow();
+    if (anchor.entry)
+        verticalScrollBar()->setValue(anchor.entry->y() - anchor.offset);
+}
+
+void MessageListView::onRowsInserted(int first, int last)
+{
+    const Anchor kept = anchor();
+    const bool atEnd = !entries().isEmpty() && isAtEnd();
+    m_content->setUpdatesEnabled(false);
+    for (int row = first; row <= last; ++row)
+        m_layout->insertWidget(firstEntryIndex() + row, makeEntry(row));
+    // The keyboard stays on the entry it was on.
+    if (m_current >= first)
+        m_current += last - first + 1;
+    if (first > 0 && atEnd)
+        layOutNow(); // appended below a view at its end: whoever follows the end scrolls
+    else
+        restore(kept);
+    m_content->setUpdatesEnabled(true);
+}
+
+void MessageListView::onRowsAboutToBeRemoved(int first, int last)
+{
+    const Anchor kept = anchor();
+    m_content->setUpdatesEnabled(false);
+    for (int row = last; row >= first; --row) {
+        QLayoutItem *item = m_layout->takeAt(firstEntryIndex() + row);
+        delete item->widget();
+        delete item;
+    }
+    if (m_current > last)
+        m_current -= last - first + 1;
+    else if (m_current >= first)
+        m_current = std::min(first, int(entries().size()) - 1);
+    restore(kept);
+    m_content->setUpdatesEnabled(true);
+}
+
+void MessageListView::onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    const QList<MessageEntry *> drawn = entries();
+    for (int row = topLeft.row(); row <= bottomRight.row() && row < drawn.size(); ++row) {
+        MessageEntry *entry = drawn.at(row);
+        const Message &message = m_model->at(row).message;
+        if (entry->message().status != message.status)
+            entry->setStatus(message.status);
+        entry->setFetched(m_model->fetchedAt(row));
     }
 }
 
@@ -188,11 +224,13 @@ QList<MessageEntry *> MessageListView::entries() const
 
 void MessageListView::rebuild()
 {
-    // The keyboard stays on the same message when it is still there.
+    // The keyboard stays on the same row when it is still there.
     const QList<MessageEntry *> before = entries();
-    const std::optional<Message> current = m_current >= 0 && m_current < before.size()
-        ? std::optional<Message>(before.at(m_current)->message())
-        : std::nullopt;
+    const qint64 current = m_current >= 0 && m_current < before.size() ? before.at(m_current)->rowId() : 0;
+    // The row at the top of the view stays there when it is still shown (the peer renamed, the
+    // entries laid out for another width).
+    const Anchor top = anchor();
+    const qint64 topRow = top.entry ? top.entry->rowId() : 0;
     // Hidden while it is refilled, so a hundred entries are laid out once, not once each.
     m_content->setUpdatesEnabled(false);
     for (int i = m_layout->count() - 1; i >= 0; --i) {
@@ -201,16 +239,13 @@ void MessageListView::rebuild()
             delete entry;
         }
     }
-    for (const Message &message : std::as_const(m_messages))
-        m_layout->insertWidget(endIndex(), makeEntry(message));
+    const int rows = m_model ? m_model->rowCount() : 0;
+    for (int row = 0; row < rows; ++row)
+        m_layout->insertWidget(endIndex(), makeEntry(row));
     m_content->setUpdatesEnabled(true);
-    m_current = -1;
-    if (current) {
-        for (qsizetype i = 0; i < m_messages.size(); ++i) {
-            if (sameMessage(m_messages.at(i), *current))
-                m_current = int(i);
-        }
-    }
+    m_current = current != 0 && m_model ? m_model->rowOf(current) : -1;
+    if (topRow != 0 && m_model && m_model->rowOf(topRow) >= 0)
+        restore({entries().at(m_model->rowOf(topRow)), top.offset});
     showCurrent();
 }
 

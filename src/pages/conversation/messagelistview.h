@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/conversation/conversationmodel.h"
 #include "pages/conversation/messageentry.h"
 #include "shell/deviceinfo.h"
 #include "store/chatdb.h"
@@ -14,10 +15,11 @@ class QVBoxLayout;
 
 namespace ryvo {
 
-// The scrolling list of a conversation's entries, top to bottom in the order of the messages it
-// is given. Drawing the same list again after messages were appended only adds the new entries,
-// so a busy conversation stays cheap to redraw; older messages put before the first keep the view
-// where it was (the entries on screen stay on screen, where they were). Scrolled to its top or its
+// The scrolling list of a conversation's entries: one entry for each row of its ConversationModel,
+// top to bottom. It follows the model's rows: rows added or dropped at either end add or remove
+// only those entries, a row's change (its status, its fetch) changes that entry in place, and the
+// entries on screen stay where they were on screen whatever was added or dropped above them. Since
+// the model holds a bounded window of the conversation, so does the list. Scrolled to its top or its
 // bottom, it says so (reachedTop, reachedBottom), and a small indicator shows at that edge while
 // the page loads what lies beyond. It is the drop target for files: one or more
 // local paths are reported by filesDropped, in the drop's order (whether they name regular files
@@ -39,14 +41,18 @@ public:
 
     enum class Edge { Top, Bottom };
 
+    // The rows shown (null: none); the model must outlive the list or be unset first. The
+    // entries show `peer`'s icon and, for a fetched offer, its name.
+    void setModel(ConversationModel *model);
+    ConversationModel *model() const { return m_model; }
+    void setPeer(const DeviceInfo &peer);
+    // `messages` alone, in a model of the list's own (no history behind it).
     void setMessages(const QList<Message> &messages, const DeviceInfo &peer);
     // The peer's file entries offer to save their files; the entries are drawn anew.
     void setDownloadActions(DownloadActions *downloads);
     QList<MessageEntry *> entries() const;
     // To the end of the list at once, when the list is on screen.
     void jumpToEnd();
-    // The fetched offers of the open peer: own file entries say when the peer fetched them.
-    void setFetchedOffers(const QList<OfferFetch> &fetched);
     // The entry the keyboard is on; -1 for none.
     int currentEntry() const { return m_current; }
     void setCurrentEntry(int index);
@@ -83,6 +89,18 @@ protected:
 
 private:
     void rebuild();
+    void onRowsInserted(int first, int last);
+    void onRowsAboutToBeRemoved(int first, int last);
+    void onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    // The entry at the top of the view and how far below the view's top it starts, so that it
+    // can be put back there after entries above it came or went.
+    struct Anchor
+    {
+        QPointer<MessageEntry> entry;
+        int offset = 0;
+    };
+    Anchor anchor() const;
+    void restore(const Anchor &anchor);
     void onFocusChanged(QWidget *now);
     void showCurrent();
     void openCurrentMenu();
@@ -90,7 +108,7 @@ private:
     void layOutNow();
     void onScrolled(int value);
 
-    MessageEntry *makeEntry(const Message &message);
+    MessageEntry *makeEntry(int row);
     // The layout's index of the entry at `row`, and where new entries go at each end.
     static int firstEntryIndex() { return 1; }
     int endIndex() const;
@@ -101,10 +119,11 @@ private:
     QVBoxLayout *m_layout;
     QWidget *m_olderIndicator;
     QWidget *m_newerIndicator;
-    QList<Message> m_messages;
+    QPointer<ConversationModel> m_model;
+    ConversationModel *m_ownModel = nullptr; // setMessages()'s
+    QList<QMetaObject::Connection> m_modelConnections;
     DeviceInfo m_peer;
     EntryGeometry m_geometry;
-    QHash<QString, QString> m_fetched; // offer (content and datetime) -> when it was fetched
     int m_current = -1;
     bool m_hasFocus = false;
     QPointer<QMenu> m_menu;

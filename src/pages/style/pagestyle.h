@@ -116,8 +116,8 @@ inline constexpr int kBubbleRadius = 8;
 // The bubbles: the fixed light grey and light blue; on a dark palette a dark grey and a dark
 // blue, where the palette's light text would not read on the light ones. On the light bubbles the
 // text is dark whatever the palette.
-inline constexpr ColourPair kPeerBubbleColour{{0xF1, 0xF1, 0xF1}, {0x3A, 0x3A, 0x3A}};
-inline constexpr ColourPair kOwnBubbleColour{{0xE3, 0xF2, 0xFD}, {0x1F, 0x3A, 0x52}};
+inline constexpr ColourPair kPeerBubbleColour{{0xD5, 0xD5, 0xD5}, {0x4A, 0x4A, 0x4A}};
+inline constexpr ColourPair kOwnBubbleColour{{0xB3, 0xD7, 0xF7}, {0x2A, 0x4D, 0x6E}};
 inline constexpr QColor kBubbleTextColour{0x21, 0x21, 0x21}; // on the light bubbles
 // The time labels are grey: the palette's text colour toward its window colour
 // (style::secondaryText), which reads on both palettes where a fixed light grey does not.

@@ -482,6 +482,18 @@
         <source>Offer a file to %1</source>
         <translation>عرض ملف على %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>إرسال (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>رسالة إلى %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -466,6 +466,18 @@
         <source>Offer a file to %1</source>
         <translation>%1 eine Datei anbieten</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Senden (Eingabetaste)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Nachricht an %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

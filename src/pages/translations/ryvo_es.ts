@@ -466,6 +466,18 @@
         <source>Offer a file to %1</source>
         <translation>Ofrecer un archivo a %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Enviar (Intro)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Mensaje para %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

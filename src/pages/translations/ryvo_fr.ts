@@ -466,6 +466,18 @@
         <source>Offer a file to %1</source>
         <translation>Offrir un fichier à&#xa0;%1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Envoyer (Entrée)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Message à %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -466,6 +466,18 @@
         <source>Offer a file to %1</source>
         <translation>Offri un file a %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Invia (Invio)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Invia</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Messaggio a %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

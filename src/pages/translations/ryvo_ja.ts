@@ -462,6 +462,18 @@
         <source>Offer a file to %1</source>
         <translation>%1 にファイルを提供</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>送信 (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>%1 へのメッセージ</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -462,6 +462,18 @@
         <source>Offer a file to %1</source>
         <translation>%1에 파일 제공</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>보내기 (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>보내기</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>%1에게 메시지</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

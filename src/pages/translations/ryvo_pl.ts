@@ -470,6 +470,18 @@
         <source>Offer a file to %1</source>
         <translation>Zaoferuj plik urządzeniu %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Wyślij (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Wyślij</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Wiadomość do %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -466,6 +466,18 @@
         <source>Offer a file to %1</source>
         <translation>Oferecer um arquivo a %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Enviar (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Mensagem para %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -470,6 +470,18 @@
         <source>Offer a file to %1</source>
         <translation>Предложить файл %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Отправить (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Сообщение для %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -462,6 +462,18 @@
         <source>Offer a file to %1</source>
         <translation>%1 cihazına dosya sun</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Gönder (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Gönder</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>%1 için mesaj</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

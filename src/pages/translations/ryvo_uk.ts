@@ -470,6 +470,18 @@
         <source>Offer a file to %1</source>
         <translation>Запропонувати файл %1</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>Надіслати (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Надіслати</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>Повідомлення для %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

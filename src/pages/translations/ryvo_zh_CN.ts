@@ -462,6 +462,18 @@
         <source>Offer a file to %1</source>
         <translation>向 %1 分享文件</translation>
     </message>
+    <message>
+        <source>Send (Enter)</source>
+        <translation>发送 (Enter)</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Message %1</source>
+        <translation>发消息给 %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MainWindow</name>

@@ -243,8 +243,9 @@ void TestConversation::nothingIsStoredWhileNotConnected()
     // Cancelled by the person: not delivered, and it no longer waits.
     QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
     QVERIFY(m_home->outboxes().cancel(queued.rowId));
-    QCOMPARE(undelivered.size(), 1);
     QVERIFY(!m_home->outboxes().cancel(queued.rowId));
+    // Announced once the mark is committed, off the event loop.
+    QTRY_COMPARE(undelivered.size(), 1);
     QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("2"), QStringLiteral("0")}));
     QCOMPARE(m_home->outboxes().waitingCount(kNobody), 1);
     QCOMPARE(Conversation::connectionFailedText(), QStringLiteral("Connection established failed!"));
@@ -695,7 +696,8 @@ void TestConversation::oneMessageInFlightPerConnection()
     QTRY_COMPARE_WITH_TIMEOUT(peer.reads().size(), expected.size(), 10'000);
     QCOMPARE(peer.reads(), expected);
     QTRY_COMPARE(statuses(conversation.history()), QStringList(4, QStringLiteral("1")));
-    QCOMPARE(delivered.size(), 4);
+    // Announced once committed, which the history can show a moment before.
+    QTRY_COMPARE(delivered.size(), 4);
     QStringList order;
     for (const QList<QVariant> &event : std::as_const(delivered))
         order << event.at(0).value<Message>().content;
@@ -737,12 +739,13 @@ void TestConversation::unansweredMessagesAreGivenUp()
     QCOMPARE(conversation.sendText(QStringLiteral("second")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE_WITH_TIMEOUT(sent(conversation), (QStringList{QStringLiteral("first:2"), QStringLiteral("second:1")}),
                               10'000);
-    QCOMPARE(undelivered.size(), 1);
+    // Announced once committed, which the history can show a moment before.
+    QTRY_COMPARE(undelivered.size(), 1);
+    QTRY_COMPARE(delivered.size(), 1);
     const Message givenUp = undelivered.at(0).at(0).value<Message>();
     QCOMPARE(givenUp.content, QStringLiteral("first"));
     QCOMPARE(givenUp.status, QStringLiteral("2"));
     QCOMPARE(givenUp.destIP, kLiteral);
-    QCOMPARE(delivered.size(), 1);
     QCOMPARE(delivered.at(0).at(0).value<Message>().content, QStringLiteral("second"));
     // The first connection was given up with its message: the second went out on a new one.
     QCOMPARE(peer.taken(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
@@ -802,7 +805,7 @@ void TestConversation::earlyAcknowledgementsCreditNothing()
     QVERIFY(delivered.isEmpty());
     second->write(wire::acknowledgement());
     QTRY_COMPARE(sent(conversation), (QStringList{QStringLiteral("a:2"), QStringLiteral("b:1")}));
-    QCOMPARE(delivered.size(), 1);
+    QTRY_COMPARE(delivered.size(), 1);
 }
 
 void TestConversation::textsTooLongAreRefusedBeforeAnythingIsWritten_data()

@@ -14,12 +14,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <unistd.h>
@@ -97,6 +99,7 @@ private slots:
     void unstoredMessagesAreNotAcknowledged();
     void burstIsStoredAndAcknowledgedInOrder();
     void failedCommitAcknowledgesNoneOfTheBurst();
+    void loopRunsWhileACommitWaits();
     void addDownloadKeepsEveryOffer();
     void stopsAreHarmlessWhenRepeated();
     void receivedMessagesSetThePreview();
@@ -376,14 +379,15 @@ void TestHomeState::burstIsStoredAndAcknowledgedInOrder()
 
 void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
 {
-    // SQLite refuses one row; the store joins the home state's connection, so the trigger acts
-    // on the home state's inserts.
+    // SQLite refuses one row. The received messages are written on the store thread's own
+    // connection, so the trigger lives in the file for the time of the test.
     chatDB peek;
     QVERIFY(peek.initDB(m_data->path()));
     QSqlQuery trigger(peek.getDataBase());
-    QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.message "
+    QVERIFY2(trigger.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON main.message "
                                          "WHEN NEW.content = 'refused' BEGIN SELECT RAISE(ABORT, 'refused by test'); END")),
              qPrintable(trigger.lastError().text()));
+    const auto dropTrigger = qScopeGuard([&trigger] { (void)trigger.exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse")); });
 
     test::ConsoleCapture console;
     QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
@@ -405,7 +409,43 @@ void TestHomeState::failedCommitAcknowledgesNoneOfTheBurst()
     QTRY_COMPARE(peer.bytesAvailable(), qint64(kAck.size()));
     QCOMPARE(peer.readAll(), kAck);
     QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList{QStringLiteral("later")});
-    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER refuse")));
+}
+
+void TestHomeState::loopRunsWhileACommitWaits()
+{
+    // Another connection holds the file's write lock, so the commit of the received message
+    // waits for it (SQLite's busy timeout) as it would for a slow disk.
+    chatDB peek;
+    QVERIFY(peek.initDB(m_data->path()));
+    QSqlQuery lock(peek.getDataBase());
+    QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+    auto release = qScopeGuard([&lock] { (void)lock.exec(QStringLiteral("ROLLBACK")); });
+
+    test::ConsoleCapture console;
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, m_endpoints.messagePort);
+    QVERIFY(peer.waitForConnected());
+    peer.write(R"({"type":"1","content":"held"})");
+    QTRY_VERIFY(console.contains(QStringLiteral("incomingMessage: ")));
+
+    // The event loop keeps turning meanwhile, and nothing is acknowledged or announced.
+    int turns = 0;
+    QTimer beat;
+    connect(&beat, &QTimer::timeout, this, [&turns] { ++turns; });
+    beat.start(1);
+    QTRY_VERIFY(turns >= 20);
+    QCOMPARE(peer.bytesAvailable(), qint64(0));
+    QCOMPARE(received.size(), 0);
+
+    // Once the lock is gone the commit goes through, and only then comes the acknowledgement.
+    release.dismiss();
+    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    QTRY_COMPARE(peer.bytesAvailable(), qint64(kAck.size()));
+    QCOMPARE(peer.readAll(), kAck);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(contents(m_home->chatHistory().history(kLocal)), QStringList{QStringLiteral("held")});
 }
 
 void TestHomeState::addDownloadKeepsEveryOffer()

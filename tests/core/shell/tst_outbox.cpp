@@ -53,9 +53,9 @@ void TestOutbox::init()
 
 std::unique_ptr<Outbox> TestOutbox::makeOutbox(RetrySchedule schedule)
 {
-    auto outbox = std::make_unique<Outbox>(kPeer, m_port, 10s, [this](qint64 rowId, const QString &status) {
+    auto outbox = std::make_unique<Outbox>(kPeer, m_port, 10s, [this](qint64 rowId, const QString &status, std::function<void(bool)> done) {
         m_statuses.append({rowId, status});
-        return Result<void>();
+        done(true);
     });
     outbox->setClock([this] { return m_now; });
     outbox->setSchedule(std::move(schedule));

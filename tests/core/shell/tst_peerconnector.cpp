@@ -161,7 +161,7 @@ void TestPeerConnector::plainConnectionClosedOncePinned()
     test::SecureMessagePeer peer(kPeer, m_plainPort, m_securePort, nullptr);
     QVERIFY(peer.listening);
     const std::unique_ptr<PeerTrust> peerTrust = trust({});
-    Outbox outbox(kPeer, m_plainPort, std::chrono::seconds(10), [](qint64, const QString &) { return Result<void>(); },
+    Outbox outbox(kPeer, m_plainPort, std::chrono::seconds(10), [](qint64, const QString &, std::function<void(bool)> done) { done(true); },
                   security(*peerTrust));
     outbox.open();
     QSignalSpy delivered(&outbox, &Outbox::delivered);

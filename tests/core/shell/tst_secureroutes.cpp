@@ -17,6 +17,9 @@
 #include "transport/wireformat.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -55,6 +58,7 @@ private slots:
     void downgradeIsRefusedUntilTrusted();
     void silentSecurePortFallsBackToPlain();
     void plainMessagesFromASecurePeerAreMarked();
+    void aCopyArrivingWhileItsFirstIsStoredIsNotStoredTwice();
     void aCodeReadBeforeANewerCertificateIsRefused();
     void aCertificateAtEveryHandshakeWarnsOnceAndWritesNothing();
     void pinsOutliveAGarbageHistory();
@@ -269,6 +273,43 @@ void TestSecureRoutes::silentSecurePortFallsBackToPlain()
     QCOMPARE(send(kSilentPeer, QStringLiteral("anyone?")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peers[kSilentPeer]->got.size(), 1);
     QCOMPARE(m_home->trust().state(kSilentPeer), PeerTrust::State::Unknown);
+}
+
+// The first copy of a message is still waiting for its commit (another connection holds the
+// file's write lock, as a slow disk would) when the same message comes again on a second
+// connection: the second is not answered, and once the lock goes the history holds it once.
+void TestSecureRoutes::aCopyArrivingWhileItsFirstIsStoredIsNotStoredTwice()
+{
+    chatDB peek;
+    QVERIFY(peek.initDB(m_data->path()));
+    QSqlQuery lock(peek.getDataBase());
+    QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+    auto release = qScopeGuard([&lock] { (void)lock.exec(QStringLiteral("ROLLBACK")); });
+
+    test::ConsoleCapture console;
+    const QByteArray once = wire::withMessageId(wire::textMessage(QStringLiteral("once")), wire::newMessageId());
+    TCPClient first(m_endpoints.messagePort);
+    TCPClient second(m_endpoints.messagePort);
+    const std::optional<bool> firstUp = connectSecurely(first, *m_first);
+    const std::optional<bool> secondUp = connectSecurely(second, *m_first);
+    QVERIFY(firstUp && *firstUp && secondUp && *secondUp);
+    QVERIFY(first.sendData(once));
+    QTRY_VERIFY(console.contains(QStringLiteral("incomingMessage: ")));
+    QVERIFY(second.sendData(once));
+    // Both copies are read before the lock goes; the second is refused at once.
+    QTRY_COMPARE(console.count(QStringLiteral("incomingMessage: ")), 2);
+    QSignalSpy received(&m_home->chatHistory(), &ChatHistory::messageReceived);
+    release.dismiss();
+    QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    QTRY_COMPARE(received.size(), 1);
+    QVERIFY(console.contains(QStringLiteral("message dropped from 127.0.0.1:")));
+    // The store takes its work in order: once a later message is stored, so is all before it.
+    QVERIFY(first.sendData(wire::withMessageId(wire::textMessage(QStringLiteral("later")), wire::newMessageId())));
+    QTRY_COMPARE(received.size(), 2);
+    QCOMPARE(received.at(1).at(0).value<Message>().content, QStringLiteral("later"));
+    const Result<HistoryPage> page = m_home->chatHistory().historyBefore(QStringLiteral("127.0.0.1"), ChatHistory::kNewest);
+    QVERIFY(page);
+    QCOMPARE(page->rows.size(), 2);
 }
 
 void TestSecureRoutes::plainMessagesFromASecurePeerAreMarked()

@@ -5,6 +5,7 @@
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "pages/conversation/bubbletext.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/downloads/downloadactions.h"
@@ -151,6 +152,9 @@ private slots:
     void deleteDialogDefaultsToCancel();
     void keyboardReachesTheEntries();
     void fetchedOfferSaysWhoAndWhen();
+    void scrollsFromTheNewestToTheOldestOfTwentyThousand();
+    void composerWritesSeveralLines();
+    void pastedImageIsOfferedAsAPngFile();
 
 private:
     bool startPeer(const MessageServerLimits &limits = {});
@@ -291,7 +295,7 @@ void TestCommunicateWidget::sendWhileConnected()
     QVERIFY(startPeer());
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral(" hello "));
     QTest::keyClick(field, Qt::Key_Return);
@@ -323,7 +327,7 @@ void TestCommunicateWidget::sendWhileNotConnectedThenReconnect()
     auto page = openDesktopPage(false);
     QVERIFY(page);
     QTRY_COMPARE(page->conversation().connectState(), TCPClient::kClosed);
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     QTest::keyClicks(field, QStringLiteral("later"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -354,7 +358,7 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QVERIFY(startPeer(limits));
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("before"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -418,7 +422,7 @@ void TestCommunicateWidget::sendAfterThePeerRestarted()
     ShownCounter failedDialogs(QStringLiteral("connectFailedDialog"));
     auto page = openDesktopPage(!downWhenChosen);
     QVERIFY(page);
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     if (!downWhenChosen) {
         // The peer stops: a send finds nobody and waits for it.
         m_peer.reset();
@@ -469,12 +473,11 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords()
     QVERIFY(startPeer());
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     QString text = QStringLiteral("keep me");
     if (refusal == QLatin1String("too long")) {
         // Quotes travel escaped: 600,000 of them take 1,200,000 bytes on the wire.
         text = QString(600'000, QLatin1Char('"'));
-        field->setMaxLength(text.size());
     } else {
         // The history file turns read-only under the page: every insert fails.
         chatDB store;
@@ -531,7 +534,7 @@ void TestCommunicateWidget::sendWaitingForTheConnectionIsDroppedWhenSuperseded()
     test::LateListener late(QHostAddress(kPeerAddress), m_peerPort);
     QVERIFY(late.isReady());
     ShownCounter failedDialogs(QStringLiteral("connectFailedDialog"));
-    QLineEdit *field = page->inputRow()->field();
+    ComposerField *field = page->inputRow()->field();
     QTest::keyClicks(field, QStringLiteral("meant for Peer"));
     QTest::keyClick(field, Qt::Key_Return);
     QTRY_COMPARE(late.pendingAttempts(), 1);
@@ -650,7 +653,7 @@ void TestCommunicateWidget::severalFilesAtOnce()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(name.toUtf8());
     }
-    auto *field = page->findChild<QLineEdit *>(QStringLiteral("inputField"));
+    auto *field = page->findChild<ComposerField *>(QStringLiteral("inputField"));
     QVERIFY(field);
     if (pasted) {
         auto *mime = new QMimeData;
@@ -1433,6 +1436,170 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     QTRY_COMPARE(again->messageList()->entries().size(), 1);
     QTRY_VERIFY2(again->messageList()->entries().first()->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
                  qPrintable(again->messageList()->entries().first()->fetchedText()));
+}
+
+void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
+{
+    constexpr int kCount = 20000;
+    QList<Message> batch;
+    for (int i = 0; i < kCount; ++i) {
+        const QString text = QStringLiteral("message %1").arg(i);
+        batch.append(i % 2 ? Message::received(kPeerAddress, QStringLiteral("1"), text)
+                           : Message::sent(kPeerAddress, QStringLiteral("1"), text));
+    }
+    QVERIFY(m_home->chatHistory().store().insertMessages(batch));
+    auto page = openDesktopPage(false);
+    QVERIFY(page);
+    MessageListView *list = page->messageList();
+    QTRY_COMPARE(list->entries().size(), ChatHistory::kHistoryPageSize);
+    QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
+    const auto number = [](const MessageEntry *entry) {
+        return entry->message().content.mid(QStringLiteral("message ").size()).toInt();
+    };
+    QCOMPARE(number(list->entries().last()), kCount - 1);
+
+    // Scrolled to the top again and again: each time the page before loads above, the message
+    // that was at the top stays where it was on screen (its entry may be drawn anew, as when the
+    // peer's name changes meanwhile), the entries run on without a gap, and the list never holds
+    // more than the model's window.
+    const auto entryOf = [&](qint64 rowId) -> MessageEntry * {
+        for (MessageEntry *entry : list->entries()) {
+            if (entry->rowId() == rowId)
+                return entry;
+        }
+        return nullptr;
+    };
+    int pages = 0;
+    int largest = 0;
+    while (!page->reachesStart()) {
+        const QList<MessageEntry *> before = list->entries();
+        const qint64 topRow = before.first()->rowId();
+        const int firstBefore = number(before.first());
+        list->verticalScrollBar()->setValue(0);
+        const int topOnScreen = before.first()->mapTo(list->viewport(), QPoint(0, 0)).y();
+        QTRY_VERIFY(number(list->entries().first()) < firstBefore);
+        QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
+        MessageEntry *top = entryOf(topRow);
+        QVERIFY2(top, qPrintable(QStringLiteral("page %1: message %2 is no longer shown").arg(pages).arg(firstBefore)));
+        QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
+        const QList<MessageEntry *> after = list->entries();
+        for (qsizetype i = 1; i < after.size(); ++i)
+            QCOMPARE(number(after.at(i)), number(after.at(i - 1)) + 1);
+        QCOMPARE(number(after.first()), std::max(0, firstBefore - ChatHistory::kHistoryPageSize));
+        largest = std::max(largest, int(after.size()));
+        ++pages;
+    }
+    QCOMPARE(pages, kCount / ChatHistory::kHistoryPageSize - 1);
+    QCOMPARE(number(list->entries().first()), 0);
+    QVERIFY2(largest <= ConversationModel::kWindowRows, qPrintable(QString::number(largest)));
+    QVERIFY(!page->reachesEnd());
+    QCOMPARE(page->messages().size(), list->entries().size());
+}
+
+void TestCommunicateWidget::composerWritesSeveralLines()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    ComposerField *field = page->inputRow()->field();
+    QToolButton *send = page->inputRow()->sendButton();
+    QCOMPARE(field->placeholderText(), QStringLiteral("Message Peer"));
+    QVERIFY(!send->toolTip().isEmpty());
+    QCOMPARE(send->accessibleName(), QStringLiteral("Send"));
+    QVERIFY(!send->isEnabled());
+    const int oneLine = field->height();
+
+    // Shift+Enter breaks the line and sends nothing; the field grows with it.
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("line one"));
+    QVERIFY(send->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(field, QStringLiteral("line two"));
+    QCOMPARE(field->text(), QStringLiteral("line one\nline two"));
+    QVERIFY(page->messages().isEmpty());
+    for (int line = 3; line <= 5; ++line) {
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("line %1").arg(line));
+    }
+    QTRY_VERIFY(field->height() > oneLine);
+    const int fiveLines = field->height();
+    // Up to six lines; beyond them it scrolls, and the input row keeps the field whole.
+    for (int line = 6; line <= 12; ++line) {
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("line %1").arg(line));
+    }
+    QTRY_COMPARE(field->height(), field->heightForLines(ComposerField::kMaxLines));
+    QVERIFY(field->height() > fiveLines);
+    QVERIFY(field->verticalScrollBar()->maximum() > 0);
+    QVERIFY(page->inputRow()->height() >= field->height());
+    // The room comes from the list above it.
+    QCOMPARE(page->messageList()->height(),
+             style::kTalkListHeight - (page->inputRow()->height() - style::kInputRowHeight));
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-composer-lines")));
+
+    // Enter sends the whole text, lines and all; the field is emptied and shrinks again.
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    const QJsonObject wire = QJsonDocument::fromJson(m_peerReceived.first().toUtf8()).object();
+    QString expected = QStringLiteral("line one\nline two");
+    for (int line = 3; line <= 12; ++line)
+        expected += QStringLiteral("\nline %1").arg(line);
+    QCOMPARE(wire.value(QStringLiteral("content")).toString(), expected);
+    QTRY_COMPARE(page->messages().size(), 1);
+    QCOMPARE(page->messages().last().content, expected);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(!send->isEnabled());
+    QTRY_COMPARE(field->height(), oneLine);
+    QCOMPARE(page->messageList()->height(), style::kTalkListHeight);
+
+    // The button sends as Enter does.
+    QTest::keyClicks(field, QStringLiteral("by the button"));
+    QVERIFY(send->isEnabled());
+    send->click();
+    QTRY_COMPARE(m_peerReceived.size(), 2);
+    QTRY_COMPARE(page->messages().size(), 2);
+    QCOMPARE(page->messages().last().content, QStringLiteral("by the button"));
+    QCOMPARE(field->text(), QString());
+}
+
+void TestCommunicateWidget::pastedImageIsOfferedAsAPngFile()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY2(page, "the page did not connect to the peer");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(0x12, 0x80, 0xC0));
+    auto *mime = new QMimeData;
+    mime->setImageData(image);
+    QApplication::clipboard()->setMimeData(mime);
+    ComposerField *field = page->inputRow()->field();
+    field->setFocus();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    field->paste();
+
+    QTRY_COMPARE(m_downloads->entries().size(), 1);
+    const QString path = m_downloads->entries().first().path;
+    const QFileInfo file(path);
+    QCOMPARE(file.suffix(), QStringLiteral("png"));
+    QCOMPARE(file.absolutePath(), QFileInfo(InputRow::pastedImagesFolder()).absoluteFilePath());
+    // Named with the time it was pasted.
+    const QDateTime named = QDateTime::fromString(file.completeBaseName().mid(6, 15), QStringLiteral("yyyyMMdd-HHmmss"));
+    QVERIFY2(named.isValid() && named >= before.addSecs(-1) && named <= QDateTime::currentDateTime(), qPrintable(file.fileName()));
+    QImage saved;
+    QVERIFY(saved.load(path, "PNG"));
+    QCOMPARE(saved.size(), image.size());
+    QCOMPARE(saved.pixelColor(5, 5), QColor(0x12, 0x80, 0xC0));
+    QTRY_COMPARE(page->messages().size(), 1);
+    QCOMPARE(page->messages().last().type, QStringLiteral("2"));
+    QCOMPARE(page->messages().last().content, file.fileName());
+    QTRY_COMPARE(m_peerReceived.size(), 1);
+    // Nothing of it was typed into the field.
+    QCOMPARE(field->text(), QString());
+    // Two in the same second keep apart.
+    const QString again = InputRow::savePastedImage(image, named);
+    QVERIFY(!again.isEmpty() && again != path);
+    QFile::remove(path);
+    QFile::remove(again);
 }
 
 QTEST_MAIN(TestCommunicateWidget)

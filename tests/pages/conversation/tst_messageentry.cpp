@@ -53,6 +53,9 @@ private slots:
     void fileEntries();
     void readAloud_data();
     void readAloud();
+    void clickThenCopyTakesTheClickedText();
+    void everyEntryKindRenders_data();
+    void everyEntryKindRenders();
 
 private:
     // An entry in a list 500 wide, as on a desktop, shown so its layout has run.
@@ -354,6 +357,92 @@ void TestMessageEntry::fileEntries()
         QCOMPARE(QString::fromLatin1(catcher.opened.first().toEncoded()), address);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+// A click into a bubble, then Ctrl+C: that entry's whole text, even where the bubble shows it
+// cut; with a part of it selected, that part.
+void TestMessageEntry::clickThenCopyTakesTheClickedText()
+{
+    MessageListView list(false);
+    list.resize(style::kTalkBlockWidth, style::kTalkListHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QString whole = QStringLiteral("0123456789").repeated(300);
+    list.setMessages({received(QStringLiteral("1"), QStringLiteral("first")), received(QStringLiteral("1"), whole),
+                      sent(QStringLiteral("1"), QStringLiteral("last"))},
+                     m_peer);
+    QCOMPARE(list.entries().size(), 3);
+    QApplication::clipboard()->clear();
+    auto *text = list.entries().at(1)->findChild<BubbleText *>();
+    QVERIFY(text);
+    list.ensureWidgetVisible(text);
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), whole);
+
+    auto *first = list.entries().at(0)->findChild<BubbleText *>();
+    list.ensureWidgetVisible(first);
+    QTest::mouseClick(first->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(first->hasFocus());
+    QTextCursor cursor = first->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    first->setTextCursor(cursor);
+    QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ir"));
+}
+
+void TestMessageEntry::everyEntryKindRenders_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("phone");
+    QTest::newRow("light, desktop") << false << false;
+    QTest::newRow("dark, desktop") << true << false;
+    QTest::newRow("light, phone") << false << true;
+    QTest::newRow("dark, phone") << true << true;
+}
+
+// Every kind of entry in one list, saved as entries-<palette>-<screen> under <build>/screenshots
+// to be looked at: the peer's text, one not verified, a long text folded with "Show all", the
+// peer's file, our texts waiting, delivered and given up, our offer fetched by the peer.
+void TestMessageEntry::everyEntryKindRenders()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, phone);
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    QApplication::setPalette(dark ? test::darkPalette() : before);
+    MessageListView list(phone);
+    list.resize(phone ? 400 : style::kTalkBlockWidth, 1100);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    Message unverified = received(QStringLiteral("1"), QStringLiteral("Not from the identity we know"));
+    unverified.unverified = true;
+    Message delivered = sent(QStringLiteral("1"), QStringLiteral("Delivered to the peer"));
+    delivered.status = QStringLiteral("1");
+    Message givenUp = sent(QStringLiteral("1"), QStringLiteral("Given up without an answer"));
+    givenUp.status = QStringLiteral("2");
+    const Message offer = sent(QStringLiteral("2"), QStringLiteral("holiday photos.zip"));
+    list.setMessages({received(QStringLiteral("1"), QStringLiteral("Hello! Are you coming tonight?")), unverified,
+                      received(QStringLiteral("1"), QStringLiteral("A long story. ").repeated(200)),
+                      received(QStringLiteral("2"), QStringLiteral("report.pdf")),
+                      sent(QStringLiteral("1"), QStringLiteral("On its way")), delivered, givenUp, offer},
+                     m_peer);
+    list.model()->setFetchedOffers({{offer.content, offer.datetime, QStringLiteral("2024-3-7 10:00:00")}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<MessageEntry *> entries = list.entries();
+    QCOMPARE(entries.size(), 8);
+    QVERIFY(entries.at(1)->findChild<QLabel *>(QStringLiteral("unverifiedMark")));
+    QVERIFY(entries.at(2)->findChild<QPushButton *>(QStringLiteral("showAllButton")));
+    QCOMPARE(entries.at(5)->deliveryTicks()->tickCount(), 2);
+    QCOMPARE(entries.at(6)->deliveryTicks()->tickCount(), 0);
+    QVERIFY(entries.at(7)->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")));
+    // Every entry in the list's width, none cut at its side.
+    for (const MessageEntry *entry : entries)
+        QVERIFY(entry->geometry().right() <= list.viewport()->width());
+    QVERIFY(test::saveRender(list, QStringLiteral("entries-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                                   phone ? QStringLiteral("phone") : QStringLiteral("desktop"))));
 }
 
 QTEST_MAIN(TestMessageEntry)

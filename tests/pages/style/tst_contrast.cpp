@@ -3,6 +3,7 @@
 #include "download/downloader.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/conversationdialog.h"
+#include "pages/conversation/messageentry.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/addressdialog.h"
 #include "pages/devicelist/devicewidget.h"
@@ -73,6 +74,8 @@ private slots:
     void everyTextReads_data();
     void everyTextReads();
     void phoneTextsRead_data() { everyTextReads_data(); }
+    void bubblesStandOutFromTheWindow_data();
+    void bubblesStandOutFromTheWindow();
     void phoneTextsRead();
 
 private:
@@ -276,6 +279,47 @@ void TestContrast::phoneTextsRead()
     phone->homePage().communicateKey()->inputRow()->field()->setFocus();
     check(*phone, QStringLiteral("phone-conversation"));
     Tools::setPhoneForTesting(false);
+}
+
+void TestContrast::bubblesStandOutFromTheWindow_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The bubbles of both sides, as drawn in the list, against the list's background beside them:
+// at least 1.25:1, so a bubble's edge can be seen.
+void TestContrast::bubblesStandOutFromTheWindow()
+{
+    QFETCH(bool, dark);
+    QApplication::setPalette(dark ? test::darkPalette() : m_light);
+    const DeviceInfo peer{QStringLiteral("Ann"), kAnn, QStringLiteral("01"), QString()};
+    MessageListView list(false);
+    list.resize(style::kTalkBlockWidth, style::kTalkListHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setMessages({Message::received(kAnn, QStringLiteral("1"), QStringLiteral("Theirs")),
+                      Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Mine"))},
+                     peer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage drawn = list.grab().toImage();
+    QTRY_COMPARE(list.entries().size(), 2);
+    for (MessageEntry *entry : list.entries()) {
+        const QWidget *bubble = entry->findChild<QWidget *>(QStringLiteral("bubble"));
+        QVERIFY(bubble);
+        // Inside the bubble's padding, and on the row's far side where nothing is drawn.
+        const QPoint inside = bubble->mapTo(&list, QPoint(3, bubble->height() / 2));
+        const QPoint beside = entry->mapTo(&list, QPoint(entry->isOwn() ? 2 : entry->width() - 3, entry->height() / 2));
+        const QColor bubbleColour = drawn.pixelColor(inside);
+        const QColor background = drawn.pixelColor(beside);
+        const double ratio = test::contrastRatio(bubbleColour, background);
+        QVERIFY2(ratio >= 1.25, qPrintable(QStringLiteral("%1 bubble %2 on %3: %4:1")
+                                                .arg(entry->isOwn() ? QStringLiteral("own") : QStringLiteral("peer's"),
+                                                     bubbleColour.name(), background.name())
+                                                .arg(ratio, 0, 'f', 2)));
+    }
+    QApplication::setPalette(m_light);
 }
 
 QTEST_MAIN(TestContrast)

@@ -1,6 +1,7 @@
 #include "common/typedobject.h"
 #include "offer/listdownloads.h"
 #include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/conversation/messageentry.h"
 #include "pages/conversation/messagelistview.h"
@@ -542,8 +543,10 @@ void TestSecurePeer::downgradeAsksBeforeSendingUnencrypted()
     QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::PlainAccepted);
     QTRY_COMPARE(m_peers[kSecure]->got.size(), 1);
     QCOMPARE(m_peers[kSecure]->got.front(), std::make_pair(QString::fromUtf8(wire::textMessage(QStringLiteral("in clear?"))), QString()));
-    QTRY_COMPARE(page->messages().size(), 1);
-    QCOMPARE(page->messages().front().content, QStringLiteral("in clear?"));
+    // Shown after the first message, as the history holds them.
+    QTRY_COMPARE(page->messages().size(), 2);
+    QCOMPARE(page->messages().back().content, QStringLiteral("in clear?"));
+    QCOMPARE(m_home->chatHistory().history(kSecure)->size(), 2);
     QVERIFY(!page->identityWarning()->isVisible());
     QCOMPARE(page->inputRow()->field()->text(), QString());
 }

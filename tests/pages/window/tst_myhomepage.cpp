@@ -1,5 +1,6 @@
 #include "l10n/l10n.h"
 #include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/composerfield.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/common/appbar.h"
 #include "pages/devicelist/devicelistmodel.h"
