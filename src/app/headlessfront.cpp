@@ -68,6 +68,9 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
     connect(&m_home.outboxes(), &Outboxes::messageDelivered, this, &HeadlessFront::onMessageDelivered);
     connect(&m_home.outboxes(), &Outboxes::messageUndelivered, this, &HeadlessFront::onMessageUndelivered);
     connect(&m_home.outboxes(), &Outboxes::messageWaiting, this, &HeadlessFront::onMessageWaiting);
+    connect(&m_home.seenNotices(), &SeenNotices::seen, this, [this](const QString &address, const QString &, qint64 rowId) {
+        write(OrderedJson().add("event", "seen").add("ipAddress", address).add("id", rowId).toJson());
+    });
     connect(&m_home.trust(), &PeerTrust::identityChanged, this, &HeadlessFront::onIdentityChanged);
     // Told once, before any answer: for this run no peer's identity is checked. An event, so
     // that it is not taken for the answer to the first command.

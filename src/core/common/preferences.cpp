@@ -85,6 +85,16 @@ Result<void> Preferences::setNotificationTextShown(bool shown)
     return storeFlag(kNotificationTextKey, shown);
 }
 
+Result<bool> Preferences::seenNoticesSent()
+{
+    return storedFlag(kSeenNoticesKey, true);
+}
+
+Result<void> Preferences::setSeenNoticesSent(bool sent)
+{
+    return storeFlag(kSeenNoticesKey, sent);
+}
+
 Result<bool> Preferences::keepInTray()
 {
     return storedFlag(kKeepInTrayKey, true);

@@ -58,6 +58,12 @@ public:
     static constexpr const char *kKeepInTrayKey = "keepintray";
     static Result<bool> keepInTray();
     static Result<void> setKeepInTray(bool keep);
+
+    // Whether this device tells a peer's copy that its window showed the peer's messages, under
+    // "seennotices" (on when absent).
+    static constexpr const char *kSeenNoticesKey = "seennotices";
+    static Result<bool> seenNoticesSent();
+    static Result<void> setSeenNoticesSent(bool sent);
     // Whether the person was told once that the window went to the tray, under "trayhinted".
     static constexpr const char *kTrayHintedKey = "trayhinted";
     static Result<bool> trayHinted();

@@ -157,4 +157,9 @@ QString Conversation::connectionFailedText()
     return tr("Connection established failed!");
 }
 
+void Conversation::markShown()
+{
+    m_home.seenNotices().reportShown(m_device.ipAddress);
+}
+
 } // namespace ryvo

@@ -92,6 +92,10 @@ public:
     // The delete of the conversation: the console line "delete", the rows of both directions
     // removed, the peer's preview read again.
     void deleteHistory();
+    // The window showed the open peer's conversation to its person (shown and the window
+    // active): the peer's messages received over the secure channel are reported seen to it
+    // (SeenNotices::reportShown). Nothing when no peer is open.
+    void markShown();
     // True when `message` was received from the open peer: the filter of what the page shows.
     bool acceptsIncoming(const Message &message) const;
 

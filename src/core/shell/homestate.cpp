@@ -60,6 +60,13 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     connect(m_tcpServer.get(), &TCPServer::secureHandshake, m_outboxes.get(),
             [this](const QString &address, const QString &) { m_outboxes->peerHeard(address); });
     m_tcpServer->setNameAnswer([this] { return m_search->announcement(); });
+    m_seen = std::make_unique<SeenNotices>(
+        SeenNotices::Settings{m_endpoints.peerSecurePort, [this] { return m_identity->tlsConfiguration(); },
+                              m_endpoints.secureAttemptLimit * 10, m_endpoints.messageAddress},
+        *m_history, trust());
+    m_tcpServer->setSeenHandler([this](const QString &address, const QString &fingerprint, const QStringList &ids) {
+        m_seen->take(address, fingerprint, ids);
+    });
     m_tcpServer->setPeerAddressesAnswer([this](const QString &fingerprint) { return m_wide->addressesToPassOn(fingerprint); });
 
     // A heard datagram: discovery, this routing, the pinned-peer check, the peer table.

@@ -11,6 +11,7 @@
 #include "shell/peertable.h"
 #include "shell/peertrust.h"
 #include "shell/pinnedpeercheck.h"
+#include "shell/seennotices.h"
 #include "shell/widesearch.h"
 
 #include <QHostAddress>
@@ -112,6 +113,7 @@ public:
     NetworkCheck &network() { return *m_network; }
     const NetworkCheck &network() const { return *m_network; }
     WideSearch &wideSearch() { return *m_wide; }
+    SeenNotices &seenNotices() { return *m_seen; }
     const WideSearch &wideSearch() const { return *m_wide; }
 
     // The road of received chat messages: the message server read them together
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<PinnedPeerCheck> m_pinnedCheck;
     std::unique_ptr<WideSearch> m_wide;
     std::unique_ptr<TCPServer> m_tcpServer;
+    std::unique_ptr<SeenNotices> m_seen;
     // Identifiers of received messages handed to the store whose commit has not returned yet: a
     // copy that arrives meanwhile is not in the history, and must not be stored beside them.
     QSet<QString> m_idsBeingStored;

@@ -87,6 +87,10 @@ void createSideTables(QSqlDatabase &db)
         qCWarning(lcStore).noquote() << "no queue of sent messages in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateReceivedIdTable)); !done)
         qCWarning(lcStore).noquote() << "no record of received identifiers in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateSeenTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of seen messages in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateSeenToldTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of seen notices sent in" << db.databaseName() << ":" << done.error();
 }
 
 // Brings a freshly opened file to the state every statement relies on.
@@ -515,6 +519,66 @@ Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
     if (!rows)
         return failure(rows.error());
     return rows->next();
+}
+
+Result<std::optional<qint64>> chatDB::recordSeen(const QString &peer, const QString &uid, const QString &seenAt)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSentRowOfUid), {uid, peer});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<qint64>();
+    const qint64 rowId = rows->value(0).toLongLong();
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordSeen), {rowId, seenAt});
+    if (!done)
+        return failure(done.error());
+    if (done->numRowsAffected() < 1)
+        return std::optional<qint64>();
+    return std::optional<qint64>(rowId);
+}
+
+Result<QHash<qint64, QString>> chatDB::seenOf(const QString &peer)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSeenOf), {peer});
+    if (!rows)
+        return failure(rows.error());
+    QHash<qint64, QString> seen;
+    while (rows->next())
+        seen.insert(rows->value(0).toLongLong(), rows->value(1).toString());
+    return seen;
+}
+
+Result<QSet<std::pair<QString, QString>>> chatDB::seenRecordsOf(const QString &peer)
+{
+    QSet<std::pair<QString, QString>> seen;
+    if (peer.isEmpty())
+        return seen;
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSeenRecordsOf), {peer});
+    if (!rows)
+        return failure(rows.error());
+    while (rows->next())
+        seen.insert({rows->value(0).toString(), rows->value(1).toString()});
+    return seen;
+}
+
+Result<QList<std::pair<QString, qint64>>> chatDB::seenUntold(const QString &peer, int limit)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSeenUntold), {peer, limit});
+    if (!rows)
+        return failure(rows.error());
+    QList<std::pair<QString, qint64>> untold;
+    while (rows->next())
+        untold.append({rows->value(0).toString(), rows->value(1).toLongLong()});
+    return untold;
+}
+
+Result<void> chatDB::recordSeenTold(const QList<qint64> &rowIds)
+{
+    for (const qint64 rowId : rowIds) {
+        if (Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordSeenTold), {rowId}); !done)
+            return failure(done.error());
+    }
+    return {};
 }
 
 Result<QList<OfferFetch>> chatDB::fetchedOffers(const QString &ip)

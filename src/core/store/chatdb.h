@@ -8,6 +8,8 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -132,6 +134,17 @@ public:
     Result<void> requeueOutgoing(qint64 rowId, const QString &since);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
+    // Records the sent row with identifier `uid` to `peer` as seen at `seenAt`: its row id, or
+    // nothing when no such row is there or it was recorded seen before.
+    Result<std::optional<qint64>> recordSeen(const QString &peer, const QString &uid, const QString &seenAt);
+    // The sent rows to `peer` recorded seen, with when.
+    Result<QHash<qint64, QString>> seenOf(const QString &peer);
+    // The same rows by what a page keeps of them: their content and datetime.
+    Result<QSet<std::pair<QString, QString>>> seenRecordsOf(const QString &peer);
+    // The identifiers and row ids of the messages received from `peer` over the secure channel
+    // that it was not told were seen, oldest first, `limit` at most.
+    Result<QList<std::pair<QString, qint64>>> seenUntold(const QString &peer, int limit);
+    Result<void> recordSeenTold(const QList<qint64> &rowIds);
     // Records that the peer fetched the file offered in the row `messageId`, at `datetime` (a
     // date-time text); a later fetch replaces the time of an earlier one.
     Result<void> recordOfferFetched(qint64 messageId, const QString &datetime);

@@ -131,6 +131,27 @@ inline constexpr char kCreateReceivedIdTable[] =
     "CREATE TABLE IF NOT EXISTS message_received_id(uid TEXT PRIMARY KEY, messageId INTEGER NOT NULL)";
 inline constexpr char kRecordReceivedId[] = "INSERT OR IGNORE INTO message_received_id(uid, messageId) VALUES(?, ?)";
 inline constexpr char kReceivedIdKnown[] = "SELECT 1 FROM message_received_id WHERE uid = ?";
+// The sent messages whose peer told that its window showed them, with when (a date-time text);
+// the first time told is kept.
+inline constexpr char kCreateSeenTable[] =
+    "CREATE TABLE IF NOT EXISTS message_seen(messageId INTEGER PRIMARY KEY, seenAt TEXT NOT NULL)";
+// The sent row with identifier ?1 to the peer at ?2.
+inline constexpr char kSentRowOfUid[] =
+    "SELECT o.messageId FROM message_outgoing o JOIN message m ON m.id = o.messageId WHERE o.uid = ?1 AND m.destIP = ?2";
+inline constexpr char kRecordSeen[] = "INSERT OR IGNORE INTO message_seen(messageId, seenAt) VALUES(?, ?)";
+inline constexpr char kSeenOf[] =
+    "SELECT s.messageId, s.seenAt FROM message_seen s JOIN message m ON m.id = s.messageId WHERE m.destIP = ?";
+inline constexpr char kSeenRecordsOf[] =
+    "SELECT m.content, m.datetime FROM message_seen s JOIN message m ON m.id = s.messageId WHERE m.destIP = ?";
+// The received messages whose sender this device told it showed them.
+inline constexpr char kCreateSeenToldTable[] =
+    "CREATE TABLE IF NOT EXISTS message_seen_told(messageId INTEGER PRIMARY KEY)";
+inline constexpr char kRecordSeenTold[] = "INSERT OR IGNORE INTO message_seen_told(messageId) VALUES(?)";
+// The identifiers of the messages received from ?1 over the secure channel that it was not told
+// of yet, oldest first, ?2 at most.
+inline constexpr char kSeenUntold[] =
+    "SELECT r.uid, r.messageId FROM message_received_id r JOIN message m ON m.id = r.messageId "
+    "WHERE m.ipAddress = ?1 AND r.messageId NOT IN (SELECT messageId FROM message_seen_told) ORDER BY r.messageId LIMIT ?2";
 
 // Pages of a conversation, read by id rather than by position, so that a page deep in a long
 // conversation costs what the first one does. ?1 the peer's address, ?2 the id the page starts

@@ -83,6 +83,14 @@ void NameProbe::start(Done done)
             end(error == QAbstractSocket::ConnectionRefusedError ? Answer::Kind::Refused : Answer::Kind::NotAnswering,
                 m_socket->errorString());
     });
+    const bool chosen = !m_localAddress.isNull() && m_localAddress != QHostAddress(QHostAddress::Any)
+                        && m_localAddress != QHostAddress(QHostAddress::AnyIPv4);
+    if (chosen && !m_socket->bind(m_localAddress)) {
+        QTimer::singleShot(0, this, [this] {
+            end(Answer::Kind::NotAnswering, QStringLiteral("cannot leave from ") + m_localAddress.toString());
+        });
+        return;
+    }
     m_socket->connectToHostEncrypted(m_address, m_secure.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 

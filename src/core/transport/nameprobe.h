@@ -4,6 +4,7 @@
 #include "transport/jsonobjectframer.h"
 #include "transport/tcpclient.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -60,6 +61,9 @@ public:
               QObject *parent = nullptr);
     ~NameProbe() override;
 
+    // The address the connection leaves from (by default the one the system picks); set before
+    // start().
+    void setLocalAddress(const QHostAddress &address) { m_localAddress = address; }
     void start(Done done);
 
 private:
@@ -68,6 +72,7 @@ private:
     void end(Answer::Kind kind, const QString &reason, TypedObject announcement = {});
 
     QString m_address;
+    QHostAddress m_localAddress;
     TCPClient::SecureAttempt m_secure;
     std::chrono::milliseconds m_limit;
     Question m_question;

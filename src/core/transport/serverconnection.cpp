@@ -287,6 +287,16 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
         m_tls->flush();
         return;
     }
+    if (m_tls && m_server->m_seenHandler) {
+        if (const std::optional<QStringList> ids = wire::readSeenNotice(bytes)) {
+            m_server->m_seenHandler(m_peerAddress, m_fingerprint, *ids);
+            if (!m_finished) {
+                m_tls->write(wire::seenAnswer());
+                m_tls->flush();
+            }
+            return;
+        }
+    }
     const Result<QString> text = decodeUtf8Strict(bytes);
     if (!text) {
         peerLine(kDroppedLines, QStringLiteral("message dropped from ") + m_peer + QStringLiteral(": ") + text.error());

@@ -129,6 +129,10 @@ public:
     // answered all the same, so it does not wait). Without one, the request is dropped.
     using PeerAddressesAnswer = std::function<QStringList(const QString &fingerprint)>;
     void setPeerAddressesAnswer(PeerAddressesAnswer answer) { m_peerAddressesAnswer = std::move(answer); }
+    // A seen notice (wire::readSeenNotice) taken under TLS only: handed over with the sender's
+    // address and certificate fingerprint and answered with wire::seenAnswer().
+    using SeenHandler = std::function<void(const QString &address, const QString &fingerprint, const QStringList &ids)>;
+    void setSeenHandler(SeenHandler handler) { m_seenHandler = std::move(handler); }
     // Stops accepting. Connections accepted before are served until their peers end them.
     // Harmless when repeated or when the bind failed.
     void close();
@@ -191,6 +195,7 @@ private:
     QList<ServerConnection *> m_connections; // of both ports, while they are served
     TlsSettings m_tls;
     NameAnswer m_nameAnswer;
+    SeenHandler m_seenHandler;
     PeerAddressesAnswer m_peerAddressesAnswer;
     qsizetype m_pendingBytes = 0;
     // The lines its connections print about what their peers did wrong.

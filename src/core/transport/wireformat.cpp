@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -110,6 +111,45 @@ Result<QStringList> readPeerAddresses(const TypedObject &answer)
             addresses.append(address);
     }
     return addresses;
+}
+
+QByteArray seenNotice(const QStringList &ids)
+{
+    QJsonArray list;
+    for (const QString &id : ids.mid(0, kMaxSeenIds))
+        list.append(id);
+    return OrderedJson().add("type", kSeenType).addRaw("ids", QJsonDocument(list).toJson(QJsonDocument::Compact)).toJson();
+}
+
+std::optional<QStringList> readSeenNotice(const QByteArray &bytes)
+{
+    // Cheap refusal first: every chat message on the secure channel passes here.
+    if (!bytes.contains(R"("seen")"))
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    if (object.value(QStringLiteral("type")) != QLatin1String(kSeenType) || object.contains(QStringLiteral("content")))
+        return std::nullopt;
+    const QJsonValue value = object.value(QStringLiteral("ids"));
+    if (!value.isArray() || value.toArray().size() > kMaxSeenIds)
+        return std::nullopt;
+    QStringList ids;
+    for (const QJsonValue &entry : value.toArray()) {
+        if (!entry.isString() || !isMessageId(entry.toString()))
+            return std::nullopt;
+        if (!ids.contains(entry.toString()))
+            ids.append(entry.toString());
+    }
+    return ids;
+}
+
+QByteArray seenAnswer()
+{
+    static const QByteArray bytes = OrderedJson().add("type", kSeenAnswerType).toJson();
+    return bytes;
 }
 
 namespace {

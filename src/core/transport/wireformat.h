@@ -52,6 +52,19 @@ inline constexpr auto kPeerAddressesType = "peerAddresses";
 // reason says what is wrong otherwise.
 Result<QStringList> readPeerAddresses(const TypedObject &answer);
 
+// {"type":"seen","ids":[message identifiers]}: written on the secure channel only, by a copy of
+// this program to the copy that sent it those messages, once its window showed them to its person.
+// Answered with seenAnswer(); it has no "content", so a server that does not know it drops it.
+inline constexpr qsizetype kMaxSeenIds = 100;
+inline constexpr auto kSeenType = "seen";
+QByteArray seenNotice(const QStringList &ids);
+// The identifiers of a seen notice, repeats left out; nothing when `bytes` is not one (not JSON,
+// another "type", an identifier that is not one newMessageId() makes, more than kMaxSeenIds).
+std::optional<QStringList> readSeenNotice(const QByteArray &bytes);
+// {"type":"seenTaken"}
+QByteArray seenAnswer();
+inline constexpr auto kSeenAnswerType = "seenTaken";
+
 // The two texts a receiver takes from a chat message.
 struct ChatMessage
 {

@@ -96,6 +96,10 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         m_conversation->open(renamed);
         build();
     });
+    connect(&home.seenNotices(), &SeenNotices::seen, this, [this](const QString &address) {
+        if (address == m_conversation->device().ipAddress)
+            showWaiting();
+    });
     connect(&home.chatHistory(), &ChatHistory::offerFetched, this, [this](const QString &peerAddress) {
         if (peerAddress == m_conversation->device().ipAddress)
             loadFetchedOffers();
@@ -728,6 +732,20 @@ void CommunicateWidget::showEvent(QShowEvent *event)
         scheduleReload();
 }
 
+void CommunicateWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        reportShown();
+}
+
+void CommunicateWidget::reportShown()
+{
+    // Seen only when the person can see it: the conversation on screen in the active window.
+    if (isVisible() && isActiveWindow() && m_stack->currentWidget() == m_talk)
+        m_conversation->markShown();
+}
+
 void CommunicateWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -746,10 +764,17 @@ void CommunicateWidget::changed()
 {
     ++m_changeCounter;
     showWaiting();
+    reportShown();
 }
 
 void CommunicateWidget::showWaiting()
 {
+    const Result<QSet<std::pair<QString, QString>>> seen =
+        m_home.chatHistory().store().seenRecordsOf(m_conversation->device().ipAddress);
+    for (MessageEntry *entry : m_list->entries()) {
+        if (entry->isOwn() && seen)
+            entry->setSeen(seen->contains({entry->message().content, entry->message().datetime}));
+    }
     for (MessageEntry *entry : m_list->entries()) {
         if (!entry->isOwn() || entry->message().status != QLatin1String(Message::kSentStatus))
             continue;

@@ -134,6 +134,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -143,6 +144,8 @@ private:
     void changed();
     // The clock on the own entries that wait for the open peer, as its outbox holds them.
     void showWaiting();
+    // Reports the open peer's messages seen when the person can see them.
+    void reportShown();
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     // fromField: the text is the field's, which is cleared once it was sent.

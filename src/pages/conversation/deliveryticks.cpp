@@ -59,6 +59,7 @@ int DeliveryTicks::tickCount() const
     case State::Sent:
         return 1;
     case State::Delivered:
+    case State::Seen:
         return 2;
     case State::NotDelivered:
         return 0;
@@ -80,6 +81,9 @@ void DeliveryTicks::describe()
         break;
     case State::Delivered:
         text = tr("Delivered");
+        break;
+    case State::Seen:
+        text = tr("Seen");
         break;
     case State::NotDelivered:
         text = tr("Not delivered");
@@ -164,8 +168,9 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
         path.lineTo(left + w * 0.92, h * 0.18);
         return path;
     };
-    const bool delivered = m_state == State::Delivered;
-    QPen pen(delivered ? style::kDeliveredTickColour : style::kStoredTickColour, 1.6);
+    const bool seen = m_state == State::Seen;
+    const bool delivered = m_state == State::Delivered || seen;
+    QPen pen(seen ? palette().color(QPalette::Highlight) : delivered ? style::kDeliveredTickColour : style::kStoredTickColour, 1.6);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);

@@ -9,7 +9,8 @@ namespace ryvo {
 // The delivery state of one of our own entries, painted beside its time: a grey clock while the
 // message waits for its peer to be back (its tooltip says since when), one grey tick once the
 // message is stored (sent, waiting for the peer's answer), two blue ticks once the peer's server
-// acknowledged it, a red mark once it was given up. Painted, not typed, so it
+// acknowledged it, two ticks in the accent colour (the palette's highlight) once the peer's window
+// showed it to its person, a red mark once it was given up. Painted, not typed, so it
 // looks the same whatever fonts the system has. The red mark is a button: a click, or Enter or
 // Space while it has the focus, asks for the message to be sent again.
 class DeliveryTicks : public QWidget
@@ -17,7 +18,7 @@ class DeliveryTicks : public QWidget
     Q_OBJECT
 
 public:
-    enum class State { Sent, Delivered, NotDelivered, Waiting };
+    enum class State { Sent, Delivered, NotDelivered, Waiting, Seen };
 
     explicit DeliveryTicks(State state, QWidget *parent = nullptr);
 
@@ -28,7 +29,7 @@ public:
     // wait, and a clock shown turns back into the sent tick.
     void setWaitingSince(const QDateTime &since);
     State state() const { return m_state; }
-    // Ticks drawn: one once sent, two once delivered, none for the not-delivered mark.
+    // Ticks drawn: one once sent, two once delivered or seen, none for the not-delivered mark.
     int tickCount() const;
 
     QSize sizeHint() const override;

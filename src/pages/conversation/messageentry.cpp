@@ -213,6 +213,14 @@ void MessageEntry::setStatus(const QString &status)
     updateAccessibleText();
 }
 
+void MessageEntry::setSeen(bool seen)
+{
+    if (!m_ticks || m_message.status != QLatin1String(Message::kDeliveredStatus))
+        return;
+    m_ticks->setState(seen ? DeliveryTicks::State::Seen : DeliveryTicks::State::Delivered);
+    updateAccessibleText();
+}
+
 void MessageEntry::setWaitingSince(const QDateTime &since)
 {
     if (!m_ticks)

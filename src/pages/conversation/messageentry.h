@@ -49,6 +49,8 @@ public:
     // The message waits for its peer since `since` (invalid: it does not): the clock, and
     // "Cancel sending" in the context menu (cancelSendingRequested).
     void setWaitingSince(const QDateTime &since);
+    // A delivered message of our own that the peer's window showed: the seen ticks.
+    void setSeen(bool seen);
     bool isWaiting() const { return m_ticks && m_ticks->state() == DeliveryTicks::State::Waiting; }
     // Our own entries' ticks; nullptr for the peer's.
     DeliveryTicks *deliveryTicks() const { return m_ticks; }

@@ -256,9 +256,25 @@ QWidget *SettingsWidget::buildNotifications()
             showSaveFailure(tr("The notification setting was not saved: %1").arg(saved.error()));
         }
     });
+    m_seenNoticesBox = wrappedBox(tr("Tell the sender when I have seen their messages"), section);
+    m_seenNoticesBox->setObjectName(QStringLiteral("seenNoticesBox"));
+    if (const auto sent = Preferences::seenNoticesSent(); sent) {
+        m_seenNoticesBox->setChecked(*sent);
+    } else {
+        qCWarning(lcSettings).noquote() << "the seen notice setting could not be read:" << sent.error();
+        m_seenNoticesBox->setChecked(true);
+    }
+    connect(m_seenNoticesBox, &QCheckBox::toggled, this, [this](bool sent) {
+        if (auto saved = Preferences::setSeenNoticesSent(sent); !saved) {
+            const QSignalBlocker blocker(m_seenNoticesBox);
+            m_seenNoticesBox->setChecked(!sent);
+            showSaveFailure(saved.error());
+        }
+    });
     auto *layout = new QVBoxLayout(section);
     layout->addWidget(m_notificationsBox);
     layout->addWidget(m_notificationTextBox);
+    layout->addWidget(m_seenNoticesBox);
     return section;
 }
 

@@ -69,6 +69,7 @@ public:
     QLabel *downloadFolderLabel() const { return m_downloadFolder; }
     QPushButton *downloadFolderButton() const { return m_chooseFolder; }
     QCheckBox *keepInTrayBox() const { return m_keepInTrayBox; }
+    QCheckBox *seenNoticesBox() const { return m_seenNoticesBox; }
     QCheckBox *autostartBox() const { return m_autostartBox; }
     QCheckBox *passOnBox() const { return m_passOnBox; }
     RangesEditor *rangesEditor() const { return m_ranges; }
@@ -106,6 +107,7 @@ private:
     QLabel *m_downloadFolder = nullptr;
     QPushButton *m_chooseFolder = nullptr;
     QCheckBox *m_keepInTrayBox = nullptr;
+    QCheckBox *m_seenNoticesBox = nullptr;
     QCheckBox *m_autostartBox = nullptr;
     QCheckBox *m_passOnBox = nullptr;
     RangesEditor *m_ranges = nullptr;

@@ -227,6 +227,10 @@
         <translation>سُلّمت</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>تمت المشاهدة</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>لم تُسلَّم</translation>
     </message>
@@ -825,6 +829,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>إظهار نص الرسالة فيها</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>أخبر المرسل عندما أرى رسائله</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Zugestellt</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Gesehen</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Nicht zugestellt</translation>
     </message>
@@ -801,6 +805,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Den Text der Nachricht darin zeigen</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Dem Absender mitteilen, wenn ich seine Nachrichten gesehen habe</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Entregado</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>No entregado</translation>
     </message>
@@ -801,6 +805,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Mostrar en ellas el texto del mensaje</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Avisar al remitente cuando haya visto sus mensajes</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Remis</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Vu</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Non remis</translation>
     </message>
@@ -801,6 +805,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Y afficher le texte du message</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Indiquer à l’expéditeur que j’ai vu ses messages</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

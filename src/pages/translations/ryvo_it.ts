@@ -227,6 +227,10 @@
         <translation>Consegnato</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Non consegnato</translation>
     </message>
@@ -801,6 +805,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Mostra il testo del messaggio</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Avvisa il mittente quando ho visto i suoi messaggi</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

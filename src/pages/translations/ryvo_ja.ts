@@ -227,6 +227,10 @@
         <translation>配信済み</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>既読</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>未配信</translation>
     </message>
@@ -795,6 +799,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>通知にメッセージの本文を表示する</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>メッセージを見たことを送信者に知らせる</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

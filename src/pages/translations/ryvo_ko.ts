@@ -227,6 +227,10 @@
         <translation>전달됨</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>읽음</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>전달되지 않음</translation>
     </message>
@@ -795,6 +799,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>알림에 메시지 내용 표시</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>메시지를 봤을 때 보낸 사람에게 알리기</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Dostarczono</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Wyświetlono</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Nie dostarczono</translation>
     </message>
@@ -807,6 +811,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Pokazuj w nich treść wiadomości</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Informuj nadawcę, że zobaczyłem jego wiadomości</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Entregue</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Não entregue</translation>
     </message>
@@ -801,6 +805,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Mostrar o texto da mensagem nelas</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Avisar o remetente quando eu tiver visto as mensagens dele</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Доставлено</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Просмотрено</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Не доставлено</translation>
     </message>
@@ -807,6 +811,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Показывать в них текст сообщения</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Сообщать отправителю, что я увидел его сообщения</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

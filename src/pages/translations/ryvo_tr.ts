@@ -227,6 +227,10 @@
         <translation>Teslim edildi</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Görüldü</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Teslim edilmedi</translation>
     </message>
@@ -795,6 +799,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>İletinin metnini bildirimlerde göster</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Mesajlarını gördüğümde gönderene bildir</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

@@ -227,6 +227,10 @@
         <translation>Доставлено</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>Переглянуто</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>Не доставлено</translation>
     </message>
@@ -807,6 +811,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>Показувати в них текст повідомлення</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>Повідомляти відправника, що я побачив його повідомлення</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>

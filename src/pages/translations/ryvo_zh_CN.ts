@@ -227,6 +227,10 @@
         <translation>已送达</translation>
     </message>
     <message>
+        <source>Seen</source>
+        <translation>已读</translation>
+    </message>
+    <message>
         <source>Not delivered</source>
         <translation>未送达</translation>
     </message>
@@ -795,6 +799,10 @@
     <message>
         <source>Show the message&apos;s text in them</source>
         <translation>在通知中显示消息内容</translation>
+    </message>
+    <message>
+        <source>Tell the sender when I have seen their messages</source>
+        <translation>看到消息后告知发送者</translation>
     </message>
     <message>
         <source>Off, a notification names the sender only</source>
