@@ -4,6 +4,7 @@
 #include "common/privatefiles.h"
 #include "security/fingerprint.h"
 #include "security/logging.h"
+#include "security/openssl.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,40 +29,15 @@ namespace ryvo {
 
 namespace {
 
-template <typename T, void (*Free)(T *)>
-struct Deleter
-{
-    void operator()(T *p) const { Free(p); }
-};
-using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
-using Number = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
-
-// OpenSSL's reason for the last failure, emptying its error queue.
-QString openSslError()
-{
-    QString reason;
-    while (const unsigned long code = ERR_get_error()) {
-        char text[256];
-        ERR_error_string_n(code, text, sizeof text);
-        if (!reason.isEmpty())
-            reason += QStringLiteral("; ");
-        reason += QString::fromLatin1(text);
-    }
-    return reason.isEmpty() ? QStringLiteral("unknown OpenSSL error") : reason;
-}
+using openssl::Bio;
+using openssl::bioBytes;
+using openssl::Certificate;
+using openssl::Key;
+using Number = std::unique_ptr<BIGNUM, openssl::Deleter<BIGNUM, BN_free>>;
 
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QByteArray bioBytes(BIO *bio)
-{
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    return QByteArray(data, qsizetype(size));
 }
 
 // Writes `bytes` to a new file `path` (mode 0600, never over an existing one) and flushes it and
@@ -121,16 +97,16 @@ Result<Identity> Identity::generate()
 {
     Key key(EVP_EC_gen("P-256"));
     if (!key)
-        return failure(QStringLiteral("cannot make a key pair: ") + openSslError());
+        return failure(QStringLiteral("cannot make a key pair: ") + openssl::lastError());
     Certificate certificate(X509_new());
     if (!certificate)
-        return failure(QStringLiteral("cannot make a certificate: ") + openSslError());
+        return failure(QStringLiteral("cannot make a certificate: ") + openssl::lastError());
     X509 *x = certificate.get();
 
     // A random serial number of 127 bits, positive as the certificate format requires.
     unsigned char serial[16];
     if (RAND_bytes(serial, sizeof serial) != 1)
-        return failure(QStringLiteral("cannot draw a serial number: ") + openSslError());
+        return failure(QStringLiteral("cannot draw a serial number: ") + openssl::lastError());
     serial[0] &= 0x7f;
     Number serialNumber(BN_bin2bn(serial, sizeof serial, nullptr));
     X509_NAME *name = X509_get_subject_name(x);
@@ -146,13 +122,13 @@ Result<Identity> Identity::generate()
         && X509_set_issuer_name(x, name) == 1
         && X509_sign(x, key.get(), EVP_sha256()) > 0;
     if (!built)
-        return failure(QStringLiteral("cannot make a certificate: ") + openSslError());
+        return failure(QStringLiteral("cannot make a certificate: ") + openssl::lastError());
 
     Bio keyText(BIO_new(BIO_s_mem()));
     Bio certificateText(BIO_new(BIO_s_mem()));
     if (!keyText || !certificateText || PEM_write_bio_PrivateKey(keyText.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
         || PEM_write_bio_X509(certificateText.get(), x) != 1)
-        return failure(QStringLiteral("cannot write the identity as text: ") + openSslError());
+        return failure(QStringLiteral("cannot write the identity as text: ") + openssl::lastError());
     return fromPem(bioBytes(keyText.get()) + bioBytes(certificateText.get()));
 }
 
@@ -181,11 +157,11 @@ Result<Identity> Identity::fromPem(const QByteArray &pem)
     if (!keyText || !certificateText
         || PEM_write_bio_PrivateKey(keyText.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
         || PEM_write_bio_X509(certificateText.get(), certificate.get()) != 1)
-        return failure(QStringLiteral("cannot write the identity as text: ") + openSslError());
+        return failure(QStringLiteral("cannot write the identity as text: ") + openssl::lastError());
     unsigned char *der = nullptr;
     const int derSize = i2d_X509(certificate.get(), &der);
     if (derSize <= 0)
-        return failure(QStringLiteral("cannot encode the certificate: ") + openSslError());
+        return failure(QStringLiteral("cannot encode the certificate: ") + openssl::lastError());
     const QByteArray derBytes(reinterpret_cast<const char *>(der), derSize);
     OPENSSL_free(der);
 

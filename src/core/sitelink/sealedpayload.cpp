@@ -2,6 +2,7 @@
 
 #include "security/fingerprint.h"
 #include "security/identity.h"
+#include "security/openssl.h"
 #include "sitelink/logging.h"
 
 #include <QJsonDocument>
@@ -20,42 +21,18 @@ namespace ryvo::sealed {
 
 namespace {
 
-template <typename T, void (*Free)(T *)>
-struct Deleter
-{
-    void operator()(T *p) const { Free(p); }
-};
-using Key = std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY, EVP_PKEY_free>>;
-using Certificate = std::unique_ptr<X509, Deleter<X509, X509_free>>;
-using Bio = std::unique_ptr<BIO, Deleter<BIO, BIO_free_all>>;
-using Cms = std::unique_ptr<CMS_ContentInfo, Deleter<CMS_ContentInfo, CMS_ContentInfo_free>>;
+using openssl::Bio;
+using openssl::bioBytes;
+using openssl::Certificate;
+using openssl::Key;
+using Cms = std::unique_ptr<CMS_ContentInfo, openssl::Deleter<CMS_ContentInfo, CMS_ContentInfo_free>>;
 
 void freeCertificates(STACK_OF(X509) *stack) { sk_X509_pop_free(stack, X509_free); }
-using Certificates = std::unique_ptr<STACK_OF(X509), Deleter<STACK_OF(X509), freeCertificates>>;
-
-QString openSslError()
-{
-    QString reason;
-    while (const unsigned long code = ERR_get_error()) {
-        char text[256];
-        ERR_error_string_n(code, text, sizeof text);
-        if (!reason.isEmpty())
-            reason += QStringLiteral("; ");
-        reason += QString::fromLatin1(text);
-    }
-    return reason.isEmpty() ? QStringLiteral("unknown OpenSSL error") : reason;
-}
+using Certificates = std::unique_ptr<STACK_OF(X509), openssl::Deleter<STACK_OF(X509), freeCertificates>>;
 
 Bio readBio(const QByteArray &bytes)
 {
     return Bio(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
-}
-
-QByteArray bioBytes(BIO *bio)
-{
-    char *data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    return QByteArray(data, qsizetype(size));
 }
 
 Certificate certificateFromDer(const QByteArray &der)
@@ -170,10 +147,10 @@ Result<QByteArray> seal(const Identity &sender, const QByteArray &recipientDer, 
         return failure(QStringLiteral("the content of message %1 is not well formed").arg(content.id));
     std::optional<KeyPair> pair = keyPairOf(sender);
     if (!pair)
-        return failure(QStringLiteral("cannot read this device's identity: ") + openSslError());
+        return failure(QStringLiteral("cannot read this device's identity: ") + openssl::lastError());
     Certificate recipient = certificateFromDer(recipientDer);
     if (!recipient)
-        return failure(QStringLiteral("cannot read the recipient's certificate: ") + openSslError());
+        return failure(QStringLiteral("cannot read the recipient's certificate: ") + openssl::lastError());
     if (content.to != certificateFingerprint(recipientDer))
         return failure(QStringLiteral("the content names %1 as its recipient, not the certificate it is sealed to").arg(content.to));
 
@@ -181,7 +158,7 @@ Result<QByteArray> seal(const Identity &sender, const QByteArray &recipientDer, 
     Bio in = readBio(json);
     Cms signedData(CMS_sign(pair->certificate.get(), pair->key.get(), nullptr, in.get(), CMS_BINARY));
     if (!signedData)
-        return failure(QStringLiteral("cannot sign: ") + openSslError());
+        return failure(QStringLiteral("cannot sign: ") + openssl::lastError());
     const QByteArray inner = derOf(signedData.get());
 
     Certificates recipients(sk_X509_new_null());
@@ -189,17 +166,17 @@ Result<QByteArray> seal(const Identity &sender, const QByteArray &recipientDer, 
     Cms envelope(recipients ? CMS_encrypt(recipients.get(), nullptr, EVP_aes_256_gcm(), CMS_BINARY | CMS_PARTIAL)
                             : nullptr);
     if (!envelope)
-        return failure(QStringLiteral("cannot encrypt: ") + openSslError());
+        return failure(QStringLiteral("cannot encrypt: ") + openssl::lastError());
     // The key agreement's derivation uses SHA-256 rather than OpenSSL's default of SHA-1.
     CMS_RecipientInfo *info = CMS_add1_recipient_cert(envelope.get(), recipient.get(), CMS_KEY_PARAM);
     EVP_PKEY_CTX *agreement = info ? CMS_RecipientInfo_get0_pkey_ctx(info) : nullptr;
     if (!agreement || EVP_PKEY_CTX_set_ecdh_kdf_md(agreement, EVP_sha256()) <= 0
         || CMS_set1_eContentType(envelope.get(), OBJ_nid2obj(NID_pkcs7_signed)) != 1
         || CMS_final(envelope.get(), innerBio.get(), nullptr, CMS_BINARY) != 1)
-        return failure(QStringLiteral("cannot encrypt: ") + openSslError());
+        return failure(QStringLiteral("cannot encrypt: ") + openssl::lastError());
     const QByteArray payload = derOf(envelope.get());
     if (payload.isEmpty())
-        return failure(QStringLiteral("cannot encode the envelope: ") + openSslError());
+        return failure(QStringLiteral("cannot encode the envelope: ") + openssl::lastError());
     if (payload.size() > kMaxPayloadSize)
         return failure(QStringLiteral("message %1 is too large to send through the link").arg(content.id));
     return payload;
