@@ -93,6 +93,55 @@ QByteArray derOf(CMS_ContentInfo *cms)
     return der;
 }
 
+// Whether the envelope has the one shape this link writes and the openssl tool writes too: a
+// single key agreement on the recipient's EC key (standard ECDH with a SHA-2 or SHA-1 derivation,
+// AES key wrap) for a single recipient. Nothing else an envelope may carry is handed to the
+// decryption: its other recipient kinds and algorithms are of no use between RYVO copies, and
+// keeping them out keeps what a stranger's bytes can reach small.
+bool hasExpectedRecipient(CMS_ContentInfo *envelope)
+{
+    STACK_OF(CMS_RecipientInfo) *infos = CMS_get0_RecipientInfos(envelope);
+    if (!infos || sk_CMS_RecipientInfo_num(infos) != 1)
+        return false;
+    CMS_RecipientInfo *info = sk_CMS_RecipientInfo_value(infos, 0);
+    if (CMS_RecipientInfo_type(info) != CMS_RECIPINFO_AGREE)
+        return false;
+    STACK_OF(CMS_RecipientEncryptedKey) *keys = CMS_RecipientInfo_kari_get0_reks(info);
+    if (!keys || sk_CMS_RecipientEncryptedKey_num(keys) != 1)
+        return false;
+    X509_ALGOR *originatorAlgorithm = nullptr;
+    ASN1_BIT_STRING *originatorKey = nullptr;
+    if (CMS_RecipientInfo_kari_get0_orig_id(info, &originatorAlgorithm, &originatorKey, nullptr, nullptr, nullptr) != 1
+        || !originatorAlgorithm || !originatorKey || OBJ_obj2nid(originatorAlgorithm->algorithm) != NID_X9_62_id_ecPublicKey)
+        return false;
+    X509_ALGOR *agreement = nullptr;
+    ASN1_OCTET_STRING *keyingMaterial = nullptr;
+    if (CMS_RecipientInfo_kari_get0_alg(info, &agreement, &keyingMaterial) != 1 || !agreement)
+        return false;
+    switch (OBJ_obj2nid(agreement->algorithm)) {
+    case NID_dhSinglePass_stdDH_sha1kdf_scheme:
+    case NID_dhSinglePass_stdDH_sha224kdf_scheme:
+    case NID_dhSinglePass_stdDH_sha256kdf_scheme:
+    case NID_dhSinglePass_stdDH_sha384kdf_scheme:
+    case NID_dhSinglePass_stdDH_sha512kdf_scheme: break;
+    default: return false;
+    }
+    if (keyingMaterial && keyingMaterial->length > 64)
+        return false;
+    // The agreement's parameter names the key wrap, an AlgorithmIdentifier without parameters.
+    const ASN1_TYPE *parameter = agreement->parameter;
+    if (!parameter || parameter->type != V_ASN1_SEQUENCE)
+        return false;
+    const unsigned char *p = parameter->value.sequence->data;
+    const long length = parameter->value.sequence->length;
+    std::unique_ptr<X509_ALGOR, openssl::Deleter<X509_ALGOR, X509_ALGOR_free>> wrap(d2i_X509_ALGOR(nullptr, &p, length));
+    if (!wrap || p != parameter->value.sequence->data + length
+        || (wrap->parameter && wrap->parameter->type != V_ASN1_NULL))
+        return false;
+    const int wrapNid = OBJ_obj2nid(wrap->algorithm);
+    return wrapNid == NID_id_aes128_wrap || wrapNid == NID_id_aes192_wrap || wrapNid == NID_id_aes256_wrap;
+}
+
 Opened refused(Opened::Status status, QString signer = {})
 {
     ERR_clear_error();
@@ -195,6 +244,8 @@ Opened open(const QByteArray &payload, const Identity &recipient, const PinnedCe
     if (!carried || (OBJ_obj2nid(carried) != NID_pkcs7_signed && OBJ_obj2nid(carried) != NID_pkcs7_data))
         return refused(Opened::Status::Unsigned);
 
+    if (!hasExpectedRecipient(envelope.get()))
+        return refused(Opened::Status::NotForUs);
     std::optional<KeyPair> pair = keyPairOf(recipient);
     if (!pair)
         return refused(Opened::Status::NotForUs);

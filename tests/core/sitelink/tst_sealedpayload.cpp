@@ -76,8 +76,10 @@ class TestSealedPayload : public QObject
         return payload.value_or(QByteArray());
     }
 
-    // Signs `json` with `signer` and encrypts it to `recipient` with the openssl tool.
-    QByteArray sealWithTool(const Identity &signer, const Identity &recipient, const QByteArray &json)
+    // Signs `json` with `signer` and encrypts it to `recipient` with the openssl tool; `options`
+    // follow the recipient in its encryption (a key wrap, a derivation for that recipient).
+    QByteArray sealWithTool(const Identity &signer, const Identity &recipient, const QByteArray &json,
+                            const QStringList &options = {})
     {
         QTemporaryDir dir;
         const QString content = dir.filePath(QStringLiteral("content")), key = dir.filePath(QStringLiteral("signer.pem")),
@@ -89,10 +91,12 @@ class TestSealedPayload : public QObject
                                      QStringLiteral("-nodetach"), QStringLiteral("-in"), content, QStringLiteral("-signer"), key,
                                      QStringLiteral("-inkey"), key, QStringLiteral("-outform"), QStringLiteral("DER"),
                                      QStringLiteral("-out"), inner});
-        const Run encrypting = openssl({QStringLiteral("cms"), QStringLiteral("-encrypt"), QStringLiteral("-binary"),
-                                        QStringLiteral("-aes-256-gcm"), QStringLiteral("-econtent_type"),
-                                        QStringLiteral("pkcs7-signedData"), QStringLiteral("-in"), inner,
-                                        QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), outer, to});
+        const Run encrypting = openssl(QStringList{QStringLiteral("cms"), QStringLiteral("-encrypt"), QStringLiteral("-binary"),
+                                                   QStringLiteral("-aes-256-gcm"), QStringLiteral("-econtent_type"),
+                                                   QStringLiteral("pkcs7-signedData"), QStringLiteral("-in"), inner,
+                                                   QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"), outer,
+                                                   QStringLiteral("-recip"), to}
+                                       + options);
         if (signing.exitCode != 0 || encrypting.exitCode != 0) {
             qWarning("openssl: %s %s", signing.err.constData(), encrypting.err.constData());
             return {};
@@ -187,13 +191,30 @@ private slots:
 
     // A payload sealed by another implementation of the same standard opens: the format is CMS,
     // not something of our own.
-    void payloadSealedByTheToolOpens()
+    void payloadSealedByTheTool_data()
     {
-        const QByteArray payload = sealWithTool(*m_alice, *m_bob, sealed::encodeContent(aliceToBob()));
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<Status>("status");
+        QTest::newRow("the tool's defaults") << QStringList() << Status::Opened;
+        QTest::newRow("SHA-256 derivation") << QStringList{QStringLiteral("-keyopt"), QStringLiteral("ecdh_kdf_md:sha256")}
+                                            << Status::Opened;
+        QTest::newRow("AES-128 key wrap") << QStringList{QStringLiteral("-wrap"), QStringLiteral("aes128-wrap")} << Status::Opened;
+        // Shapes this link never writes are not handed to the decryption at all.
+        QTest::newRow("cofactor agreement") << QStringList{QStringLiteral("-keyopt"), QStringLiteral("ecdh_cofactor_mode:1")}
+                                            << Status::NotForUs;
+        QTest::newRow("padded key wrap") << QStringList{QStringLiteral("-wrap"), QStringLiteral("id-aes256-wrap-pad")}
+                                         << Status::NotForUs;
+    }
+
+    void payloadSealedByTheTool()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(Status, status);
+        const QByteArray payload = sealWithTool(*m_alice, *m_bob, sealed::encodeContent(aliceToBob()), options);
         QVERIFY(!payload.isEmpty());
         const sealed::Opened opened = sealed::open(payload, *m_bob, m_bobPins);
-        QCOMPARE(opened.status, Status::Opened);
-        QCOMPARE(opened.content, aliceToBob());
+        QCOMPARE(opened.status, status);
+        QCOMPARE(opened.content, status == Status::Opened ? aliceToBob() : SealedContent());
     }
 
     // A flipped bit in the envelope's unauthenticated framing (a version number) may still open,
