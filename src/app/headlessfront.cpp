@@ -550,7 +550,7 @@ void HeadlessFront::netcheckCommand(const Arguments &)
               .add("multicast", report.multicastJoined)
               .add("avahi", report.avahiRunning)
               .addRaw("heard", jsonArray(heard))
-              .add("report", report.text())
+              .add("report", report.text() + QLatin1Char('\n') + m_home.link().summary())
               .add("link", LinkService::stateName(m_home.link().state()))
               .toJson());
     finishCommand();

@@ -201,6 +201,22 @@ QString LinkService::reason() const
     return m_link ? m_link->reason() : QString();
 }
 
+QString LinkService::summary() const
+{
+    const QString why = reason().isEmpty() ? QString() : QStringLiteral(" (") + reason() + QLatin1Char(')');
+    switch (state()) {
+    case State::Off:
+        return QStringLiteral("Site link: off");
+    case State::Connecting:
+        return QStringLiteral("Site link: connecting to ") + broker() + why;
+    case State::Connected:
+        return QStringLiteral("Site link: connected to ") + broker();
+    case State::Refused:
+        return QStringLiteral("Site link: refused by ") + broker() + why;
+    }
+    return {};
+}
+
 QString LinkService::pinnedAddress(const QString &fingerprint) const
 {
     const PeerTrust &trust = m_identity.trust();

@@ -82,6 +82,8 @@ public:
     // The broker as "mqtts://host:port"; empty when off.
     const QString &broker() const { return m_settings.broker; }
     const Preferences::Link &settings() const { return m_settings; }
+    // The state in one line of plain words, as the network check reports it.
+    QString summary() const;
     bool hasSessionPassword() const { return !m_password.isEmpty(); }
 
     // Outboxes::Carrier: takes the waiting message for `address` when that peer is pinned, its

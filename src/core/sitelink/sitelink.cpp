@@ -216,8 +216,11 @@ void SiteLink::stop()
         const QByteArray topic = presenceTopic(m_identity.fingerprint()).toUtf8();
         mosquitto_publish(m_client, nullptr, topic.constData(), 0, nullptr, 1, true);
     }
+    const bool connected = m_state == State::Connected;
     mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, false);
+    // Between attempts the network thread sleeps out its backoff, and a reconnect starting there
+    // undoes the disconnect: only a connected thread is sure to see it and end by itself.
+    mosquitto_loop_stop(m_client, !connected);
     mosquitto_destroy(m_client);
     m_client = nullptr;
     m_shared.reset();
