@@ -1,11 +1,19 @@
 #include "common/preferences.h"
+#include "security/identity.h"
+#include "sitelink/sealedpayload.h"
+#include "sitelink/sitelink.h"
+#include "support/consolecapture.h"
+#include "testbroker.h"
+#include "transport/wireformat.h"
 #include "offer/listdownloads.h"
 #include "shell/homestate.h"
 #include "support/freeport.h"
 #include "support/loopbackendpoints.h"
 #include "support/testenvironment.h"
 
+#include <QDateTime>
 #include <QDirIterator>
+#include <QJsonObject>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +35,7 @@ private slots:
     void keptAcrossRestartsButNotThePassword();
     void refusedSettingsChangeNothing_data();
     void refusedSettingsChangeNothing();
+    void carriedToAPinnedPeerOnceAndNothingElse();
 
 private:
     std::unique_ptr<HomeState> makeHome(const QString &folder);
@@ -165,6 +174,113 @@ void TestLinkService::refusedSettingsChangeNothing()
     const Result<Preferences::Link> stored = Preferences::link();
     QVERIFY(stored);
     QVERIFY(stored->broker.isEmpty());
+}
+
+namespace {
+
+QByteArray sealedFrom(const Identity &sender, const Identity &recipient, const QString &id, const QByteArray &wire)
+{
+    const SealedContent content{sender.fingerprint(), recipient.fingerprint(), id, QDateTime::currentMSecsSinceEpoch(),
+                                QJsonObject{{QStringLiteral("type"), QStringLiteral("message")},
+                                            {QStringLiteral("wire"), QString::fromUtf8(wire)}}};
+    const Result<QByteArray> payload = sealed::seal(sender, recipient.certificate().toDer(), content);
+    return payload ? *payload : QByteArray();
+}
+
+} // namespace
+
+// Three copies on one broker: Alice and Bob pinned each other (at addresses where nothing answers,
+// so the LAN never carries anything), Mallory is pinned by no one. What Alice sends reaches Bob
+// once and is delivered once; what Mallory publishes into Bob's inbox, a payload of Alice's sent
+// twice and one sealed for someone else, store nothing more.
+void TestLinkService::carriedToAPinnedPeerOnceAndNothingElse()
+{
+    QTemporaryDir brokerFolder;
+    test::TestBroker broker(brokerFolder.path());
+    QVERIFY2(broker.prepare(), qPrintable(broker.error()));
+    QVERIFY2(broker.start(), qPrintable(broker.error()));
+    const QString url = QStringLiteral("mqtts://127.0.0.1:%1").arg(broker.port());
+    const QString aliceAddress = QStringLiteral("127.0.0.51");
+    const QString bobAddress = QStringLiteral("127.0.0.52");
+
+    QTemporaryDir aliceData, bobData, malloryData;
+    const auto makePeer = [this](const QString &folder) {
+        HomeState::Endpoints endpoints = test::loopbackEndpoints(folder);
+        endpoints.securePort = 0;
+        endpoints.fileSecurePort = 0;
+        endpoints.peerSecurePort = test::freeTcpPort();
+        endpoints.peerMessagePort = test::freeTcpPort();
+        return std::make_unique<HomeState>(m_downloads, endpoints);
+    };
+    std::unique_ptr<HomeState> alice = makePeer(aliceData.path());
+    std::unique_ptr<HomeState> bob = makePeer(bobData.path());
+    std::unique_ptr<HomeState> mallory = makePeer(malloryData.path());
+    const Identity &aliceId = *alice->identity().identity();
+    const Identity &bobId = *bob->identity().identity();
+    const Identity &malloryId = *mallory->identity().identity();
+    QCOMPARE(alice->trust().secureContact(bobAddress, bobId.fingerprint()), PeerTrust::Contact::FirstContact);
+    QCOMPARE(bob->trust().secureContact(aliceAddress, aliceId.fingerprint()), PeerTrust::Contact::FirstContact);
+
+    // Started before any link is kept: the preferences are this process's, shared by all three.
+    for (HomeState *home : {alice.get(), bob.get(), mallory.get()})
+        home->initState();
+    int n = 0;
+    for (HomeState *home : {alice.get(), bob.get(), mallory.get()}) {
+        const QString certificate = broker.issueClient(home->identity().identity()->pem(), QString::number(++n));
+        QVERIFY2(!certificate.isEmpty(), qPrintable(broker.error()));
+        const Result<void> on = home->link().turnOn(url, broker.caFile(), certificate);
+        QVERIFY2(on, qPrintable(on.error()));
+        QTRY_COMPARE_WITH_TIMEOUT(home->link().state(), LinkService::State::Connected, 20000);
+    }
+
+    test::ConsoleCapture console;
+    QSignalSpy received(&bob->chatHistory(), &ChatHistory::messageReceived);
+    QSignalSpy delivered(&alice->outboxes(), &Outboxes::messageDelivered);
+    const Result<qint64> row = alice->outboxes().storeAndQueue(Message::sent(bobAddress, QString::fromLatin1(Message::kTextType),
+                                                                             QStringLiteral("over the broker")),
+                                                               wire::textMessage(QStringLiteral("over the broker")));
+    QVERIFY(row.has_value());
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 1, 30000);
+    QCOMPARE(received.count(), 1);
+    const Message arrived = received.first().first().value<Message>();
+    QCOMPARE(arrived.content, QStringLiteral("over the broker"));
+    QCOMPARE(arrived.ipAddress, aliceAddress);
+    QCOMPARE(arrived.via, url);
+    QVERIFY(!arrived.unverified);
+    const Message answered = delivered.first().first().value<Message>();
+    QCOMPARE(answered.status, QString::fromLatin1(Message::kDeliveredStatus));
+    QCOMPARE(answered.via, url);
+    QCOMPARE(alice->link().carriedCount(), 0);
+
+    // Published by hand from Mallory's own connection.
+    SiteLink raw(malloryId);
+    SiteLinkSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = broker.port();
+    settings.caFile = broker.caFile();
+    settings.certificateFile = broker.issueClient(malloryId.pem(), QStringLiteral("raw"));
+    mallory->link().stop();
+    QVERIFY(raw.start(settings));
+    QTRY_COMPARE_WITH_TIMEOUT(raw.state(), SiteLink::State::Connected, 20000);
+    const QString id = wire::newMessageId();
+    const QByteArray replayed = sealedFrom(aliceId, bobId, id, wire::withMessageId(wire::textMessage(QStringLiteral("once")), id));
+    const QString forgedId = wire::newMessageId();
+    const QByteArray forged = sealedFrom(malloryId, bobId, forgedId,
+                                         wire::withMessageId(wire::textMessage(QStringLiteral("forged")), forgedId));
+    const QString otherId = wire::newMessageId();
+    const QByteArray forSomeoneElse = sealedFrom(aliceId, malloryId, otherId,
+                                                 wire::withMessageId(wire::textMessage(QStringLiteral("not for bob")), otherId));
+    QVERIFY(!replayed.isEmpty() && !forged.isEmpty() && !forSomeoneElse.isEmpty());
+    QVERIFY(raw.sendToInbox(bobId.fingerprint(), replayed));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 20000);
+    QCOMPARE(received.last().first().value<Message>().content, QStringLiteral("once"));
+    for (const QByteArray &payload : {replayed, forged, forSomeoneElse, QByteArray("not cms at all")})
+        QVERIFY(raw.sendToInbox(bobId.fingerprint(), payload));
+    QTRY_COMPARE_WITH_TIMEOUT(console.count(QStringLiteral("site link: payload dropped")), 3, 20000);
+    // The copy that came again is answered, not stored: nothing more reaches the history.
+    QTRY_VERIFY_WITH_TIMEOUT(console.contains(QStringLiteral("message from ") + aliceAddress + QStringLiteral(" received again")), 20000);
+    QCOMPARE(received.count(), 2);
+    raw.stop();
 }
 
 QTEST_GUILESS_MAIN(TestLinkService)
