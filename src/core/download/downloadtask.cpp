@@ -247,7 +247,7 @@ bool DownloadTask::acceptHead(int status)
             qCInfo(lcDownload) << "download" << m_id << "of" << m_offeredName
                                << "starts over: the peer's file changed since the transfer broke off";
             if (!m_partial.resize(0) || !m_partial.seek(0)) {
-                fail(QStringLiteral("cannot empty %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+                fail(QStringLiteral("cannot empty %1: %2").arg(partialName(), m_partial.errorString()));
                 return false;
             }
             m_received = 0;
@@ -335,7 +335,7 @@ void DownloadTask::onReadyRead()
             }
         }
         if (m_partial.write(m_buffer.constData(), got) != got) {
-            interrupt(QStringLiteral("cannot write %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+            interrupt(QStringLiteral("cannot write %1: %2").arg(partialName(), m_partial.errorString()));
             return;
         }
         m_received += got;
@@ -384,7 +384,7 @@ void DownloadTask::restartFromZero()
         return;
     }
     if (!m_partial.resize(0) || !m_partial.seek(0)) {
-        fail(QStringLiteral("cannot empty %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+        fail(QStringLiteral("cannot empty %1: %2").arg(partialName(), m_partial.errorString()));
         return;
     }
     m_received = 0;
@@ -396,7 +396,7 @@ void DownloadTask::restartFromZero()
 
 void DownloadTask::complete()
 {
-    const QString partial = m_partial.fileName();
+    const QString partial = partialName();
     m_partial.close();
     // QFile::rename never replaces an existing file; another file may have taken the name since
     // this download chose it.
@@ -445,13 +445,20 @@ void DownloadTask::fail(const QString &reason)
     emit failed(reason);
 }
 
+QString DownloadTask::partialName() const
+{
+    // A file opened from its descriptor has no name of its own.
+    if (m_partial.isOpen())
+        return partialPath(m_path);
+    return m_partial.fileName();
+}
+
 void DownloadTask::removePartial()
 {
-    if (m_partial.fileName().isEmpty())
+    if (partialName().isEmpty())
         return;
-    const QString name = m_partial.fileName();
+    const QString name = partialName();
     m_partial.close();
-    // By name: a partial file of an earlier run was opened from its descriptor.
     if (QFile file(name); !file.remove())
         qCWarning(lcDownload) << "cannot remove" << name << file.errorString();
     m_partial.setFileName(QString());
@@ -486,7 +493,7 @@ Result<void> DownloadTask::checkSpace()
     struct statvfs disk{};
     struct stat partial{};
     if (::fstatvfs(fd, &disk) != 0 || ::fstat(fd, &partial) != 0) {
-        qCWarning(lcDownload).noquote() << "cannot read the free space where" << m_partial.fileName()
+        qCWarning(lcDownload).noquote() << "cannot read the free space where" << partialName()
                                         << "is:" << std::strerror(errno);
         return {};
     }

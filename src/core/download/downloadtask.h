@@ -156,6 +156,8 @@ private:
     void fail(const QString &reason);
     void dropReply();
     void removePartial();
+    // The partial file's path while there is one, else empty.
+    QString partialName() const;
     // Opens the partial file an earlier run left, never through a link or anything but a
     // regular file, and continues after its last byte.
     Result<void> openKeptPartial();

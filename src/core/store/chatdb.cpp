@@ -644,14 +644,20 @@ std::optional<KeptDownload::State> stateOf(const QString &text)
     return std::nullopt;
 }
 
+// The text columns are NOT NULL: an empty text is bound as an empty text, never as NULL.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 } // namespace
 
 Result<void> chatDB::recordDownload(const KeptDownload &download)
 {
     Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordReceivedFile),
-                                 {download.peerAddress, download.name, download.path, stateText(download.state),
-                                  download.received, download.total, download.lastModified, download.error,
-                                  download.refusedStatus});
+                                 {text(download.peerAddress), text(download.name), text(download.path),
+                                  stateText(download.state), download.received, download.total,
+                                  text(download.lastModified), text(download.error), download.refusedStatus});
     if (!done)
         return failure(done.error());
     return {};
