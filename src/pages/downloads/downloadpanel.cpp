@@ -13,6 +13,7 @@
 #include "pages/style/plaintexttooltip.h"
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSavedFiles)
 
 namespace ryvo {
 
@@ -293,6 +296,17 @@ void DownloadPanel::refresh()
     m_save->setVisible(m_shown == Shown::Nothing || (m_shown == Shown::Done && !fileThere));
     m_open->setVisible(fileThere);
     m_showInFolder->setVisible(fileThere);
+    // What the entry offers, for whoever follows the window from outside (the desktop tests).
+    QStringList offered;
+    for (const QPushButton *button : {m_save, m_retry, m_open, m_showInFolder}) {
+        if (!button->isHidden())
+            offered.append(button->text());
+    }
+    if (const QString actions = offered.join(QStringLiteral(", ")); actions != m_loggedActions) {
+        m_loggedActions = actions;
+        qCDebug(lcSavedFiles).noquote() << "the entry of" << m_offeredName << "from" << m_peerAddress << "offers"
+                                        << (actions.isEmpty() ? QStringLiteral("nothing") : actions);
+    }
     m_cancel->setToolTip(m_shown == Shown::Interrupted ? tr("Cancel download and delete the partial file")
                                                        : tr("Cancel download"));
 

@@ -74,6 +74,7 @@ private:
     const int m_width;
     int m_id = 0;
     Shown m_shown = Shown::Nothing;
+    QString m_loggedActions;
     // While a download runs: its speed and time left change also when no bytes come.
     QTimer m_ticker;
 
