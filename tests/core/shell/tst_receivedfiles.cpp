@@ -115,6 +115,7 @@ private slots:
     void cleanup();
     void statesSurviveARestart();
     void partialResumesAfterARestart();
+    void partialOfAFileGoneFromThePeerFails();
     void filesGoneSinceAreSaid_data();
     void filesGoneSinceAreSaid();
     void cancelledAndDeletedAreForgotten_data();
@@ -253,6 +254,30 @@ void TestReceivedFiles::partialResumesAfterARestart()
     QVERIFY(done);
     QCOMPARE(done->state(), DownloadTask::State::Done);
     QCOMPARE(done->path(), QDir(m_served->downloads()).filePath(QStringLiteral("movie.bin")));
+}
+
+void TestReceivedFiles::partialOfAFileGoneFromThePeerFails()
+{
+    const QByteArray content = test::randomBytes(1024 * 1024, 6);
+    qint64 sent = 100 * 1024;
+    {
+        Run before(m_data->path(), *m_served);
+        leavePartial(before, content, &sent);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(QFile::remove(m_served->served(QStringLiteral("movie.bin"))));
+    QVERIFY(m_served->startServer());
+    Run after(m_data->path(), *m_served);
+    QVERIFY(after.restore());
+    const int id = after.newest(QStringLiteral("movie.bin"))->id();
+    QCOMPARE(after.downloader.download(kPeer, QStringLiteral("movie.bin")), id);
+    QVERIFY(!after.wait(id));
+    // Gone for good: asking again cannot help, and nothing of it is left behind.
+    const DownloadTask *task = after.downloader.task(id);
+    QCOMPARE(task->state(), DownloadTask::State::Failed);
+    QCOMPARE(task->refusedStatus(), 404);
+    QCOMPARE(m_served->downloadFolderEntries(), QStringList());
 }
 
 void TestReceivedFiles::filesGoneSinceAreSaid_data()
