@@ -107,6 +107,12 @@ Result<void> ChatHistory::requeueOutgoing(qint64 rowId, const QString &since)
     return m_db.requeueOutgoing(rowId, since);
 }
 
+void ChatHistory::noteVia(const QString &uid, const QString &via)
+{
+    if (const Result<std::optional<qint64>> row = m_db.receivedRowOf(uid); row && *row)
+        m_via.insert(**row, via);
+}
+
 Result<bool> ChatHistory::isReceivedIdKnown(const QString &uid)
 {
     return m_db.isReceivedIdKnown(uid);

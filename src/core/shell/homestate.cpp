@@ -119,13 +119,15 @@ void HomeState::routeLinkMessage(const QString &address, const QString &fingerpr
         message.via = via;
     const QString id = taken.first().receivedId;
     m_idsBeingStored.insert(id);
-    m_history->storeReceived(taken, [this, taken, id, done = std::move(done)](Result<void> stored) {
+    m_history->storeReceived(taken, [this, taken, id, via, done = std::move(done)](Result<void> stored) {
         m_idsBeingStored.remove(id);
         if (!stored)
             console(QStringLiteral("message through the site link not stored: ") + stored.error());
         done(bool(stored));
-        if (stored)
+        if (stored) {
+            m_history->noteVia(id, via);
             m_history->tellReceived(taken);
+        }
     });
 }
 

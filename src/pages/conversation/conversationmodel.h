@@ -36,6 +36,7 @@ public:
         StatusRole,                // QString, Message::status
         FetchedRole,               // QString, when the peer fetched an own offer ("" for not yet)
         OwnRole,                   // bool
+        ViaRole,                   // QString, the broker a received row came through this run ("" for the LAN)
     };
 
     // `history` null: the rows are only those given to setRows(), every read fails.

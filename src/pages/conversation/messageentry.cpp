@@ -87,6 +87,21 @@ QLabel *unverifiedMark(QWidget *parent)
     return label;
 }
 
+// The mark under the time of a message that came through a site's broker rather than the LAN.
+QLabel *viaMark(const QString &via, int width, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("viaMark"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(scaledFont(label->font(), kSmallTextScale));
+    useSecondaryColour(label);
+    const QString shown = MessageEntry::tr("via %1").arg(via);
+    label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, width));
+    label->setToolTip(MessageEntry::tr("This message came through the site link's broker, sealed for this device"));
+    label->setAccessibleName(shown);
+    return label;
+}
+
 // At most two lines of `text` in `width`, broken anywhere, the second cut with an ellipsis.
 QString twoLines(const QString &text, const QFont &font, int width)
 {
@@ -167,6 +182,8 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     } else {
         column->addWidget(timeLabel(message.datetime, geometry.labelWidth, own, this), 0, side);
     }
+    if (!message.via.isEmpty())
+        column->addWidget(viaMark(message.via, geometry.labelWidth, this), 0, side);
     QWidget *body = text ? textBody(geometry) : fileBody(peer);
     if (!text && !own && downloads)
         body = withDownloadPanel(body, peer, geometry, *downloads);
@@ -241,6 +258,8 @@ QString MessageEntry::accessibleText() const
         mark = m_ticks->accessibleName();
     else if (m_message.unverified)
         mark = tr("not verified");
+    else if (!m_message.via.isEmpty())
+        mark = tr("via %1").arg(m_message.via);
     // One pass of arg(): a peer's text that holds "%1" stays as it is.
     if (mark.isEmpty())
         return tr("%1, %2: %3", "who, when: what").arg(who, m_shownTime, what);

@@ -124,7 +124,9 @@ void MessageListView::setDownloadActions(DownloadActions *downloads)
 
 MessageEntry *MessageListView::makeEntry(int row)
 {
-    auto *entry = new MessageEntry(m_model->at(row).message, m_peer, m_geometry, m_downloads, m_content);
+    Message message = m_model->at(row).message;
+    message.via = m_model->index(row).data(ConversationModel::ViaRole).toString();
+    auto *entry = new MessageEntry(message, m_peer, m_geometry, m_downloads, m_content);
     entry->setRowId(m_model->at(row).id);
     entry->setFetched(m_model->fetchedAt(row));
     connect(entry, &MessageEntry::sendAgainRequested, this, &MessageListView::sendAgainRequested);

@@ -2,7 +2,6 @@
 
 #include "shell/linkservice.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +12,11 @@ namespace ryvo {
 
 namespace {
 
-QLineEdit *field(const QString &name, const QString &placeholder, QWidget *parent)
+QLineEdit *field(const QString &name, const QString &toolTip, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setPlaceholderText(placeholder);
+    edit->setToolTip(toolTip);
     edit->setClearButtonEnabled(true);
     return edit;
 }
@@ -31,14 +30,16 @@ LinkEditor::LinkEditor(LinkService &link, QWidget *parent)
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("linkStateLabel"));
     m_state->setTextFormat(Qt::PlainText);
-    m_state->setWordWrap(true);
-    m_broker = field(QStringLiteral("linkBrokerField"), tr("mqtts://broker.example.org:8883"), this);
-    m_ca = field(QStringLiteral("linkCaField"), tr("Empty: trust the broker's certificate the first time"), this);
-    m_certificate = field(QStringLiteral("linkCertificateField"), tr("Empty: this device's own certificate"), this);
+    m_broker = field(QStringLiteral("linkBrokerField"), tr("The site's MQTT broker, as mqtts://host:port"), this);
+    m_ca = field(QStringLiteral("linkCaField"),
+                 tr("The file of the authority that signed the broker's certificate; empty: the certificate is trusted the first time"),
+                 this);
+    m_certificate = field(QStringLiteral("linkCertificateField"),
+                          tr("The certificate the site issued for this device; empty: this device's own"), this);
     m_user = field(QStringLiteral("linkUserField"), tr("Only if the broker asks for one"), this);
-    m_password = field(QStringLiteral("linkPasswordField"), tr("Kept only while RYVO runs"), this);
+    m_password = field(QStringLiteral("linkPasswordField"), tr("The password is never saved: enter it again after RYVO restarts"),
+                       this);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setToolTip(tr("The password is never saved: enter it again after RYVO restarts"));
 
     const Preferences::Link &settings = m_link.settings();
     m_broker->setText(settings.broker);
@@ -62,17 +63,29 @@ LinkEditor::LinkEditor(LinkService &link, QWidget *parent)
     connect(m_off, &QPushButton::clicked, this, &LinkEditor::turnOff);
     connect(&m_link, &LinkService::stateChanged, this, &LinkEditor::showState);
 
-    auto *form = new QFormLayout;
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    form->addRow(tr("Broker:"), m_broker);
-    form->addRow(tr("CA file:"), m_ca);
-    form->addRow(tr("Certificate:"), m_certificate);
-    form->addRow(tr("User name:"), m_user);
-    form->addRow(tr("Password:"), m_password);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_connect);
-    buttons->addWidget(m_off);
-    buttons->addStretch(1);
+    // Each label above its field: the page is as narrow as a phone, and a longer language fits.
+    auto *form = new QVBoxLayout;
+    form->setSpacing(2);
+    const std::pair<QString, QLineEdit *> rows[] = {{tr("Broker:"), m_broker},
+                                                    {tr("CA file:"), m_ca},
+                                                    {tr("Certificate:"), m_certificate},
+                                                    {tr("User name:"), m_user},
+                                                    {tr("Password:"), m_password}};
+    for (const auto &[text, edit] : rows) {
+        auto *label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setBuddy(edit);
+        label->setMinimumHeight(label->sizeHint().height());
+        form->addWidget(label);
+        form->addWidget(edit);
+    }
+    // One above the other: side by side they are wider than a phone's column in longer languages.
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_connect, 0, Qt::AlignLeading);
+    buttons->addWidget(m_off, 0, Qt::AlignLeading);
+    // As wide as the section the others make: its fields and the state's line follow that width.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_state);

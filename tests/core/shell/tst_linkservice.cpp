@@ -274,6 +274,10 @@ void TestLinkService::carriedToAPinnedPeerOnceAndNothingElse()
     QVERIFY(raw.sendToInbox(bobId.fingerprint(), replayed));
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 20000);
     QCOMPARE(received.last().first().value<Message>().content, QStringLiteral("once"));
+    // The window's mark: the stored row is known to have come through the broker, for this run.
+    const Result<std::optional<qint64>> onceRow = bob->chatHistory().store().receivedRowOf(id);
+    QVERIFY(onceRow && *onceRow);
+    QCOMPARE(bob->chatHistory().viaOf(**onceRow), url);
     for (const QByteArray &payload : {replayed, forged, forSomeoneElse, QByteArray("not cms at all")})
         QVERIFY(raw.sendToInbox(bobId.fingerprint(), payload));
     QTRY_COMPARE_WITH_TIMEOUT(console.count(QStringLiteral("site link: payload dropped")), 3, 20000);
