@@ -113,7 +113,7 @@ void TestLinkService::keptAcrossRestartsButNotThePassword()
         home->initState();
         QSignalSpy changed(&home->link(), &LinkService::stateChanged);
         const Result<void> on = home->link().turnOn(url, {}, {}, QStringLiteral("site-user"), password);
-        QVERIFY2(on, qPrintable(on.error()));
+        QVERIFY2(on, on ? "" : qPrintable(on.error()));
         QVERIFY(changed.count() >= 1);
         QCOMPARE(home->link().state(), LinkService::State::Connecting);
         QCOMPARE(home->link().broker(), url);
@@ -229,7 +229,7 @@ void TestLinkService::carriedToAPinnedPeerOnceAndNothingElse()
         const QString certificate = broker.issueClient(home->identity().identity()->pem(), QString::number(++n));
         QVERIFY2(!certificate.isEmpty(), qPrintable(broker.error()));
         const Result<void> on = home->link().turnOn(url, broker.caFile(), certificate);
-        QVERIFY2(on, qPrintable(on.error()));
+        QVERIFY2(on, on ? "" : qPrintable(on.error()));
         QTRY_COMPARE_WITH_TIMEOUT(home->link().state(), LinkService::State::Connected, 20000);
     }
 
