@@ -122,8 +122,8 @@ void TestHeadless::answersCommands_data()
     QTest::newRow("offer of a file and a missing one")
         << QByteArray(R"(offer 10.201.0.9 /etc/hostname "/nonexistent/my file")")
         << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/my file"})");
-    QTest::newRow("offer of a folder") << QByteArray("offer 10.201.0.9 /tmp")
-                                       << QByteArray(R"({"sent":false,"error":"not a readable regular file: /tmp"})");
+    QTest::newRow("offer of a special file") << QByteArray("offer 10.201.0.9 /dev/null")
+                                             << QByteArray(R"({"sent":false,"error":"not a readable regular file: /dev/null"})");
     QTest::newRow("invalid UTF-8") << QByteArray("send 10.201.0.9 \xff\xfe")
                                    << QByteArray(R"({"error":"the command is not valid UTF-8"})");
     // A line is taken as typed: a byte order mark in front of a command is not dropped quietly.

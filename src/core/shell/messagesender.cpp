@@ -3,6 +3,8 @@
 #include "common/basename.h"
 #include "common/sizetext.h"
 #include "shell/homestate.h"
+#include "offer/foldermanifest.h"
+#include "shell/offeredfiles.h"
 #include "shell/outbox.h"
 #include "transport/wireformat.h"
 
@@ -62,7 +64,18 @@ MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, Outbox *ou
     if (std::optional<Result> refused = refusedFile(path))
         return *refused;
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    const QString name = baseName(fullPath);
+    QString name = baseName(fullPath);
+    if (QFileInfo(fullPath).isDir()) {
+        // A folder is fetched file by file over the secure file channel, which a peer that does
+        // not pin this device's identity cannot use: it is not announced to such a peer at all.
+        if (!m_home.offers().filesGoSecurely(peer.ipAddress))
+            return {Outcome::NotRegularFile, Message(), 0,
+                    QStringLiteral("a folder goes only to a peer whose identity is pinned (over the secure "
+                                   "channel): ") + path};
+        if (const ryvo::Result<FolderManifest> listed = buildFolderManifest(fullPath); !listed)
+            return {Outcome::NotRegularFile, Message(), 0, listed.error()};
+        name += QLatin1Char('/');
+    }
     // A base name is one path component, far below any message size limit.
     return storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name),
                          wire::fileOffer(name), fullPath);
@@ -71,9 +84,9 @@ MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, Outbox *ou
 std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &path)
 {
     const QFileInfo file(path);
-    // A folder, a device or a FIFO could not be served by the offer server, and a path that names
-    // nothing would be refused to the peer: neither is announced.
-    if (file.isFile() && file.isReadable())
+    // A device or a FIFO could not be served by the offer server, and a path that names nothing
+    // would be refused to the peer: neither is announced. A folder is offered whole.
+    if ((file.isFile() || file.isDir()) && file.isReadable())
         return std::nullopt;
     const Outcome outcome = file.isFile() ? Outcome::NotReadable : Outcome::NotRegularFile;
     return Result{outcome, Message(), 0, QStringLiteral("not a readable regular file: ") + path};

@@ -48,14 +48,16 @@ public:
     // `outbox` is the open peer's; none when no peer is open.
     Result sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text);
     // Offers the file at `path` unless refusedFile() refuses it: its base name is sent and
-    // stored, its absolute path registered.
+    // stored, its absolute path registered. A folder is offered as its base name followed by
+    // '/', only to a peer whose files go over the secure channel (NotRegularFile otherwise, or
+    // when it is too large to list).
     Result sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path);
 
     // Nothing when `text` can be sent; otherwise the refusal that sendText() gives (Empty,
     // TooLarge). A front asks before it waits for a connection.
     static std::optional<Result> refusedText(const QString &text);
-    // Nothing when `path` can be offered: it names a regular file (links followed) that this
-    // program may read. Otherwise the refusal that sendFile() gives. A front asks before it waits
+    // Nothing when `path` can be offered: it names a regular file or a folder (links followed)
+    // that this program may read. Otherwise the refusal that sendFile() gives. A front asks before it waits
     // for a connection, so that a path that cannot be offered is refused at once.
     static std::optional<Result> refusedFile(const QString &path);
 

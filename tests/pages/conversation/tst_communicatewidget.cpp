@@ -704,7 +704,8 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
     QVERIFY2(refused, "no offer-refused dialog");
     // A path as long as a temporary folder's keeps its start and its name, and the whole text fits.
     auto *text = refused->findChild<QLabel *>(QStringLiteral("dialogText"));
-    QVERIFY2(text->text().startsWith(QStringLiteral("not a readable regular file: /")), qPrintable(text->text()));
+    QVERIFY2(text->text().startsWith(QStringLiteral("a folder goes only to a peer whose identity is pinned")),
+             qPrintable(text->text()));
     QVERIFY2(text->text().endsWith(QStringLiteral("a folder")), qPrintable(text->text()));
     QVERIFY(text->sizeHint().width() <= text->width());
     QVERIFY(test::saveRender(*refused, QStringLiteral("conversation-offer-refused")));
