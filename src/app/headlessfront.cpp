@@ -9,6 +9,7 @@
 #include "common/utf8.h"
 #include "download/downloader.h"
 #include "shell/homestate.h"
+#include "offer/foldermanifest.h"
 #include "shell/offeredfiles.h"
 #include "shell/searchindexer.h"
 
@@ -371,8 +372,9 @@ void HeadlessFront::offerCommand(const Arguments &arguments)
     }
     // Refused before the peer is opened: a path that cannot be offered is answered at once and
     // leaves the open peer and its connection as they were; in a batch, nothing is offered then.
+    const MessageSender sender(m_home);
     for (const QString &path : *paths) {
-        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path)) {
+        if (const std::optional<MessageSender::Result> refused = sender.refusedFile(peerFor(arguments.address), path)) {
             answerSend(*refused);
             return finishCommand();
         }
@@ -386,11 +388,15 @@ void HeadlessFront::offerCommand(const Arguments &arguments)
                 answerSend(result, offers);
                 return;
             }
-            offers.append(OrderedJson()
-                              .add("name", result.message.content)
-                              .add("size", QFileInfo(path).size())
-                              .add("id", result.rowId)
-                              .toJson());
+            OrderedJson offer;
+            offer.add("name", result.message.content);
+            if (const QFileInfo offered(path); offered.isDir()) {
+                const ryvo::Result<FolderManifest> listed = buildFolderManifest(path);
+                offer.add("size", listed ? listed->totalSize() : qint64(0))
+                    .add("files", listed ? qint64(listed->files.size()) : qint64(0));
+            } else
+                offer.add("size", offered.size());
+            offers.append(offer.add("id", result.rowId).toJson());
         }
         write(OrderedJson().add("sent", true).addRaw("offers", jsonArray(offers)).toJson());
     });
@@ -598,6 +604,7 @@ void HeadlessFront::answerSend(const MessageSender::Result &result, const QList<
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
+    case MessageSender::Outcome::FolderRefused:
         answer.add("sent", false).add("error", result.error);
         break;
     }

@@ -61,21 +61,12 @@ MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, Outbox *ou
 MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path)
 {
     // Checked again here: the file may have gone while the front waited for the connection.
-    if (std::optional<Result> refused = refusedFile(path))
+    if (std::optional<Result> refused = refusedFile(peer, path))
         return *refused;
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     QString name = baseName(fullPath);
-    if (QFileInfo(fullPath).isDir()) {
-        // A folder is fetched file by file over the secure file channel, which a peer that does
-        // not pin this device's identity cannot use: it is not announced to such a peer at all.
-        if (!m_home.offers().filesGoSecurely(peer.ipAddress))
-            return {Outcome::NotRegularFile, Message(), 0,
-                    QStringLiteral("a folder goes only to a peer whose identity is pinned (over the secure "
-                                   "channel): ") + path};
-        if (const ryvo::Result<FolderManifest> listed = buildFolderManifest(fullPath); !listed)
-            return {Outcome::NotRegularFile, Message(), 0, listed.error()};
+    if (QFileInfo(fullPath).isDir())
         name += QLatin1Char('/');
-    }
     // A base name is one path component, far below any message size limit.
     return storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name),
                          wire::fileOffer(name), fullPath);
@@ -90,6 +81,23 @@ std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &p
         return std::nullopt;
     const Outcome outcome = file.isFile() ? Outcome::NotReadable : Outcome::NotRegularFile;
     return Result{outcome, Message(), 0, QStringLiteral("not a readable regular file: ") + path};
+}
+
+std::optional<MessageSender::Result> MessageSender::refusedFile(const DeviceInfo &peer, const QString &path) const
+{
+    if (std::optional<Result> refused = refusedFile(path))
+        return refused;
+    if (!QFileInfo(path).isDir())
+        return std::nullopt;
+    // A folder is fetched file by file over the secure file channel, which a peer that does not
+    // pin this device's identity cannot use: it is not announced to such a peer at all.
+    if (!m_home.offers().filesGoSecurely(peer.ipAddress))
+        return Result{Outcome::FolderRefused, Message(), 0,
+                      QStringLiteral("a folder goes only to a peer whose identity is pinned (over the secure "
+                                     "channel): ") + path};
+    if (const ryvo::Result<FolderManifest> listed = buildFolderManifest(QFileInfo(path).absoluteFilePath()); !listed)
+        return Result{Outcome::FolderRefused, Message(), 0, listed.error()};
+    return std::nullopt;
 }
 
 MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,

@@ -33,6 +33,7 @@ public:
         StoreFailed,    // connected, but the row could not be stored: nothing sent or registered
         NotRegularFile, // a file offer whose path names no regular file (links followed): nothing was done
         NotReadable,    // a file offer of a regular file this program may not read: nothing was done
+        FolderRefused,  // a folder to a peer that cannot fetch it securely, or too large to list: nothing was done
     };
 
     struct Result
@@ -40,7 +41,7 @@ public:
         Outcome outcome;
         Message message; // the record built for the send (stored only when Sent)
         qint64 rowId = 0; // the stored row, when Sent
-        QString error = {}; // TooLarge, NotRegularFile, NotReadable, Refused: why, in plain words
+        QString error = {}; // TooLarge, NotRegularFile, NotReadable, FolderRefused, Refused: why, in plain words
     };
 
     explicit MessageSender(HomeState &home);
@@ -49,7 +50,7 @@ public:
     Result sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text);
     // Offers the file at `path` unless refusedFile() refuses it: its base name is sent and
     // stored, its absolute path registered. A folder is offered as its base name followed by
-    // '/', only to a peer whose files go over the secure channel (NotRegularFile otherwise, or
+    // '/', only to a peer whose files go over the secure channel (FolderRefused otherwise, or
     // when it is too large to list).
     Result sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path);
 
@@ -60,6 +61,9 @@ public:
     // that this program may read. Otherwise the refusal that sendFile() gives. A front asks before it waits
     // for a connection, so that a path that cannot be offered is refused at once.
     static std::optional<Result> refusedFile(const QString &path);
+    // refusedFile(), and for a folder whether it can go to `peer` (FolderRefused): what
+    // sendFile() would refuse, so that a batch is refused whole before its first offer.
+    std::optional<Result> refusedFile(const DeviceInfo &peer, const QString &path) const;
 
 private:
     Result storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes, const QString &offeredPath);

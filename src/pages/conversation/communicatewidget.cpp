@@ -528,6 +528,7 @@ void CommunicateWidget::showSentText(const QString &text, bool fromField)
     case MessageSender::Outcome::Empty:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
+    case MessageSender::Outcome::FolderRefused:
         return;
     }
 }
@@ -555,7 +556,7 @@ void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
         return;
     // Refused at once rather than after waiting for the connection.
     for (const QString &path : paths) {
-        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
+        if (const std::optional<MessageSender::Result> refused = m_conversation->refusedFile(path))
             return showOfferRefused(*refused, source);
     }
     m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] {
@@ -583,6 +584,7 @@ bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, 
         return false;
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
+    case MessageSender::Outcome::FolderRefused:
         showOfferRefused(result, source);
         return false;
     case MessageSender::Outcome::Refused:

@@ -278,9 +278,9 @@ void TestConversation::onlyReadableRegularFilesAreOffered_data()
     QTest::newRow("a file, relative path") << QStringLiteral("file.txt") << true << MessageSender::Outcome::Sent << QString();
     QTest::newRow("a link to a file") << QStringLiteral("link to file") << false << MessageSender::Outcome::Sent << QString();
     QTest::newRow("nothing there") << QStringLiteral("missing.txt") << false << MessageSender::Outcome::NotRegularFile << notFile;
-    QTest::newRow("a folder") << QStringLiteral("folder") << false << MessageSender::Outcome::NotRegularFile << folder;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false << MessageSender::Outcome::FolderRefused << folder;
     QTest::newRow("a link to a folder") << QStringLiteral("link to folder") << false
-                                        << MessageSender::Outcome::NotRegularFile << folder;
+                                        << MessageSender::Outcome::FolderRefused << folder;
     QTest::newRow("a dangling link") << QStringLiteral("dangling") << false << MessageSender::Outcome::NotRegularFile << notFile;
     QTest::newRow("a FIFO") << QStringLiteral("fifo") << false << MessageSender::Outcome::NotRegularFile << notFile;
     // Permissions do not stop root from reading.
