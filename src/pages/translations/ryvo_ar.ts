@@ -1013,11 +1013,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>يتيح %1 لأجهزة Mac وWindows وLinux وAndroid/iPhone التواصل فيما بينها وإرسال الرسائل أو الملفات. لاستخدام هذا التطبيق:
@@ -1026,11 +1026,11 @@ Any question please contact us: %3.</source>
 2. ثبّتها على الحاسوب أو الهاتف.
 3. شغّل التطبيق وسيكتشف كل الأجهزة المدعومة.
 4. المس جهازًا للاتصال به، ويمكنك عندها إرسال نص أو ملفات إليه.
-5. يدعم التطبيق سحب ملف وإفلاته لإرساله إلى أجهزة أخرى.
+5. يدعم التطبيق سحب الملفات والمجلدات وإفلاتها لإرسالها إلى أجهزة أخرى.
 
 ملاحظات:
 1) يعمل اكتشاف الأجهزة عبر البث المتعدد IGMP، لذا تأكد من أن جدار الحماية يسمح لهذا التطبيق.
-2) يدعم السحب والإفلات ملفًا واحدًا فقط في كل مرة.
+2) يقبل السحب والإفلات عدة ملفات في آن واحد؛ ويُرسَل المجلد كاملًا إلى جهاز هويته محفوظة.
 
 لأي سؤال تواصل معنا: %3.</translation>
     </message>

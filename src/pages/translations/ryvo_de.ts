@@ -985,11 +985,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>Mit %1 können Mac, Windows, Linux, Android/iPhone miteinander kommunizieren und Nachrichten oder Dateien senden. So verwenden Sie die Anwendung:
@@ -998,11 +998,11 @@ Any question please contact us: %3.</source>
 2. Installieren Sie sie auf Computer oder Telefon.
 3. Starten Sie die App, und sie findet alle unterstützten Geräte.
 4. Tippen Sie auf ein Gerät, um sich zu verbinden, und Sie können Text oder Dateien an dieses Gerät senden.
-5. Die App unterstützt Ziehen und Ablegen einer Datei, um sie an andere Geräte zu senden.
+5. Die App unterstützt Ziehen und Ablegen von Dateien und Ordnern, um sie an andere Geräte zu senden.
 
 Hinweise:
 1) Die Gerätesuche nutzt IGMP-Multicast; bitte stellen Sie sicher, dass Ihre Firewall diese Anwendung zulässt.
-2) Ziehen und Ablegen unterstützt nur eine Datei auf einmal.
+2) Ziehen und Ablegen nimmt mehrere Dateien auf einmal an; ein Ordner wird als Ganzes an ein Gerät gesendet, dessen Identität gespeichert ist.
 
 Bei Fragen kontaktieren Sie uns: %3.</translation>
     </message>

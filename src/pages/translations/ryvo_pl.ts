@@ -992,11 +992,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 pozwala komputerom Mac, Windows, Linux i urządzeniom Android/iPhone komunikować się ze sobą oraz wysyłać wiadomości i pliki. Aby korzystać z aplikacji:
@@ -1005,11 +1005,11 @@ Any question please contact us: %3.</source>
 2. Zainstaluj je na komputerze lub telefonie.
 3. Uruchom aplikację, a wykryje ona wszystkie obsługiwane urządzenia.
 4. Dotknij urządzenia, aby się połączyć, a będzie można wysyłać do niego tekst lub pliki.
-5. Aplikacja obsługuje przeciąganie i upuszczanie pliku, aby wysłać go do innych urządzeń.
+5. Aplikacja obsługuje przeciąganie i upuszczanie plików i folderów, aby wysłać je do innych urządzeń.
 
 Uwagi:
 1) Wykrywanie urządzeń działa przez multicast IGMP; upewnij się, że zapora sieciowa zezwala tej aplikacji.
-2) Przeciąganie i upuszczanie obsługuje tylko jeden plik naraz.
+2) Przeciąganie i upuszczanie przyjmuje wiele plików naraz; folder jest wysyłany w całości do urządzenia, którego tożsamość jest zapisana.
 
 W razie pytań skontaktuj się z nami: %3.</translation>
     </message>

@@ -992,11 +992,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 дає змогу Mac, Windows, Linux, Android/iPhone спілкуватися між собою, надсилати повідомлення й файли. Як користуватися застосунком:
@@ -1005,11 +1005,11 @@ Any question please contact us: %3.</source>
 2. Установіть їх на комп’ютер або телефон.
 3. Запустіть застосунок, і він знайде всі підтримувані пристрої.
 4. Торкніться пристрою, щоб підключитися, і ви зможете надсилати йому текст або файли.
-5. Застосунок підтримує перетягування файлу, щоб надіслати його на інші пристрої.
+5. Застосунок підтримує перетягування файлів і тек, щоб надіслати їх на інші пристрої.
 
 Примітки:
 1) Пошук пристроїв працює через групове розсилання IGMP; переконайтеся, що брандмауер дозволяє цей застосунок.
-2) Перетягувати можна лише один файл за раз.
+2) Перетягувати можна кілька файлів одночасно; теку надсилають цілою на пристрій, посвідчення якого збережено.
 
 З питаннями звертайтеся до нас: %3.</translation>
     </message>
