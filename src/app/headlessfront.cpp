@@ -10,6 +10,7 @@
 #include "download/downloader.h"
 #include "shell/homestate.h"
 #include "offer/foldermanifest.h"
+#include "shell/autoaccept.h"
 #include "shell/offeredfiles.h"
 #include "shell/searchindexer.h"
 
@@ -40,13 +41,29 @@ std::pair<QString, QString> splitFirst(const QString &text)
 
 } // namespace
 
-HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, QObject *parent)
+HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, AutoAccept *autoAccept,
+                             QObject *parent)
     : QObject(parent)
     , m_home(home)
     , m_output(output)
     , m_downloader(downloader)
+    , m_autoAccept(autoAccept)
     , m_conversation(home)
 {
+    if (m_autoAccept) {
+        connect(m_autoAccept, &AutoAccept::started, this, [this](const QString &peerAddress, const QString &name, int id) {
+            write(OrderedJson().add("event", "auto-accept").add("ipAddress", peerAddress).add("name", name).add("id", id).toJson());
+        });
+        connect(m_autoAccept, &AutoAccept::refused, this,
+                [this](const QString &peerAddress, const QString &name, const QString &reason) {
+                    write(OrderedJson()
+                              .add("event", "auto-accept-refused")
+                              .add("ipAddress", peerAddress)
+                              .add("name", name)
+                              .add("error", reason)
+                              .toJson());
+                });
+    }
     connect(&m_downloader, &Downloader::progressed, this, &HeadlessFront::onDownloadProgressed);
     connect(&home.offers(), &OfferedFiles::sendingProgressed, this,
             [this](const QString &peerAddress, const QString &name, qint64, qint64 position, qint64 size) {
@@ -119,6 +136,7 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"code", Takes::Address, "<IPv4 address>", &HeadlessFront::codeCommand},
     // The code as "code" prints it (blanks included), or the fingerprint; none for a downgrade.
     {"trust", Takes::AddressAndMaybeText, "<IPv4 address> [<code>]", &HeadlessFront::trustCommand},
+    {"auto-accept", Takes::AddressAndText, "<IPv4 address> on|off", &HeadlessFront::autoAcceptCommand},
 };
 
 std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes takes, const QString &text)
@@ -346,6 +364,16 @@ void HeadlessFront::codeCommand(const Arguments &arguments)
 void HeadlessFront::trustCommand(const Arguments &arguments)
 {
     answer(m_home.trust().trust(arguments.address, arguments.text));
+    finishCommand();
+}
+
+void HeadlessFront::autoAcceptCommand(const Arguments &arguments)
+{
+    const bool on = arguments.text == QLatin1String("on");
+    if (!m_autoAccept || (!on && arguments.text != QLatin1String("off")))
+        writeError(QStringLiteral("usage: auto-accept <IPv4 address> on|off"));
+    else
+        answer(m_autoAccept->setEnabled(arguments.address, on));
     finishCommand();
 }
 

@@ -5,10 +5,13 @@
 #include "common/preferences.h"
 #include "common/singlecopy.h"
 #include "download/downloader.h"
+#include "download/offersizeprobe.h"
 #include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "security/identity.h"
+#include "shell/autoaccept.h"
+#include "shell/chathistory.h"
 #include "shell/homestate.h"
 
 #include <QCommandLineParser>
@@ -120,10 +123,10 @@ std::optional<QStringList> offeredFiles(const QStringList &arguments)
     return paths;
 }
 
-int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader)
+int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader, ryvo::AutoAccept &autoAccept)
 {
     ryvo::LineWriter output(STDOUT_FILENO);
-    ryvo::HeadlessFront front(home, output, downloader);
+    ryvo::HeadlessFront front(home, output, downloader, &autoAccept);
     ryvo::LineReader input(STDIN_FILENO);
     ryvo::TerminationWatcher termination;
     QObject::connect(&input, &ryvo::LineReader::lineRead, &front, &ryvo::HeadlessFront::handleLine);
@@ -287,8 +290,17 @@ int main(int argc, char *argv[])
     downloader.setSecureFetch(std::move(secureFetch));
     QObject::connect(&home.devices(), &ryvo::PeerTable::peerAdded, &downloader,
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
+    // Offers from the peers the person chose are saved as they arrive, in either front.
+    ryvo::OfferSizeProbe autoAcceptSizes(downloader.peerPort(), &downloader.secureFetch());
+    const ryvo::Result<QStringList> autoAcceptPeers = ryvo::Preferences::autoAcceptPeers();
+    const ryvo::Result<qint64> autoAcceptLimit = ryvo::Preferences::autoAcceptLimit();
+    ryvo::AutoAccept autoAccept(home.trust(), downloader, autoAcceptSizes, autoAcceptPeers.value_or(QStringList()),
+                                &ryvo::Preferences::setAutoAcceptPeers,
+                                autoAcceptLimit.value_or(ryvo::AutoAccept::kDefaultLimit));
+    QObject::connect(&home.chatHistory(), &ryvo::ChatHistory::messageReceived, &autoAccept,
+                     [&autoAccept](const ryvo::Message &message) { autoAccept.messageReceived(message); });
     if (headless)
-        return runHeadless(*app, home, downloader);
+        return runHeadless(*app, home, downloader, autoAccept);
     ryvo::DesktopServices services{home, texts, downloader, singleCopy.get(), parser.isSet(QStringLiteral("hidden")),
                                    offered};
     return window->runWindow(*app, services);
