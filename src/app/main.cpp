@@ -13,6 +13,7 @@
 #include "shell/autoaccept.h"
 #include "shell/chathistory.h"
 #include "shell/homestate.h"
+#include "shell/receivedfiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -290,6 +291,9 @@ int main(int argc, char *argv[])
     downloader.setSecureFetch(std::move(secureFetch));
     QObject::connect(&home.devices(), &ryvo::PeerTable::peerAdded, &downloader,
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
+    // What became of the peers' offers in earlier runs, and from now on what becomes of them.
+    ryvo::ReceivedFiles receivedFiles(downloader, home.chatHistory());
+    receivedFiles.restoreKept();
     // Offers from the peers the person chose are saved as they arrive, in either front.
     ryvo::OfferSizeProbe autoAcceptSizes(downloader.peerPort(), &downloader.secureFetch());
     const ryvo::Result<QStringList> autoAcceptPeers = ryvo::Preferences::autoAcceptPeers();

@@ -62,6 +62,30 @@ DownloadTask *Downloader::findResumable(const QString &peerAddress, const QStrin
     return nullptr;
 }
 
+DownloadTask *Downloader::makeTask(const QString &peerAddress, const QString &name, const QString &path)
+{
+    const int id = m_nextId++;
+    auto *task = new DownloadTask(id, peerAddress, name, m_peerPort, &m_secure, path,
+                                  [this]() -> QNetworkAccessManager & { return network(); }, m_stallTimeout, this);
+    m_tasks.insert(id, task);
+    connect(task, &DownloadTask::started, this, [this, id] { emit started(id); });
+    connect(task, &DownloadTask::progressed, this,
+            [this, id](qint64 received, qint64 total) { emit progressed(id, received, total); });
+    connect(task, &DownloadTask::finished, this, [this, id](const QString &path) { emit finished(id, path); });
+    connect(task, &DownloadTask::failed, this, [this, id](const QString &error) { emit failed(id, error); });
+    return task;
+}
+
+int Downloader::restore(const QString &peerAddress, const QString &name, const QString &path,
+                        const DownloadTask::Kept &kept)
+{
+    DownloadTask *task = makeTask(peerAddress, name, path);
+    task->restore(kept);
+    const int id = task->id();
+    QTimer::singleShot(0, this, [this, id] { emit restored(id); });
+    return id;
+}
+
 QSet<QString> Downloader::namesTaken() const
 {
     QSet<QString> taken;
@@ -105,16 +129,8 @@ int Downloader::download(const QString &peerAddress, const QString &name)
         existing->start();
         return existing->id();
     }
-    const int id = m_nextId++;
     const QString fileName = unusedFileName(m_folder, safeFileName(name), namesTaken());
-    auto *task = new DownloadTask(id, peerAddress, name, m_peerPort, &m_secure, QDir(m_folder).filePath(fileName),
-                                  network(), m_stallTimeout, this);
-    m_tasks.insert(id, task);
-    connect(task, &DownloadTask::started, this, [this, id] { emit started(id); });
-    connect(task, &DownloadTask::progressed, this,
-            [this, id](qint64 received, qint64 total) { emit progressed(id, received, total); });
-    connect(task, &DownloadTask::finished, this, [this, id](const QString &path) { emit finished(id, path); });
-    connect(task, &DownloadTask::failed, this, [this, id](const QString &error) { emit failed(id, error); });
+    DownloadTask *task = makeTask(peerAddress, name, QDir(m_folder).filePath(fileName));
     // The caller hears of the id before any signal about it.
     QTimer::singleShot(0, task, [this, task] {
         // A folder that cannot be made is reported by the task, when its partial file cannot be
@@ -122,7 +138,7 @@ int Downloader::download(const QString &peerAddress, const QString &name)
         QDir().mkpath(m_folder);
         task->start();
     });
-    return id;
+    return task->id();
 }
 
 bool Downloader::cancel(int id)
@@ -144,7 +160,8 @@ bool Downloader::cancel(int id)
 void Downloader::peerReturned(const QString &peerAddress)
 {
     for (DownloadTask *task : std::as_const(m_tasks)) {
-        if (task->peerAddress() == peerAddress && task->state() == DownloadTask::State::Interrupted) {
+        if (task->peerAddress() == peerAddress && task->state() == DownloadTask::State::Interrupted
+            && !task->isRestored()) {
             qCInfo(lcDownload) << "peer" << peerAddress << "is back: resuming download" << task->id();
             task->start();
         }

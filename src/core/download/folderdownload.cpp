@@ -165,7 +165,7 @@ void FolderDownload::nextFile()
         const QString local = target.filePath(file.local);
         if (file.size > 0) {
             m_file = new DownloadTask(m_id, m_peerAddress, m_offeredName + file.remote, m_peerPort, m_secure, local,
-                                      m_network, m_stallTimeout, this);
+                                      [this]() -> QNetworkAccessManager & { return m_network; }, m_stallTimeout, this);
             connect(m_file, &DownloadTask::progressed, this, &FolderDownload::onFileProgressed);
             connect(m_file, &DownloadTask::finished, this, &FolderDownload::onFileFinished);
             connect(m_file, &DownloadTask::failed, this, &FolderDownload::onFileFailed);
