@@ -52,6 +52,26 @@ QList<const DownloadTask *> Downloader::tasks() const
     return result;
 }
 
+std::optional<DownloadView> Downloader::view(int id) const
+{
+    if (const DownloadTask *task = m_tasks.value(id))
+        return DownloadView(*task);
+    if (const FolderDownload *folder = m_folders.value(id))
+        return DownloadView(*folder);
+    return std::nullopt;
+}
+
+QList<DownloadView> Downloader::views() const
+{
+    QList<DownloadView> result;
+    for (const DownloadTask *task : std::as_const(m_tasks))
+        result.append(DownloadView(*task));
+    for (const FolderDownload *folder : std::as_const(m_folders))
+        result.append(DownloadView(*folder));
+    std::sort(result.begin(), result.end(), [](const DownloadView &a, const DownloadView &b) { return a.id() < b.id(); });
+    return result;
+}
+
 DownloadTask *Downloader::findResumable(const QString &peerAddress, const QString &name) const
 {
     for (DownloadTask *task : m_tasks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/downloadtask.h"
+#include "download/downloadview.h"
 #include "download/folderdownload.h"
 #include "download/securefetch.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -62,6 +64,10 @@ public:
     const DownloadTask *task(int id) const { return m_tasks.value(id); }
     // The folder download `id`; null when `id` names a file's download or nothing.
     const FolderDownload *folderTask(int id) const { return m_folders.value(id); }
+    // Download `id`, a file's or a folder's, as it stands; nothing when `id` names none.
+    std::optional<DownloadView> view(int id) const;
+    // Every download's view, files and folders, by id.
+    QList<DownloadView> views() const;
     QList<const DownloadTask *> tasks() const;
 
 signals:

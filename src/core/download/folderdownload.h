@@ -55,6 +55,8 @@ public:
     int fileCount() const { return m_manifest ? int(m_manifest->files.size()) : -1; }
     int filesDone() const { return m_next; }
     QString error() const { return m_error; }
+    // How fast the file under way arrives (DownloadTask::bytesPerSecond); 0 between files.
+    double bytesPerSecond() const { return m_file ? m_file->bytesPerSecond() : 0; }
 
 signals:
     void started();
