@@ -301,6 +301,7 @@ int main(int argc, char *argv[])
     ryvo::AutoAccept autoAccept(home.trust(), downloader, autoAcceptSizes, autoAcceptPeers.value_or(QStringList()),
                                 &ryvo::Preferences::setAutoAcceptPeers,
                                 autoAcceptLimit.value_or(ryvo::AutoAccept::kDefaultLimit));
+    home.setAutoAccept(&autoAccept);
     QObject::connect(&home.chatHistory(), &ryvo::ChatHistory::messageReceived, &autoAccept,
                      [&autoAccept](const ryvo::Message &message) { autoAccept.messageReceived(message); });
     if (headless)

@@ -33,6 +33,14 @@ AutoAccept::AutoAccept(PeerTrust &trust, Downloader &downloader, OfferSizeProbe 
     , m_limit(limit > 0 ? limit : kDefaultLimit)
 {
     connect(&m_sizes, &OfferSizeProbe::sizeKnown, this, &AutoAccept::onSizeKnown);
+    // Taking back the verification takes back the choice: verifying again does not renew it.
+    connect(&m_trust, &PeerTrust::trustChanged, this, [this](const QString &address) {
+        const std::optional<PeerPin> pin = m_trust.pin(address);
+        if (pin && m_trust.state(address) != PeerTrust::State::Verified && m_fingerprints.contains(pin->fingerprint)) {
+            if (const Result<void> dropped = setEnabled(address, false); !dropped)
+                qCWarning(lcAutoAccept) << "cannot keep that" << address << "is no longer saved from:" << dropped.error();
+        }
+    });
     connect(&m_downloader, &Downloader::progressed, this,
             [this](int id, qint64, qint64 total) { onProgressed(id, total); });
     connect(&m_downloader, &Downloader::finished, this, [this](int id, const QString &path) {

@@ -20,7 +20,8 @@ struct Message;
 // Saves the files and folders that chosen peers offer into the download folder as their offers
 // arrive, without a click. A peer can be chosen only while it is verified (its identity pinned and
 // its code compared), and the choice follows the pinned certificate, not the address: a peer whose
-// pin changed or was no longer verified is not saved from, until it is verified and chosen again.
+// pin changed is not saved from, and one whose verification is taken back loses the choice, until
+// it is verified and chosen again.
 // An offer is taken only when it came over the secure channel from that certificate (a received
 // message that is not "unverified"), and only when the size the peer gives for it, and then the
 // size it sends, is at most limit() bytes; otherwise it stays in the conversation to be saved by

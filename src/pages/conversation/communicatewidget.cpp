@@ -687,6 +687,7 @@ void CommunicateWidget::showVerifyDialog()
     if (peer.ipAddress.isEmpty())
         return;
     auto *dialog = new VerifyDialog(m_home.trust(), peer, m_home.identity().identityProblem(), this);
+    dialog->setAutoAccept(m_home.autoAccept());
     dialog->open();
 }
 

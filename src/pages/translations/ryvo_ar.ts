@@ -1007,6 +1007,10 @@
         <source>Mark as verified</source>
         <translation>تعليم بأنه تم التحقق منه</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>حفظ الملفات من هذا الجهاز تلقائيًا</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

@@ -979,6 +979,10 @@
         <source>Mark as verified</source>
         <translation>Als überprüft markieren</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Dateien von diesem Gerät automatisch speichern</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

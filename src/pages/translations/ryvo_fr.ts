@@ -979,6 +979,10 @@
         <source>Mark as verified</source>
         <translation>Marquer comme vérifié</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Enregistrer automatiquement les fichiers de cet appareil</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

@@ -979,6 +979,10 @@
         <source>Mark as verified</source>
         <translation>Segna come verificato</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Salva automaticamente i file di questo dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

@@ -972,6 +972,10 @@
         <source>Mark as verified</source>
         <translation>検証済みにする</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>このデバイスからのファイルを自動的に保存する</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

@@ -972,6 +972,10 @@
         <source>Mark as verified</source>
         <translation>확인됨으로 표시</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>이 기기에서 받은 파일 자동으로 저장</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

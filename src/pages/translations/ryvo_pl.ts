@@ -986,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>Oznacz jako zweryfikowane</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Automatycznie zapisuj pliki z tego urządzenia</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

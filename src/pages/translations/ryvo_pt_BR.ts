@@ -979,6 +979,10 @@
         <source>Mark as verified</source>
         <translation>Marcar como verificado</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Salvar automaticamente os arquivos deste dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

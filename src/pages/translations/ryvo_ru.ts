@@ -986,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>Отметить как проверенное</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Автоматически сохранять файлы с этого устройства</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

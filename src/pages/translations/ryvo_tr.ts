@@ -972,6 +972,10 @@
         <source>Mark as verified</source>
         <translation>Doğrulandı olarak işaretle</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Bu cihazdan gelen dosyaları otomatik olarak kaydet</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

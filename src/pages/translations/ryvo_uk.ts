@@ -986,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>Позначити як перевірене</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Автоматично зберігати файли з цього пристрою</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>

@@ -972,6 +972,10 @@
         <source>Mark as verified</source>
         <translation>标记为已验证</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>自动保存来自此设备的文件</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
