@@ -15,6 +15,8 @@
 // copy is deleted, every file system is synced and the served file is read through; every copy is
 // compared with the served file after its clock has stopped. Each client times itself from its
 // connection's start (handshakes included) to its last byte; neither pays for making its key.
+// For profiling, RYVO_BENCH_WRAP_CLIENT, when set, is put before the program's downloader
+// ("valgrind --tool=callgrind"), words split at blanks.
 
 #include "childprocess.h"
 #include "figure.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,9 +91,13 @@ int main(int argc, char *argv[])
     const std::vector<Outcome> outcomes = compare(
         figures,
         [&] {
-            const double client = download(
-                setup, {setup.client, setup.address, setup.nginxPlainPort, setup.nginxTlsPort, name, setup.folder},
-                "the program's downloader's");
+            std::vector<std::string> command;
+            std::stringstream wrap(std::getenv("RYVO_BENCH_WRAP_CLIENT") ? std::getenv("RYVO_BENCH_WRAP_CLIENT") : "");
+            for (std::string word; wrap >> word;)
+                command.push_back(word);
+            command.insert(command.end(),
+                           {setup.client, setup.address, setup.nginxPlainPort, setup.nginxTlsPort, name, setup.folder});
+            const double client = download(setup, command, "the program's downloader's");
             const double server = download(setup, {setup.fetch, setup.address, setup.programPort, name, setup.folder, "tls"},
                                            "the minimal client's (from the program's server)");
             return std::vector<double>{client, server};

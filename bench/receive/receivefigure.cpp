@@ -22,6 +22,10 @@
 // receive-concurrent-secure-10 and -100 (as many over TLS), higher is better.
 //
 // The receivers run on the last two processors, the senders on the two before.
+//
+// For profiling, RYVO_BENCH_WRAP_RECEIVER and RYVO_BENCH_WRAP_REFERENCE, when set, are put before
+// the program's and the reference receivers' commands ("valgrind --tool=callgrind"), words split at
+// blanks.
 
 #include "benchtls.h"
 #include "childprocess.h"
@@ -39,7 +43,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,11 +78,15 @@ std::string processors(int first, int last)
 class Receiver
 {
 public:
-    Receiver(const std::string &name, const std::vector<std::string> &command, const std::string &netns)
+    Receiver(const std::string &name, const std::vector<std::string> &command, const std::string &netns,
+             const char *wrapVariable)
         : m_name(name)
     {
         std::vector<std::string> full = {"nsenter", "--net=/var/run/netns/" + netns, "--", "taskset", "-c",
                                          processors(lastProcessor() - 1, lastProcessor())};
+        std::stringstream wrap(std::getenv(wrapVariable) ? std::getenv(wrapVariable) : "");
+        for (std::string word; wrap >> word;)
+            full.push_back(word);
         for (std::string argument : command) {
             if (const std::size_t at = argument.find("{home}"); at != std::string::npos)
                 argument.replace(at, 6, m_home.path());
@@ -303,9 +313,9 @@ int main(int argc, char *argv[])
         pthread_setaffinity_np(pthread_self(), sizeof set, &set);
     }
     const std::string netns = argv[3];
-    Receiver program("the program", {argv[1], "--headless"}, netns);
-    Receiver plain("the plain receiver", {argv[2], "receive", "{home}/chatdb.db", "3023"}, netns);
-    Receiver tls("the TLS receiver", {argv[2], "receive-tls", "{home}/chatdb.db", "3025"}, netns);
+    Receiver program("the program", {argv[1], "--headless"}, netns, "RYVO_BENCH_WRAP_RECEIVER");
+    Receiver plain("the plain receiver", {argv[2], "receive", "{home}/chatdb.db", "3023"}, netns, "RYVO_BENCH_WRAP_REFERENCE");
+    Receiver tls("the TLS receiver", {argv[2], "receive-tls", "{home}/chatdb.db", "3025"}, netns, "RYVO_BENCH_WRAP_REFERENCE");
     Senders senders(argv[4]);
 
     // Each sender's messages a round: as many messages in all for 10 senders as for 100.
