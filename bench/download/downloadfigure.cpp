@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,7 +57,13 @@ public:
     double program()
     {
         prepare();
-        ChildProcess client({m_client, m_address, m_port, m_name, m_folder}, currentEnvironment(), ChildProcess::Errors::Shown);
+        // RYVO_BENCH_WRAP_CLIENT, when set, goes before the downloader (a profiler), words split at blanks.
+        std::vector<std::string> command;
+        std::stringstream wrap(std::getenv("RYVO_BENCH_WRAP_CLIENT") ? std::getenv("RYVO_BENCH_WRAP_CLIENT") : "");
+        for (std::string word; wrap >> word;)
+            command.push_back(word);
+        command.insert(command.end(), {m_client, m_address, m_port, m_name, m_folder});
+        ChildProcess client(command, currentEnvironment(), ChildProcess::Errors::Shown);
         const std::optional<std::string> line = client.readLine(kDownloadTimeout);
         if (!line || client.finish(10s) != 0)
             fail("the program's download failed");

@@ -76,7 +76,8 @@ server_cpu=() client_cpu=()
 if (($(nproc) > 1)); then
     server_cpu=(taskset -c 0) client_cpu=(taskset -c "$(($(nproc) - 1))")
 fi
-ip netns exec "$tag-a" "${server_cpu[@]}" "$server" "$subnet.1" "${ports[@]}" "$subnet.2" "$work/served/big.bin" > "$work/server.log" 2>&1 &
+# RYVO_BENCH_WRAP_SERVER, when set, is put before the program's server (a profiler).
+ip netns exec "$tag-a" "${server_cpu[@]}" ${RYVO_BENCH_WRAP_SERVER:-} "$server" "$subnet.1" "${ports[@]}" "$subnet.2" "$work/served/big.bin" > "$work/server.log" 2>&1 &
 server_pid=$!
 on_exit 'kill $server_pid 2>/dev/null; wait $server_pid 2>/dev/null'
 if ((${#nginx_ports[@]} > 0)); then
