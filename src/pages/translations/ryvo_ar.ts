@@ -516,6 +516,14 @@
         <source>New message</source>
         <translation>رسالة جديدة</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>تم حفظ %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>تم حفظ ملف</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -500,6 +500,14 @@
         <source>New message</source>
         <translation>Neue Nachricht</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Datei gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -500,6 +500,14 @@
         <source>New message</source>
         <translation>Mensaje nuevo</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 guardado</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Archivo guardado</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -500,6 +500,14 @@
         <source>New message</source>
         <translation>Nouveau message</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 enregistré</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Fichier enregistré</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -500,6 +500,14 @@
         <source>New message</source>
         <translation>Nuovo messaggio</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 salvato</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>File salvato</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -496,6 +496,14 @@
         <source>New message</source>
         <translation>新しいメッセージ</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 を保存しました</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>ファイルを保存しました</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -496,6 +496,14 @@
         <source>New message</source>
         <translation>새 메시지</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 저장됨</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>파일 저장됨</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

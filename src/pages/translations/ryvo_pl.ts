@@ -504,6 +504,14 @@
         <source>New message</source>
         <translation>Nowa wiadomość</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Zapisano %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Zapisano plik</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

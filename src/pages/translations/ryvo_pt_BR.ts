@@ -500,6 +500,14 @@
         <source>New message</source>
         <translation>Nova mensagem</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 salvo</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Arquivo salvo</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -504,6 +504,14 @@
         <source>New message</source>
         <translation>Новое сообщение</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Файл сохранён</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

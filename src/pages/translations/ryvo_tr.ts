@@ -496,6 +496,14 @@
         <source>New message</source>
         <translation>Yeni ileti</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 kaydedildi</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Dosya kaydedildi</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -504,6 +504,14 @@
         <source>New message</source>
         <translation>Нове повідомлення</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Збережено: %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Файл збережено</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>

@@ -496,6 +496,14 @@
         <source>New message</source>
         <translation>新消息</translation>
     </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>已保存文件</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageEntry</name>
