@@ -122,6 +122,10 @@ void TestHeadless::answersCommands_data()
     QTest::newRow("offer of a file and a missing one")
         << QByteArray(R"(offer 10.201.0.9 /etc/hostname "/nonexistent/my file")")
         << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/my file"})");
+    // A folder goes only where it can be fetched securely: this peer was never reached so.
+    QTest::newRow("offer of a folder to a peer not pinned")
+        << QByteArray("offer 10.201.0.9 /tmp")
+        << QByteArray(R"({"sent":false,"error":"a folder goes only to a peer whose identity is pinned (over the secure channel): /tmp"})");
     QTest::newRow("offer of a special file") << QByteArray("offer 10.201.0.9 /dev/null")
                                              << QByteArray(R"({"sent":false,"error":"not a readable regular file: /dev/null"})");
     QTest::newRow("invalid UTF-8") << QByteArray("send 10.201.0.9 \xff\xfe")
