@@ -452,7 +452,8 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
     QTRY_COMPARE(outcomes, QList<bool>{true});
     sendText(QStringLiteral("one"));
-    QVERIFY2(sent, "a send on an open connection waits for nothing");
+    // On an open connection nothing is waited for but the store.
+    QTRY_VERIFY(sent);
     QCOMPARE(sent->outcome, MessageSender::Outcome::Sent);
 
     // The peer closes the connection once it has been silent for long enough.
@@ -644,11 +645,31 @@ void TestConversation::deliveredWhenTheServerAcknowledges()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^processDownload addDownload ")));
-    // Back to back, before any acknowledgement can have been read.
-    QCOMPARE(test::sentText(conversation, QStringLiteral("first")).message.status, QStringLiteral("0"));
-    QCOMPARE(test::sentFile(conversation, path).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(test::sentText(conversation, QStringLiteral("third")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+    // Back to back. Each is told sent once stored, with the sent status, before its
+    // acknowledgement can have been read.
+    QList<MessageSender::Result> outcomes;
+    QStringList storedStatuses;
+    const auto told = [&](const MessageSender::Result &result) {
+        outcomes.append(result);
+        const Result<QList<StoredMessage>> row = [&]() -> Result<QList<StoredMessage>> {
+            const Result<HistoryPage> page = m_home->chatHistory().historyAfter(kPeer, result.rowId - 1, 1);
+            if (!page)
+                return failure(page.error());
+            return page->rows;
+        }();
+        storedStatuses.append(row && row->size() == 1 && row->first().id == result.rowId ? row->first().message.status
+                                                                                          : QStringLiteral("<missing>"));
+    };
+    conversation.sendText(QStringLiteral("first"), told);
+    conversation.sendFile(path, told);
+    conversation.sendText(QStringLiteral("third"), told);
+    QTRY_COMPARE(outcomes.size(), 3);
+    for (const MessageSender::Result &outcome : std::as_const(outcomes)) {
+        QCOMPARE(outcome.outcome, MessageSender::Outcome::Sent);
+        QCOMPARE(outcome.message.status, QStringLiteral("0"));
+    }
+    QVERIFY(outcomes.at(0).rowId < outcomes.at(1).rowId && outcomes.at(1).rowId < outcomes.at(2).rowId);
+    QCOMPARE(storedStatuses, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 
     QTRY_COMPARE(delivered.size(), 3);
     QStringList order;
