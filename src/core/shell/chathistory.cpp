@@ -166,6 +166,11 @@ void ChatHistory::runOnStoreThread(std::function<void()> job)
     m_writer->run([job = std::move(job)](chatDB &) { job(); });
 }
 
+bool ChatHistory::runOnStoreThreadAndWait(const std::function<void()> &job)
+{
+    return m_writer->runAndWait([&job](chatDB &) { job(); });
+}
+
 void ChatHistory::storeReceived(const QList<Message> &messages, std::function<void(Result<void>)> done)
 {
     if (!m_writer->isRunning()) {

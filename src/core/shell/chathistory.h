@@ -97,6 +97,9 @@ public:
     // Runs `job` on the store thread after every write handed in before, with no completion: for
     // what lives beside the history and keeps its own files in order with it (the pins).
     void runOnStoreThread(std::function<void()> job);
+    // The same, waited for: for a change the person asked for and waits to see. False, without
+    // running it, once the history is closed.
+    bool runOnStoreThreadAndWait(const std::function<void()> &job);
 
     // Stores received messages in one transaction on the store thread, after every write handed
     // in before; then `done` on the event loop with the outcome (on failure none is stored), in
