@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QDeadlineTimer>
@@ -99,6 +101,9 @@ private slots:
     void acceptedMessagesKeepGoingWhenAnotherPeerIsOpened();
     void stoppingKeepsWhatWaits();
     void waitingRowsGoOutAfterARestart();
+    void aStoreThatFailsIsReportedAndNothingGoesOut_data();
+    void aStoreThatFailsIsReportedAndNothingGoesOut();
+    void writesLandInTheOrderTheyWereHandedIn();
 
 private:
     // Opens `peer` in `conversation` and waits until it is connected.
@@ -949,6 +954,107 @@ void TestConversation::waitingRowsGoOutAfterARestart()
     QCOMPARE(statuses(rows), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
                                           QStringLiteral("2")}));
     QVERIFY(m_home->outboxes().waiting().isEmpty());
+}
+
+void TestConversation::aStoreThatFailsIsReportedAndNothingGoesOut_data()
+{
+    QTest::addColumn<bool>("offer");
+    QTest::addColumn<QString>("table"); // that refuses the new row
+    QTest::newRow("text, its row refused") << false << QStringLiteral("message");
+    QTest::newRow("text, its place in the queue refused") << false << QStringLiteral("message_outgoing");
+    QTest::newRow("offer, its row refused") << true << QStringLiteral("message");
+    QTest::newRow("offer, its place in the queue refused") << true << QStringLiteral("message_outgoing");
+}
+
+void TestConversation::aStoreThatFailsIsReportedAndNothingGoesOut()
+{
+    QFETCH(bool, offer);
+    QFETCH(QString, table);
+    Conversation conversation(*m_home);
+    QVERIFY(connectTo(conversation, kPeer));
+    // The file refuses new rows from now on, as a full or read-only file does: the writes of the
+    // store thread fail, on their own connection.
+    chatDB &store = m_home->chatHistory().store();
+    QSqlQuery refuse(store.getDataBase());
+    QVERIFY2(refuse.exec(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
+                                        "'disk full'); END")
+                             .arg(table)),
+             qPrintable(refuse.lastError().text()));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("disk full")));
+
+    const QString path = m_data->filePath(QStringLiteral("plan.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const MessageSender::Result failed =
+        offer ? test::sentFile(conversation, path) : test::sentText(conversation, QStringLiteral("lost"));
+    QCOMPARE(failed.outcome, MessageSender::Outcome::StoreFailed);
+    QCOMPARE(failed.rowId, 0);
+    QVERIFY(m_downloads.entries().isEmpty());
+    QCOMPARE(m_home->outboxes().waiting().size(), 0);
+    QCOMPARE(contents(conversation.history()), QStringList());
+
+    // Once the file takes rows again, the next message is the first and only one the peer gets.
+    QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_rows")));
+    QCOMPARE(test::sentText(conversation, QStringLiteral("kept")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peerGot.size(), 1);
+    QCOMPARE(m_peerGot.first(), QString::fromUtf8(wire::textMessage(QStringLiteral("kept"))));
+    QCOMPARE(contents(conversation.history()), QStringList{QStringLiteral("kept")});
+}
+
+void TestConversation::writesLandInTheOrderTheyWereHandedIn()
+{
+    ChatHistory &history = m_home->chatHistory();
+    const QString since = dateTimeText(QDateTime::currentDateTime());
+    const Result<qint64> givenUp =
+        history.store().insertOutgoing(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("given up")),
+                                       wire::newMessageId(), since);
+    QVERIFY(givenUp);
+    QVERIFY(history.store().updateStatus(*givenUp, QStringLiteral("2")));
+
+    // Handed in back to back, none waited for: a sent row, a received one, a row put back into
+    // the queue and its delivery mark, another sent row.
+    QStringList told;
+    QList<qint64> ids;
+    history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("first")), wire::newMessageId(), since,
+                        this, [&](const Result<qint64> &row) {
+                            told << QStringLiteral("first");
+                            ids << row.value_or(-1);
+                        });
+    Message received;
+    received.ipAddress = kPeer;
+    received.type = QStringLiteral("1");
+    received.content = QStringLiteral("second");
+    received.datetime = since;
+    received.status = QStringLiteral("1");
+    history.storeReceived({received}, [&](const Result<void> &stored) {
+        told << (stored ? QStringLiteral("second") : QStringLiteral("second failed"));
+    });
+    history.requeueOutgoing(*givenUp, since, this, [&](const Result<void> &requeued) {
+        told << (requeued ? QStringLiteral("requeued") : QStringLiteral("requeue failed"));
+    });
+    history.updateStatus(*givenUp, QStringLiteral("1"), [&](bool kept) {
+        told << (kept ? QStringLiteral("delivered") : QStringLiteral("delivery mark failed"));
+    });
+    history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("third")), wire::newMessageId(), since,
+                        this, [&](const Result<qint64> &row) {
+                            told << QStringLiteral("third");
+                            ids << row.value_or(-1);
+                        });
+    QTRY_COMPARE(told.size(), 5);
+    QCOMPARE(told, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("requeued"),
+                                QStringLiteral("delivered"), QStringLiteral("third")}));
+    QVERIFY(*givenUp < ids.at(0) && ids.at(0) < ids.at(1));
+    // The delivery mark came after the row went back into the queue, not before: delivered, and
+    // no longer waiting.
+    QCOMPARE(contents(history.history(kPeer)), (QStringList{QStringLiteral("given up"), QStringLiteral("first"),
+                                                            QStringLiteral("second"), QStringLiteral("third")}));
+    QCOMPARE(statuses(history.history(kPeer)).at(0), QStringLiteral("1"));
+    const Result<QList<OutgoingRow>> pending = history.pendingOutgoing();
+    QVERIFY(pending);
+    QCOMPARE(pending->size(), 2);
+    QCOMPARE(pending->at(0).rowId, ids.at(0));
+    QCOMPARE(pending->at(1).rowId, ids.at(1));
 }
 
 QTEST_GUILESS_MAIN(TestConversation)
