@@ -51,6 +51,7 @@ const Outbox *Outboxes::findOutbox(const QString &address) const
 
 void Outboxes::stopAll()
 {
+    m_stopped = true;
     for (const auto &[address, outbox] : m_outboxes)
         outbox->stopAll();
 }
@@ -103,7 +104,9 @@ void Outboxes::storeAndQueue(const Message &message, const QByteArray &bytes,
                            caller = QPointer<QObject>(context), done = std::move(done)](Result<qint64> rowId) {
                               if (rowId && beforeQueue)
                                   beforeQueue(*rowId);
-                              if (rowId)
+                              // Stored while the program stops: it waits in the history for the
+                              // next run, which sends it once.
+                              if (rowId && !m_stopped)
                                   outbox(message.destIP).enqueue(*rowId, message, bytes, uid, since);
                               if (caller)
                                   done(std::move(rowId));
@@ -143,7 +146,8 @@ Result<void> Outboxes::sendAgain(qint64 rowId)
             emit messageUndelivered(given);
             return;
         }
-        outbox(row.message.destIP).enqueue(rowId, row.message, wireForm(row.message), row.uid, since);
+        if (!m_stopped)
+            outbox(row.message.destIP).enqueue(rowId, row.message, wireForm(row.message), row.uid, since);
     });
     return {};
 }

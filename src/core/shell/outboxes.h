@@ -56,7 +56,7 @@ public:
     // The outbox of `address` if one was made; null otherwise.
     const Outbox *findOutbox(const QString &address) const;
     // Drops every queue without touching the rows (the program stops): the next run queues the
-    // waiting rows again.
+    // waiting rows again, among them those whose store returns after this.
     void stopAll();
     // Queues again the rows of the history that still wait for their peer's answer (start-up).
     // A file offer whose file `offered` does not know any more is given up instead: the peer
@@ -110,6 +110,7 @@ private:
     DeviceIdentity &m_identity;
     std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address
     QSet<qint64> m_requeueing;                              // rows sent again, not yet back in the queue
+    bool m_stopped = false;                                 // stopAll(): nothing is queued any more
 };
 
 } // namespace ryvo
