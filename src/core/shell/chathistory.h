@@ -30,7 +30,8 @@ class StoreThread;
 // Every durable write of the message road is made on the store thread (StoreThread), whose own
 // connection commits it, so that no flush ever holds the event loop: received messages, sent
 // messages with their place in the queue of the outboxes, their delivery marks, the records of
-// fetched and offered files, the seen notices and the search index. The writes run there one at
+// fetched and offered files, the seen notices, the search index, and the pins file beside the
+// history (DeviceIdentity, through runOnStoreThread()). The writes run there one at
 // a time in the order they were handed in, so a status update never lands before the insert of
 // its row; what follows a commit (an acknowledgement, the outbox taking a sent message, the
 // previews, the signals) runs on the event loop once it returned, in the same order. The reads
