@@ -104,6 +104,7 @@ private slots:
     void aStoreThatFailsIsReportedAndNothingGoesOut_data();
     void aStoreThatFailsIsReportedAndNothingGoesOut();
     void writesLandInTheOrderTheyWereHandedIn();
+    void aSendAgainTheStoreRefusesIsToldUndelivered();
 
 private:
     // Opens `peer` in `conversation` and waits until it is connected.
@@ -1055,6 +1056,38 @@ void TestConversation::writesLandInTheOrderTheyWereHandedIn()
     QCOMPARE(pending->size(), 2);
     QCOMPARE(pending->at(0).rowId, ids.at(0));
     QCOMPARE(pending->at(1).rowId, ids.at(1));
+}
+
+void TestConversation::aSendAgainTheStoreRefusesIsToldUndelivered()
+{
+    ChatHistory &history = m_home->chatHistory();
+    const Result<qint64> givenUp = history.store().insertOutgoing(
+        Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("again")), wire::newMessageId(),
+        dateTimeText(QDateTime::currentDateTime()));
+    QVERIFY(givenUp);
+    QVERIFY(history.store().updateStatus(*givenUp, QStringLiteral("2")));
+    QSqlQuery refuse(history.store().getDataBase());
+    QVERIFY(refuse.exec(QStringLiteral(
+        "CREATE TRIGGER refuse_queue BEFORE UPDATE ON message_outgoing BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("disk full")));
+    QVERIFY(m_home->outboxes().sendAgain(*givenUp));
+    // A second one while the first is being stored is refused, not queued twice.
+    QVERIFY(!m_home->outboxes().sendAgain(*givenUp));
+    QTRY_COMPARE(undelivered.size(), 1);
+    QCOMPARE(undelivered.at(0).at(0).value<Message>().status, QStringLiteral("2"));
+    QCOMPARE(statuses(history.history(kPeer)), QStringList{QStringLiteral("2")});
+    QVERIFY(m_home->outboxes().waiting().isEmpty());
+
+    // Taken again once the file takes it: delivered once.
+    QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_queue")));
+    QVERIFY(m_home->outboxes().sendAgain(*givenUp));
+    QTRY_COMPARE(delivered.size(), 1);
+    QCOMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("again")))});
+    QCOMPARE(statuses(history.history(kPeer)), QStringList{QStringLiteral("1")});
+    QCOMPARE(undelivered.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConversation)
