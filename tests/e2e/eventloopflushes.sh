@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# bench/store/event-loop-flushes <build dir> [messages]: which threads of a running RYVO flush the
-# disk while it sends and receives messages and pins a peer. Two headless copies run in two
+# eventloopflushes.sh <build dir or ryvo program> [messages]: which threads of a running RYVO flush
+# the disk while it sends and receives messages and pins a peer. Two headless copies run in two
 # network namespaces joined by a veth pair; once both are up, strace follows every thread of the
 # first (-f -p) while it pins the second on first contact, sends it `messages` texts (default 50)
 # and receives as many back. Prints the flushes per thread ("event loop" is the main thread, which
-# runs the event loop) and exits 1 when the event loop flushed at all. Needs root, ip and strace.
+# runs the event loop) and exits 1 when the event loop flushed at all, 77 (skipped) where it
+# cannot run: it needs root, ip and strace. Registered as the test e2e.eventloopflushes.
 set -euo pipefail
 if [[ $# -lt 1 ]]; then
-    echo "usage: event-loop-flushes <build dir> [messages]" >&2
+    echo "usage: eventloopflushes.sh <build dir or ryvo program> [messages]" >&2
     exit 2
 fi
-program="$(realpath "$1")/src/app/ryvo"
+program="$(realpath "$1")"
+[[ -d $program ]] && program="$program/src/app/ryvo"
 count="${2:-50}"
-[[ -x $program ]] || { echo "event-loop-flushes: $program is missing" >&2; exit 1; }
-command -v strace >/dev/null || { echo "event-loop-flushes: strace is missing" >&2; exit 1; }
+[[ -x $program ]] || { echo "eventloopflushes: $program is missing" >&2; exit 1; }
+if [[ $(id -u) -ne 0 ]] || ! command -v strace >/dev/null || ! command -v ip >/dev/null; then
+    echo "eventloopflushes: skipped, needs root, strace and ip" >&2
+    exit 77
+fi
 
 tag="rf$$"
 work=$(mktemp -d)
@@ -57,7 +62,7 @@ waitfor() { # file pattern count
         (( $(grep -c -- "$2" "$1" 2>/dev/null || true) >= $3 )) && return 0
         sleep 0.1
     done
-    echo "event-loop-flushes: no '$2' x$3 in $1" >&2
+    echo "eventloopflushes: no '$2' x$3 in $1" >&2
     tail -5 "$1" >&2
     return 1
 }
