@@ -386,7 +386,13 @@ void HeadlessFront::sendCommand(const Arguments &arguments)
         answerSend(*refused);
         return finishCommand();
     }
-    withConnection(arguments.address, [this, text = arguments.text] { answerSend(m_conversation.sendText(text)); });
+    withConnection(arguments.address, [this, text = arguments.text] {
+        // Answered once the store returned, even while quitting: the message is in the history.
+        m_conversation.sendText(text, [this](const MessageSender::Result &result) {
+            answerSend(result);
+            finishCommand();
+        });
+    });
 }
 
 void HeadlessFront::offerCommand(const Arguments &arguments)
@@ -409,26 +415,32 @@ void HeadlessFront::offerCommand(const Arguments &arguments)
             return finishCommand();
         }
     }
-    withConnection(arguments.address, [this, paths = *paths] {
-        // One offer per file, each its own message; the outbox sends them one after another.
-        QList<QByteArray> offers;
-        for (const QString &path : paths) {
-            const MessageSender::Result result = m_conversation.sendFile(path);
-            if (result.outcome != MessageSender::Outcome::Sent) {
-                answerSend(result, offers);
-                return;
-            }
-            OrderedJson offer;
-            offer.add("name", result.message.content);
-            if (const QFileInfo offered(path); offered.isDir()) {
-                const ryvo::Result<FolderManifest> listed = buildFolderManifest(path);
-                offer.add("size", listed ? listed->totalSize() : qint64(0))
-                    .add("files", listed ? qint64(listed->files.size()) : qint64(0));
-            } else
-                offer.add("size", offered.size());
-            offers.append(offer.add("id", result.rowId).toJson());
-        }
+    // One offer per file, each its own message; the outbox sends them one after another.
+    withConnection(arguments.address, [this, paths = *paths] { offerFrom(paths, 0, {}); });
+}
+
+void HeadlessFront::offerFrom(QStringList paths, qsizetype index, QList<QByteArray> offers)
+{
+    if (index == paths.size()) {
         write(OrderedJson().add("sent", true).addRaw("offers", jsonArray(offers)).toJson());
+        return finishCommand();
+    }
+    const QString path = paths.at(index);
+    m_conversation.sendFile(path, [this, paths, index, offers, path](const MessageSender::Result &result) mutable {
+        if (result.outcome != MessageSender::Outcome::Sent) {
+            answerSend(result, offers);
+            return finishCommand();
+        }
+        OrderedJson offer;
+        offer.add("name", result.message.content);
+        if (const QFileInfo offered(path); offered.isDir()) {
+            const ryvo::Result<FolderManifest> listed = buildFolderManifest(path);
+            offer.add("size", listed ? listed->totalSize() : qint64(0))
+                .add("files", listed ? qint64(listed->files.size()) : qint64(0));
+        } else
+            offer.add("size", offered.size());
+        offers.append(offer.add("id", result.rowId).toJson());
+        offerFrom(std::move(paths), index + 1, std::move(offers));
     });
 }
 
@@ -635,7 +647,6 @@ void HeadlessFront::withConnection(const QString &address, std::function<void()>
         if (m_quitting)
             return;
         then();
-        finishCommand();
     });
 }
 

@@ -504,7 +504,13 @@ void CommunicateWidget::sendTextFrom(const QString &text, bool fromField)
 
 void CommunicateWidget::showSentText(const QString &text, bool fromField)
 {
-    const MessageSender::Result result = m_conversation->sendText(text);
+    m_conversation->sendText(text, [this, text, fromField](const MessageSender::Result &result) {
+        showTextOutcome(result, text, fromField);
+    });
+}
+
+void CommunicateWidget::showTextOutcome(const MessageSender::Result &result, const QString &text, bool fromField)
+{
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);
@@ -559,17 +565,23 @@ void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
         if (const std::optional<MessageSender::Result> refused = m_conversation->refusedFile(path))
             return showOfferRefused(*refused, source);
     }
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] {
-        for (qsizetype index = 0; index < paths.size(); ++index) {
-            if (!showSentFile(paths, index, source))
-                return;
-        }
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] { showSentFile(paths, 0, source); });
+}
+
+void CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
+{
+    if (index == paths.size())
+        return;
+    // One after the other: the next offer is made once the one before is stored.
+    m_conversation->sendFile(paths[index], [this, paths, index, source](const MessageSender::Result &result) {
+        if (showFileOutcome(result, paths, index, source))
+            showSentFile(paths, index + 1, source);
     });
 }
 
-bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
+bool CommunicateWidget::showFileOutcome(const MessageSender::Result &result, const QStringList &paths, qsizetype index,
+                                        FileSource source)
 {
-    const MessageSender::Result result = m_conversation->sendFile(paths[index]);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);

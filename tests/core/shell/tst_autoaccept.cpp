@@ -76,7 +76,7 @@ void TestAutoAccept::onlyVerifiedChosenPeersAreSavedFrom()
     QVERIFY(served.serve(QStringLiteral("first.txt"), "the first offer"));
     QVERIFY(served.serve(QStringLiteral("control.txt"), "the control offer"));
     QVERIFY(served.startServer());
-    PeerTrust trust(QStringLiteral("ee").repeated(32), {}, [](const PeerPin &) -> Result<void> { return {}; });
+    PeerTrust trust(QStringLiteral("ee").repeated(32), {}, [](const PeerPin &, bool) -> Result<void> { return {}; });
     QCOMPARE(trust.secureContact(kPeer, kPinned), PeerTrust::Contact::FirstContact);
     if (verified)
         QVERIFY(trust.setVerified(kPeer, true, kPinned));
@@ -132,7 +132,7 @@ void TestAutoAccept::theLimitHoldsForTheSizeAskedAndTheSizeSent()
     QVERIFY(served.serve(QStringLiteral("small.bin"), QByteArray(100, 's')));
     QVERIFY(served.serve(QStringLiteral("large.bin"), QByteArray(101, 'l')));
     QVERIFY(served.startServer());
-    PeerTrust trust(QStringLiteral("ee").repeated(32), {}, [](const PeerPin &) -> Result<void> { return {}; });
+    PeerTrust trust(QStringLiteral("ee").repeated(32), {}, [](const PeerPin &, bool) -> Result<void> { return {}; });
     QCOMPARE(trust.secureContact(kPeer, kPinned), PeerTrust::Contact::FirstContact);
     QVERIFY(trust.setVerified(kPeer, true, kPinned));
     OfferSizeProbe sizes(served.port());
@@ -172,7 +172,7 @@ void TestAutoAccept::theLimitHoldsForTheSizeAskedAndTheSizeSent()
 void TestAutoAccept::choicesAreKeptByFingerprint()
 {
     test::ServedFolder served;
-    PeerTrust trust(QStringLiteral("ee").repeated(32), {}, [](const PeerPin &) -> Result<void> { return {}; });
+    PeerTrust trust(QStringLiteral("ee").repeated(32), {}, [](const PeerPin &, bool) -> Result<void> { return {}; });
     QCOMPARE(trust.secureContact(kPeer, kPinned), PeerTrust::Contact::FirstContact);
     QVERIFY(trust.setVerified(kPeer, true, kPinned));
     OfferSizeProbe sizes(served.port());

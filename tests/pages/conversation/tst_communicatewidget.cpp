@@ -53,6 +53,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+
 using namespace ryvo;
 
 namespace {
@@ -479,11 +482,12 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords()
         // Quotes travel escaped: 600,000 of them take 1,200,000 bytes on the wire.
         text = QString(600'000, QLatin1Char('"'));
     } else {
-        // The history file turns read-only under the page: every insert fails.
+        // The history refuses every new row under the page, as a full or read-only file does.
         chatDB store;
         QVERIFY(store.initDB(m_data->path()));
-        QSqlQuery readOnly(store.getDataBase());
-        QVERIFY(readOnly.exec(QStringLiteral("PRAGMA query_only = ON")));
+        QSqlQuery refuse(store.getDataBase());
+        QVERIFY(refuse.exec(QStringLiteral(
+            "CREATE TRIGGER refuse_rows BEFORE INSERT ON message BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
     }
     if (refusal == QLatin1String("store file")) {
         const QString path = m_data->filePath(QStringLiteral("plan.txt"));
@@ -936,17 +940,35 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
     // The peer's entries have no ticks.
     QCOMPARE(page->messageList()->entries().first()->deliveryTicks(), nullptr);
 
+    // Runs `look` on the newest entry the moment the next row is shown: an own message is shown
+    // once stored, and its acknowledgement cannot have been read by then.
+    const auto whenShown = [&](std::function<void(MessageEntry *)> look) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(page->model(), &QAbstractItemModel::rowsInserted, page->model(),
+                                       [&page, connection, look = std::move(look)] {
+                                           QObject::disconnect(*connection);
+                                           look(page->messageList()->entries().last());
+                                       });
+    };
+    int ticksWhenShown = -1;
+    QString nameWhenShown;
+    whenShown([&](MessageEntry *entry) {
+        if (entry->deliveryTicks()) {
+            ticksWhenShown = entry->deliveryTicks()->tickCount();
+            nameWhenShown = entry->deliveryTicks()->accessibleName();
+        }
+    });
     QSignalSpy delivered(&page->conversation(), &Conversation::messageDelivered);
     page->sendText(QStringLiteral("Yes, twice"));
+    QTRY_COMPARE(page->messageList()->entries().size(), 2);
     const QList<MessageEntry *> entries = page->messageList()->entries();
-    QCOMPARE(entries.size(), 2);
     MessageEntry *own = entries.last();
     QVERIFY(own->isOwn());
     DeliveryTicks *ticks = own->deliveryTicks();
     QVERIFY(ticks);
     // Stored: one tick, before any acknowledgement can have been read.
-    QCOMPARE(ticks->tickCount(), 1);
-    QCOMPARE(ticks->accessibleName(), QStringLiteral("Sent"));
+    QCOMPARE(ticksWhenShown, 1);
+    QCOMPARE(nameWhenShown, QStringLiteral("Sent"));
     QTRY_COMPARE(delivered.size(), 1);
     // Delivered: two ticks on the very same entry, without a reload.
     QCOMPARE(page->messageList()->entries().last(), own);
@@ -963,9 +985,6 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
     QCOMPARE(own->deliveryTicks()->tickCount(), 2);
 
     // The two ticks are drawn in the delivered colour, the one tick in the stored colour.
-    page->sendText(QStringLiteral("and once more"));
-    DeliveryTicks *pending = page->messageList()->entries().last()->deliveryTicks();
-    QCOMPARE(pending->tickCount(), 1);
     const auto hasColour = [](QWidget *widget, const QColor &colour) {
         const QImage image = widget->grab().toImage();
         for (int y = 0; y < image.height(); ++y) {
@@ -978,8 +997,23 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
         }
         return false;
     };
-    QVERIFY(hasColour(pending, style::kStoredTickColour));
-    QVERIFY(!hasColour(pending, style::kDeliveredTickColour));
+    DeliveryTicks *pending = nullptr;
+    int pendingTicks = -1;
+    bool storedColour = false;
+    bool deliveredColour = true;
+    whenShown([&](MessageEntry *entry) {
+        pending = entry->deliveryTicks();
+        if (!pending)
+            return;
+        pendingTicks = pending->tickCount();
+        storedColour = hasColour(pending, style::kStoredTickColour);
+        deliveredColour = hasColour(pending, style::kDeliveredTickColour);
+    });
+    page->sendText(QStringLiteral("and once more"));
+    QTRY_VERIFY(pending);
+    QCOMPARE(pendingTicks, 1);
+    QVERIFY(storedColour);
+    QVERIFY(!deliveredColour);
     QVERIFY(hasColour(ticks, style::kDeliveredTickColour));
     QTRY_VERIFY(pending->isVisible());
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks")));
