@@ -314,7 +314,10 @@ void DownloadPanel::refresh()
     case Shown::Nothing: {
         // What the peer said of the file's size; nothing while it has not (or does not say).
         const std::optional<qint64> size = m_actions.sizes().size(m_peerAddress, m_offeredName);
-        setStatus(size ? sizeText(*size) : QString(), false);
+        // A folder's: how many files it holds, and their size together.
+        const std::optional<int> files = m_actions.sizes().fileCount(m_peerAddress, m_offeredName);
+        setStatus(!size ? QString() : files ? tr("%n file(s), %1", nullptr, *files).arg(sizeText(*size)) : sizeText(*size),
+                  false);
         break;
     }
     case Shown::Running:

@@ -440,6 +440,17 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>حُفظ %1، لكنه لم يعد في مجلده</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n ملف، %1</numerusform>
+            <numerusform>ملف واحد، %1</numerusform>
+            <numerusform>ملفان، %1</numerusform>
+            <numerusform>%n ملفات، %1</numerusform>
+            <numerusform>%n ملفًا، %1</numerusform>
+            <numerusform>%n ملف، %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

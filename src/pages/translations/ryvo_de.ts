@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 wurde gespeichert, ist aber nicht mehr in seinem Ordner</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n Datei, %1</numerusform>
+            <numerusform>%n Dateien, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 se guardó, pero ya no está en su carpeta</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n archivo, %1</numerusform>
+            <numerusform>%n archivos, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

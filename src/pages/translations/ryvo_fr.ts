@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 a été enregistré, mais n’est plus dans son dossier</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n fichier, %1</numerusform>
+            <numerusform>%n fichiers, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 は保存されましたが、フォルダーにもうありません</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n 個のファイル、%1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1을(를) 저장했지만 더 이상 폴더에 없습니다</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>파일 %n개, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -428,6 +428,14 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>Plik %1 został zapisany, ale nie ma go już w folderze</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n plik, %1</numerusform>
+            <numerusform>%n pliki, %1</numerusform>
+            <numerusform>%n plików, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

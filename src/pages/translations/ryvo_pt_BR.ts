@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 foi salvo, mas não está mais na pasta</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n arquivo, %1</numerusform>
+            <numerusform>%n arquivos, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

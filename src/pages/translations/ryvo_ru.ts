@@ -428,6 +428,14 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 был сохранён, но его больше нет в папке</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n файл, %1</numerusform>
+            <numerusform>%n файла, %1</numerusform>
+            <numerusform>%n файлов, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

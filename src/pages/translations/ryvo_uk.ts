@@ -428,6 +428,14 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 було збережено, але його більше немає в теці</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n файл, %1</numerusform>
+            <numerusform>%n файли, %1</numerusform>
+            <numerusform>%n файлів, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

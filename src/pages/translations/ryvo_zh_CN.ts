@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 已保存，但已不在其文件夹中</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n 个文件，%1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -3,6 +3,7 @@
 // is hostile, which is refused without a byte written outside the new folder.
 
 #include "download/downloader.h"
+#include "download/offersizeprobe.h"
 #include "offer/fileofferserver.h"
 #include "offer/foldermanifest.h"
 #include "offer/listdownloads.h"
@@ -292,6 +293,14 @@ void TestFolderDownload::wholeFolderArrivesOverTheSecureChannel()
     QCOMPARE(folder->fileCount(), 44);
     QCOMPARE(folder->received(), folder->total());
     QCOMPARE(QFileInfo(outcome->path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+
+    // What the receiving entry shows before saving: the number of files and their size together.
+    OfferSizeProbe sizes(m_plainPort, &m_downloader->secureFetch());
+    QSignalSpy known(&sizes, &OfferSizeProbe::sizeKnown);
+    sizes.ask(kMe, QStringLiteral("Holiday/"));
+    QTRY_COMPARE_WITH_TIMEOUT(known.size(), 1, 30'000);
+    QCOMPARE(sizes.size(kMe, QStringLiteral("Holiday/")), std::optional<qint64>(folder->total()));
+    QCOMPARE(sizes.fileCount(kMe, QStringLiteral("Holiday/")), std::optional<int>(44));
 
     // A second fetch of the same offer goes into a folder of its own, beside the first.
     const int again = m_downloader->download(kMe, QStringLiteral("Holiday/"));
