@@ -401,9 +401,9 @@ void CommunicateWidget::loadFetchedOffers()
     }
     m_model->setFetchedOffers(*fetched);
     if (lcConversationPage().isDebugEnabled()) {
-        for (const MessageEntry *entry : m_list->entries()) {
-            if (!entry->fetchedText().isEmpty())
-                qCDebug(lcConversationPage).noquote() << entry->message().content << "shows:" << entry->fetchedText();
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (!m_model->fetchedAt(row).isEmpty())
+                qCDebug(lcConversationPage).noquote() << m_model->at(row).message.content << "fetched at" << m_model->fetchedAt(row);
         }
     }
 }
@@ -771,15 +771,16 @@ void CommunicateWidget::showWaiting()
 {
     const Result<QSet<std::pair<QString, QString>>> seen =
         m_home.chatHistory().store().seenRecordsOf(m_conversation->device().ipAddress);
-    for (MessageEntry *entry : m_list->entries()) {
-        if (entry->isOwn() && seen)
-            entry->setSeen(seen->contains({entry->message().content, entry->message().datetime}));
-    }
-    for (MessageEntry *entry : m_list->entries()) {
-        if (!entry->isOwn() || entry->message().status != QLatin1String(Message::kSentStatus))
+    if (seen)
+        m_model->setSeenRecords(*seen);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const Message &message = m_model->at(row).message;
+        if (!message.ipAddress.isEmpty() || message.status != QLatin1String(Message::kSentStatus)) {
+            m_model->setWaitingSince(m_model->at(row).id, QDateTime());
             continue;
-        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(entry->message());
-        entry->setWaitingSince(waiting ? waiting->since : QDateTime());
+        }
+        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(message);
+        m_model->setWaitingSince(m_model->at(row).id, waiting ? waiting->since : QDateTime());
     }
 }
 
