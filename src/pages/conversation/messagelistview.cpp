@@ -170,11 +170,9 @@ void MessageListView::setPeer(const DeviceInfo &peer)
         m_model->setPeerName(peer.deviceName);
     // The entries show the peer's icon and, for a fetched offer, its name: drawn anew.
     const Anchor kept = anchor();
-    for (auto it = m_open.cbegin(); it != m_open.cend(); ++it) {
-        if (m_model && m_model->rowOf(it.key()) >= 0)
-            closePersistentEditor(m_model->index(m_model->rowOf(it.key())));
-    }
-    m_open.clear();
+    const QList<qint64> opened = m_open.keys();
+    for (const qint64 id : opened)
+        close(id);
     m_delegate->forget();
     scheduleDelayedItemsLayout();
     restore(kept);
@@ -233,6 +231,19 @@ void MessageListView::open(int row)
     m_delegate->setEditorData(entry, index);
     entry->show();
     entryResized(entry);
+}
+
+void MessageListView::close(qint64 rowId)
+{
+    if (MessageEntry *entry = m_open.value(rowId)) {
+        closeMenus(entry);
+        entry->hide();
+    }
+    const int row = m_model ? m_model->rowOf(rowId) : -1;
+    if (row >= 0)
+        closePersistentEditor(m_model->index(row));
+    m_open.remove(rowId);
+    m_asked.remove(rowId);
 }
 
 MessageEntry *MessageListView::entryAt(int row)
@@ -324,13 +335,7 @@ void MessageListView::syncEntries()
     for (const qint64 id : opened) {
         if (wanted.contains(id))
             continue;
-        const int row = m_model->rowOf(id);
-        if (m_open.value(id))
-            m_open.value(id)->hide();
-        if (row >= 0)
-            closePersistentEditor(m_model->index(row));
-        m_open.remove(id);
-        m_asked.remove(id);
+        close(id);
     }
     for (const qint64 id : std::as_const(wanted))
         open(m_model->rowOf(id));

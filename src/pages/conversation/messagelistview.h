@@ -131,6 +131,7 @@ private:
     void onFocusChanged(QWidget *now);
     void openCurrentMenu();
     void open(int row);
+    void close(qint64 rowId);
     // Opens and closes the rows' widgets: the ones the person works in and the visible file rows.
     void syncEntries();
     void scheduleSync();

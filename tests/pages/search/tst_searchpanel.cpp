@@ -141,7 +141,7 @@ void TestSearchPanel::ctrlFFindsAndOpensAMessage()
     auto *list = page->findChild<MessageListView *>();
     QVERIFY(list);
     QTRY_VERIFY(list->highlightedRow() >= 0);
-    MessageEntry *found = list->entries().at(list->highlightedRow());
+    MessageEntry *found = list->entryAt(list->highlightedRow());
     QCOMPARE(found->message().content, QStringLiteral("The code for the Lighthouse door is 4711"));
     QVERIFY(found->isHighlighted());
     // In view, with older and newer messages around it.
@@ -151,7 +151,7 @@ void TestSearchPanel::ctrlFFindsAndOpensAMessage()
     // The reload after the page was laid out keeps the run around the message.
     QTest::qWait(int(CommunicateWidget::kReloadDelay.count()) + 100);
     QVERIFY(shownTexts(*page).contains(QStringLiteral("The code for the Lighthouse door is 4711")));
-    QCOMPARE(list->entries().at(list->highlightedRow())->message().content,
+    QCOMPARE(list->entryAt(list->highlightedRow())->message().content,
              QStringLiteral("The code for the Lighthouse door is 4711"));
     test::saveRender(*m_window, dark ? QStringLiteral("search-opened-dark") : QStringLiteral("search-opened"));
 
@@ -181,29 +181,32 @@ void TestSearchPanel::scrollingToTheTopLoadsOlderMessagesInPlace()
     QVERIFY(home.openConversation(m_peer->address()));
     CommunicateWidget *page = home.communicateKey();
     auto *list = page->findChild<MessageListView *>();
-    QTRY_COMPARE(list->entries().size(), ChatHistory::kHistoryPageSize);
-    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 150"));
+    QTRY_COMPARE(list->entryCount(), ChatHistory::kHistoryPageSize);
+    QCOMPARE(list->entryAt(0)->message().content, QStringLiteral("message 150"));
     QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
 
     // To the top: the page before loads, and the entry that was at the top stays where it was.
-    MessageEntry *top = list->entries().first();
+    const qint64 top = list->model()->at(0).id;
+    const auto onScreen = [list](qint64 rowId) {
+        return list->visualRect(list->model()->indexOf(rowId)).top() + list->viewport()->y();
+    };
     list->verticalScrollBar()->setValue(0);
-    const int topOnScreen = top->mapTo(list->viewport(), QPoint(0, 0)).y();
-    QTRY_COMPARE(list->entries().size(), 2 * ChatHistory::kHistoryPageSize);
+    const int topOnScreen = onScreen(top);
+    QTRY_COMPARE(list->entryCount(), 2 * ChatHistory::kHistoryPageSize);
     QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
-    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 50"));
-    QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
+    QCOMPARE(list->entryAt(0)->message().content, QStringLiteral("message 50"));
+    QCOMPARE(onScreen(top), topOnScreen);
 
     // Once more to the top: the last 50, then nothing more is asked.
     list->verticalScrollBar()->setValue(0);
-    QTRY_COMPARE(list->entries().size(), 250);
+    QTRY_COMPARE(list->entryCount(), 250);
     QTRY_VERIFY(page->reachesStart());
-    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 0"));
+    QCOMPARE(list->entryAt(0)->message().content, QStringLiteral("message 0"));
     list->verticalScrollBar()->setValue(1);
     list->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
     QVERIFY(!list->isLoading(MessageListView::Edge::Top));
-    QCOMPARE(list->entries().size(), 250);
+    QCOMPARE(list->entryCount(), 250);
 }
 
 QTEST_MAIN(TestSearchPanel)
