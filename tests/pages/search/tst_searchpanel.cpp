@@ -6,6 +6,8 @@
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/search/searchpanel.h"
+#include "pages/search/searchresultdelegate.h"
+#include "pages/search/searchresultsmodel.h"
 #include "pages/style/pagestyle.h"
 #include "pages/window/mainwindow.h"
 #include "pages/window/myhomepage.h"
@@ -123,15 +125,21 @@ void TestSearchPanel::ctrlFFindsAndOpensAMessage()
     QTRY_COMPARE(panel->hits().size(), 1);
     QVERIFY(panel->results()->isVisible());
     QVERIFY(!home.deviceKey()->isVisible());
-    auto *text = panel->results()->itemWidget(panel->results()->item(0))->findChild<QLabel *>(QStringLiteral("resultText"));
-    QVERIFY(text);
-    // The words found are marked, the rest is not.
+    // The words found are marked, in the tint of the list's palette, the rest is not.
+    const QModelIndex first = panel->results()->model()->index(0, 0);
+    const QString text = SearchResultDelegate::excerptHtml(first, panel->results()->palette());
     const QString tint = (dark ? style::kFoundEntryColourOnDark : style::kFoundEntryColour).name();
-    QVERIFY2(text->text().contains(tint + QStringLiteral("; font-weight:600\">Lighthouse</span>")), qPrintable(text->text()));
-    QVERIFY2(text->text().contains(tint + QStringLiteral("; font-weight:600\">code</span>")), qPrintable(text->text()));
-    QVERIFY(!text->text().contains(tint + QStringLiteral("; font-weight:600\">door")));
-    auto *peer = panel->results()->itemWidget(panel->results()->item(0))->findChild<QLabel *>(QStringLiteral("resultPeer"));
-    QCOMPARE(peer->text(), QStringLiteral("Lena's laptop"));
+    QVERIFY2(text.contains(tint + QStringLiteral("; font-weight:600\">Lighthouse</span>")), qPrintable(text));
+    QVERIFY2(text.contains(tint + QStringLiteral("; font-weight:600\">code</span>")), qPrintable(text));
+    QVERIFY(!text.contains(tint + QStringLiteral("; font-weight:600\">door")));
+    QCOMPARE(first.data(SearchResultsModel::PeerNameRole).toString(), QStringLiteral("Lena's laptop"));
+    // Read aloud as the conversation's entries are: who, when, what.
+    QVERIFY2(first.data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("Lena's laptop, ")),
+             qPrintable(first.data(Qt::AccessibleTextRole).toString()));
+    // The row is as high as its wrapped excerpt, and inside the list's width.
+    const QRect row = panel->results()->visualRect(first);
+    QVERIFY(row.height() > QFontMetrics(panel->results()->font()).height() * 2);
+    QVERIFY(row.right() < panel->results()->viewport()->width());
     test::saveRender(*m_window, dark ? QStringLiteral("search-results-dark") : QStringLiteral("search-results"));
 
     QTest::keyClick(panel->field(), Qt::Key_Return);
