@@ -98,7 +98,7 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     });
     connect(&home.seenNotices(), &SeenNotices::seen, this, [this](const QString &address) {
         if (address == m_conversation->device().ipAddress)
-            showWaiting();
+            showSeen();
     });
     connect(&home.chatHistory(), &ChatHistory::offerFetched, this, [this](const QString &peerAddress) {
         if (peerAddress == m_conversation->device().ipAddress)
@@ -161,6 +161,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_list = new MessageListView(phone, talk);
     m_list->setModel(m_model);
     // After the list's own: the entries of the rows are there.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::showSeen);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::changed);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &CommunicateWidget::changed);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CommunicateWidget::changed);
@@ -767,12 +768,20 @@ void CommunicateWidget::changed()
     reportShown();
 }
 
-void CommunicateWidget::showWaiting()
+void CommunicateWidget::showSeen()
 {
+    // Read once per conversation and per notice: the model marks every row it holds or reads later
+    // from the records, so a page read while scrolling asks nothing of the store.
     const Result<QSet<std::pair<QString, QString>>> seen =
         m_home.chatHistory().store().seenRecordsOf(m_conversation->device().ipAddress);
     if (seen)
         m_model->setSeenRecords(*seen);
+    else
+        qCWarning(lcConversationPage).noquote() << "seen records not read:" << seen.error();
+}
+
+void CommunicateWidget::showWaiting()
+{
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const Message &message = m_model->at(row).message;
         if (!message.ipAddress.isEmpty() || message.status != QLatin1String(Message::kSentStatus)) {
