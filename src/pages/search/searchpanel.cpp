@@ -37,7 +37,6 @@ SearchPanel::SearchPanel(HomeState &home, QWidget *parent)
     m_model = new SearchResultsModel(this);
     m_results = new QListView(this);
     m_results->setObjectName(QStringLiteral("searchResults"));
-    m_results->setAccessibleName(tr("Search results"));
     m_results->setFrameShape(QFrame::NoFrame);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

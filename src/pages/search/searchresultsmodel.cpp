@@ -1,6 +1,8 @@
 #include "pages/search/searchresultsmodel.h"
 
+#include "pages/conversation/messageentry.h"
 #include "pages/conversation/showtime.h"
+#include "pages/search/searchpanel.h"
 
 namespace ryvo {
 
@@ -28,11 +30,17 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole: {
         // One pass of arg(): a text that holds "%1" stays as it is.
         const QString excerpt = QString(row.hit.excerpt).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // Read as the conversation's entries are.
         if (message.unverified)
-            return tr("%1, %2: %3, %4", "who, when: what, mark")
-                .arg(row.peerName, getShowTime(message.datetime), excerpt, tr("not verified"));
-        return tr("%1, %2: %3", "who, when: what").arg(row.peerName, getShowTime(message.datetime), excerpt);
+            return MessageEntry::tr("%1, %2: %3, %4", "who, when: what, mark")
+                .arg(row.peerName, getShowTime(message.datetime), excerpt, MessageEntry::tr("not verified"));
+        return MessageEntry::tr("%1, %2: %3", "who, when: what").arg(row.peerName, getShowTime(message.datetime), excerpt);
     }
+    case Qt::ToolTipRole:
+        if (message.unverified)
+            return SearchPanel::tr("This message did not come over the secure channel from the identity this device knows "
+                                   "for its sender: it may not be from them.");
+        return {};
     case HitRole:
         return QVariant::fromValue(row.hit);
     case PeerNameRole:

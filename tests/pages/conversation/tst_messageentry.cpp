@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +55,7 @@ private slots:
     void readAloud_data();
     void readAloud();
     void clickThenCopyTakesTheClickedText();
+    void theEntryUnderTheMouseIsOpenedAloneWhereItWasPainted();
     void everyEntryKindRenders_data();
     void everyEntryKindRenders();
 
@@ -406,6 +408,47 @@ void TestMessageEntry::clickThenCopyTakesTheClickedText()
     first->setTextCursor(cursor);
     QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ir"));
+}
+
+// The mouse over a painted entry makes it a widget just where it was drawn, so that a press lands
+// in its text; moved on, the entry before goes back to being painted, so the widgets stay a few.
+void TestMessageEntry::theEntryUnderTheMouseIsOpenedAloneWhereItWasPainted()
+{
+    MessageListView list(false);
+    list.resize(style::kTalkBlockWidth, style::kTalkListHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QList<Message> messages;
+    for (int i = 0; i < 30; ++i)
+        messages.append(i % 2 ? sent(QStringLiteral("1"), QStringLiteral("mine %1").arg(i))
+                              : received(QStringLiteral("1"), QStringLiteral("theirs %1").arg(i)));
+    list.setMessages(messages, m_peer);
+    QTRY_VERIFY(list.openEntries().isEmpty());
+    for (int row = 0; row < 8; ++row) {
+        const QRect rect = list.visualRect(list.model()->index(row));
+        QVERIFY(list.viewport()->rect().contains(rect.center()));
+        QTest::mouseMove(list.viewport(), rect.center());
+        QTRY_COMPARE(list.openEntries().size(), 1);
+        MessageEntry *entry = list.openEntries().first();
+        QCOMPARE(entry->message().content, messages.at(row).content);
+        QCOMPARE(entry->geometry(), rect);
+        QVERIFY(entry->isVisible());
+    }
+    // A press on the painted row puts the keyboard there; the frame is on that entry alone.
+    const QRect third = list.visualRect(list.model()->index(2));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(2, third.center().y()));
+    QTRY_VERIFY(list.hasFocus());
+    QCOMPARE(list.currentEntry(), 2);
+    QVERIFY(list.isCurrentShown(2));
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.currentEntry(), 1);
+    QVERIFY(list.isCurrentShown(1) && !list.isCurrentShown(2));
+    // The focus elsewhere: no entry keeps a frame.
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QTRY_VERIFY(!list.isCurrentShown(1));
 }
 
 void TestMessageEntry::everyEntryKindRenders_data()
