@@ -11,6 +11,7 @@
 #include "pages/style/icons.h"
 #include "pages/style/plaintexttooltip.h"
 #include "pages/conversation/messagelistview.h"
+#include "pages/conversation/showtime.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 #include "pages/trust/identitywarning.h"
@@ -402,9 +403,12 @@ void CommunicateWidget::loadFetchedOffers()
     }
     m_model->setFetchedOffers(*fetched);
     if (lcConversationPage().isDebugEnabled()) {
+        const QString peerName = m_conversation->device().deviceName;
         for (int row = 0; row < m_model->rowCount(); ++row) {
             if (!m_model->fetchedAt(row).isEmpty())
-                qCDebug(lcConversationPage).noquote() << m_model->at(row).message.content << "fetched at" << m_model->fetchedAt(row);
+                qCDebug(lcConversationPage).noquote()
+                    << m_model->at(row).message.content << "shows:"
+                    << MessageEntry::tr("Fetched by %1 at %2").arg(peerName, getShowTime(m_model->fetchedAt(row)));
         }
     }
 }

@@ -588,9 +588,11 @@ void MessageListView::scrollContentsBy(int dx, int dy)
 void MessageListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QListView::rowsInserted(parent, start, end);
-    // The keyboard stays on the entry it was on.
+    // The keyboard stays on the entry it was on, the mouse's entry is the one under it.
     if (m_current >= start)
         m_current += end - start + 1;
+    if (m_hovered >= start)
+        m_hovered += end - start + 1;
 }
 
 void MessageListView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
