@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -427,7 +428,10 @@ void TestMessageEntry::theEntryUnderTheMouseIsOpenedAloneWhereItWasPainted()
     for (int row = 0; row < 8; ++row) {
         const QRect rect = list.visualRect(list.model()->index(row));
         QVERIFY(list.viewport()->rect().contains(rect.center()));
-        QTest::mouseMove(list.viewport(), rect.center());
+        // Sent as the window system's move over the list would be, whatever the pointer did before.
+        QMouseEvent move(QEvent::MouseMove, rect.center(), list.viewport()->mapToGlobal(rect.center()), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
         QTRY_COMPARE(list.openEntries().size(), 1);
         MessageEntry *entry = list.openEntries().first();
         QCOMPARE(entry->message().content, messages.at(row).content);
@@ -523,8 +527,9 @@ void TestMessageEntry::everyEntryKindRenders()
         QCOMPARE(entries.at(row)->sizeHint().height(), rect.height());
         int differing = 0;
         QRect where;
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
+        const QRect seen = rect & painted.rect();
+        for (int y = seen.top(); y <= seen.bottom(); ++y) {
+            for (int x = seen.left(); x <= seen.right(); ++x) {
                 const QColor a = painted.pixelColor(x, y);
                 const QColor b = opened.pixelColor(x, y);
                 if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48)
@@ -535,7 +540,7 @@ void TestMessageEntry::everyEntryKindRenders()
             }
         }
         // Anti-aliasing may differ by a pixel here and there; a part out of place shows as more.
-        QVERIFY2(differing <= rect.width() * rect.height() / 200,
+        QVERIFY2(differing <= seen.width() * seen.height() / 200,
                  qPrintable(QStringLiteral("row %1: %2 pixels differ, within %3,%4 %5x%6")
                                .arg(row).arg(differing).arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height())));
     }
