@@ -438,7 +438,20 @@ void TestMessageEntry::theEntryUnderTheMouseIsOpenedAloneWhereItWasPainted()
         QCOMPARE(entry->geometry(), rect);
         QVERIFY(entry->isVisible());
     }
+    // The mouse's menu on the row, beside the bubble: the entry's one menu.
+    const QRect fifth = list.visualRect(list.model()->index(5));
+    const QPoint beside(2, fifth.center().y());
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, beside, list.viewport()->mapToGlobal(beside));
+    QApplication::sendEvent(list.viewport(), &asked);
+    QPointer<QMenu> menu;
+    QTRY_VERIFY((menu = list.entryAt(5)->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy text"));
+    menu->close();
+    QTRY_VERIFY(!menu);
+
     // A press on the painted row puts the keyboard there; the frame is on that entry alone.
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
     const QRect third = list.visualRect(list.model()->index(2));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(2, third.center().y()));
     QTRY_VERIFY(list.hasFocus());
