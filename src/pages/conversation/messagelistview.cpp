@@ -168,7 +168,12 @@ void MessageListView::setPeer(const DeviceInfo &peer)
     m_peer = peer;
     if (m_model)
         m_model->setPeerName(peer.deviceName);
-    // The entries show the peer's icon and, for a fetched offer, its name: drawn anew.
+    // The entries show the peer's icon and, for a fetched offer, its name.
+    redraw();
+}
+
+void MessageListView::redraw()
+{
     const Anchor kept = anchor();
     const QList<qint64> opened = m_open.keys();
     for (const qint64 id : opened)
@@ -198,9 +203,7 @@ void MessageListView::setDownloadActions(DownloadActions *downloads)
     if (downloads == m_downloads)
         return;
     m_downloads = downloads;
-    const DeviceInfo peer = m_peer;
-    m_peer = {};
-    setPeer(peer);
+    redraw();
 }
 
 int MessageListView::entryCount() const
@@ -726,6 +729,14 @@ void MessageListView::dropEvent(QDropEvent *event)
     emit filesDropped(paths);
 }
 
+void MessageListView::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    // Another font: every row measured again, and the open entries laid out in it.
+    if (event->type() == QEvent::FontChange)
+        redraw();
+}
+
 void MessageListView::resizeEvent(QResizeEvent *event)
 {
     // The width of the whole list, so a scroll bar coming or going does not lay the entries out again.
@@ -734,10 +745,7 @@ void MessageListView::resizeEvent(QResizeEvent *event)
     const Anchor kept = anchor();
     if (relaid) {
         m_geometry = geometry;
-        m_delegate->forget();
-        const DeviceInfo peer = m_peer;
-        m_peer = {};
-        setPeer(peer);
+        redraw();
     }
     QListView::resizeEvent(event);
     placeIndicators();

@@ -110,6 +110,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
@@ -127,6 +128,8 @@ private:
     Anchor anchor() const;
     void restore(const Anchor &anchor);
     void onModelReset();
+    // Every row measured and drawn anew, the open entries made again; the rows on screen stay.
+    void redraw();
     void onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void onFocusChanged(QWidget *now);
     void openCurrentMenu();
