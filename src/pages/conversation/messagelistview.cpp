@@ -585,7 +585,8 @@ bool MessageListView::viewportEvent(QEvent *event)
 void MessageListView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
-    scheduleSync();
+    // Before the rows scrolled in are drawn, so a file on screen shows its buttons from the first frame.
+    syncEntries();
 }
 
 void MessageListView::rowsInserted(const QModelIndex &parent, int start, int end)
