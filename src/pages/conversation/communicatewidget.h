@@ -144,6 +144,7 @@ private:
     void changed();
     // The clock on the own entries that wait for the open peer, as its outbox holds them.
     void showWaiting();
+    void showSeen();
     // Reports the open peer's messages seen when the person can see them.
     void reportShown();
     void scheduleJump(std::chrono::milliseconds delay);

@@ -126,7 +126,7 @@ void TestSeenShown::shownInActiveWindowReportsSeen()
     sender.ipAddress = kSender;
     sender.deviceName = QStringLiteral("Sender");
     page.upDateConnect(sender);
-    QTRY_COMPARE(page.messageList()->entries().size(), 1);
+    QTRY_COMPARE(page.messageList()->entryCount(), 1);
     QTest::qWait(300);
     QCOMPARE(seen.count(), 0);
 
