@@ -16,6 +16,7 @@
 
 namespace ryvo {
 
+class AutoAccept;
 class Downloader;
 class HomeState;
 class LineWriter;
@@ -36,7 +37,8 @@ public:
     // As long as the desktop front waits between answering a close request and closing the page.
     static constexpr std::chrono::milliseconds kQuitDelay{200};
 
-    HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, QObject *parent = nullptr);
+    HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, AutoAccept *autoAccept = nullptr,
+                  QObject *parent = nullptr);
 
     void handleLine(const QByteArray &line);
     // Answers a command line that the reader dropped for its length, in its place in the order.
@@ -83,6 +85,7 @@ private:
     void finishCommand();
 
     void peersCommand(const Arguments &arguments);
+    void autoAcceptCommand(const Arguments &arguments);
     void searchCommand(const Arguments &arguments);
     void nameCommand(const Arguments &arguments);
     void quitCommand(const Arguments &arguments);
@@ -111,8 +114,12 @@ private:
 
     // Opens the peer at `address` in the conversation and runs `then` once connected: at once
     // when the connection is up, otherwise after one attempt of at most kConnectTimeout (connected
-    // or not: the sending steps look at the state).
+    // or not: the sending steps look at the state). `then` finishes the command (finishCommand()),
+    // once its answer is written.
     void withConnection(const QString &address, std::function<void()> then);
+    // Offers `paths` from `index` on, one after the other, each once the one before is stored;
+    // then answers with the offers made.
+    void offerFrom(QStringList paths, qsizetype index, QList<QByteArray> offers);
     DeviceInfo peerFor(const QString &address) const;
     void answerSend(const MessageSender::Result &result, const QList<QByteArray> &offered = {});
 
@@ -138,6 +145,7 @@ private:
     HomeState &m_home;
     LineWriter &m_output;
     Downloader &m_downloader;
+    AutoAccept *m_autoAccept;
     Conversation m_conversation;
 
     QList<std::optional<QByteArray>> m_pending; // nothing: a line dropped for its length

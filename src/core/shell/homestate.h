@@ -25,6 +25,8 @@
 
 namespace ryvo {
 
+class AutoAccept;
+
 class ListDownloads;
 class TCPServer;
 struct ReceivedText;
@@ -44,9 +46,10 @@ struct ReceivedText;
 //   link()         the site link: pinned peers that are away reached through a broker
 //   wideSearch()   peers beyond this subnet (DNS-SD, address ranges, addresses passed on) and
 //                  the network check
-// Lives on the event loop thread. It does not wait on the network; received messages are
-// committed on the history's store thread and acknowledged once that returned, so their flushes
-// never hold this thread (ChatHistory says which writes still run here).
+// Lives on the event loop thread. It does not wait on the network, nor on the disk while messages
+// come and go: every write of the message road (received and sent messages, delivery marks, the
+// pins of the peers' identities) is committed on the history's store thread, and what depends on
+// it (an acknowledgement, a sent message going out) follows once that returned (ChatHistory).
 class HomeState : public QObject
 {
     Q_OBJECT
@@ -109,6 +112,10 @@ public:
     DeviceIdentity &identity() { return *m_identity; }
     const DeviceIdentity &identity() const { return *m_identity; }
     OfferedFiles &offers() { return *m_offers; }
+    // What saves the offers of chosen verified peers without a click; main sets it, and it must
+    // outlive every front that asks for it (null when there is none).
+    void setAutoAccept(AutoAccept *autoAccept) { m_autoAccept = autoAccept; }
+    AutoAccept *autoAccept() const { return m_autoAccept; }
     Outboxes &outboxes() { return *m_outboxes; }
     DeviceSearch &deviceSearch() { return *m_search; }
     const DeviceSearch &deviceSearch() const { return *m_search; }
@@ -156,6 +163,7 @@ private:
     std::unique_ptr<ChatHistory> m_history;
     std::unique_ptr<DeviceIdentity> m_identity;
     std::unique_ptr<OfferedFiles> m_offers;
+    AutoAccept *m_autoAccept = nullptr;
     std::unique_ptr<Outboxes> m_outboxes;
     std::unique_ptr<DeviceSearch> m_search;
     std::unique_ptr<NetworkCheck> m_network;
