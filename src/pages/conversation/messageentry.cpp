@@ -90,10 +90,11 @@ QLabel *viaMark(const QString &via, int width, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("viaMark"));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(scaledFont(label->font(), kSmallTextScale));
+    label->setFont(scaledFont(label->font(), MessageEntry::kSmallTextScale));
     useSecondaryColour(label);
     const QString shown = MessageEntry::tr("via %1").arg(via);
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, width));
+    label->setFixedWidth(width);
     label->setToolTip(MessageEntry::tr("This message came through the site link's broker, sealed for this device"));
     label->setAccessibleName(shown);
     return label;
@@ -152,11 +153,21 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         timeRow->addWidget(mark);
         timeRow->addStretch(1);
         column->addLayout(timeRow);
+    } else if (!message.via.isEmpty()) {
+        // The broker follows the time on its line, as the list paints it.
+        QLabel *time = timeLabel(message.datetime, geometry.labelWidth, own, this);
+        const int timeWidth = qMin(geometry.labelWidth, time->fontMetrics().horizontalAdvance(time->text()) + 2);
+        time->setFixedWidth(timeWidth);
+        auto *timeRow = new QHBoxLayout;
+        timeRow->setContentsMargins(0, 0, 0, 0);
+        timeRow->setSpacing(style::kDeliveryTicksGap * 2);
+        timeRow->addWidget(time);
+        timeRow->addWidget(viaMark(message.via, std::max(1, geometry.labelWidth - timeWidth - style::kDeliveryTicksGap * 2), this));
+        timeRow->addStretch(1);
+        column->addLayout(timeRow);
     } else {
         column->addWidget(timeLabel(message.datetime, geometry.labelWidth, own, this), 0, side);
     }
-    if (!message.via.isEmpty())
-        column->addWidget(viaMark(message.via, geometry.labelWidth, this), 0, side);
     QWidget *body = text ? textBody(geometry) : fileBody(peer);
     if (!text && !own && downloads)
         body = withDownloadPanel(body, peer, geometry, *downloads);
@@ -236,8 +247,8 @@ QString MessageEntry::describe(const Message &message, const QString &peerName, 
     QString mark = ticks;
     if (!own && message.unverified)
         mark = tr("not verified");
-    else if (!m_message.via.isEmpty())
-        mark = tr("via %1").arg(m_message.via);
+    else if (!own && !message.via.isEmpty())
+        mark = tr("via %1").arg(message.via);
     // One pass of arg(): a peer's text that holds "%1" stays as it is.
     if (mark.isEmpty())
         return tr("%1, %2: %3", "who, when: what").arg(who, shownTime, what);

@@ -236,10 +236,13 @@ void TestLinkService::carriedToAPinnedPeerOnceAndNothingElse()
     test::ConsoleCapture console;
     QSignalSpy received(&bob->chatHistory(), &ChatHistory::messageReceived);
     QSignalSpy delivered(&alice->outboxes(), &Outboxes::messageDelivered);
-    const Result<qint64> row = alice->outboxes().storeAndQueue(Message::sent(bobAddress, QString::fromLatin1(Message::kTextType),
-                                                                             QStringLiteral("over the broker")),
-                                                               wire::textMessage(QStringLiteral("over the broker")));
-    QVERIFY(row.has_value());
+    std::optional<Result<qint64>> row;
+    alice->outboxes().storeAndQueue(Message::sent(bobAddress, QString::fromLatin1(Message::kTextType),
+                                                  QStringLiteral("over the broker")),
+                                    wire::textMessage(QStringLiteral("over the broker")), {}, this,
+                                    [&row](Result<qint64> stored) { row = stored; });
+    QTRY_VERIFY_WITH_TIMEOUT(row.has_value(), 10000);
+    QVERIFY(row->has_value());
     QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 1, 30000);
     QCOMPARE(received.count(), 1);
     const Message arrived = received.first().first().value<Message>();
