@@ -8,6 +8,7 @@
 #include "common/pathlist.h"
 #include "common/utf8.h"
 #include "download/downloader.h"
+#include "download/downloadtask.h"
 #include "shell/homestate.h"
 #include "shell/offeredfiles.h"
 #include "shell/searchindexer.h"
@@ -103,6 +104,7 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"download", Takes::AddressAndText, "<IPv4 address> <name>", &HeadlessFront::downloadCommand},
     // A download under way, or with "message" a message that waits for its peer.
     {"cancel", Takes::SomeText, "<download id> | message <message id>", &HeadlessFront::cancelCommand},
+    {"downloads", Takes::Nothing, "", &HeadlessFront::downloadsCommand},
     {"waiting", Takes::Nothing, "", &HeadlessFront::waitingCommand},
     {"resend", Takes::Number, "<message id>", &HeadlessFront::resendCommand},
     // The address itself is checked by the home state, whose refusal says what is wrong with it.
@@ -426,6 +428,43 @@ void HeadlessFront::cancelCommand(const Arguments &arguments)
     } else {
         writeError(QStringLiteral("no download %1 under way").arg(id));
     }
+    finishCommand();
+}
+
+void HeadlessFront::downloadsCommand(const Arguments &)
+{
+    QList<QByteArray> items;
+    for (const DownloadTask *task : m_downloader.tasks()) {
+        const char *state = nullptr;
+        switch (task->state()) {
+        case DownloadTask::State::Running:
+            state = "running";
+            break;
+        case DownloadTask::State::Interrupted:
+            state = "interrupted";
+            break;
+        case DownloadTask::State::Done:
+            state = "done";
+            break;
+        case DownloadTask::State::Failed:
+            state = "failed";
+            break;
+        case DownloadTask::State::Cancelled:
+            continue;
+        }
+        items.append(OrderedJson()
+                         .add("id", task->id())
+                         .add("ipAddress", task->peerAddress())
+                         .add("name", task->offeredName())
+                         .add("state", state)
+                         .add("path", task->path())
+                         .add("received", task->received())
+                         .add("total", task->total())
+                         .add("missing", task->fileMissing())
+                         .add("error", task->error())
+                         .toJson());
+    }
+    write(OrderedJson().addRaw("downloads", jsonArray(items)).toJson());
     finishCommand();
 }
 

@@ -92,6 +92,7 @@ private:
     void disconnectCommand(const Arguments &arguments);
     void downloadCommand(const Arguments &arguments);
     void cancelCommand(const Arguments &arguments);
+    void downloadsCommand(const Arguments &arguments);
     void waitingCommand(const Arguments &arguments);
     void resendCommand(const Arguments &arguments);
     void addCommand(const Arguments &arguments);

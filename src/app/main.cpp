@@ -10,6 +10,7 @@
 #include "offer/listdownloads.h"
 #include "security/identity.h"
 #include "shell/homestate.h"
+#include "shell/receivedfiles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -287,6 +288,9 @@ int main(int argc, char *argv[])
     downloader.setSecureFetch(std::move(secureFetch));
     QObject::connect(&home.devices(), &ryvo::PeerTable::peerAdded, &downloader,
                      [&downloader](const ryvo::DeviceInfoPtr &device) { downloader.peerReturned(device->ipAddress); });
+    // What became of the peers' offers in earlier runs, and from now on what becomes of them.
+    ryvo::ReceivedFiles receivedFiles(downloader, home.chatHistory());
+    receivedFiles.restoreKept();
     if (headless)
         return runHeadless(*app, home, downloader);
     ryvo::DesktopServices services{home, texts, downloader, singleCopy.get(), parser.isSet(QStringLiteral("hidden")),

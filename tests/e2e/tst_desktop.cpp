@@ -4,7 +4,8 @@
 // and a message still arrives and is notified; a second start shows the window of the first and
 // ends with 0; Ctrl+Q stops every port; after a restart the unread count is back; `ryvo --hidden`
 // started again shows the window too; `ryvo --offer FILE` has the running copy offer it to the
-// peer chosen in its window.
+// peer chosen in its window; a file the copy downloaded (in its headless mode, over the same
+// folders) shows "Open" in its entry after the next start of the window.
 
 #include "headlesspeer.h"
 
@@ -161,7 +162,8 @@ public:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("XDG_DOWNLOAD_DIR"), path(QStringLiteral("downloads")));
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ryvo.pages.devicelist.debug=true"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           QStringLiteral("ryvo.pages.devicelist.debug=true;ryvo.pages.downloads.debug=true"));
         return environment;
     }
 
@@ -347,6 +349,44 @@ void TestDesktop::livesInTheTrayFromStartToQuit()
     QVERIFY2(offer, qPrintable(headless.io().describe() + desktop->output()));
     QCOMPARE(offer->value(QStringLiteral("type")).toString(), QStringLiteral("2"));
     QCOMPARE(offer->value(QStringLiteral("content")).toString(), QStringLiteral("handed over.txt"));
+    quitByKey(*desktop);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The same folders in the headless mode download a file the peer offers...
+    const QString kept = HeadlessPeer::writeRandomFile(home.path(QStringLiteral("config")), QStringLiteral("kept download.bin"),
+                                                       256 * 1024, 34);
+    QVERIFY(!kept.isEmpty());
+    {
+        JsonLineProcess sameFolders;
+        QVERIFY(sameFolders.start(QStringLiteral("ip"),
+                                  m_network->execArguments(0, QStringLiteral(RYVO_BINARY), {QStringLiteral("--headless")}),
+                                  environment));
+        QVERIFY2(sameFolders.command("peers"), qPrintable(sameFolders.describe()));
+        QVERIFY2(headless.offer(desktopAddress, kept), qPrintable(headless.failure()));
+        QVERIFY2(sameFolders.waitFor(isEventFor(QStringLiteral("message"), headless.address(), QStringLiteral("kept download.bin")), 15000),
+                 qPrintable(sameFolders.describe()));
+        QVERIFY(sameFolders.command("download " + headless.address().toUtf8() + " kept download.bin"));
+        const auto done = sameFolders.waitFor(JsonLineProcess::isEvent(QStringLiteral("download-done")), 30000);
+        QVERIFY2(done, qPrintable(sameFolders.describe()));
+        QCOMPARE(QFileInfo(done->value(QStringLiteral("path")).toString()).fileName(), QStringLiteral("kept download.bin"));
+        sameFolders.send("quit");
+        QCOMPARE(sameFolders.waitForExit(), 0);
+    }
+    // ... and the window started again shows that download done: its entry offers "Open".
+    desktop = std::make_unique<DesktopRun>(*m_network, 0, environment);
+    QVERIFY2(desktop->waitForLine({QStringLiteral("rows: 1"), headless.address()}, 20000), qPrintable(desktop->output()));
+    QByteArray window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = session.visibleWindows(kTitle).split('\n').value(0)).isEmpty(), 10000);
+    QCOMPARE(session.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                                     QString::fromLatin1(window)}).first, 0);
+    // The first row of the device list opens the conversation.
+    QCOMPARE(session.run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                                     QString::fromLatin1(window), QStringLiteral("120"), QStringLiteral("35"),
+                                                     QStringLiteral("click"), QStringLiteral("1")}).first, 0);
+    QVERIFY2(desktop->waitForLine({QStringLiteral("the entry of kept download.bin from ") + headless.address(),
+                                   QStringLiteral("offers Open, Show in folder")}, 20000),
+             qPrintable(desktop->output()));
     quitByKey(*desktop);
     QVERIFY2(headless.quit(), qPrintable(headless.failure()));
 }

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +50,7 @@ private slots:
     void initTestCase();
     void downloadIsByteIdentical();
     void resumeAfterTheServingCopyWasKilled();
+    void keptAcrossARestartOfTheReceivingCopy();
     void cancel();
 
 private:
@@ -155,6 +157,71 @@ void TestDownload::resumeAfterTheServingCopyWasKilled()
     QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
     QCOMPARE(sha256(done->value(QStringLiteral("path")).toString()), sha256(path));
     // Only the rest crossed the link (plus headers and the TCP overhead of the rest).
+    const qint64 fetched = receivedBytes(1) - before;
+    const qint64 rest = size - kept;
+    QVERIFY2(fetched < rest + rest / 10 + 64 * 1024, qPrintable(QStringLiteral("%1 bytes for a rest of %2").arg(fetched).arg(rest)));
+    QVERIFY2(alice.quit(), qPrintable(alice.failure()));
+    QVERIFY2(bob.quit(), qPrintable(bob.failure()));
+}
+
+void TestDownload::keptAcrossARestartOfTheReceivingCopy()
+{
+    const qint64 size = 48 * 1024 * 1024;
+    const QString small = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("notes.txt"), 64 * 1024, 9);
+    const QString big = HeadlessPeer::writeRandomFile(m_files.path(), QStringLiteral("series.bin"), size, 10);
+    QVERIFY(!small.isEmpty() && !big.isEmpty());
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    const std::expected<int, QString> first = HeadlessPeer::offerAndDownload(alice, bob, small);
+    QVERIFY2(first, qPrintable(first ? QString() : first.error()));
+    const auto saved = bob.io().waitFor(isDownloadEnd(*first), 30'000);
+    QVERIFY2(saved && saved->value(QStringLiteral("event")) == QStringLiteral("download-done"), qPrintable(bob.io().describe()));
+
+    QVERIFY(alice.limitRate(true));
+    QVERIFY2(alice.offer(bob, big), qPrintable(alice.failure()));
+    QVERIFY(bob.io().waitFor(isEventFor(QStringLiteral("message"), alice.address(), QStringLiteral("series.bin")), 15'000));
+    const int id = bob.download(alice, QStringLiteral("series.bin"));
+    QVERIFY2(id > 0, qPrintable(bob.failure()));
+    const auto underWay = bob.io().waitFor(
+        [id](const QJsonObject &line) {
+            return isDownloadEvent(QStringLiteral("download-progress"), id)(line)
+                && line.value(QStringLiteral("received")).toInteger() > 2 * 1024 * 1024;
+        },
+        30'000);
+    QVERIFY2(underWay, qPrintable(bob.io().describe()));
+    // The receiving copy ends in the middle of the transfer, with no chance to say anything.
+    bob.io().kill();
+    const QString partial = QDir(bob.downloadFolder()).filePath(QStringLiteral("series.bin.part"));
+    const qint64 kept = QFileInfo(partial).size();
+    QVERIFY2(kept > 2 * 1024 * 1024 && kept < size, qPrintable(QString::number(kept)));
+
+    // Started again, it lists both downloads as they were left.
+    QVERIFY2(bob.start(), qPrintable(bob.failure()));
+    QJsonArray listed;
+    QTRY_VERIFY_WITH_TIMEOUT((listed = bob.io().answerTo("downloads").value(QStringLiteral("downloads")).toArray()).size() == 2,
+                             10'000);
+    const QJsonObject done = listed.at(0).toObject();
+    QCOMPARE(done.value(QStringLiteral("name")).toString(), QStringLiteral("notes.txt"));
+    QCOMPARE(done.value(QStringLiteral("ipAddress")).toString(), alice.address());
+    QCOMPARE(done.value(QStringLiteral("state")).toString(), QStringLiteral("done"));
+    QCOMPARE(done.value(QStringLiteral("path")).toString(), saved->value(QStringLiteral("path")).toString());
+    QCOMPARE(done.value(QStringLiteral("missing")).toBool(true), false);
+    const QJsonObject interrupted = listed.at(1).toObject();
+    QCOMPARE(interrupted.value(QStringLiteral("name")).toString(), QStringLiteral("series.bin"));
+    QCOMPARE(interrupted.value(QStringLiteral("state")).toString(), QStringLiteral("interrupted"));
+    QCOMPARE(interrupted.value(QStringLiteral("received")).toInteger(), kept);
+    QCOMPARE(interrupted.value(QStringLiteral("total")).toInteger(), size);
+
+    // Asked for again, it goes on from the kept bytes: the serving copy still offers the file.
+    QVERIFY(alice.limitRate(false));
+    const qint64 before = receivedBytes(1);
+    QVERIFY(before >= 0);
+    const int resumed = bob.download(alice, QStringLiteral("series.bin"));
+    QCOMPARE(resumed, interrupted.value(QStringLiteral("id")).toInt());
+    const auto end = bob.io().waitFor(isDownloadEnd(resumed), 60'000);
+    QVERIFY2(end, qPrintable(bob.io().describe()));
+    QCOMPARE(end->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
+    QCOMPARE(sha256(end->value(QStringLiteral("path")).toString()), sha256(big));
     const qint64 fetched = receivedBytes(1) - before;
     const qint64 rest = size - kept;
     QVERIFY2(fetched < rest + rest / 10 + 64 * 1024, qPrintable(QStringLiteral("%1 bytes for a rest of %2").arg(fetched).arg(rest)));

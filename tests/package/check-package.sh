@@ -51,6 +51,8 @@ expected=(
     "/usr/share/icons/hicolor/scalable/apps/$appId.svg"
     /usr/share/man/man1/ryvo.1.gz
     /usr/lib/systemd/user/ryvo-headless.service
+    "/usr/share/kio/servicemenus/$appId.send.desktop"
+    "/usr/share/nemo/actions/$appId.send.nemo_action"
     /usr/share/doc/ryvo/copyright
     /usr/share/doc/ryvo/changelog.gz
 )
@@ -88,6 +90,11 @@ entry=$root/usr/share/applications/$appId.desktop
 desktop-file-validate "$entry" && pass "desktop-file-validate" || fail "desktop-file-validate"
 grep -qxF "Icon=$appId" "$entry" && pass "entry names the icon $appId" || fail "entry does not name the icon $appId"
 grep -qxF "Exec=ryvo" "$entry" && pass "entry runs ryvo" || fail "entry does not run ryvo"
+for action in "$root/usr/share/kio/servicemenus/$appId.send.desktop" "$root/usr/share/nemo/actions/$appId.send.nemo_action"; do
+    grep -qxF "Exec=ryvo --offer %F" "$action" && grep -qxF "Name=Send files with RYVO" "$action" \
+        && pass "$(basename "$action") offers the chosen files with ryvo --offer" \
+        || fail "$(basename "$action") does not run ryvo --offer %F"
+done
 
 echo "== AppStream metainfo"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$appId.metainfo.xml" \

@@ -61,27 +61,43 @@ DownloadTask *Downloader::findResumable(const QString &peerAddress, const QStrin
     return nullptr;
 }
 
-int Downloader::download(const QString &peerAddress, const QString &name)
+DownloadTask *Downloader::makeTask(const QString &peerAddress, const QString &name, const QString &path)
 {
-    if (DownloadTask *existing = findResumable(peerAddress, name)) {
-        existing->start();
-        return existing->id();
-    }
     const int id = m_nextId++;
-    QSet<QString> taken;
-    for (const DownloadTask *task : std::as_const(m_tasks)) {
-        if (task->state() == DownloadTask::State::Running || task->state() == DownloadTask::State::Interrupted)
-            taken.insert(baseName(task->path()));
-    }
-    const QString fileName = unusedFileName(m_folder, safeFileName(name), taken);
-    auto *task = new DownloadTask(id, peerAddress, name, m_peerPort, &m_secure, QDir(m_folder).filePath(fileName),
-                                  network(), m_stallTimeout, this);
+    auto *task = new DownloadTask(id, peerAddress, name, m_peerPort, &m_secure, path,
+                                  [this]() -> QNetworkAccessManager & { return network(); }, m_stallTimeout, this);
     m_tasks.insert(id, task);
     connect(task, &DownloadTask::started, this, [this, id] { emit started(id); });
     connect(task, &DownloadTask::progressed, this,
             [this, id](qint64 received, qint64 total) { emit progressed(id, received, total); });
     connect(task, &DownloadTask::finished, this, [this, id](const QString &path) { emit finished(id, path); });
     connect(task, &DownloadTask::failed, this, [this, id](const QString &error) { emit failed(id, error); });
+    return task;
+}
+
+int Downloader::restore(const QString &peerAddress, const QString &name, const QString &path,
+                        const DownloadTask::Kept &kept)
+{
+    DownloadTask *task = makeTask(peerAddress, name, path);
+    task->restore(kept);
+    const int id = task->id();
+    QTimer::singleShot(0, this, [this, id] { emit restored(id); });
+    return id;
+}
+
+int Downloader::download(const QString &peerAddress, const QString &name)
+{
+    if (DownloadTask *existing = findResumable(peerAddress, name)) {
+        existing->start();
+        return existing->id();
+    }
+    QSet<QString> taken;
+    for (const DownloadTask *task : std::as_const(m_tasks)) {
+        if (task->state() == DownloadTask::State::Running || task->state() == DownloadTask::State::Interrupted)
+            taken.insert(baseName(task->path()));
+    }
+    const QString fileName = unusedFileName(m_folder, safeFileName(name), taken);
+    DownloadTask *task = makeTask(peerAddress, name, QDir(m_folder).filePath(fileName));
     // The caller hears of the id before any signal about it.
     QTimer::singleShot(0, task, [this, task] {
         // A folder that cannot be made is reported by the task, when its partial file cannot be
@@ -89,7 +105,7 @@ int Downloader::download(const QString &peerAddress, const QString &name)
         QDir().mkpath(m_folder);
         task->start();
     });
-    return id;
+    return task->id();
 }
 
 bool Downloader::cancel(int id)
@@ -105,7 +121,8 @@ bool Downloader::cancel(int id)
 void Downloader::peerReturned(const QString &peerAddress)
 {
     for (DownloadTask *task : std::as_const(m_tasks)) {
-        if (task->peerAddress() == peerAddress && task->state() == DownloadTask::State::Interrupted) {
+        if (task->peerAddress() == peerAddress && task->state() == DownloadTask::State::Interrupted
+            && !task->isRestored()) {
             qCInfo(lcDownload) << "peer" << peerAddress << "is back: resuming download" << task->id();
             task->start();
         }

@@ -47,6 +47,10 @@ public:
     // download's id. A download that cannot even start (no folder) reports failed() at once,
     // after this returns.
     int download(const QString &peerAddress, const QString &name);
+    // A download of an earlier run, as it was kept (DownloadTask::restore), under a new id, the
+    // newest of its file so far; restored(id) after this returns. A restored interrupted download
+    // resumes only when asked (download() of the same file), not when its peer comes back.
+    int restore(const QString &peerAddress, const QString &name, const QString &path, const DownloadTask::Kept &kept);
     // Stops a running or interrupted download and removes its partial file. False when `id`
     // names no download that could be cancelled.
     bool cancel(int id);
@@ -62,9 +66,12 @@ signals:
     void progressed(int id, qint64 received, qint64 total);
     void finished(int id, const QString &path);
     void failed(int id, const QString &error);
+    // Download `id` of an earlier run is back as it was kept.
+    void restored(int id);
 
 private:
     DownloadTask *findResumable(const QString &peerAddress, const QString &name) const;
+    DownloadTask *makeTask(const QString &peerAddress, const QString &name, const QString &path);
     // Made with the first download: the network access manager and what it sets up are of no
     // use to a run that never downloads, and would only slow its start.
     QNetworkAccessManager &network();

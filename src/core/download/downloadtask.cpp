@@ -20,8 +20,10 @@
 #include <limits>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace ryvo {
 
@@ -84,7 +86,8 @@ std::optional<qint64> contentLength(const QNetworkReply &reply)
 } // namespace
 
 DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, quint16 peerPort, const SecureFetch *secure,
-                           QString path, QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout,
+                           QString path, std::function<QNetworkAccessManager &()> network,
+                           std::chrono::milliseconds stallTimeout,
                            QObject *parent)
     : QObject(parent)
     , m_id(id)
@@ -93,7 +96,7 @@ DownloadTask::DownloadTask(int id, QString peerAddress, QString offeredName, qui
     , m_peerPort(peerPort)
     , m_secure(secure)
     , m_path(std::move(path))
-    , m_network(network)
+    , m_network(std::move(network))
     , m_stallTimeout(stallTimeout)
 {
     m_pendingProgress.setSingleShot(true);
@@ -109,11 +112,58 @@ DownloadTask::~DownloadTask()
     dropReply();
 }
 
+void DownloadTask::restore(const Kept &kept)
+{
+    m_state = kept.state;
+    m_received = kept.received;
+    m_total = kept.total;
+    m_lastModified = kept.lastModified;
+    m_error = kept.error;
+    m_refusedStatus = kept.refusedStatus;
+    m_fileMissing = kept.state == State::Done && kept.fileMissing;
+    m_partialKept = kept.state == State::Interrupted;
+    m_restored = true;
+    if (m_partialKept)
+        m_partial.setFileName(partialPath(m_path));
+}
+
+Result<void> DownloadTask::openKeptPartial()
+{
+    const QString name = partialPath(m_path);
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return failure(QStringLiteral("cannot open %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return failure(QStringLiteral("%1 is not a regular file").arg(name));
+    }
+    m_partial.setFileName(name);
+    if (!m_partial.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failure(QStringLiteral("cannot open %1: %2").arg(name, m_partial.errorString()));
+    }
+    // What is on the disk is what was received, whatever the earlier run counted last.
+    m_received = info.st_size;
+    if (!m_partial.seek(m_received))
+        return failure(QStringLiteral("cannot seek in %1: %2").arg(name, m_partial.errorString()));
+    return {};
+}
+
 void DownloadTask::start()
 {
     if (m_state != State::Interrupted)
         return;
-    if (!m_partial.isOpen()) {
+    m_restored = false;
+    if (!m_partial.isOpen() && m_partialKept) {
+        m_partialKept = false;
+        if (const Result<void> opened = openKeptPartial(); !opened) {
+            m_partial.close();
+            m_partial.setFileName(QString());
+            fail(opened.error());
+            return;
+        }
+    } else if (!m_partial.isOpen()) {
         m_partial.setFileName(partialPath(m_path));
         // NewOnly: never write through a file or link that someone else put there.
         if (!m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -151,7 +201,7 @@ void DownloadTask::start()
     qCDebug(lcDownload) << "download" << m_id << "from" << request.url().toString() << "at byte" << m_received;
     // The secure channel is spoken here, on this thread: the network module would pass each
     // decrypted piece of the file over from its own thread.
-    m_reply = peer.secure ? new SecureGet(request, *m_secure, m_peerAddress) : m_network.get(request);
+    m_reply = peer.secure ? new SecureGet(request, *m_secure, m_peerAddress) : m_network().get(request);
     m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTask::onReadyRead);
@@ -166,6 +216,7 @@ void DownloadTask::cancel()
 {
     if (m_state != State::Running && m_state != State::Interrupted)
         return;
+    m_restored = false;
     dropReply();
     removePartial();
     m_state = State::Cancelled;
@@ -196,7 +247,7 @@ bool DownloadTask::acceptHead(int status)
             qCInfo(lcDownload) << "download" << m_id << "of" << m_offeredName
                                << "starts over: the peer's file changed since the transfer broke off";
             if (!m_partial.resize(0) || !m_partial.seek(0)) {
-                fail(QStringLiteral("cannot empty %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+                fail(QStringLiteral("cannot empty %1: %2").arg(partialName(), m_partial.errorString()));
                 return false;
             }
             m_received = 0;
@@ -284,7 +335,7 @@ void DownloadTask::onReadyRead()
             }
         }
         if (m_partial.write(m_buffer.constData(), got) != got) {
-            interrupt(QStringLiteral("cannot write %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+            interrupt(QStringLiteral("cannot write %1: %2").arg(partialName(), m_partial.errorString()));
             return;
         }
         m_received += got;
@@ -333,7 +384,7 @@ void DownloadTask::restartFromZero()
         return;
     }
     if (!m_partial.resize(0) || !m_partial.seek(0)) {
-        fail(QStringLiteral("cannot empty %1: %2").arg(m_partial.fileName(), m_partial.errorString()));
+        fail(QStringLiteral("cannot empty %1: %2").arg(partialName(), m_partial.errorString()));
         return;
     }
     m_received = 0;
@@ -345,7 +396,7 @@ void DownloadTask::restartFromZero()
 
 void DownloadTask::complete()
 {
-    const QString partial = m_partial.fileName();
+    const QString partial = partialName();
     m_partial.close();
     // QFile::rename never replaces an existing file; another file may have taken the name since
     // this download chose it.
@@ -394,13 +445,22 @@ void DownloadTask::fail(const QString &reason)
     emit failed(reason);
 }
 
+QString DownloadTask::partialName() const
+{
+    // A file opened from its descriptor has no name of its own.
+    if (m_partial.isOpen())
+        return partialPath(m_path);
+    return m_partial.fileName();
+}
+
 void DownloadTask::removePartial()
 {
-    if (m_partial.fileName().isEmpty())
+    if (partialName().isEmpty())
         return;
+    const QString name = partialName();
     m_partial.close();
-    if (!m_partial.remove())
-        qCWarning(lcDownload) << "cannot remove" << m_partial.fileName() << m_partial.errorString();
+    if (QFile file(name); !file.remove())
+        qCWarning(lcDownload) << "cannot remove" << name << file.errorString();
     m_partial.setFileName(QString());
 }
 
@@ -433,7 +493,7 @@ Result<void> DownloadTask::checkSpace()
     struct statvfs disk{};
     struct stat partial{};
     if (::fstatvfs(fd, &disk) != 0 || ::fstat(fd, &partial) != 0) {
-        qCWarning(lcDownload).noquote() << "cannot read the free space where" << m_partial.fileName()
+        qCWarning(lcDownload).noquote() << "cannot read the free space where" << partialName()
                                         << "is:" << std::strerror(errno);
         return {};
     }

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 QT_BEGIN_NAMESPACE
 class QNetworkAccessManager;
@@ -71,12 +72,30 @@ public:
     // The span over which bytesPerSecond() averages.
     static constexpr std::chrono::milliseconds kRateWindow{3'000};
 
-    // `path` is the final file; its partial file must not exist yet (see unusedFileName).
-    // `secure` (may be null: plain HTTP only) must outlive the task.
+    // `path` is the final file; its partial file must not exist yet (see unusedFileName), unless
+    // restore() follows. `secure` (may be null: plain HTTP only) must outlive the task; `network`
+    // gives the network access manager when a plain transfer starts, and must outlive the task.
     DownloadTask(int id, QString peerAddress, QString offeredName, quint16 peerPort, const SecureFetch *secure,
-                 QString path, QNetworkAccessManager &network, std::chrono::milliseconds stallTimeout,
+                 QString path, std::function<QNetworkAccessManager &()> network, std::chrono::milliseconds stallTimeout,
                  QObject *parent = nullptr);
     ~DownloadTask() override;
+
+    // What an earlier run kept of a download (its state Done, Interrupted or Failed), for a task
+    // made anew over the same path: restore() before any start(). An Interrupted one resumes
+    // from the partial file with a range request; how many bytes it holds is read again from
+    // the file itself when the transfer starts.
+    struct Kept
+    {
+        State state = State::Interrupted;
+        qint64 received = 0;
+        qint64 total = -1;
+        QByteArray lastModified;
+        QString error;
+        int refusedStatus = 0;
+        // For a Done one: its file was no longer there when it was restored.
+        bool fileMissing = false;
+    };
+    void restore(const Kept &kept);
 
     // Starts the first transfer, or resumes an interrupted one. Does nothing in any other state.
     void start();
@@ -97,6 +116,13 @@ public:
     // Failed because the peer refused the file: 403 (not offered to this device) or 404 (gone or
     // empty); 0 otherwise. Asking the same peer again cannot help until it offers the file anew.
     int refusedStatus() const { return m_refusedStatus; }
+    // The peer's Last-Modified of the file, as said in the last answer; empty before one.
+    QByteArray lastModified() const { return m_lastModified; }
+    // Restored from an earlier run and not started since: it waits for the person, not for the
+    // peer to come back.
+    bool isRestored() const { return m_restored; }
+    // Done in an earlier run, but the file was gone from its path when this run restored it.
+    bool fileMissing() const { return m_fileMissing; }
     // How fast the transfer under way moves, in bytes per second, averaged over the last
     // kRateWindow; 0 when none is under way or it has only just begun.
     double bytesPerSecond() const;
@@ -130,6 +156,11 @@ private:
     void fail(const QString &reason);
     void dropReply();
     void removePartial();
+    // The partial file's path while there is one, else empty.
+    QString partialName() const;
+    // Opens the partial file an earlier run left, never through a link or anything but a
+    // regular file, and continues after its last byte.
+    Result<void> openKeptPartial();
     void reportProgress(bool force);
     // Fails with the reason when what the file still needs of its disk does not fit above the
     // reserve; succeeds when it fits or the free space cannot be read.
@@ -141,7 +172,7 @@ private:
     const quint16 m_peerPort;
     const SecureFetch *m_secure;
     QString m_path;
-    QNetworkAccessManager &m_network;
+    const std::function<QNetworkAccessManager &()> m_network;
     const std::chrono::milliseconds m_stallTimeout;
 
     QFile m_partial;
@@ -158,6 +189,9 @@ private:
     QByteArray m_lastModified;
     QString m_error;
     int m_refusedStatus = 0;
+    bool m_restored = false;
+    bool m_partialKept = false;
+    bool m_fileMissing = false;
     QElapsedTimer m_sinceProgress;
     QTimer m_pendingProgress;
     // Since the transfer under way began, and (milliseconds since then, bytes received) at each

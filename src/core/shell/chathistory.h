@@ -54,6 +54,9 @@ public:
     void close();
     // The store itself, for what lives beside it (the pins of the peers' identities).
     chatDB &store() { return m_db; }
+    // The store thread, for what is written beside the history off the event loop (the
+    // downloads' states): its jobs run after every write handed in before.
+    StoreThread &writer() { return *m_writer; }
     // The preview of the newest message exchanged with `ipAddress`; empty when there is none.
     Result<QString> newestPreview(const QString &ipAddress);
 

@@ -79,6 +79,8 @@ void createSideTables(QSqlDatabase &db)
         qCWarning(lcStore).noquote() << "no record of fetched offers in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateOfferedFileTable)); !done)
         qCWarning(lcStore).noquote() << "no record of offered files in" << db.databaseName() << ":" << done.error();
+    if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateReceivedFileTable)); !done)
+        qCWarning(lcStore).noquote() << "no record of downloads in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreatePeerIdentityTable)); !done)
         qCWarning(lcStore).noquote() << "no record of the peers' identities in" << db.databaseName() << ":" << done.error();
     if (const Result<void> done = execute(db, QString::fromLatin1(sql::kCreateUnverifiedTable)); !done)
@@ -612,6 +614,79 @@ Result<QList<KeptOffer>> chatDB::keptOffers()
         kept.append({rows->value(0).toLongLong(), rows->value(1).toString(), rows->value(2).toString(),
                      rows->value(3).toLongLong(), rows->value(4).toLongLong(), quint64(rows->value(5).toLongLong()),
                      quint64(rows->value(6).toLongLong())});
+    }
+    return kept;
+}
+
+namespace {
+
+QString stateText(KeptDownload::State state)
+{
+    switch (state) {
+    case KeptDownload::State::Done:
+        return QStringLiteral("done");
+    case KeptDownload::State::Partial:
+        return QStringLiteral("partial");
+    case KeptDownload::State::Failed:
+        break;
+    }
+    return QStringLiteral("failed");
+}
+
+std::optional<KeptDownload::State> stateOf(const QString &text)
+{
+    if (text == u"done")
+        return KeptDownload::State::Done;
+    if (text == u"partial")
+        return KeptDownload::State::Partial;
+    if (text == u"failed")
+        return KeptDownload::State::Failed;
+    return std::nullopt;
+}
+
+// The text columns are NOT NULL: an empty text is bound as an empty text, never as NULL.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
+Result<void> chatDB::recordDownload(const KeptDownload &download)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordReceivedFile),
+                                 {text(download.peerAddress), text(download.name), text(download.path),
+                                  stateText(download.state), download.received, download.total,
+                                  text(download.lastModified), text(download.error), download.refusedStatus});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<void> chatDB::forgetDownload(const QString &peerAddress, const QString &name)
+{
+    Result<QSqlQuery> done = run(QString::fromLatin1(sql::kForgetReceivedFile), {peerAddress, name});
+    if (!done)
+        return failure(done.error());
+    return {};
+}
+
+Result<QList<KeptDownload>> chatDB::keptDownloads()
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kKeptDownloads), {});
+    if (!rows)
+        return failure(rows.error());
+    QList<KeptDownload> kept;
+    while (rows->next()) {
+        const std::optional<KeptDownload::State> state = stateOf(rows->value(3).toString());
+        if (!state) {
+            qCWarning(lcStore) << "download of" << rows->value(1).toString() << "kept in an unknown state"
+                               << rows->value(3).toString();
+            continue;
+        }
+        kept.append({rows->value(0).toString(), rows->value(1).toString(), rows->value(2).toString(), *state,
+                     rows->value(4).toLongLong(), rows->value(5).toLongLong(), rows->value(6).toString(),
+                     rows->value(7).toString(), rows->value(8).toInt()});
     }
     return kept;
 }

@@ -47,8 +47,31 @@ struct KeptOffer
     bool operator==(const KeptOffer &other) const = default;
 };
 
+// A file a peer offered this device, as far as its download came (the table `received_file`):
+// the peer's address and the offered name, the download's final path (the partial file is that
+// path with ".part"), its state, the bytes received and the size and Last-Modified the peer
+// announced (-1 and empty before it answered), and for a failed one the reason and the peer's
+// HTTP refusal (0 when it did not refuse).
+struct KeptDownload
+{
+    enum class State { Done, Partial, Failed };
+
+    QString peerAddress;
+    QString name;
+    QString path;
+    State state = State::Partial;
+    qint64 received = 0;
+    qint64 total = -1;
+    QString lastModified;
+    QString error;
+    int refusedStatus = 0;
+
+    bool operator==(const KeptDownload &other) const = default;
+};
+
 // The history store: the SQLite file "chatdb.db" with its table `message` and, beside it, the
-// tables `offer_fetch` of the offers the peers fetched, `peer_identity` of the peers' pinned
+// tables `offer_fetch` of the offers the peers fetched, `received_file` of the downloads of what
+// the peers offered, `peer_identity` of the peers' pinned
 // identities and `message_unverified` of the received messages that did not come from the
 // pinned identity of their sender.
 //
@@ -154,6 +177,13 @@ public:
     // message is still there, oldest first.
     Result<void> recordOfferedFile(const KeptOffer &offer);
     Result<QList<KeptOffer>> keptOffers();
+    // Keeps what became of the newest download of the file `download.name` offered by
+    // `download.peerAddress`, replacing what was kept for it; forgetDownload() drops it.
+    // keptDownloads() gives back those whose offer is still in the history, the least recently
+    // kept first.
+    Result<void> recordDownload(const KeptDownload &download);
+    Result<void> forgetDownload(const QString &peerAddress, const QString &name);
+    Result<QList<KeptDownload>> keptDownloads();
 
     // The identities pinned for peers, in no particular order; savePin() keeps one, replacing
     // what was kept for its address.

@@ -78,6 +78,24 @@ inline constexpr char kKeptOffers[] =
     "SELECT offered_file.messageId, offered_file.path, message.destIP, offered_file.size, offered_file.mtime,"
     " offered_file.device, offered_file.inode FROM offered_file JOIN message ON message.id = offered_file.messageId"
     " WHERE message.destIP <> '' ORDER BY offered_file.messageId";
+// What became of the files peers offered this device, by the peer's address and the offered
+// name: the download's final path, whether it is whole ("done"), partly there ("partial", the
+// bytes in "<path>.part") or failed, what the peer said of its file (size, Last-Modified) and the
+// failure's reason and HTTP refusal. One row per offered name and peer, the newest download's;
+// a table of its own beside the message table. Rows whose offer is no longer in the history (a
+// conversation deleted) are not read back.
+inline constexpr char kCreateReceivedFileTable[] =
+    "CREATE TABLE IF NOT EXISTS received_file(peer TEXT NOT NULL, name TEXT NOT NULL, path TEXT NOT NULL,"
+    " state TEXT NOT NULL, received INTEGER NOT NULL, total INTEGER NOT NULL, lastModified TEXT NOT NULL,"
+    " error TEXT NOT NULL, refused INTEGER NOT NULL, PRIMARY KEY(peer, name))";
+inline constexpr char kRecordReceivedFile[] =
+    "INSERT OR REPLACE INTO received_file(peer, name, path, state, received, total, lastModified, error, refused)"
+    " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)";
+inline constexpr char kForgetReceivedFile[] = "DELETE FROM received_file WHERE peer = ? AND name = ?";
+inline constexpr char kKeptDownloads[] =
+    "SELECT peer, name, path, state, received, total, lastModified, error, refused FROM received_file"
+    " WHERE EXISTS(SELECT 1 FROM message WHERE message.ipAddress = received_file.peer AND message.ipAddress <> ''"
+    " AND message.type = '2' AND message.content = received_file.name) ORDER BY rowid";
 inline constexpr char kRecordOfferFetch[] = "INSERT OR REPLACE INTO offer_fetch(messageId, datetime) VALUES(?, ?)";
 // The fetched offers sent to one peer: the offer's content and datetime, and when it was fetched.
 inline constexpr char kFetchedOffers[] =

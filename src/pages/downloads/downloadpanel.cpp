@@ -13,6 +13,7 @@
 #include "pages/style/plaintexttooltip.h"
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSavedFiles)
 
 namespace ryvo {
 
@@ -139,6 +142,7 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     connect(&downloader, &Downloader::progressed, this, [this](int id) { onDownloadChanged(id); });
     connect(&downloader, &Downloader::finished, this, [this](int id) { onDownloadChanged(id); });
     connect(&downloader, &Downloader::failed, this, [this](int id) { onDownloadChanged(id); });
+    connect(&downloader, &Downloader::restored, this, &DownloadPanel::onDownloadChanged);
     for (const DownloadTask *existing : downloader.tasks()) {
         if (existing->peerAddress() == m_peerAddress && existing->offeredName() == m_offeredName)
             m_id = existing->id();
@@ -191,13 +195,13 @@ void DownloadPanel::cancel()
 
 void DownloadPanel::openFile()
 {
-    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done)
+    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done && !saved->fileMissing())
         m_actions.open(saved->path());
 }
 
 void DownloadPanel::showInFolder()
 {
-    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done)
+    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done && !saved->fileMissing())
         m_actions.showInFolder(saved->path());
 }
 
@@ -223,16 +227,18 @@ QMenu *DownloadPanel::showMenu(const QPoint &globalPosition)
         menu->addAction(tr("Cancel download"), this, &DownloadPanel::cancel);
         break;
     case Shown::Interrupted:
-        menu->addAction(tr("Try again"), this, &DownloadPanel::save);
+        menu->addAction(tr("Resume"), this, &DownloadPanel::save);
         menu->addAction(tr("Cancel download"), this, &DownloadPanel::cancel);
         break;
     case Shown::Failed:
         menu->addAction(tr("Try again"), this, &DownloadPanel::save);
         break;
     case Shown::Done:
-        menu->addAction(tr("Open"), this, &DownloadPanel::openFile);
-        menu->addAction(tr("Show in folder"), this, &DownloadPanel::showInFolder);
-        menu->addSeparator();
+        if (!task()->fileMissing()) {
+            menu->addAction(tr("Open"), this, &DownloadPanel::openFile);
+            menu->addAction(tr("Show in folder"), this, &DownloadPanel::showInFolder);
+            menu->addSeparator();
+        }
         menu->addAction(tr("Save to Downloads"), this, &DownloadPanel::save);
         break;
     case Shown::Nothing:
@@ -281,10 +287,26 @@ void DownloadPanel::refresh()
     const bool withBar = m_shown == Shown::Running || m_shown == Shown::Interrupted;
     m_bar->setVisible(withBar);
     m_cancel->setVisible(withBar);
-    m_save->setVisible(m_shown == Shown::Nothing);
+    // A partial file is kept: asking again goes on from it.
+    const QString retryText = m_shown == Shown::Interrupted ? tr("Resume") : tr("Try again");
+    m_retry->setText(retryText);
+    m_retry->setAccessibleName(retryText);
     m_retry->setVisible(canTryAgain());
-    m_open->setVisible(m_shown == Shown::Done);
-    m_showInFolder->setVisible(m_shown == Shown::Done);
+    const bool fileThere = m_shown == Shown::Done && !shownTask->fileMissing();
+    m_save->setVisible(m_shown == Shown::Nothing || (m_shown == Shown::Done && !fileThere));
+    m_open->setVisible(fileThere);
+    m_showInFolder->setVisible(fileThere);
+    // What the entry offers, for whoever follows the window from outside (the desktop tests).
+    QStringList offered;
+    for (const QPushButton *button : {m_save, m_retry, m_open, m_showInFolder}) {
+        if (!button->isHidden())
+            offered.append(button->text());
+    }
+    if (const QString actions = offered.join(QStringLiteral(", ")); actions != m_loggedActions) {
+        m_loggedActions = actions;
+        qCDebug(lcSavedFiles).noquote() << "the entry of" << m_offeredName << "from" << m_peerAddress << "offers"
+                                        << (actions.isEmpty() ? QStringLiteral("nothing") : actions);
+    }
     m_cancel->setToolTip(m_shown == Shown::Interrupted ? tr("Cancel download and delete the partial file")
                                                        : tr("Cancel download"));
 
@@ -325,7 +347,10 @@ void DownloadPanel::refresh()
         setStatus(tr("Failed: %1").arg(shownTask->error()), true);
         break;
     case Shown::Done:
-        setStatus(tr("Saved as %1").arg(baseName(shownTask->path())), false);
+        if (shownTask->fileMissing())
+            setStatus(tr("%1 was saved, but is no longer in its folder").arg(baseName(shownTask->path())), true);
+        else
+            setStatus(tr("Saved as %1").arg(baseName(shownTask->path())), false);
         break;
     }
 }

@@ -26,8 +26,10 @@ class DownloadTask;
 // button; the same actions are in the entry's context menu (showMenu). While a download runs the
 // panel shows its progress (percentage, speed, time left) and a cancel control; a failure shows
 // the Downloader's reason and, where asking again can succeed, "Try again", which resumes from the
-// partial file where one was kept (a file the peer no longer has is not asked for again); a saved
-// file offers "Open" and "Show in folder".
+// partial file where one was kept ("Resume"; a file the peer no longer has is not asked for
+// again); a saved file offers "Open" and "Show in folder", unless it is no longer where it was
+// saved, which is said instead. Downloads of earlier runs that the Downloader restored show the
+// same way.
 class DownloadPanel : public QWidget
 {
     Q_OBJECT
@@ -72,6 +74,7 @@ private:
     const int m_width;
     int m_id = 0;
     Shown m_shown = Shown::Nothing;
+    QString m_loggedActions;
     // While a download runs: its speed and time left change also when no bytes come.
     QTimer m_ticker;
 

@@ -432,6 +432,14 @@
         <source>%1 h %2 min left</source>
         <translation>بقي %1 س %2 د</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>استئناف</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>حُفظ %1، لكنه لم يعد في مجلده</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

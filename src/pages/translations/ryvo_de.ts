@@ -416,6 +416,14 @@
         <source>%1 h %2 min left</source>
         <translation>noch %1 h %2 min</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 wurde gespeichert, ist aber nicht mehr in seinem Ordner</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -416,6 +416,14 @@
         <source>%1 h %2 min left</source>
         <translation>Quedan %1 h %2 min</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 se guardó, pero ya no está en su carpeta</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

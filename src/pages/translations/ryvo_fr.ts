@@ -416,6 +416,14 @@
         <source>%1 h %2 min left</source>
         <translation>%1 h&#xa0;%2 min restantes</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 a été enregistré, mais n’est plus dans son dossier</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -416,6 +416,14 @@
         <source>%1 h %2 min left</source>
         <translation>%1 h %2 min rimanenti</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Riprendi</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 è stato salvato, ma non è più nella sua cartella</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

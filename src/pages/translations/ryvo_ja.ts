@@ -412,6 +412,14 @@
         <source>%1 h %2 min left</source>
         <translation>残り %1 時間 %2 分</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 は保存されましたが、フォルダーにもうありません</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -412,6 +412,14 @@
         <source>%1 h %2 min left</source>
         <translation>%1시간 %2분 남음</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>이어받기</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1을(를) 저장했지만 더 이상 폴더에 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -420,6 +420,14 @@
         <source>%1 h %2 min left</source>
         <translation>pozostało %1 h %2 min</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Wznów</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>Plik %1 został zapisany, ale nie ma go już w folderze</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -416,6 +416,14 @@
         <source>%1 h %2 min left</source>
         <translation>Faltam %1 h %2 min</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 foi salvo, mas não está mais na pasta</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -420,6 +420,14 @@
         <source>%1 h %2 min left</source>
         <translation>осталось %1 ч %2 мин</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 был сохранён, но его больше нет в папке</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

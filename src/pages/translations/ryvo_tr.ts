@@ -412,6 +412,14 @@
         <source>%1 h %2 min left</source>
         <translation>%1 sa %2 dk kaldı</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Sürdür</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 kaydedildi, ancak artık klasöründe değil</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

@@ -420,6 +420,14 @@
         <source>%1 h %2 min left</source>
         <translation>залишилося %1 год %2 хв</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продовжити</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 було збережено, але його більше немає в теці</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

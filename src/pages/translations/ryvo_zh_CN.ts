@@ -412,6 +412,14 @@
         <source>%1 h %2 min left</source>
         <translation>剩余 %1 小时 %2 分钟</translation>
     </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but is no longer in its folder</source>
+        <translation>%1 已保存，但已不在其文件夹中</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>

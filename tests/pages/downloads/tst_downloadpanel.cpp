@@ -67,6 +67,8 @@ private slots:
     void failureThenTryAgainResumes();
     void refusalIsShownAndTriedAgain();
     void aNewEntryShowsTheDownloadAsItIs();
+    void restoredDownloadShowsAsKept_data();
+    void restoredDownloadShowsAsKept();
     void progressText_data();
     void progressText();
 
@@ -258,6 +260,71 @@ void TestDownloadPanel::saveFromTheMenuShowsProgressAndCancelResets()
     QCOMPARE(status->text(), QStringLiteral("8.0 MiB"));
     QCOMPARE(m_served->downloadFolderEntries(), QStringList());
     QVERIFY(panel->findChild<QAbstractButton *>(QStringLiteral("saveButton"))->isVisible());
+}
+
+void TestDownloadPanel::restoredDownloadShowsAsKept_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QString>("visible");
+    QTest::addColumn<QString>("statusStart");
+    QTest::newRow("saved") << int(DownloadTask::State::Done) << true << 0 << QStringLiteral("openButton showInFolderButton")
+                           << QStringLiteral("Saved as report.pdf");
+    QTest::newRow("saved, deleted since") << int(DownloadTask::State::Done) << false << 0 << QStringLiteral("saveButton")
+                                          << QStringLiteral("report.pdf was saved, but is no longer");
+    QTest::newRow("partly saved") << int(DownloadTask::State::Interrupted) << true << 0
+                                  << QStringLiteral("retryButton") << QStringLiteral("Interrupted: ");
+    QTest::newRow("failed, gone from the peer") << int(DownloadTask::State::Failed) << false << 404 << QString()
+                                                << QStringLiteral("Failed: ");
+    QTest::newRow("failed, refused") << int(DownloadTask::State::Failed) << false << 403
+                                     << QStringLiteral("retryButton") << QStringLiteral("Failed: ");
+}
+
+void TestDownloadPanel::restoredDownloadShowsAsKept()
+{
+    QFETCH(int, state);
+    QFETCH(bool, fileThere);
+    QFETCH(int, refused);
+    QFETCH(QString, visible);
+    QFETCH(QString, statusStart);
+    const QString path = QDir(m_served->downloads()).filePath(QStringLiteral("report.pdf"));
+    QVERIFY(QDir().mkpath(m_served->downloads()));
+    if (fileThere) {
+        QFile file(state == int(DownloadTask::State::Interrupted) ? path + QStringLiteral(".part") : path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    // Shown before the earlier run's state is back, as at start-up.
+    MessageEntry *entry = show(QStringLiteral("report.pdf"));
+    DownloadPanel *panel = entry->downloadPanel();
+    DownloadTask::Kept kept;
+    kept.state = DownloadTask::State(state);
+    kept.received = 4;
+    kept.total = 10;
+    kept.error = QStringLiteral("the peer answered HTTP %1").arg(refused);
+    kept.refusedStatus = refused;
+    kept.fileMissing = !fileThere;
+    const int id = m_served->downloader().restore(kPeer, QStringLiteral("report.pdf"), path, kept);
+    QTRY_COMPARE(panel->downloadId(), id);
+    QStringList shown;
+    for (const QString name : {QStringLiteral("saveButton"), QStringLiteral("retryButton"), QStringLiteral("openButton"),
+                               QStringLiteral("showInFolderButton")}) {
+        if (panel->findChild<QAbstractButton *>(name)->isVisible())
+            shown.append(name);
+    }
+    QCOMPARE(shown.join(u' '), visible);
+    const QString status = panel->findChild<QLabel *>(QStringLiteral("downloadStatus"))->toolTip();
+    QVERIFY2(status.contains(statusStart), qPrintable(status));
+    if (state == int(DownloadTask::State::Interrupted))
+        QCOMPARE(panel->findChild<QAbstractButton *>(QStringLiteral("retryButton"))->text(), QStringLiteral("Resume"));
+    if (visible.contains(QStringLiteral("openButton"))) {
+        panel->findChild<QAbstractButton *>(QStringLiteral("openButton"))->click();
+        QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    } else {
+        panel->openFile();
+        QVERIFY(m_opened.isEmpty());
+    }
 }
 
 void TestDownloadPanel::failureThenTryAgainResumes()
