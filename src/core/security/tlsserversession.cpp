@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 
 namespace ryvo::tls {
@@ -24,8 +25,57 @@ namespace {
 constexpr qsizetype kReadLimit = 64 * 1024;
 constexpr int kReadPiece = 16 * 1024;
 
-using Context = std::unique_ptr<SSL_CTX, openssl::Deleter<SSL_CTX, SSL_CTX_free>>;
-using Connection = std::unique_ptr<SSL, openssl::Deleter<SSL, SSL_free>>;
+// OpenSSL's TLS library, loaded with the first secure connection rather than with the program,
+// as Qt's TLS backend is: a copy that makes none never maps it. Its functions are looked up by
+// their names; the declarations of <openssl/ssl.h> give their types.
+struct Library
+{
+#define RYVO_SSL_FUNCTIONS(F)                                                                                \
+    F(TLS_server_method) F(SSL_CTX_new) F(SSL_CTX_free) F(SSL_CTX_ctrl) F(SSL_CTX_set_options)               \
+    F(SSL_CTX_set_num_tickets) F(SSL_CTX_set_verify) F(SSL_CTX_use_certificate) F(SSL_CTX_use_PrivateKey)   \
+    F(SSL_CTX_check_private_key) F(SSL_new) F(SSL_free) F(SSL_set_bio) F(SSL_set_ex_data) F(SSL_get_ex_data) \
+    F(SSL_get_ex_data_X509_STORE_CTX_idx) F(SSL_set_accept_state) F(SSL_get_error) F(SSL_do_handshake)       \
+    F(SSL_get0_peer_certificate) F(SSL_read_ex) F(SSL_write_ex) F(SSL_has_pending) F(SSL_pending)            \
+    F(SSL_shutdown)
+#define RYVO_SSL_MEMBER(name) decltype(&::name) name = nullptr;
+    RYVO_SSL_FUNCTIONS(RYVO_SSL_MEMBER)
+#undef RYVO_SSL_MEMBER
+    QString error;
+};
+
+const Library &ssl()
+{
+    static const Library library = [] {
+        Library loaded;
+        const QByteArray soname = QByteArrayLiteral("libssl.so.") + QByteArray::number(OPENSSL_VERSION_MAJOR);
+        void *handle = ::dlopen(soname.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            loaded.error = QString::fromLocal8Bit(::dlerror());
+            return loaded;
+        }
+#define RYVO_SSL_RESOLVE(name)                                                                               \
+    loaded.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                               \
+    if (!loaded.name && loaded.error.isEmpty())                                                              \
+        loaded.error = QString::fromLatin1(soname) + QStringLiteral(" has no ") + QStringLiteral(#name);
+        RYVO_SSL_FUNCTIONS(RYVO_SSL_RESOLVE)
+#undef RYVO_SSL_RESOLVE
+        return loaded;
+    }();
+    return library;
+}
+
+void freeContext(SSL_CTX *context)
+{
+    ssl().SSL_CTX_free(context);
+}
+
+void freeConnection(SSL *connection)
+{
+    ssl().SSL_free(connection);
+}
+
+using Context = std::unique_ptr<SSL_CTX, openssl::Deleter<SSL_CTX, freeContext>>;
+using Connection = std::unique_ptr<SSL, openssl::Deleter<SSL, freeConnection>>;
 using Method = std::unique_ptr<BIO_METHOD, openssl::Deleter<BIO_METHOD, BIO_meth_free>>;
 
 // The socket BIO of OpenSSL writes with write(2), which raises SIGPIPE on a connection the peer
@@ -86,7 +136,7 @@ BIO_METHOD *socketMethod()
 
 int stateIndex()
 {
-    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    static const int index = CRYPTO_get_ex_new_index(CRYPTO_EX_INDEX_SSL, 0, nullptr, nullptr, nullptr, nullptr);
     return index;
 }
 
@@ -107,8 +157,8 @@ namespace {
 // the first fault that onlyUnvouchedErrors() would not let pass.
 int keepVerifyError(int, X509_STORE_CTX *store)
 {
-    auto *ssl = static_cast<SSL *>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
-    auto *kept = ssl ? static_cast<int *>(SSL_get_ex_data(ssl, stateIndex())) : nullptr;
+    auto *connection = static_cast<SSL *>(X509_STORE_CTX_get_ex_data(store, ssl().SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto *kept = connection ? static_cast<int *>(ssl().SSL_get_ex_data(connection, stateIndex())) : nullptr;
     const int error = X509_STORE_CTX_get_error(store);
     if (kept && error != X509_V_OK && !unvouchedVerifyError(error) && *kept == X509_V_OK)
         *kept = error;
@@ -120,24 +170,30 @@ int keepVerifyError(int, X509_STORE_CTX *store)
 ServerSession::ServerSession(int descriptor, const QSslConfiguration &configuration)
     : m_state(std::make_unique<State>())
 {
+    const Library &library = ssl();
+    if (!library.error.isEmpty()) {
+        m_setUpError = library.error;
+        return;
+    }
     ERR_clear_error();
-    m_state->context.reset(SSL_CTX_new(TLS_server_method()));
+    m_state->context.reset(library.SSL_CTX_new(library.TLS_server_method()));
     SSL_CTX *context = m_state->context.get();
     if (!context) {
         m_setUpError = openssl::lastError();
         return;
     }
-    SSL_CTX_set_min_proto_version(context, TLS1_3_VERSION);
-    SSL_CTX_set_max_proto_version(context, TLS1_3_VERSION);
+    library.SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_3_VERSION, nullptr);
+    library.SSL_CTX_ctrl(context, SSL_CTRL_SET_MAX_PROTO_VERSION, TLS1_3_VERSION, nullptr);
     // Nobody resumes a session here: each connection makes one handshake.
-    SSL_CTX_set_num_tickets(context, 0);
-    SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
+    library.SSL_CTX_set_num_tickets(context, 0);
+    library.SSL_CTX_ctrl(context, SSL_CTRL_SET_SESS_CACHE_MODE, SSL_SESS_CACHE_OFF, nullptr);
     // A peer that closes the connection without ending the session has ended it all the same.
-    SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
-    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    library.SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    library.SSL_CTX_ctrl(context, SSL_CTRL_MODE, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER,
+                         nullptr);
     // A readable socket is read in one call, up to OpenSSL's buffer of about one record.
-    SSL_CTX_set_read_ahead(context, 1);
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER | SSL_VERIFY_CLIENT_ONCE, keepVerifyError);
+    library.SSL_CTX_ctrl(context, SSL_CTRL_SET_READ_AHEAD, 1, nullptr);
+    library.SSL_CTX_set_verify(context, SSL_VERIFY_PEER | SSL_VERIFY_CLIENT_ONCE, keepVerifyError);
 
     const QByteArray certificateDer = configuration.localCertificate().toDer();
     const auto *certificateData = reinterpret_cast<const unsigned char *>(certificateDer.constData());
@@ -145,13 +201,13 @@ ServerSession::ServerSession(int descriptor, const QSslConfiguration &configurat
     const QByteArray keyPem = configuration.privateKey().toPem();
     const openssl::Bio keyBio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())));
     const openssl::Key key(keyBio ? PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr) : nullptr);
-    if (!certificate || !key || SSL_CTX_use_certificate(context, certificate.get()) != 1
-        || SSL_CTX_use_PrivateKey(context, key.get()) != 1 || SSL_CTX_check_private_key(context) != 1) {
+    if (!certificate || !key || library.SSL_CTX_use_certificate(context, certificate.get()) != 1
+        || library.SSL_CTX_use_PrivateKey(context, key.get()) != 1 || library.SSL_CTX_check_private_key(context) != 1) {
         m_setUpError = QStringLiteral("the identity cannot be used: ") + openssl::lastError();
         return;
     }
 
-    m_state->ssl.reset(SSL_new(context));
+    m_state->ssl.reset(library.SSL_new(context));
     BIO *bio = socketMethod() ? BIO_new(socketMethod()) : nullptr;
     if (!m_state->ssl || !bio) {
         BIO_free(bio);
@@ -160,17 +216,16 @@ ServerSession::ServerSession(int descriptor, const QSslConfiguration &configurat
         return;
     }
     BIO_set_fd(bio, descriptor, BIO_NOCLOSE);
-    SSL_set_bio(m_state->ssl.get(), bio, bio);
-    SSL_set_ex_data(m_state->ssl.get(), stateIndex(), &m_state->verifyError);
-    SSL_set_accept_state(m_state->ssl.get());
+    library.SSL_set_bio(m_state->ssl.get(), bio, bio);
+    library.SSL_set_ex_data(m_state->ssl.get(), stateIndex(), &m_state->verifyError);
+    library.SSL_set_accept_state(m_state->ssl.get());
 }
 
 ServerSession::~ServerSession() = default;
 
 ServerSession::Status ServerSession::fail(int result, const char *what)
 {
-    SSL *ssl = m_state->ssl.get();
-    const int reason = SSL_get_error(ssl, result);
+    const int reason = ssl().SSL_get_error(m_state->ssl.get(), result);
     switch (reason) {
     case SSL_ERROR_WANT_READ:
         return Status::WantRead;
@@ -204,14 +259,14 @@ ServerSession::Status ServerSession::handshake()
     if (m_state->handshakeDone)
         return Status::Done;
     ERR_clear_error();
-    const int result = SSL_do_handshake(m_state->ssl.get());
+    const int result = ssl().SSL_do_handshake(m_state->ssl.get());
     if (result != 1)
         return fail(result, "handshake");
     if (m_state->verifyError != X509_V_OK) {
         m_error = QString::fromLatin1(X509_verify_cert_error_string(m_state->verifyError));
         return Status::Failed;
     }
-    if (!SSL_get0_peer_certificate(m_state->ssl.get())) {
+    if (!ssl().SSL_get0_peer_certificate(m_state->ssl.get())) {
         m_error = QStringLiteral("The peer did not present any certificate");
         return Status::Failed;
     }
@@ -221,7 +276,7 @@ ServerSession::Status ServerSession::handshake()
 
 QByteArray ServerSession::peerCertificate() const
 {
-    X509 *certificate = m_state->ssl ? SSL_get0_peer_certificate(m_state->ssl.get()) : nullptr;
+    X509 *certificate = m_state->ssl ? ssl().SSL_get0_peer_certificate(m_state->ssl.get()) : nullptr;
     if (!certificate)
         return {};
     const int size = i2d_X509(certificate, nullptr);
@@ -235,19 +290,19 @@ QByteArray ServerSession::peerCertificate() const
 
 ServerSession::Status ServerSession::read(QByteArray &out)
 {
-    SSL *ssl = m_state->ssl.get();
+    SSL *connection = m_state->ssl.get();
     const qsizetype start = out.size();
     for (;;) {
         out.resize(out.size() + kReadPiece);
         ERR_clear_error();
         std::size_t got = 0;
-        const int result = SSL_read_ex(ssl, out.data() + out.size() - kReadPiece, kReadPiece, &got);
+        const int result = ssl().SSL_read_ex(connection, out.data() + out.size() - kReadPiece, kReadPiece, &got);
         out.resize(out.size() - kReadPiece + qsizetype(got));
         if (result != 1)
             return fail(0, "read");
         // Nothing more held: the socket's next bytes come with its next readable event.
-        if (!SSL_has_pending(ssl) || out.size() - start >= kReadLimit)
-            return SSL_has_pending(ssl) ? Status::Done : Status::WantRead;
+        if (!ssl().SSL_has_pending(connection) || out.size() - start >= kReadLimit)
+            return ssl().SSL_has_pending(connection) ? Status::Done : Status::WantRead;
     }
 }
 
@@ -259,11 +314,11 @@ ServerSession::Status ServerSession::write(const QByteArray &bytes)
 
 ServerSession::Status ServerSession::writePending()
 {
-    SSL *ssl = m_state->ssl.get();
+    SSL *connection = m_state->ssl.get();
     while (!m_outgoing.isEmpty()) {
         ERR_clear_error();
         std::size_t written = 0;
-        const int result = SSL_write_ex(ssl, m_outgoing.constData(), std::size_t(m_outgoing.size()), &written);
+        const int result = ssl().SSL_write_ex(connection, m_outgoing.constData(), std::size_t(m_outgoing.size()), &written);
         if (result != 1) {
             const Status status = fail(0, "write");
             if (status != Status::WantRead && status != Status::WantWrite)
@@ -278,14 +333,14 @@ ServerSession::Status ServerSession::writePending()
 
 qsizetype ServerSession::heldBytes() const
 {
-    return (m_state->ssl ? SSL_pending(m_state->ssl.get()) : 0) + m_outgoing.size();
+    return (m_state->ssl ? ssl().SSL_pending(m_state->ssl.get()) : 0) + m_outgoing.size();
 }
 
 void ServerSession::shutdown()
 {
     if (m_state->ssl && m_state->handshakeDone) {
         ERR_clear_error();
-        SSL_shutdown(m_state->ssl.get());
+        ssl().SSL_shutdown(m_state->ssl.get());
         ERR_clear_error();
     }
 }
