@@ -204,7 +204,7 @@ public:
                 const std::optional<std::string> line = m_sender.child().readLine(kAnswerTimeout);
                 if (!line)
                     fail(m_name + ": no answer to message " + std::to_string(m_sent));
-                if (*line == R"({"sent":true})") {
+                if (*line == R"({"sent":true})" || line->starts_with(R"({"sent":true,)")) {
                     sent = true;
                 } else if (line->starts_with(R"({"sent":)")) {
                     fail(m_name + ": message " + std::to_string(m_sent) + " not sent: " + *line);
@@ -260,9 +260,9 @@ std::vector<double> summary(const std::vector<double> &latencies)
 int main(int argc, char *argv[])
 {
     setProgramName("exchange");
-    if (argc != 6)
+    if (argc != 7)
         fail("usage: ryvo_bench_exchange <ryvo> <plain peer> <program namespaces> <plain program namespaces> "
-             "<reference namespaces>");
+             "<reference namespaces> <TLS reference namespaces>");
     const std::string ryvo = argv[1];
     const std::string plain = argv[2];
     if (processorCount() < 2)
@@ -280,6 +280,8 @@ int main(int argc, char *argv[])
     };
     const Copy plainSender{{plain, "send", "{home}/data/chatdb.db", "2023"}, {}};
     const Copy plainReceiver{{plain, "receive", "{home}/data/chatdb.db", "2023"}, {}};
+    const Copy tlsSender{{plain, "send-tls", "{home}/data/chatdb.db", "2025"}, {}, {}};
+    const Copy tlsReceiver{{plain, "receive-tls", "{home}/data/chatdb.db", "2025"}, {}, {}};
 
     Copy programOnPlainWire = program;
     programOnPlainWire.files.emplace_back(kIdentityInHome, "no identity: the secure channel is off for this copy\n");
@@ -290,31 +292,39 @@ int main(int argc, char *argv[])
                           wrapped("RYVO_BENCH_WRAP_RECEIVER", programOnPlainWire), namespacesOf(argv[4]));
     Pair referencePair("reference", wrapped("RYVO_BENCH_WRAP_PLAIN_SENDER", plainSender),
                        wrapped("RYVO_BENCH_WRAP_PLAIN_RECEIVER", plainReceiver), namespacesOf(argv[5]));
+    Pair tlsPair("TLS reference", wrapped("RYVO_BENCH_WRAP_TLS_SENDER", tlsSender),
+                 wrapped("RYVO_BENCH_WRAP_TLS_RECEIVER", tlsReceiver), namespacesOf(argv[6]));
 
     const std::vector<Figure> figures = {
         {.name = "exchange", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
         {.name = "exchange-p99", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
         {.name = "exchange-plain", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
         {.name = "exchange-plain-p99", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
+        {.name = "exchange-secure-floor", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
+        {.name = "exchange-secure-floor-p99", .unit = "us", .better = Better::Lower, .decimals = 1, .rounds = 21},
     };
     const std::vector<Outcome> outcomes = compare(
         figures,
         [&] {
-            std::vector<double> both = summary(programPair.exchange(kMessagesPerRound));
+            const std::vector<double> secure = summary(programPair.exchange(kMessagesPerRound));
             const std::vector<double> plainWire = summary(plainProgramPair.exchange(kMessagesPerRound));
-            both.insert(both.end(), plainWire.begin(), plainWire.end());
-            return both;
+            return std::vector<double>{secure[0], secure[1], plainWire[0], plainWire[1], secure[0], secure[1]};
         },
         [&] {
-            // The one reference round stands beside both of the program's.
-            std::vector<double> twice = summary(referencePair.exchange(kMessagesPerRound));
-            twice.insert(twice.end(), twice.begin(), twice.end());
-            return twice;
+            // The one plain reference round stands beside both of the program's, the TLS pair's
+            // beside the secure copies.
+            const std::vector<double> plainPair = summary(referencePair.exchange(kMessagesPerRound));
+            const std::vector<double> tls = summary(tlsPair.exchange(kMessagesPerRound));
+            return std::vector<double>{plainPair[0], plainPair[1], plainPair[0], plainPair[1], tls[0], tls[1]};
         });
     programPair.finish();
     plainProgramPair.finish();
     referencePair.finish();
+    tlsPair.finish();
     for (std::size_t f = 0; f < figures.size(); ++f)
         printLine(figures[f], outcomes[f]);
+    std::fprintf(stderr, "exchange: the TLS reference's median %.1f us against the plain reference's %.1f us (%.2f)\n",
+                 outcomes[4].reference.median, outcomes[0].reference.median,
+                 outcomes[4].reference.median / outcomes[0].reference.median);
     return 0;
 }

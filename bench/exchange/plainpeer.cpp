@@ -12,19 +12,26 @@
 //   ryvo_bench_plain_peer receive <history file> <port>
 //       Listens on `port` of every IPv4 address. Each chunk read is one message ("incomingMessage:
 //       " and the text on standard error); its "type" and "content" are taken, the row inserted
-//       and committed, then acknowledged, then told as {"event":"message",...}. Answers "name" as
-//       the sender does, once it listens; ends when its standard input ends or says "quit".
+//       and committed, then acknowledged, then told as {"event":"message",...}. The messages read
+//       in one pass over the ready connections are committed together, in one transaction, before
+//       any of them is acknowledged. Answers "name" as the sender does, once it listens; ends when
+//       its standard input ends or says "quit".
+//   ryvo_bench_plain_peer send-tls|receive-tls <history file> <port>
+//       The same over TLS 1.3 (benchtls.h: P-256 certificates of their own on both sides, each
+//       side's fingerprint pinned at its first handshake), one message a record.
 //
 // Both keep the history file as the program does: the same table, indexes and search table
 // (statements.h), WAL with synchronous=FULL (each commit on disk before it returns), the search
 // index following a second after rows were stored, all the rows stored meanwhile at once. Both
 // wait in one poll() for their standard input, their sockets and the search index's turn.
 
+#include "benchtls.h"
 #include "store/statements.h"
 
 #include <sqlite3.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -37,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,6 +172,10 @@ public:
         return sqlite3_last_insert_rowid(m_db);
     }
 
+    // Several rows in one commit.
+    void begin() const { exec("BEGIN"); }
+    void commit() const { exec("COMMIT"); }
+
     void markDelivered(sqlite3_int64 rowId)
     {
         bind(m_update, 1, "1");
@@ -272,10 +284,50 @@ private:
     std::string m_pending;
 };
 
-int runSender(History &history, std::uint16_t port)
+// A connection's bytes, through TLS when `ssl` is set.
+struct Wire
 {
-    int connection = -1;
+    int fd = -1;
+    SSL *ssl = nullptr;
+
+    // Bytes read, 0 at the end, -1 when nothing more is there yet (TLS on a non-blocking socket).
+    ssize_t read(char *into, std::size_t size) const
+    {
+        if (!ssl) {
+            const ssize_t n = ::read(fd, into, size);
+            return n < 0 ? 0 : n;
+        }
+        const int n = SSL_read(ssl, into, int(size));
+        if (n > 0)
+            return n;
+        const int error = SSL_get_error(ssl, n);
+        return error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ? -1 : 0;
+    }
+
+    bool writeWhole(std::string_view bytes) const
+    {
+        if (ssl)
+            return SSL_write(ssl, bytes.data(), int(bytes.size())) == int(bytes.size());
+        return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+
+    void close()
+    {
+        if (ssl) {
+            SSL_shutdown(ssl);
+            SSL_free(ssl);
+            ssl = nullptr;
+        }
+        ::close(fd);
+        fd = -1;
+    }
+};
+
+int runSender(History &history, std::uint16_t port, SSL_CTX *tls)
+{
+    Wire connection;
     std::string peer;
+    std::string pinned;
     struct InFlight
     {
         sqlite3_int64 rowId;
@@ -284,23 +336,25 @@ int runSender(History &history, std::uint16_t port)
     std::optional<InFlight> inFlight;
     InputLines input;
     for (;;) {
-        pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {connection, POLLIN, 0}};
-        const int polled = ::poll(ready, connection >= 0 ? 2 : 1, history.followTimeout());
+        pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {connection.fd, POLLIN, 0}};
+        const int polled = ::poll(ready, connection.fd >= 0 ? 2 : 1, history.followTimeout());
         if (polled < 0 && errno != EINTR)
             fail("poll failed");
         history.followIfDue();
-        if (connection >= 0 && (ready[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+        if (connection.fd >= 0 && (ready[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             char chunk[4096];
-            const ssize_t n = ::read(connection, chunk, sizeof chunk);
-            if (n <= 0)
+            const ssize_t n = connection.read(chunk, sizeof chunk);
+            if (n == 0)
                 fail("the peer ended the connection");
-            const std::string_view text(chunk, std::size_t(n));
-            console("bbbb:", text);
-            if (inFlight && text.find(kAcknowledgement) != std::string_view::npos) {
-                history.markDelivered(inFlight->rowId);
-                writeAll(STDOUT_FILENO, R"({"event":"delivered","ipAddress":)" + quoted(peer) + R"(,"content":)"
-                                            + quoted(inFlight->content) + "}\n");
-                inFlight.reset();
+            if (n > 0) {
+                const std::string_view text(chunk, std::size_t(n));
+                console("bbbb:", text);
+                if (inFlight && text.find(kAcknowledgement) != std::string_view::npos) {
+                    history.markDelivered(inFlight->rowId);
+                    writeAll(STDOUT_FILENO, R"({"event":"delivered","ipAddress":)" + quoted(peer) + R"(,"content":)"
+                                                + quoted(inFlight->content) + "}\n");
+                    inFlight.reset();
+                }
             }
         }
         if (!(ready[0].revents & (POLLIN | POLLHUP)))
@@ -320,21 +374,29 @@ int runSender(History &history, std::uint16_t port)
                 fail("not a send command: " + *line);
             const std::string address = line->substr(5, blank - 5);
             const std::string text = line->substr(blank + 1);
-            if (connection < 0) {
+            if (connection.fd < 0) {
                 sockaddr_in to{};
                 to.sin_family = AF_INET;
                 to.sin_port = htons(port);
-                connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                connection.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
                 const int on = 1;
-                if (::inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1 || connection < 0
-                    || ::connect(connection, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0
-                    || ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
+                if (::inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1 || connection.fd < 0
+                    || ::connect(connection.fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) != 0
+                    || ::setsockopt(connection.fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
                     fail("cannot connect to " + address + ": " + std::strerror(errno));
+                if (tls) {
+                    connection.ssl = SSL_new(tls);
+                    if (!connection.ssl || SSL_set_fd(connection.ssl, connection.fd) != 1
+                        || SSL_connect(connection.ssl) != 1)
+                        ryvo::bench::tls::failed("no TLS handshake with " + address);
+                    if (!ryvo::bench::tls::samePeer(pinned, connection.ssl))
+                        fail(address + " showed no certificate or another one");
+                }
                 peer = address;
             }
             inFlight = InFlight{history.insert("", address, text, "1", localDateTime()), text};
             const std::string message = R"({"content":)" + quoted(text) + R"(,"name":"","type":"1"})";
-            if (::send(connection, message.data(), message.size(), MSG_NOSIGNAL) != ssize_t(message.size()))
+            if (!connection.writeWhole(message))
                 fail("the message was not written whole");
             writeAll(STDOUT_FILENO, "{\"sent\":true}\n");
         }
@@ -343,11 +405,19 @@ int runSender(History &history, std::uint16_t port)
 
 struct Connection
 {
-    int fd;
+    Wire wire;
     std::string address;
+    bool handshaking = false;
 };
 
-int runReceiver(History &history, std::uint16_t port)
+struct Arrived
+{
+    std::size_t connection;
+    std::string type;
+    std::string content;
+};
+
+int runReceiver(History &history, std::uint16_t port, SSL_CTX *tls)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
@@ -356,14 +426,16 @@ int runReceiver(History &history, std::uint16_t port)
     any.sin_port = htons(port);
     any.sin_addr.s_addr = htonl(INADDR_ANY);
     if (listener < 0 || ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
-        || ::bind(listener, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0 || ::listen(listener, 16) != 0)
+        || ::bind(listener, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0 || ::listen(listener, 128) != 0)
         fail("cannot listen on port " + std::to_string(port) + ": " + std::strerror(errno));
     std::vector<Connection> connections;
+    std::map<std::string, std::string> pinned; // by address
+    std::vector<Arrived> arrived;
     InputLines input;
     for (;;) {
         std::vector<pollfd> ready = {{STDIN_FILENO, POLLIN, 0}, {listener, POLLIN, 0}};
         for (const Connection &connection : connections)
-            ready.push_back({connection.fd, POLLIN, 0});
+            ready.push_back({connection.wire.fd, POLLIN, 0});
         if (::poll(ready.data(), ready.size(), history.followTimeout()) < 0 && errno != EINTR)
             fail("poll failed");
         history.followIfDue();
@@ -385,39 +457,75 @@ int runReceiver(History &history, std::uint16_t port)
                 char address[INET_ADDRSTRLEN] = {};
                 ::inet_ntop(AF_INET, &from.sin_addr, address, sizeof address);
                 console("server incoming connection from ", std::string(address) + ':' + std::to_string(ntohs(from.sin_port)));
-                connections.push_back({fd, address});
+                Connection connection{{fd, nullptr}, address, false};
+                if (tls) {
+                    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+                    connection.wire.ssl = SSL_new(tls);
+                    SSL_set_fd(connection.wire.ssl, fd);
+                    SSL_set_accept_state(connection.wire.ssl);
+                    connection.handshaking = true;
+                }
+                connections.push_back(std::move(connection));
             }
         }
+        arrived.clear();
         for (std::size_t i = 2; i < ready.size(); ++i) {
             if (!(ready[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             Connection &connection = connections[i - 2];
-            char chunk[65536];
-            const ssize_t n = ::read(connection.fd, chunk, sizeof chunk);
-            if (n <= 0) {
-                console("connection done", "");
-                ::close(connection.fd);
-                connection.fd = -1;
-                continue;
+            if (connection.handshaking) {
+                const int done = SSL_do_handshake(connection.wire.ssl);
+                const int error = done == 1 ? SSL_ERROR_NONE : SSL_get_error(connection.wire.ssl, done);
+                if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
+                    continue;
+                if (error != SSL_ERROR_NONE || !ryvo::bench::tls::samePeer(pinned[connection.address], connection.wire.ssl)) {
+                    console("secure connection refused from ", connection.address);
+                    connection.wire.close();
+                    continue;
+                }
+                connection.handshaking = false;
             }
-            const std::string_view text(chunk, std::size_t(n));
-            console("incomingMessage: ", text);
-            const std::optional<std::string> type = textValue(text, "type");
-            const std::optional<std::string> content = textValue(text, "content");
-            if (!type || !content) {
-                console("message dropped: ", "not a chat message");
-                continue;
+            // Every record TLS has already taken in, not only what the socket still holds.
+            for (;;) {
+                char chunk[65536];
+                const ssize_t n = connection.wire.read(chunk, sizeof chunk);
+                if (n < 0)
+                    break;
+                if (n == 0) {
+                    console("connection done", "");
+                    connection.wire.close();
+                    break;
+                }
+                const std::string_view text(chunk, std::size_t(n));
+                console("incomingMessage: ", text);
+                const std::optional<std::string> type = textValue(text, "type");
+                const std::optional<std::string> content = textValue(text, "content");
+                if (!type || !content)
+                    console("message dropped: ", "not a chat message");
+                else
+                    arrived.push_back({i - 2, *type, *content});
+                if (!connection.wire.ssl)
+                    break;
             }
-            const std::string datetime = localDateTime();
-            history.insert(connection.address, "", *content, *type, datetime);
-            if (::send(connection.fd, kAcknowledgement.data(), kAcknowledgement.size(), MSG_NOSIGNAL)
-                != ssize_t(kAcknowledgement.size()))
-                fail("the acknowledgement was not written whole");
-            writeAll(STDOUT_FILENO, R"({"event":"message","ipAddress":)" + quoted(connection.address) + R"(,"type":)"
-                                        + quoted(*type) + R"(,"content":)" + quoted(*content)
-                                        + R"(,"sourceName":"","datetime":)" + quoted(datetime) + "}\n");
         }
-        std::erase_if(connections, [](const Connection &connection) { return connection.fd < 0; });
+        if (!arrived.empty()) {
+            const std::string datetime = localDateTime();
+            if (arrived.size() > 1)
+                history.begin();
+            for (const Arrived &message : arrived)
+                history.insert(connections[message.connection].address, "", message.content, message.type, datetime);
+            if (arrived.size() > 1)
+                history.commit();
+            for (const Arrived &message : arrived) {
+                const Connection &connection = connections[message.connection];
+                if (!connection.wire.writeWhole(kAcknowledgement))
+                    fail("the acknowledgement was not written whole");
+                writeAll(STDOUT_FILENO, R"({"event":"message","ipAddress":)" + quoted(connection.address) + R"(,"type":)"
+                                            + quoted(message.type) + R"(,"content":)" + quoted(message.content)
+                                            + R"(,"sourceName":"","datetime":)" + quoted(datetime) + "}\n");
+            }
+        }
+        std::erase_if(connections, [](const Connection &connection) { return connection.wire.fd < 0; });
     }
 }
 
@@ -426,9 +534,13 @@ int runReceiver(History &history, std::uint16_t port)
 int main(int argc, char *argv[])
 {
     const std::string mode = argc == 4 ? argv[1] : "";
-    if (mode != "send" && mode != "receive")
-        fail("usage: ryvo_bench_plain_peer send|receive <history file> <port>");
+    if (mode != "send" && mode != "receive" && mode != "send-tls" && mode != "receive-tls")
+        fail("usage: ryvo_bench_plain_peer send|receive|send-tls|receive-tls <history file> <port>");
     History history(argv[2]);
     const auto port = std::uint16_t(std::atoi(argv[3]));
-    return mode == "send" ? runSender(history, port) : runReceiver(history, port);
+    const bool sending = mode.starts_with("send");
+    SSL_CTX *tls = mode.ends_with("-tls") ? ryvo::bench::tls::newContext(!sending) : nullptr;
+    const int status = sending ? runSender(history, port, tls) : runReceiver(history, port, tls);
+    SSL_CTX_free(tls);
+    return status;
 }

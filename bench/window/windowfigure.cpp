@@ -1,5 +1,6 @@
 // The window figures: the program's window beside a minimal Qt Widgets program showing one empty
-// window of the same size (minimalwidgets.cpp), both under the same X server (Xvfb).
+// window of the same size (minimalwidgets.cpp), and one drawing a list, a label and a field, all
+// under the same X server (Xvfb).
 //
 //   ryvo_bench_window start <ryvo> <reference>
 //   ryvo_bench_window memory <ryvo> <reference> <peers' namespace file>
@@ -13,6 +14,9 @@
 //                  have no background of their own), so the first report is the first frame the
 //                  program painted and handed to the server. A warm home: the program's history
 //                  file and settings exist (made by the warm-up round).
+//   window-start-text  the same start of the program, in the same rounds, beside the reference
+//                  drawing a list of a few rows, a label and a field ("text"): what any window
+//                  with text pays for fonts, layout and text painting is on both sides.
 //   window-memory  resident memory (VmRSS) in MiB, a second after the program lists 1,000 peers
 //                  (announced from addresses of their own in the peers' namespace, over a veth
 //                  pair) and shows the conversation of the first of them, 100 entries from its
@@ -293,19 +297,35 @@ int main(int argc, char *argv[])
     FirstFrameWatch watch;
     TemporaryHome programHome;
     TemporaryHome referenceHome;
+    TemporaryHome textReferenceHome;
 
     if (mode == "start") {
-        const auto firstFrame = [&](const std::string &command, const TemporaryHome &home) {
+        const auto firstFrame = [&](const std::vector<std::string> &command, const TemporaryHome &home) {
             watch.reset();
-            ChildProcess child({command}, windowEnvironment(home, false));
+            ChildProcess child(command, windowEnvironment(home, false));
             const std::optional<Clock::time_point> painted = watch.wait(kFrameTimeout);
             if (!painted)
-                fail(command + " painted no window");
+                fail(command.front() + " painted no window");
             return std::chrono::duration<double, std::milli>(*painted - child.startedAt()).count();
         };
-        const Figure figure{.name = "window-start", .unit = "ms", .better = Better::Lower, .decimals = 1, .rounds = 31};
-        printLine(figure, compare(figure, [&] { return firstFrame(program, programHome); },
-                                  [&] { return firstFrame(reference, referenceHome); }));
+        // The program's one start a round stands beside both references: the empty window and the
+        // window that draws a list, a label and a field.
+        const std::vector<Figure> figures = {
+            {.name = "window-start", .unit = "ms", .better = Better::Lower, .decimals = 1, .rounds = 31},
+            {.name = "window-start-text", .unit = "ms", .better = Better::Lower, .decimals = 1, .rounds = 31},
+        };
+        const std::vector<Outcome> outcomes = compare(
+            figures,
+            [&] {
+                const double started = firstFrame({program}, programHome);
+                return std::vector<double>{started, started};
+            },
+            [&] {
+                return std::vector<double>{firstFrame({reference}, referenceHome),
+                                           firstFrame({reference, "text"}, textReferenceHome)};
+            });
+        for (std::size_t f = 0; f < figures.size(); ++f)
+            printLine(figures[f], outcomes[f]);
         return 0;
     }
 
