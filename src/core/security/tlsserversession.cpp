@@ -333,7 +333,7 @@ ServerSession::Status ServerSession::writePending()
 
 qsizetype ServerSession::heldBytes() const
 {
-    return (m_state->ssl ? ssl().SSL_pending(m_state->ssl.get()) : 0) + m_outgoing.size();
+    return m_state->ssl ? ssl().SSL_pending(m_state->ssl.get()) : 0;
 }
 
 void ServerSession::shutdown()

@@ -45,8 +45,9 @@ public:
     Status writePending();
     bool pending() const { return !m_outgoing.isEmpty(); }
 
-    // Decrypted bytes OpenSSL holds that read() has not returned yet, and the encrypted bytes
-    // waiting in its buffers: what a peer can make this session keep.
+    // Decrypted bytes OpenSSL holds that read() has not returned yet. read() takes everything
+    // OpenSSL holds unless it stops at its limit, so that beyond these only the part of one
+    // record not yet complete waits inside OpenSSL (at most its 16 KiB record and header).
     qsizetype heldBytes() const;
 
     // The reason for the last Failed.
