@@ -148,6 +148,12 @@ void TestSecureChannel::messagesTravelInsideTls()
     QVERIFY(client.sendData(wire::textMessage(QStringLiteral("one")) + wire::textMessage(QStringLiteral("two"))));
     QTRY_COMPARE(peer.received.size(), 3);
     QTRY_COMPARE(answers.size(), 3);
+    // A long one spans many records and more than one read of the server.
+    const QByteArray longOne = wire::textMessage(QString(300 * 1024, QLatin1Char('x')));
+    QVERIFY(client.sendData(longOne));
+    QTRY_COMPARE(peer.received.size(), 4);
+    QCOMPARE(peer.received.last().first, QString::fromUtf8(longOne));
+    QTRY_COMPARE(answers.size(), 4);
 }
 
 void TestSecureChannel::refusedCertificateGetsNothing()
