@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connectionacceptor.h"
+#include "security/tlsserversession.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/tcpserver.h"
 
@@ -13,8 +14,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-#include "security/tlsserversession.h"
 
 class QSocketNotifier;
 class QSslConfiguration;
