@@ -41,6 +41,7 @@ public:
         SeenRole,                  // bool, the peer's window showed an own delivered message
         WaitingSinceRole,          // QDateTime, since when an own message waits (invalid: it does not)
         TicksRole,                 // int, the DeliveryTicks::State an own row shows
+        ViaRole,                   // QString, the broker a received row came through this run ("" for the LAN)
     };
 
     // `history` null: the rows are only those given to setRows(), every read fails.
