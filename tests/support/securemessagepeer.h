@@ -5,6 +5,8 @@
 #include "transport/tcpserver.h"
 
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QList>
 #include <QSslConfiguration>
 
@@ -15,14 +17,16 @@ namespace ryvo::test {
 
 // A peer's message server on a loopback address: the plain wire always, the secure channel under
 // `identity` when one is given. Keeps the texts it got, each with the fingerprint of the
-// certificate it came under (empty for the plain wire).
+// certificate it came under (empty for the plain wire); requests are answered, not kept.
 struct SecureMessagePeer
 {
     SecureMessagePeer(const QString &address, quint16 plainPort, quint16 securePort, const Identity *identity)
         : server(plainPort, QHostAddress(address))
     {
         listening = server.start([this](int status, const QString &, const QString &text, const QString &fingerprint) -> Result<void> {
-            if (status == TCPServer::kMessageReceived)
+            // A request (the name asked after a pin) is not a message the test sent.
+            if (status == TCPServer::kMessageReceived
+                && !QJsonDocument::fromJson(text.toUtf8()).object().contains(QStringLiteral("request")))
                 got.append({text, fingerprint});
             // A refusal is never acknowledged: a peer that reads and never answers.
             if (!answers)
