@@ -20,7 +20,15 @@ public:
     QList<NetCheckInput::Heard> recent(const QDateTime &now = QDateTime::currentDateTime()) const;
 
 private:
-    QList<NetCheckInput::Heard> m_entries; // oldest first
+    struct Entry
+    {
+        NetCheckInput::Heard heard;
+        // The time in milliseconds since the epoch, converted once: a local QDateTime converts
+        // through the time zone (mktime, which looks at the zone file) on every comparison, and
+        // every datagram heard is compared with every entry.
+        qint64 at;
+    };
+    QList<Entry> m_entries; // oldest first
 };
 
 } // namespace ryvo

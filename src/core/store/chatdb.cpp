@@ -517,10 +517,10 @@ Result<void> chatDB::requeueOutgoing(qint64 rowId, const QString &since)
 
 Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
 {
-    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kReceivedIdKnown), {uid});
-    if (!rows)
-        return failure(rows.error());
-    return rows->next();
+    const Result<NativeStatements *> statements = native(sql::kReceivedIdKnown);
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->isReceivedIdKnown(uid);
 }
 
 Result<std::optional<qint64>> chatDB::recordSeen(const QString &peer, const QString &uid, const QString &seenAt)

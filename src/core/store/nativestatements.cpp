@@ -45,7 +45,8 @@ const char *statementText(int kind)
     case 5: return "ROLLBACK";
     case 6: return sql::kMarkUnverified;
     case 7: return sql::kUpdateStatus;
-    default: return sql::kRecordReceivedId;
+    case 8: return sql::kRecordReceivedId;
+    default: return sql::kReceivedIdKnown;
     }
 }
 
@@ -268,6 +269,21 @@ Result<std::optional<Message>> NativeStatements::lastMessage(const QString &ip)
     if (rows->isEmpty())
         return std::optional<Message>();
     return std::optional<Message>(std::move(rows->front()));
+}
+
+Result<bool> NativeStatements::isReceivedIdKnown(const QString &uid)
+{
+    const Result<sqlite3_stmt *> statement = prepared(ReceivedIdKnown);
+    if (!statement)
+        return failure(statement.error());
+    bindText(*statement, 1, uid);
+    const int step = sqlite3_step(*statement);
+    const Result<bool> known = step == SQLITE_ROW ? Result<bool>(true)
+        : step == SQLITE_DONE                     ? Result<bool>(false)
+                                                  : Result<bool>(failed(ReceivedIdKnown));
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    return known;
 }
 
 } // namespace ryvo

@@ -15,8 +15,8 @@ struct sqlite3_stmt;
 
 namespace ryvo {
 
-// The statements of the message path (the insert, the delivery mark and the two reads the pages
-// issue), prepared once per connection on SQLite's own interface, under the connection Qt SQL opened. Qt SQL's
+// The statements of the message path (the insert, the delivery mark, the two reads the pages
+// issue and the duplicate check of every received message), prepared once per connection on SQLite's own interface, under the connection Qt SQL opened. Qt SQL's
 // binding costs about as much per message as SQLite's work (a variant and a copy per value, a
 // record per row), and the message server acknowledges only after the insert. Everything else on
 // the file stays in Qt SQL. Owned by the store for one connection on one thread; destroyed (its
@@ -44,9 +44,11 @@ public:
     Result<void> updateStatus(qint64 rowId, const QString &status);
     Result<QList<Message>> history(const QString &ip);
     Result<std::optional<Message>> lastMessage(const QString &ip);
+    // Whether a message of this identifier was stored before.
+    Result<bool> isReceivedIdKnown(const QString &uid);
 
 private:
-    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, RecordReceivedId, kKinds };
+    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, RecordReceivedId, ReceivedIdKnown, kKinds };
 
     Result<sqlite3_stmt *> prepared(Kind kind);
     std::unexpected<QString> failed(Kind kind);
