@@ -18,7 +18,7 @@ QList<NetCheckInput::Heard> HeardLog::recent(const QDateTime &now) const
     QList<NetCheckInput::Heard> list;
     for (const Entry &entry : m_entries) {
         if ((at - entry.at) / 1000 <= kKeepSeconds)
-            list.append(entry.heard);
+            list.append({entry.heard.address, entry.heard.what, entry.heard.when.toLocalTime()});
     }
     return list;
 }

@@ -16,7 +16,8 @@ public:
     static constexpr qsizetype kMaxSources = 64;
     static constexpr qint64 kKeepSeconds = 60;
 
-    void record(const QString &address, const QString &what, const QDateTime &when = QDateTime::currentDateTime());
+    void record(const QString &address, const QString &what, const QDateTime &when = QDateTime::currentDateTimeUtc());
+    // The entries' times in local time, as the network check shows them.
     QList<NetCheckInput::Heard> recent(const QDateTime &now = QDateTime::currentDateTime()) const;
 
 private:

@@ -183,10 +183,10 @@ Result<void> WideSearch::setPassOnAddresses(bool enabled)
 
 void WideSearch::heard(const QString &address, const QString &what)
 {
-    m_heardLog.record(address, what);
     // In UTC, as every time kept for comparison here: a local time converts through the time zone
     // (mktime, which looks at the zone file) on each comparison, thousands of them per pass.
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_heardLog.record(address, what, now);
     if (!m_lastHeard.contains(address) && m_lastHeard.size() >= kMaxRemembered) {
         m_lastHeard.removeIf([&now](const auto &entry) { return entry.value().secsTo(now) > 60 * kPassOnWindow.count(); });
         if (m_lastHeard.size() >= kMaxRemembered)
