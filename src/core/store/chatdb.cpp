@@ -448,7 +448,10 @@ Result<qint64> chatDB::insertOutgoing(const Message &m, const QString &uid, cons
         return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
     Result<qint64> stored = insertMessage(m);
     if (stored) {
-        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRecordOutgoing), {*stored, uid, since}); !queued)
+        const Result<NativeStatements *> statements = native(sql::kRecordOutgoing);
+        if (!statements)
+            stored = failure(statements.error());
+        else if (const Result<void> queued = (*statements)->recordOutgoing(*stored, uid, since); !queued)
             stored = failure(queued.error());
     }
     if (stored && !db.commit())

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace ryvo {
 
@@ -46,7 +47,8 @@ const char *statementText(int kind)
     case 6: return sql::kMarkUnverified;
     case 7: return sql::kUpdateStatus;
     case 8: return sql::kRecordReceivedId;
-    default: return sql::kReceivedIdKnown;
+    case 9: return sql::kReceivedIdKnown;
+    default: return sql::kRecordOutgoing;
     }
 }
 
@@ -269,6 +271,27 @@ Result<std::optional<Message>> NativeStatements::lastMessage(const QString &ip)
     if (rows->isEmpty())
         return std::optional<Message>();
     return std::optional<Message>(std::move(rows->front()));
+}
+
+Result<void> NativeStatements::recordOutgoing(qint64 rowId, const QString &uid, const QString &since)
+{
+    const Result<sqlite3_stmt *> statement = prepared(RecordOutgoing);
+    if (!statement)
+        return failure(statement.error());
+    sqlite3_bind_int64(*statement, 1, rowId);
+    // A null text stays NULL, as Qt SQL binds it: the table refuses a row without either.
+    for (const auto &[index, text] : {std::pair{2, &uid}, std::pair{3, &since}}) {
+        if (text->isNull())
+            sqlite3_bind_null(*statement, index);
+        else
+            bindText(*statement, index, *text);
+    }
+    Result<void> done;
+    if (sqlite3_step(*statement) != SQLITE_DONE)
+        done = failed(RecordOutgoing);
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    return done;
 }
 
 Result<bool> NativeStatements::isReceivedIdKnown(const QString &uid)

@@ -44,11 +44,14 @@ public:
     Result<void> updateStatus(qint64 rowId, const QString &status);
     Result<QList<Message>> history(const QString &ip);
     Result<std::optional<Message>> lastMessage(const QString &ip);
+    // The sent row's place in the queue of what waits for its peer; inside the caller's
+    // transaction.
+    Result<void> recordOutgoing(qint64 rowId, const QString &uid, const QString &since);
     // Whether a message of this identifier was stored before.
     Result<bool> isReceivedIdKnown(const QString &uid);
 
 private:
-    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, RecordReceivedId, ReceivedIdKnown, kKinds };
+    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, RecordReceivedId, ReceivedIdKnown, RecordOutgoing, kKinds };
 
     Result<sqlite3_stmt *> prepared(Kind kind);
     std::unexpected<QString> failed(Kind kind);
