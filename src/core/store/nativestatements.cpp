@@ -294,6 +294,24 @@ Result<void> NativeStatements::recordOutgoing(qint64 rowId, const QString &uid, 
     return done;
 }
 
+Result<qint64> NativeStatements::insertOutgoing(const Message &message, const QString &uid, const QString &since)
+{
+    if (const Result<void> begun = run(Begin); !begun)
+        return failure(begun.error());
+    Result<qint64> stored = insertRow(message);
+    if (stored) {
+        if (const Result<void> queued = recordOutgoing(*stored, uid, since); !queued)
+            stored = failure(queued.error());
+    }
+    if (stored) {
+        if (const Result<void> committed = run(Commit); !committed)
+            stored = failure(committed.error());
+    }
+    if (!stored && !sqlite3_get_autocommit(m_db))
+        (void)run(Rollback);
+    return stored;
+}
+
 Result<bool> NativeStatements::isReceivedIdKnown(const QString &uid)
 {
     const Result<sqlite3_stmt *> statement = prepared(ReceivedIdKnown);

@@ -44,9 +44,9 @@ public:
     Result<void> updateStatus(qint64 rowId, const QString &status);
     Result<QList<Message>> history(const QString &ip);
     Result<std::optional<Message>> lastMessage(const QString &ip);
-    // The sent row's place in the queue of what waits for its peer; inside the caller's
-    // transaction.
-    Result<void> recordOutgoing(qint64 rowId, const QString &uid, const QString &since);
+    // Succeeds with the new row's id: the row and its place in the queue of what waits for its
+    // peer, in one transaction.
+    Result<qint64> insertOutgoing(const Message &message, const QString &uid, const QString &since);
     // Whether a message of this identifier was stored before.
     Result<bool> isReceivedIdKnown(const QString &uid);
 
@@ -60,6 +60,7 @@ private:
     Result<qint64> insertRow(const Message &message);
     // The rows of a read whose placeholders all take `ip`; a row with a NULL column fails it.
     Result<QList<Message>> read(Kind kind, const QString &ip, const char *what);
+    Result<void> recordOutgoing(qint64 rowId, const QString &uid, const QString &since);
 
     sqlite3 *m_db;
     std::array<sqlite3_stmt *, kKinds> m_statements{};
