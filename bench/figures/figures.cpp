@@ -44,6 +44,7 @@
 #include "store/searchindex.h"
 #include "store/statements.h"
 #include "transport/tcpclient.h"
+#include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,14 +155,15 @@ class Receiver
 {
 public:
     // `secure`: the home state also listens for the secure channel, with an identity of its own.
-    explicit Receiver(const QString &folder, bool secure = false)
+    // `peerPort`: where the home state's outboxes reach their peers' message servers.
+    explicit Receiver(const QString &folder, bool secure = false, quint16 peerPort = 2023)
     {
         m_thread.start();
         m_anchor = new QObject;
         m_anchor->moveToThread(&m_thread);
         m_port = freeTcpPort();
         m_securePort = secure ? freeTcpPort() : 0;
-        QMetaObject::invokeMethod(m_anchor, [this, folder] {
+        QMetaObject::invokeMethod(m_anchor, [this, folder, peerPort] {
             ryvo::HomeState::Endpoints endpoints;
             endpoints.messagePort = m_port;
             endpoints.messageAddress = QHostAddress(QHostAddress::LocalHost);
@@ -171,6 +174,7 @@ public:
             endpoints.securePort = m_securePort;
             endpoints.peerSecurePort = 0;
             endpoints.fileSecurePort = 0;
+            endpoints.peerMessagePort = peerPort;
             m_home = std::make_unique<ryvo::HomeState>(m_downloads, endpoints);
             m_home->initState();
         }, Qt::BlockingQueuedConnection);
@@ -188,6 +192,11 @@ public:
 
     quint16 port() const { return m_port; }
     quint16 securePort() const { return m_securePort; }
+    // Runs `job` with the home state on its thread, later.
+    void onHome(std::function<void(ryvo::HomeState &home, QObject *context)> job)
+    {
+        QMetaObject::invokeMethod(m_anchor, [this, job = std::move(job)] { job(*m_home, m_anchor); });
+    }
 
     // Starts timing the turns of the home state's event loop: a timer asks for a turn every
     // millisecond, and the longest wait between two of its turns is kept.
@@ -336,6 +345,56 @@ double programStall(int count)
     }
     if (const int rows = countRows(folder.path()); rows != count)
         fail("stall: " + std::to_string(rows) + " rows stored of " + std::to_string(count));
+    return stall;
+}
+
+// The same while the home state sends `count` texts one after the other, each once the one
+// before was delivered (stored, written, acknowledged, its delivery mark stored), to a message
+// server on this thread that acknowledges without storing; with `count` 0, over an idle second.
+double programSendStall(int count)
+{
+    QTemporaryDir folder;
+    const quint16 peerPort = freeTcpPort();
+    ryvo::TCPServer peer(peerPort, QHostAddress(QHostAddress::LocalHost));
+    if (!peer.start([](int, const QString &, const QString &, const QString &) -> ryvo::Result<void> { return {}; }))
+        fail("send stall: the peer's server cannot listen");
+    double stall = 0;
+    std::atomic<int> delivered{0};
+    {
+        Receiver sender(folder.path(), false, peerPort);
+        QEventLoop loop;
+        const auto sendNext = [&sender](int i) {
+            sender.onHome([i](ryvo::HomeState &home, QObject *context) {
+                const QString text = QString::fromLatin1(benchMessage(0, i));
+                home.outboxes().storeAndQueue(
+                    ryvo::Message::sent(QStringLiteral("127.0.0.1"), QStringLiteral("1"), text),
+                    ryvo::wire::textMessage(text), {}, context, [](const ryvo::Result<qint64> &row) {
+                        if (!row)
+                            fail("send stall: not stored: " + row.error().toStdString());
+                    });
+            });
+        };
+        sender.onHome([&](ryvo::HomeState &home, QObject *context) {
+            QObject::connect(&home.outboxes(), &ryvo::Outboxes::messageDelivered, context, [&](const ryvo::Message &) {
+                const int done = ++delivered;
+                if (done == count)
+                    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+                else
+                    sendNext(done);
+            });
+        });
+        sender.startHeartbeat();
+        if (count > 0) {
+            QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+            sendNext(0);
+        } else {
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        }
+        loop.exec();
+        stall = sender.stopHeartbeat();
+    }
+    if (delivered.load() != count)
+        fail("send stall: " + std::to_string(delivered.load()) + " of " + std::to_string(count) + " delivered");
     return stall;
 }
 
@@ -731,6 +790,10 @@ int stallFigure()
     const Figure figure{.name = "window-stall-slow-disk", .unit = "ms", .better = Better::Lower, .decimals = 1,
                         .rounds = 5};
     printLine(figure, compare(figure, [] { return programStall(kStallMessages); }, [] { return programStall(0); }));
+    const Figure sending{.name = "window-stall-slow-disk-send", .unit = "ms", .better = Better::Lower, .decimals = 1,
+                         .rounds = 5};
+    printLine(sending, compare(sending, [] { return programSendStall(kStallMessages); },
+                               [] { return programSendStall(0); }));
     return 0;
 }
 

@@ -357,7 +357,13 @@ void HeadlessFront::sendCommand(const Arguments &arguments)
         answerSend(*refused);
         return finishCommand();
     }
-    withConnection(arguments.address, [this, text = arguments.text] { answerSend(m_conversation.sendText(text)); });
+    withConnection(arguments.address, [this, text = arguments.text] {
+        // Answered once the store returned, even while quitting: the message is in the history.
+        m_conversation.sendText(text, [this](const MessageSender::Result &result) {
+            answerSend(result);
+            finishCommand();
+        });
+    });
 }
 
 void HeadlessFront::offerCommand(const Arguments &arguments)
@@ -379,22 +385,28 @@ void HeadlessFront::offerCommand(const Arguments &arguments)
             return finishCommand();
         }
     }
-    withConnection(arguments.address, [this, paths = *paths] {
-        // One offer per file, each its own message; the outbox sends them one after another.
-        QList<QByteArray> offers;
-        for (const QString &path : paths) {
-            const MessageSender::Result result = m_conversation.sendFile(path);
-            if (result.outcome != MessageSender::Outcome::Sent) {
-                answerSend(result, offers);
-                return;
-            }
-            offers.append(OrderedJson()
-                              .add("name", result.message.content)
-                              .add("size", QFileInfo(path).size())
-                              .add("id", result.rowId)
-                              .toJson());
-        }
+    // One offer per file, each its own message; the outbox sends them one after another.
+    withConnection(arguments.address, [this, paths = *paths] { offerFrom(paths, 0, {}); });
+}
+
+void HeadlessFront::offerFrom(QStringList paths, qsizetype index, QList<QByteArray> offers)
+{
+    if (index == paths.size()) {
         write(OrderedJson().add("sent", true).addRaw("offers", jsonArray(offers)).toJson());
+        return finishCommand();
+    }
+    const QString path = paths.at(index);
+    m_conversation.sendFile(path, [this, paths, index, offers, path](const MessageSender::Result &result) mutable {
+        if (result.outcome != MessageSender::Outcome::Sent) {
+            answerSend(result, offers);
+            return finishCommand();
+        }
+        offers.append(OrderedJson()
+                          .add("name", result.message.content)
+                          .add("size", QFileInfo(path).size())
+                          .add("id", result.rowId)
+                          .toJson());
+        offerFrom(std::move(paths), index + 1, std::move(offers));
     });
 }
 
@@ -601,7 +613,6 @@ void HeadlessFront::withConnection(const QString &address, std::function<void()>
         if (m_quitting)
             return;
         then();
-        finishCommand();
     });
 }
 

@@ -109,8 +109,12 @@ private:
 
     // Opens the peer at `address` in the conversation and runs `then` once connected: at once
     // when the connection is up, otherwise after one attempt of at most kConnectTimeout (connected
-    // or not: the sending steps look at the state).
+    // or not: the sending steps look at the state). `then` finishes the command (finishCommand()),
+    // once its answer is written.
     void withConnection(const QString &address, std::function<void()> then);
+    // Offers `paths` from `index` on, one after the other, each once the one before is stored;
+    // then answers with the offers made.
+    void offerFrom(QStringList paths, qsizetype index, QList<QByteArray> offers);
     DeviceInfo peerFor(const QString &address) const;
     void answerSend(const MessageSender::Result &result, const QList<QByteArray> &offered = {});
 

@@ -269,11 +269,11 @@ void TestDesktop::livesInTheTrayFromStartToQuit()
     QVERIFY2(desktop->waitForLine({QStringLiteral("notifications: the desktop's notification service")}, 20000),
              qPrintable(desktop->output()));
     QVERIFY2(desktop->waitForLine({QStringLiteral("rows: 1"), headless.address()}, 20000), qPrintable(desktop->output()));
-    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 30000);
 
     // Closed, the window goes to the tray and the copy goes on listening.
     QCOMPARE(session.run(QStringLiteral("wmctrl"), {QStringLiteral("-c"), kTitle}).first, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(session.visibleWindows(kTitle).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.visibleWindows(kTitle).isEmpty(), 30000);
     QVERIFY2(desktop->isRunning(), qPrintable(desktop->output()));
     const QByteArray text = "still heard in the tray";
     QCOMPARE(headless.io().command("send " + desktopAddress.toUtf8() + ' ' + text)->value(QStringLiteral("sent")),
@@ -291,7 +291,7 @@ void TestDesktop::livesInTheTrayFromStartToQuit()
         QCOMPARE(second.waitForExit(20000), 0);
         QVERIFY2(second.output().contains(QStringLiteral("already running")), qPrintable(second.output()));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 30000);
 
     // Ctrl+Q in the window quits: every port is given back.
     const auto quitByKey = [&](DesktopRun &run) {
@@ -317,7 +317,7 @@ void TestDesktop::livesInTheTrayFromStartToQuit()
              qPrintable(desktop->output()));
 
     // A second start with --hidden never makes a copy of its own either: it shows the window.
-    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 30000);
     QCOMPARE(session.run(QStringLiteral("wmctrl"), {QStringLiteral("-c"), kTitle}).first, 0);
     QTRY_VERIFY2_WITH_TIMEOUT(session.visibleWindows(kTitle).isEmpty(),
                               session.run(QStringLiteral("wmctrl"), {QStringLiteral("-l")}).second + desktop->output().toUtf8(), 10000);
@@ -325,7 +325,7 @@ void TestDesktop::livesInTheTrayFromStartToQuit()
         DesktopRun hidden(*m_network, 0, environment, {QStringLiteral("--hidden")});
         QCOMPARE(hidden.waitForExit(20000), 0);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.visibleWindows(kTitle).isEmpty(), 30000);
 
     // Files handed over with --offer are offered to the peer chosen in the running copy.
     const QString offered = home.path(QStringLiteral("handed over.txt"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/conversation/messagelistview.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPalette>
@@ -14,6 +16,16 @@ inline QString screenshotPath(const QString &name)
     const QString dir = QStringLiteral(RYVO_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
+// Every row of a conversation's list as its entry widget, each opened now (a test's view of the
+// whole list; the list itself opens only the few a person works in).
+inline QList<MessageEntry *> allEntries(MessageListView &list)
+{
+    QList<MessageEntry *> entries;
+    for (int row = 0; row < list.entryCount(); ++row)
+        entries.append(list.entryAt(row));
+    return entries;
 }
 
 inline bool saveRender(QWidget &widget, const QString &name)

@@ -81,7 +81,9 @@ protected:
         peer.ipAddress = address;
         conversation.open(peer);
         std::optional<MessageSender::Result> result;
-        conversation.whenConnected(std::chrono::seconds(5), [&] { result = conversation.sendText(text); });
+        conversation.whenConnected(std::chrono::seconds(5), [&] {
+        conversation.sendText(text, [&](const MessageSender::Result &sent) { result = sent; });
+    });
         if (!QTest::qWaitFor([&] { return result.has_value(); }, 10'000))
             return {MessageSender::Outcome::NotConnected, Message(), 0, QStringLiteral("no outcome in time")};
         return *result;

@@ -1,5 +1,6 @@
 #include "shell/chathistory.h"
 
+#include "common/console.h"
 #include "shell/peertable.h"
 #include "shell/searchindexer.h"
 #include "store/statements.h"
@@ -7,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace ryvo {
 
@@ -77,14 +79,28 @@ Result<qint64> ChatHistory::storeSent(const Message &message)
     return stored;
 }
 
-Result<qint64> ChatHistory::storeQueued(const Message &message, const QString &uid, const QString &since)
+void ChatHistory::storeQueued(const Message &message, const QString &uid, const QString &since, QObject *context,
+                              std::function<void(Result<qint64>)> done)
 {
-    Result<qint64> stored = m_db.insertOutgoing(message, uid, since);
-    if (stored) {
-        indexLater();
-        m_devices.setPreview(message.destIP, message.preview());
+    if (!m_writer->isRunning()) {
+        done(failure(QStringLiteral("not stored: the history is closed")));
+        return;
     }
-    return stored;
+    SearchIndexer *indexer = m_indexer.get();
+    m_writer->run(
+        [message, uid, since, indexer](chatDB &db) {
+            Result<qint64> stored = db.insertOutgoing(message, uid, since);
+            if (stored)
+                indexer->historyChanged();
+            return stored;
+        },
+        context,
+        [devices = &m_devices, history = QPointer<ChatHistory>(this), address = message.destIP,
+         preview = message.preview(), done = std::move(done)](Result<qint64> stored) {
+            if (stored && history)
+                devices->setPreview(address, preview);
+            done(std::move(stored));
+        });
 }
 
 Result<QList<OutgoingRow>> ChatHistory::pendingOutgoing()
@@ -102,9 +118,14 @@ Result<std::optional<qint64>> ChatHistory::outgoingRowOf(const Message &message)
     return m_db.outgoingRowOf(message);
 }
 
-Result<void> ChatHistory::requeueOutgoing(qint64 rowId, const QString &since)
+void ChatHistory::requeueOutgoing(qint64 rowId, const QString &since, QObject *context,
+                                  std::function<void(Result<void>)> done)
 {
-    return m_db.requeueOutgoing(rowId, since);
+    if (!m_writer->isRunning()) {
+        done(failure(QStringLiteral("the history is closed")));
+        return;
+    }
+    m_writer->run([rowId, since](chatDB &db) { return db.requeueOutgoing(rowId, since); }, context, std::move(done));
 }
 
 Result<bool> ChatHistory::isReceivedIdKnown(const QString &uid)
@@ -138,6 +159,16 @@ Result<void> ChatHistory::deleteConversation(const QString &ipAddress)
     });
     m_devices.reloadPreview(ipAddress);
     return deleted;
+}
+
+void ChatHistory::runOnStoreThread(std::function<void()> job)
+{
+    m_writer->run([job = std::move(job)](chatDB &) { job(); });
+}
+
+bool ChatHistory::runOnStoreThreadAndWait(const std::function<void()> &job)
+{
+    return m_writer->runAndWait([&job](chatDB &) { job(); });
 }
 
 void ChatHistory::storeReceived(const QList<Message> &messages, std::function<void(Result<void>)> done)
@@ -206,6 +237,36 @@ void ChatHistory::recordOfferFetched(qint64 messageId, const QString &peerAddres
                       if (recorded)
                           emit offerFetched(peerAddress);
                   });
+}
+
+void ChatHistory::recordOfferedFile(const KeptOffer &offer, const QString &path)
+{
+    // The console line comes from the store thread: nothing waits for it on the event loop.
+    m_writer->run([offer, path](chatDB &db) {
+        if (const Result<void> recorded = db.recordOfferedFile(offer); !recorded)
+            console(QStringLiteral("the offer of ") + path + QStringLiteral(" is not kept for the next start: ")
+                    + recorded.error());
+    });
+}
+
+void ChatHistory::recordSeen(const QString &peer, const QStringList &ids, const QString &seenAt, QObject *context,
+                             std::function<void(Result<QList<std::pair<QString, qint64>>>)> done)
+{
+    if (!m_writer->isRunning()) {
+        done(failure(QStringLiteral("the history is closed")));
+        return;
+    }
+    m_writer->run([peer, ids, seenAt](chatDB &db) { return db.recordSeenAll(peer, ids, seenAt); }, context,
+                  std::move(done));
+}
+
+void ChatHistory::recordSeenTold(const QList<qint64> &rowIds, QObject *context, std::function<void(Result<void>)> done)
+{
+    if (!m_writer->isRunning()) {
+        done(failure(QStringLiteral("the history is closed")));
+        return;
+    }
+    m_writer->run([rowIds](chatDB &db) { return db.recordSeenTold(rowIds); }, context, std::move(done));
 }
 
 } // namespace ryvo

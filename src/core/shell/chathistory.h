@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <limits>
@@ -26,17 +27,20 @@ class StoreThread;
 // opened leaves the program running without history; every statement on it then fails with a
 // console line. Owned by the home state; lives on the event loop thread.
 //
-// Received messages and the records of fetched offers are written on the store thread
-// (StoreThread), whose own connection commits them, so their flushes never hold the event loop;
-// what follows a commit (the acknowledgement, the previews, the signals) runs on the event loop
-// once it returned. The reads the pages need at once run on the event loop's own connection: in
-// WAL mode a reader never waits for the writer and sees every commit that returned, so a
-// completion's followers read what it wrote. The search index is built and followed on the
-// store thread too. A search and a delete wait for the store thread (what was handed in before,
-// then their own work there): a person asked for them and waits for their answer. The delivery
-// marks of sent messages are written there as well. The sent messages themselves are still
-// written on the event loop's connection, each commit with its flush before it returns (and
-// waiting for a commit of the store thread under way): the sender needs the row's id at once.
+// Every durable write of the message road is made on the store thread (StoreThread), whose own
+// connection commits it, so that no flush ever holds the event loop: received messages, sent
+// messages with their place in the queue of the outboxes, their delivery marks, the records of
+// fetched and offered files, the seen notices, the search index, and the pins file beside the
+// history (DeviceIdentity, through runOnStoreThread()). The writes run there one at
+// a time in the order they were handed in, so a status update never lands before the insert of
+// its row; what follows a commit (an acknowledgement, the outbox taking a sent message, the
+// previews, the signals) runs on the event loop once it returned, in the same order. The reads
+// the pages need at once run on the event loop's own connection: in WAL mode a reader never
+// waits for the writer and sees every commit that returned, so a completion's followers read
+// what it wrote. A search and a delete wait for the store thread (what was handed in before, then
+// their own work there): a person asked for them and waits for their answer. The few writes
+// still made on the event loop's connection (storeSent(), storeReceivedNow()) are for tools and
+// tests that set a history up; the program's own roads never call them.
 class ChatHistory : public QObject
 {
     Q_OBJECT
@@ -67,16 +71,22 @@ public:
     // `afterId`, oldest first.
     Result<HistoryPage> historyBefore(const QString &ipAddress, qint64 beforeId, int limit = kHistoryPageSize);
     Result<HistoryPage> historyAfter(const QString &ipAddress, qint64 afterId, int limit = kHistoryPageSize);
-    // Stores a sent message and gives the stored row's id; once stored, it is the preview of the
-    // peer it went to.
+    // Stores a sent message on the event loop's connection and gives the stored row's id; once
+    // stored, it is the preview of the peer it went to. For tools and tests (see above).
     Result<qint64> storeSent(const Message &message);
-    // The same for a message that its peer's outbox takes: stored with the identifier `uid` and
-    // the date-time text `since` in the queue beside the table (chatDB::insertOutgoing).
-    Result<qint64> storeQueued(const Message &message, const QString &uid, const QString &since);
+    // Stores a message that its peer's outbox takes, with the identifier `uid` and the date-time
+    // text `since` in the queue beside the table (chatDB::insertOutgoing), on the store thread
+    // after every write handed in before; then, on the event loop and unless `context` is gone,
+    // sets the peer's preview and calls `done` with the new row's id, or with why nothing was
+    // stored (the store printed it).
+    void storeQueued(const Message &message, const QString &uid, const QString &since, QObject *context,
+                     std::function<void(Result<qint64>)> done);
     // The queued messages that still wait for their peer's answer, oldest first; and one queued row.
     Result<QList<OutgoingRow>> pendingOutgoing();
     Result<std::optional<OutgoingRow>> outgoing(qint64 rowId);
-    Result<void> requeueOutgoing(qint64 rowId, const QString &since);
+    // Puts the queued row `rowId` back into the queue since `since` (chatDB::requeueOutgoing), on
+    // the store thread; then `done` as for storeQueued().
+    void requeueOutgoing(qint64 rowId, const QString &since, QObject *context, std::function<void(Result<void>)> done);
     Result<std::optional<qint64>> outgoingRowOf(const Message &message);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
@@ -87,6 +97,13 @@ public:
     // Removes both directions of the conversation with `ipAddress` and reads the peer's preview
     // again (empty when nothing is left).
     Result<void> deleteConversation(const QString &ipAddress);
+
+    // Runs `job` on the store thread after every write handed in before, with no completion: for
+    // what lives beside the history and keeps its own files in order with it (the pins).
+    void runOnStoreThread(std::function<void()> job);
+    // The same, waited for: for a change the person asked for and waits to see. False, without
+    // running it, once the history is closed.
+    bool runOnStoreThreadAndWait(const std::function<void()> &job);
 
     // Stores received messages in one transaction on the store thread, after every write handed
     // in before; then `done` on the event loop with the outcome (on failure none is stored), in
@@ -116,6 +133,17 @@ public:
     Result<QList<OfferFetch>> fetchedOffers(const QString &ipAddress);
     // Records the offer stored as `messageId` as fetched now by `peerAddress` (offerFetched()).
     void recordOfferFetched(qint64 messageId, const QString &peerAddress);
+    // Keeps the file of an offer beside its row (chatDB::recordOfferedFile), on the store thread;
+    // a record that cannot be made is told on the console with `path`.
+    void recordOfferedFile(const KeptOffer &offer, const QString &path);
+    // Records the sent rows to `peer` with the identifiers `ids` as seen at `seenAt`, in one
+    // transaction on the store thread; then `done` on the event loop with the identifiers and
+    // rows that were recorded now (chatDB::recordSeen), unless `context` is gone.
+    void recordSeen(const QString &peer, const QStringList &ids, const QString &seenAt, QObject *context,
+                    std::function<void(Result<QList<std::pair<QString, qint64>>>)> done);
+    // Records the received rows `rowIds` as told seen to their sender, on the store thread; then
+    // `done` as for recordSeen().
+    void recordSeenTold(const QList<qint64> &rowIds, QObject *context, std::function<void(Result<void>)> done);
 
 signals:
     // A chat message was received and stored; the sender's preview already shows it.

@@ -114,14 +114,14 @@ void Conversation::whenConnected(std::chrono::milliseconds limit, std::function<
     ensureConnected(limit, [send = std::move(send)](bool) { send(); });
 }
 
-MessageSender::Result Conversation::sendText(const QString &text)
+void Conversation::sendText(const QString &text, MessageSender::Sent done)
 {
-    return m_sender.sendText(m_device, m_outbox, text);
+    m_sender.sendText(m_device, m_outbox, text, this, std::move(done));
 }
 
-MessageSender::Result Conversation::sendFile(const QString &path)
+void Conversation::sendFile(const QString &path, MessageSender::Sent done)
 {
-    return m_sender.sendFile(m_device, m_outbox, path);
+    m_sender.sendFile(m_device, m_outbox, path, this, std::move(done));
 }
 
 std::optional<QString> Conversation::offeredPath(const Message &message) const

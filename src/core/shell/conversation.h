@@ -78,11 +78,12 @@ public:
     void whenConnected(std::chrono::milliseconds limit, std::function<void()> send);
 
     // The sending steps to the open peer (MessageSender): stored, then queued on the peer's
-    // outbox, where it waits when the peer cannot be reached.
-    MessageSender::Result sendText(const QString &text);
+    // outbox, where it waits when the peer cannot be reached. `done` gets the outcome once the
+    // store returned (at once for a refusal), unless the conversation is gone by then.
+    void sendText(const QString &text, MessageSender::Sent done);
     // Offers the file: its base name is sent and stored, its full path registered ("addDownload");
     // a path that cannot be offered is refused first (MessageSender::refusedFile).
-    MessageSender::Result sendFile(const QString &path);
+    void sendFile(const QString &path, MessageSender::Sent done);
     // The full path under which the file named by our own offer `message` was offered to the
     // open peer; nothing when it is not known.
     std::optional<QString> offeredPath(const Message &message) const;

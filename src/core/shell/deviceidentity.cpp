@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "security/tlssettings.h"
+#include "shell/chathistory.h"
 #include "shell/peertrust.h"
 #include "store/chatdb.h"
 #include "store/pinfile.h"
@@ -10,8 +11,9 @@
 
 namespace ryvo {
 
-DeviceIdentity::DeviceIdentity(chatDB &history)
+DeviceIdentity::DeviceIdentity(ChatHistory &chatHistory)
 {
+    chatDB &history = chatHistory.store();
     const QString folder = QFileInfo(history.filePath()).absolutePath();
     Result<Identity::Opened> opened = history.filePath().isEmpty()
         ? Result<Identity::Opened>(failure(QStringLiteral("there is no data folder for the identity")))
@@ -24,7 +26,7 @@ DeviceIdentity::DeviceIdentity(chatDB &history)
     }
     // The pins live in a file of their own, so that a damaged history cannot drop them; the
     // history's are taken over once, when there is no such file yet.
-    m_pinFile = std::make_unique<PinFile>(folder);
+    m_pinFile = std::make_shared<PinFile>(folder);
     QList<PeerPin> pins;
     QString pinsProblem;
     if (Result<QList<PeerPin>> kept = m_pinFile->open([&history] {
@@ -38,8 +40,20 @@ DeviceIdentity::DeviceIdentity(chatDB &history)
             + QStringLiteral("): no peer is pinned or trusted until the file is repaired or removed");
         console(pinsProblem);
     }
-    m_trust = std::make_unique<PeerTrust>(m_identity ? m_identity->fingerprint() : QString(), pins,
-                                          [this](const PeerPin &pin) { return m_pinFile->save(pin); });
+    m_trust = std::make_unique<PeerTrust>(
+        m_identity ? m_identity->fingerprint() : QString(), pins,
+        [file = m_pinFile, &chatHistory](const PeerPin &pin, bool wait) -> Result<void> {
+            if (!wait) {
+                chatHistory.runOnStoreThread([file, pin] {
+                    if (const Result<void> kept = file->save(pin); !kept)
+                        console(PeerTrust::notKeptLine(pin.address, kept.error()));
+                });
+                return {};
+            }
+            Result<void> kept = failure(QStringLiteral("the history is closed"));
+            (void)chatHistory.runOnStoreThreadAndWait([file, &pin, &kept] { kept = file->save(pin); });
+            return kept;
+        });
     m_trust->setPinsProblem(pinsProblem);
 }
 

@@ -24,7 +24,7 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     // Opened here, before the message server can accept anything, so no received message ever
     // meets an unopened store.
     m_history = std::make_unique<ChatHistory>(m_endpoints.dataFolder, m_devices);
-    m_identity = std::make_unique<DeviceIdentity>(m_history->store());
+    m_identity = std::make_unique<DeviceIdentity>(*m_history);
     m_offers = std::make_unique<OfferedFiles>(
         downloads, *m_history, *m_identity,
         OfferedFiles::Ports{m_endpoints.fileSecurePort, m_endpoints.peerFileSecurePort});

@@ -42,9 +42,10 @@ struct ReceivedText;
 //   network()      whether discovery can reach anyone
 //   wideSearch()   peers beyond this subnet (DNS-SD, address ranges, addresses passed on) and
 //                  the network check
-// Lives on the event loop thread. It does not wait on the network; received messages are
-// committed on the history's store thread and acknowledged once that returned, so their flushes
-// never hold this thread (ChatHistory says which writes still run here).
+// Lives on the event loop thread. It does not wait on the network, nor on the disk while messages
+// come and go: every write of the message road (received and sent messages, delivery marks, the
+// pins of the peers' identities) is committed on the history's store thread, and what depends on
+// it (an acknowledgement, a sent message going out) follows once that returned (ChatHistory).
 class HomeState : public QObject
 {
     Q_OBJECT

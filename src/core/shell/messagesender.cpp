@@ -48,24 +48,24 @@ std::optional<MessageSender::Result> MessageSender::refusedText(const QString &t
     return refusedSize(wire::textMessage(text).size());
 }
 
-MessageSender::Result MessageSender::sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text)
+void MessageSender::sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text, QObject *context, Sent done)
 {
     if (std::optional<Result> refused = refusedText(text))
-        return *refused;
-    return storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kTextType), text),
-                         wire::textMessage(text), QString());
+        return done(*refused);
+    storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kTextType), text),
+                  wire::textMessage(text), QString(), context, std::move(done));
 }
 
-MessageSender::Result MessageSender::sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path)
+void MessageSender::sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path, QObject *context, Sent done)
 {
     // Checked again here: the file may have gone while the front waited for the connection.
     if (std::optional<Result> refused = refusedFile(path))
-        return *refused;
+        return done(*refused);
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     const QString name = baseName(fullPath);
     // A base name is one path component, far below any message size limit.
-    return storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name),
-                         wire::fileOffer(name), fullPath);
+    storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name),
+                  wire::fileOffer(name), fullPath, context, std::move(done));
 }
 
 std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &path)
@@ -79,22 +79,28 @@ std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &p
     return Result{outcome, Message(), 0, QStringLiteral("not a readable regular file: ") + path};
 }
 
-MessageSender::Result MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,
-                                                   const QString &offeredPath)
+void MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,
+                                  const QString &offeredPath, QObject *context, Sent done)
 {
     if (!outbox)
-        return {Outcome::NotConnected, message};
+        return done({Outcome::NotConnected, message});
     // An absent peer is waited for; a peer whose identity is refused is not.
     if (!outbox->isConnected() && !outbox->refusal().isEmpty())
-        return {Outcome::Refused, message, 0, outbox->refusal()};
+        return done({Outcome::Refused, message, 0, outbox->refusal()});
     // Registered before it is queued: the peer may fetch the moment it reads the offer.
-    const ryvo::Result<qint64> rowId = m_home.outboxes().storeAndQueue(message, bytes, [&](qint64 stored) {
-        if (!offeredPath.isEmpty())
-            m_home.offers().addDownload(offeredPath, message.destIP, stored);
-    });
-    if (!rowId)
-        return {Outcome::StoreFailed, message};
-    return {Outcome::Sent, message, *rowId};
+    HomeState &home = m_home;
+    home.outboxes().storeAndQueue(
+        message, bytes,
+        [&home, offeredPath, address = message.destIP](qint64 stored) {
+            if (!offeredPath.isEmpty())
+                home.offers().addDownload(offeredPath, address, stored);
+        },
+        context,
+        [message, done = std::move(done)](const ryvo::Result<qint64> &rowId) {
+            if (!rowId)
+                return done({Outcome::StoreFailed, message});
+            done({Outcome::Sent, message, *rowId});
+        });
 }
 
 } // namespace ryvo

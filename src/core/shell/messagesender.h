@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QObject;
+
+#include <functional>
 #include <optional>
 
 namespace ryvo {
@@ -18,7 +21,9 @@ class Outbox;
 // store the record with its identifier, register an offered file's path with the home state
 // (OfferedFiles::addDownload), then hand the message to the peer's outbox, which writes it in its
 // turn. Nothing reaches the wire before the record is stored, so a message the person was told
-// about is always in the history. What can be sent at all (a text's size, an offered path) is
+// about is always in the history. The record is stored on the history's store thread: the
+// outcome of a send that got that far comes once the commit returned, and a store that failed
+// is told as StoreFailed, never as sent. What can be sent at all (a text's size, an offered path) is
 // decided here, for every front alike. Used by Conversation; the home state owns the store and
 // the outboxes.
 class MessageSender
@@ -43,13 +48,18 @@ public:
         QString error = {}; // TooLarge, NotRegularFile, NotReadable, Refused: why, in plain words
     };
 
+    // Gets the outcome of a send.
+    using Sent = std::function<void(const Result &result)>;
+
     explicit MessageSender(HomeState &home);
 
-    // `outbox` is the open peer's; none when no peer is open.
-    Result sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text);
+    // `outbox` is the open peer's; none when no peer is open. `done` gets the outcome exactly
+    // once unless `context` is gone first: within this call when nothing is stored (a refusal),
+    // otherwise once the store returned.
+    void sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text, QObject *context, Sent done);
     // Offers the file at `path` unless refusedFile() refuses it: its base name is sent and
-    // stored, its absolute path registered.
-    Result sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path);
+    // stored, its absolute path registered; `done` as for sendText().
+    void sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path, QObject *context, Sent done);
 
     // Nothing when `text` can be sent; otherwise the refusal that sendText() gives (Empty,
     // TooLarge). A front asks before it waits for a connection.
@@ -60,7 +70,8 @@ public:
     static std::optional<Result> refusedFile(const QString &path);
 
 private:
-    Result storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes, const QString &offeredPath);
+    void storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes, const QString &offeredPath,
+                       QObject *context, Sent done);
 
     HomeState &m_home;
 };

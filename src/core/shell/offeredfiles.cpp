@@ -28,9 +28,7 @@ void OfferedFiles::addDownload(const QString &path, const QString &peerAddress, 
         return;
     const KeptOffer kept{messageId, entry.resolvedPath, peerAddress, entry.size, entry.mtimeNs, entry.identity->device,
                          entry.identity->inode};
-    if (const Result<void> recorded = m_history.store().recordOfferedFile(kept); !recorded)
-        console(QStringLiteral("the offer of ") + path + QStringLiteral(" is not kept for the next start: ")
-                + recorded.error());
+    m_history.recordOfferedFile(kept, path);
 }
 
 int OfferedFiles::restoreKept()

@@ -34,7 +34,8 @@ public:
     // Registers a file whose offer to the peer at `peerAddress` was sent and stored (as the row
     // `messageId`, 0 when not known): the console line "processDownload addDownload <path>", then
     // the path appended to the offered files.
-    // An offer stored as a row is kept beside it (chatDB::recordOfferedFile) for the next start.
+    // An offer stored as a row is kept beside it for the next start (ChatHistory::recordOfferedFile,
+    // written on the store thread after the row).
     void addDownload(const QString &path, const QString &peerAddress, qint64 messageId = 0);
     // Appends the offers kept by earlier runs to the offered files, before any of this run;
     // returns how many.

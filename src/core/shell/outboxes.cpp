@@ -5,6 +5,8 @@
 #include "common/console.h"
 #include "transport/wireformat.h"
 
+#include <QPointer>
+
 namespace ryvo {
 
 Outboxes::Outboxes(Settings settings, ChatHistory &history, DeviceIdentity &identity, QObject *parent)
@@ -49,6 +51,7 @@ const Outbox *Outboxes::findOutbox(const QString &address) const
 
 void Outboxes::stopAll()
 {
+    m_stopped = true;
     for (const auto &[address, outbox] : m_outboxes)
         outbox->stopAll();
 }
@@ -90,17 +93,24 @@ void Outboxes::restore(const std::function<bool(const Message &offer)> &offered)
         console(QStringLiteral("%1 messages wait for their peers").arg(pending->size()));
 }
 
-Result<qint64> Outboxes::storeAndQueue(const Message &message, const QByteArray &bytes,
-                                       const std::function<void(qint64 rowId)> &beforeQueue)
+void Outboxes::storeAndQueue(const Message &message, const QByteArray &bytes,
+                             std::function<void(qint64 rowId)> beforeQueue, QObject *context,
+                             std::function<void(Result<qint64> rowId)> done)
 {
     const QString uid = wire::newMessageId();
     const QDateTime since = now();
-    const Result<qint64> rowId = m_history.storeQueued(message, uid, dateTimeText(since));
-    if (rowId && beforeQueue)
-        beforeQueue(*rowId);
-    if (rowId)
-        outbox(message.destIP).enqueue(*rowId, message, bytes, uid, since);
-    return rowId;
+    m_history.storeQueued(message, uid, dateTimeText(since), this,
+                          [this, message, bytes, uid, since, beforeQueue = std::move(beforeQueue),
+                           caller = QPointer<QObject>(context), done = std::move(done)](Result<qint64> rowId) {
+                              if (rowId && beforeQueue)
+                                  beforeQueue(*rowId);
+                              // Stored while the program stops: it waits in the history for the
+                              // next run, which sends it once.
+                              if (rowId && !m_stopped)
+                                  outbox(message.destIP).enqueue(*rowId, message, bytes, uid, since);
+                              if (caller)
+                                  done(std::move(rowId));
+                          });
 }
 
 Result<void> Outboxes::cancel(qint64 rowId)
@@ -122,10 +132,23 @@ Result<void> Outboxes::sendAgain(qint64 rowId)
     Outbox &box = outbox((*row)->message.destIP);
     if (box.holds(rowId))
         return failure(QStringLiteral("message %1 is still being sent").arg(rowId));
+    if (m_requeueing.contains(rowId))
+        return failure(QStringLiteral("message %1 is still being sent").arg(rowId));
     const QDateTime since = now();
-    if (const Result<void> requeued = m_history.requeueOutgoing(rowId, dateTimeText(since)); !requeued)
-        return requeued;
-    box.enqueue(rowId, (*row)->message, wireForm((*row)->message), (*row)->uid, since);
+    m_requeueing.insert(rowId);
+    m_history.requeueOutgoing(rowId, dateTimeText(since), this, [this, rowId, row = **row, since](const Result<void> &requeued) {
+        m_requeueing.remove(rowId);
+        if (!requeued) {
+            console(QStringLiteral("message to ") + row.message.destIP + QStringLiteral(" not sent again: ")
+                    + requeued.error());
+            Message given = row.message;
+            given.status = QString::fromLatin1(Message::kNotDeliveredStatus);
+            emit messageUndelivered(given);
+            return;
+        }
+        if (!m_stopped)
+            outbox(row.message.destIP).enqueue(rowId, row.message, wireForm(row.message), row.uid, since);
+    });
     return {};
 }
 

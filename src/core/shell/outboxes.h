@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 
 #include <chrono>
 #include <functional>
@@ -55,22 +56,28 @@ public:
     // The outbox of `address` if one was made; null otherwise.
     const Outbox *findOutbox(const QString &address) const;
     // Drops every queue without touching the rows (the program stops): the next run queues the
-    // waiting rows again.
+    // waiting rows again, among them those whose store returns after this.
     void stopAll();
     // Queues again the rows of the history that still wait for their peer's answer (start-up).
     // A file offer whose file `offered` does not know any more is given up instead: the peer
     // could not fetch it.
     void restore(const std::function<bool(const Message &offer)> &offered = {});
-    // Stores `message` and queues it on its peer's outbox with a new identifier; the row's id.
-    // `beforeQueue` runs with the row's id once it is stored and before it can be written.
-    Result<qint64> storeAndQueue(const Message &message, const QByteArray &bytes,
-                                 const std::function<void(qint64 rowId)> &beforeQueue = {});
+    // Stores `message` with a new identifier (on the history's store thread) and, once its commit
+    // returned, queues it on its peer's outbox: the messages go into their outboxes in the order
+    // of the calls, and none reaches the wire before it is stored. `beforeQueue` runs with the
+    // row's id once it is stored and before it can be written; then `done` gets the row's id, or
+    // why nothing was stored (nothing queued either), unless `context` is gone by then. A stored
+    // message is queued whether or not `context` lives.
+    void storeAndQueue(const Message &message, const QByteArray &bytes, std::function<void(qint64 rowId)> beforeQueue,
+                       QObject *context, std::function<void(Result<qint64> rowId)> done);
     // The person gives up the waiting message `rowId` (Outbox::cancel): marked not delivered,
     // never written. Fails with the reason when it does not wait.
     Result<void> cancel(qint64 rowId);
     // "Send again" of the given-up row `rowId`: queued again as it was, with its identifier, so
     // that a RYVO peer that stored it after all does not store it twice. Fails with the reason
-    // when it is not a given-up message of the queue.
+    // when it is not a given-up message of the queue. The row is put back into the queue of the
+    // history on the store thread and taken by the outbox once that returned; when the store
+    // cannot keep it, a console line says why and messageUndelivered() tells it again.
     Result<void> sendAgain(qint64 rowId);
     // The same for the sent record `message` as a page holds it; fails when its row is not found.
     Result<void> sendAgain(const Message &message);
@@ -102,6 +109,8 @@ private:
     ChatHistory &m_history;
     DeviceIdentity &m_identity;
     std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address
+    QSet<qint64> m_requeueing;                              // rows sent again, not yet back in the queue
+    bool m_stopped = false;                                 // stopAll(): nothing is queued any more
 };
 
 } // namespace ryvo

@@ -222,7 +222,7 @@ Result<void> PeerTrust::trust(const QString &address, const QString &shown)
     default:
         return failure(QStringLiteral("the identity of %1 has not changed: there is nothing new to trust").arg(address));
     }
-    if (const Result<void> kept = keep(pin); !kept)
+    if (const Result<void> kept = keep(pin, true); !kept)
         return kept;
     console(QStringLiteral("trust ") + address + QStringLiteral(": ") + pin.fingerprint
             + (pin.plainAccepted ? QStringLiteral(", unencrypted accepted") : QString()));
@@ -254,7 +254,7 @@ Result<void> PeerTrust::setVerified(const QString &address, bool verified, const
         return {};
     PeerPin pin = *found;
     pin.verified = verified;
-    if (const Result<void> kept = keep(pin); !kept)
+    if (const Result<void> kept = keep(pin, true); !kept)
         return kept;
     m_pins.insert(address, pin);
     emit trustChanged(address);
@@ -269,13 +269,18 @@ QString PeerTrust::code(const QString &address, bool changed) const
     return verificationCode(m_own, changed ? found->changedTo : found->fingerprint);
 }
 
-Result<void> PeerTrust::keep(const PeerPin &pin)
+QString PeerTrust::notKeptLine(const QString &address, const QString &reason)
+{
+    return QStringLiteral("the identity of ") + address + QStringLiteral(" cannot be kept: ") + reason;
+}
+
+Result<void> PeerTrust::keep(const PeerPin &pin, bool wait)
 {
     if (!m_save)
         return {};
-    const Result<void> kept = m_save(pin);
+    const Result<void> kept = m_save(pin, wait);
     if (!kept)
-        console(QStringLiteral("the identity of ") + pin.address + QStringLiteral(" cannot be kept: ") + kept.error());
+        console(notKeptLine(pin.address, kept.error()));
     return kept;
 }
 

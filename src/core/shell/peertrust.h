@@ -39,8 +39,13 @@ public:
     static constexpr std::chrono::minutes kChangeReportInterval{1};
 
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // Keeps one pin; fails with the reason (the store printed it).
-    using SavePin = std::function<Result<void>(const PeerPin &pin)>;
+    // Keeps one pin; fails with the reason (the store printed it). With `wait` false (a pin
+    // learnt from a handshake, on the message road) the saver may hand the write on and succeed at
+    // once, printing notKeptLine() itself when the write fails later; with `wait` true (a change
+    // the person asked for and waits to see) it returns the write's outcome.
+    using SavePin = std::function<Result<void>(const PeerPin &pin, bool wait)>;
+    // The console line of a pin that could not be kept.
+    static QString notKeptLine(const QString &address, const QString &reason);
 
     // `ownFingerprint` is this device's (empty: it has no identity, and speaks plain only).
     PeerTrust(QString ownFingerprint, const QList<PeerPin> &pins, SavePin save, QObject *parent = nullptr);
@@ -138,7 +143,7 @@ signals:
     void trustChanged(const QString &address);
 
 private:
-    Result<void> keep(const PeerPin &pin);
+    Result<void> keep(const PeerPin &pin, bool wait = false);
     // True when `shown` is `fingerprint` or its verification code.
     bool names(const QString &shown, const QString &fingerprint) const;
 

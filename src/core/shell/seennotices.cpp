@@ -61,12 +61,21 @@ void SeenNotices::reportShown(const QString &address)
     probe->start([this, address, probe, rows](const NameProbe::Answer &answer) {
         m_sending.remove(address);
         probe->deleteLater();
-        if (answer.kind == NameProbe::Answer::Kind::Answered) {
-            if (const Result<void> told = m_history.store().recordSeenTold(rows); !told)
-                console(QStringLiteral("seen notice to ") + address + QStringLiteral(" not recorded: ") + told.error());
+        if (answer.kind != NameProbe::Answer::Kind::Answered) {
+            if (m_again.take(address))
+                reportShown(address);
+            return;
         }
-        if (m_again.take(address))
-            reportShown(address);
+        // Held as sending until the record is committed: a notice asked for meanwhile reads the
+        // rows still untold only once these are no longer among them.
+        m_sending.insert(address, nullptr);
+        m_history.recordSeenTold(rows, this, [this, address](const Result<void> &told) {
+            m_sending.remove(address);
+            if (!told)
+                console(QStringLiteral("seen notice to ") + address + QStringLiteral(" not recorded: ") + told.error());
+            if (m_again.take(address))
+                reportShown(address);
+        });
     });
 }
 
@@ -76,15 +85,14 @@ void SeenNotices::take(const QString &address, const QString &fingerprint, const
     if (fingerprint.isEmpty() || m_trust.isUnverified(address, fingerprint))
         return;
     const QString now = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
-    for (const QString &id : ids) {
-        const Result<std::optional<qint64>> row = m_history.store().recordSeen(address, id, now);
-        if (!row) {
-            console(QStringLiteral("seen notice from ") + address + QStringLiteral(" not recorded: ") + row.error());
+    m_history.recordSeen(address, ids, now, this, [this, address](const Result<QList<std::pair<QString, qint64>>> &rows) {
+        if (!rows) {
+            console(QStringLiteral("seen notice from ") + address + QStringLiteral(" not recorded: ") + rows.error());
             return;
         }
-        if (row->has_value())
-            emit seen(address, id, **row);
-    }
+        for (const auto &[id, row] : *rows)
+            emit seen(address, id, row);
+    });
 }
 
 } // namespace ryvo

@@ -22,8 +22,11 @@ class PeerTrust;
 // identifier, and was not reported before goes back in one notice on a connection of our own to
 // the peer's secure port, under the certificate pinned for it. A peer reached on the plain wire
 // only is told nothing. The other way, a notice taken from a peer under the certificate pinned for
-// it (take) marks the rows sent to that peer with those identifiers seen, once. Sending is turned
-// off by the "seennotices" preference (Preferences::seenNoticesSent).
+// it (take) marks the rows sent to that peer with those identifiers seen, once. Both records are
+// written on the history's store thread; seen() comes once the marks are committed, and a
+// notice is not sent again for rows whose "told" record is still being written. Sending is
+// turned off by the "seennotices" preference (Preferences::seenNoticesSent). Lives on the event
+// loop thread.
 class SeenNotices : public QObject
 {
     Q_OBJECT
@@ -54,7 +57,7 @@ private:
     Settings m_settings;
     ChatHistory &m_history;
     PeerTrust &m_trust;
-    QHash<QString, NameProbe *> m_sending; // one notice under way per peer
+    QHash<QString, NameProbe *> m_sending; // one notice under way per peer (null: its record)
     QHash<QString, bool> m_again;          // shown again while one was under way
 };
 

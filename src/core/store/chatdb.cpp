@@ -563,11 +563,50 @@ Result<QList<std::pair<QString, qint64>>> chatDB::seenUntold(const QString &peer
     return untold;
 }
 
+Result<QList<std::pair<QString, qint64>>> chatDB::recordSeenAll(const QString &peer, const QStringList &uids,
+                                                                 const QString &seenAt)
+{
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRecordSeen));
+    // One commit, one flush, however many identifiers a notice carries.
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
+    QList<std::pair<QString, qint64>> recorded;
+    for (const QString &uid : uids) {
+        const Result<std::optional<qint64>> row = recordSeen(peer, uid, seenAt);
+        if (!row) {
+            db.rollback();
+            return failure(row.error());
+        }
+        if (*row)
+            recorded.append({uid, **row});
+    }
+    if (!db.commit()) {
+        const QString reason = QStringLiteral("cannot commit: ") + db.lastError().text();
+        db.rollback();
+        return failure(reason);
+    }
+    return recorded;
+}
+
 Result<void> chatDB::recordSeenTold(const QList<qint64> &rowIds)
 {
+    QSqlDatabase db = getDataBase();
+    if (!db.isOpen())
+        return notOpen(QString::fromLatin1(sql::kRecordSeenTold));
+    if (!db.transaction())
+        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
     for (const qint64 rowId : rowIds) {
-        if (Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordSeenTold), {rowId}); !done)
+        if (Result<QSqlQuery> done = run(QString::fromLatin1(sql::kRecordSeenTold), {rowId}); !done) {
+            db.rollback();
             return failure(done.error());
+        }
+    }
+    if (!db.commit()) {
+        const QString reason = QStringLiteral("cannot commit: ") + db.lastError().text();
+        db.rollback();
+        return failure(reason);
     }
     return {};
 }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -160,6 +161,10 @@ public:
     // Records the sent row with identifier `uid` to `peer` as seen at `seenAt`: its row id, or
     // nothing when no such row is there or it was recorded seen before.
     Result<std::optional<qint64>> recordSeen(const QString &peer, const QString &uid, const QString &seenAt);
+    // The same for each of `uids`, in one transaction: the identifiers and rows recorded now, in
+    // the order of `uids`; on failure none is recorded.
+    Result<QList<std::pair<QString, qint64>>> recordSeenAll(const QString &peer, const QStringList &uids,
+                                                           const QString &seenAt);
     // The sent rows to `peer` recorded seen, with when.
     Result<QHash<qint64, QString>> seenOf(const QString &peer);
     // The same rows by what a page keeps of them: their content and datetime.
@@ -167,6 +172,7 @@ public:
     // The identifiers and row ids of the messages received from `peer` over the secure channel
     // that it was not told were seen, oldest first, `limit` at most.
     Result<QList<std::pair<QString, qint64>>> seenUntold(const QString &peer, int limit);
+    // Records the received rows `rowIds` as told seen, in one transaction.
     Result<void> recordSeenTold(const QList<qint64> &rowIds);
     // Records that the peer fetched the file offered in the row `messageId`, at `datetime` (a
     // date-time text); a later fetch replaces the time of an earlier one.

@@ -21,8 +21,9 @@ namespace ryvo {
 // on the file, opened as its first job; the jobs run on it one at a time, in the order they were
 // handed in, and each job's completion is called on the thread of the context object given with
 // it, in the same order, once the job returned (for a write: once its commit returned). A
-// completion whose context is gone by then, or that comes after this object is gone, is dropped. Jobs take what they need by value and hand
-// their result back by value: nothing is shared between the two threads but the queue.
+// completion whose context is gone by then, or that comes after this object is gone, is dropped.
+// Jobs take what they need by value and hand their result back by value: nothing is shared
+// between the two threads but the queue (and, for runAndWait(), what the waiting caller holds).
 //
 // Owned by the history; made, used and stopped on one thread (the event loop). stop() runs every
 // job handed in before it, closes the thread's store, ends the thread and calls the completions

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace ryvo {
 
@@ -98,24 +97,14 @@ void BubbleText::keyPressEvent(QKeyEvent *event)
 
 void BubbleText::showMenu(const QPoint &position)
 {
-    // Opened without an event loop of its own: the list may draw its entries anew while the menu
-    // is open, and the menu then goes with its bubble.
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("bubbleMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *copyAction = menu->addAction(tr("Copy"), this, &QTextEdit::copy);
-    copyAction->setEnabled(textCursor().hasSelection());
-    menu->addAction(tr("Select All"), this, &QTextEdit::selectAll);
-    bool separated = false;
-    for (QAction *action : actions()) {
-        if (!action->isVisible())
-            continue;
-        if (!std::exchange(separated, true))
-            menu->addSeparator();
-        menu->addAction(action);
+    // The entry's one menu, wherever in the entry it is asked for. A scroll area's menu position
+    // is the viewport's.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto *entry = qobject_cast<MessageEntry *>(ancestor)) {
+            entry->openMenu(viewport()->mapToGlobal(position));
+            return;
+        }
     }
-    // A scroll area's menu position is the viewport's.
-    menu->popup(viewport()->mapToGlobal(position));
 }
 
 } // namespace ryvo

@@ -5,8 +5,7 @@
 namespace ryvo {
 
 // The selectable text of a bubble: plain text only, wrapped inside the bubble (anywhere when a
-// word is wider than the bubble), with a menu of copy and select all, followed by the visible
-// actions added to the widget. Its size is fixed when the text is set: between `minWidth` and
+// word is wider than the bubble); its context menu is its entry's. Its size is fixed when the text is set: between `minWidth` and
 // `maxWidth` wide, as high as the wrapped text.
 class BubbleText : public QTextEdit
 {

@@ -11,6 +11,7 @@
 #include "pages/style/icons.h"
 #include "pages/style/plaintexttooltip.h"
 #include "pages/conversation/messagelistview.h"
+#include "pages/conversation/showtime.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 #include "pages/trust/identitywarning.h"
@@ -98,7 +99,7 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
     });
     connect(&home.seenNotices(), &SeenNotices::seen, this, [this](const QString &address) {
         if (address == m_conversation->device().ipAddress)
-            showWaiting();
+            showSeen();
     });
     connect(&home.chatHistory(), &ChatHistory::offerFetched, this, [this](const QString &peerAddress) {
         if (peerAddress == m_conversation->device().ipAddress)
@@ -161,6 +162,7 @@ QWidget *CommunicateWidget::buildTalkWidget(bool phone)
     m_list = new MessageListView(phone, talk);
     m_list->setModel(m_model);
     // After the list's own: the entries of the rows are there.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::showSeen);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CommunicateWidget::changed);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &CommunicateWidget::changed);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CommunicateWidget::changed);
@@ -401,9 +403,12 @@ void CommunicateWidget::loadFetchedOffers()
     }
     m_model->setFetchedOffers(*fetched);
     if (lcConversationPage().isDebugEnabled()) {
-        for (const MessageEntry *entry : m_list->entries()) {
-            if (!entry->fetchedText().isEmpty())
-                qCDebug(lcConversationPage).noquote() << entry->message().content << "shows:" << entry->fetchedText();
+        const QString peerName = m_conversation->device().deviceName;
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (!m_model->fetchedAt(row).isEmpty())
+                qCDebug(lcConversationPage).noquote()
+                    << m_model->at(row).message.content << "shows:"
+                    << MessageEntry::tr("Fetched by %1 at %2").arg(peerName, getShowTime(m_model->fetchedAt(row)));
         }
     }
 }
@@ -504,7 +509,13 @@ void CommunicateWidget::sendTextFrom(const QString &text, bool fromField)
 
 void CommunicateWidget::showSentText(const QString &text, bool fromField)
 {
-    const MessageSender::Result result = m_conversation->sendText(text);
+    m_conversation->sendText(text, [this, text, fromField](const MessageSender::Result &result) {
+        showTextOutcome(result, text, fromField);
+    });
+}
+
+void CommunicateWidget::showTextOutcome(const MessageSender::Result &result, const QString &text, bool fromField)
+{
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);
@@ -558,17 +569,23 @@ void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
         if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
             return showOfferRefused(*refused, source);
     }
-    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] {
-        for (qsizetype index = 0; index < paths.size(); ++index) {
-            if (!showSentFile(paths, index, source))
-                return;
-        }
+    m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] { showSentFile(paths, 0, source); });
+}
+
+void CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
+{
+    if (index == paths.size())
+        return;
+    // One after the other: the next offer is made once the one before is stored.
+    m_conversation->sendFile(paths[index], [this, paths, index, source](const MessageSender::Result &result) {
+        if (showFileOutcome(result, paths, index, source))
+            showSentFile(paths, index + 1, source);
     });
 }
 
-bool CommunicateWidget::showSentFile(const QStringList &paths, qsizetype index, FileSource source)
+bool CommunicateWidget::showFileOutcome(const MessageSender::Result &result, const QStringList &paths, qsizetype index,
+                                        FileSource source)
 {
-    const MessageSender::Result result = m_conversation->sendFile(paths[index]);
     switch (result.outcome) {
     case MessageSender::Outcome::Sent:
         showSent(result.message);
@@ -767,19 +784,28 @@ void CommunicateWidget::changed()
     reportShown();
 }
 
-void CommunicateWidget::showWaiting()
+void CommunicateWidget::showSeen()
 {
+    // Read once per conversation and per notice: the model marks every row it holds or reads later
+    // from the records, so a page read while scrolling asks nothing of the store.
     const Result<QSet<std::pair<QString, QString>>> seen =
         m_home.chatHistory().store().seenRecordsOf(m_conversation->device().ipAddress);
-    for (MessageEntry *entry : m_list->entries()) {
-        if (entry->isOwn() && seen)
-            entry->setSeen(seen->contains({entry->message().content, entry->message().datetime}));
-    }
-    for (MessageEntry *entry : m_list->entries()) {
-        if (!entry->isOwn() || entry->message().status != QLatin1String(Message::kSentStatus))
+    if (seen)
+        m_model->setSeenRecords(*seen);
+    else
+        qCWarning(lcConversationPage).noquote() << "seen records not read:" << seen.error();
+}
+
+void CommunicateWidget::showWaiting()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const Message &message = m_model->at(row).message;
+        if (!message.ipAddress.isEmpty() || message.status != QLatin1String(Message::kSentStatus)) {
+            m_model->setWaitingSince(m_model->at(row).id, QDateTime());
             continue;
-        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(entry->message());
-        entry->setWaitingSince(waiting ? waiting->since : QDateTime());
+        }
+        const std::optional<Outboxes::Waiting> waiting = m_home.outboxes().waitingOf(message);
+        m_model->setWaitingSince(m_model->at(row).id, waiting ? waiting->since : QDateTime());
     }
 }
 

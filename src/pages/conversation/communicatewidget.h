@@ -144,13 +144,16 @@ private:
     void changed();
     // The clock on the own entries that wait for the open peer, as its outbox holds them.
     void showWaiting();
+    void showSeen();
     // Reports the open peer's messages seen when the person can see them.
     void reportShown();
     void scheduleJump(std::chrono::milliseconds delay);
     void scheduleReload();
     // fromField: the text is the field's, which is cleared once it was sent.
     void sendTextFrom(const QString &text, bool fromField);
+    // Sends, and shows the outcome once the store returned.
     void showSentText(const QString &text, bool fromField);
+    void showTextOutcome(const MessageSender::Result &result, const QString &text, bool fromField);
     void showSent(const Message &message);
     // Which of our offers to the open peer it fetched, from the history.
     void loadFetchedOffers();
@@ -161,8 +164,11 @@ private:
     // The newest page of the open conversation in place of what is shown.
     bool loadNewest();
     void requestPage(bool older);
+    // Offers paths[index] and, once it went out, the rest of the batch.
+    void showSentFile(const QStringList &paths, qsizetype index, FileSource source);
     // Whether the offer went out; when not, the failure was shown and the rest of a batch waits.
-    bool showSentFile(const QStringList &paths, qsizetype index, FileSource source);
+    bool showFileOutcome(const MessageSender::Result &result, const QStringList &paths, qsizetype index,
+                         FileSource source);
     void showOfferRefused(const MessageSender::Result &refusal, FileSource source);
     // A send refused for the peer's identity: nothing was stored, the text stays in the field.
     // A downgraded peer: the person is asked whether to send unencrypted, and `resend` runs

@@ -1,5 +1,7 @@
 #include "pages/conversation/conversationmodel.h"
 
+#include "pages/conversation/deliveryticks.h"
+#include "pages/conversation/messageentry.h"
 #include "shell/chathistory.h"
 
 #include <algorithm>
@@ -16,7 +18,18 @@ void ConversationModel::open(const QString &ipAddress)
 {
     m_peer = ipAddress;
     m_fetched.clear();
+    m_seen.clear();
+    m_waiting.clear();
     clear();
+}
+
+void ConversationModel::setPeerName(const QString &name)
+{
+    if (name == m_peerName)
+        return;
+    m_peerName = name;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {Qt::AccessibleTextRole});
 }
 
 void ConversationModel::clear()
@@ -221,7 +234,7 @@ Result<void> ConversationModel::appendStored()
 
 bool ConversationModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_atStart && !m_rows.isEmpty();
+    return m_fetchMoreEnabled && !parent.isValid() && !m_atStart && !m_rows.isEmpty();
 }
 
 void ConversationModel::fetchMore(const QModelIndex &parent)
@@ -253,6 +266,18 @@ QVariant ConversationModel::data(const QModelIndex &index, int role) const
         return fetchedAt(index.row());
     case OwnRole:
         return row.message.ipAddress.isEmpty();
+    case SeenRole:
+        return isSeen(index.row());
+    case WaitingSinceRole:
+        return waitingSince(index.row());
+    case TicksRole:
+        return ticksState(index.row());
+    case Qt::AccessibleTextRole: {
+        const bool own = row.message.ipAddress.isEmpty();
+        const auto state = DeliveryTicks::State(ticksState(index.row()));
+        return MessageEntry::describe(row.message, m_peerName,
+                                      own ? DeliveryTicks::describe(state, waitingSince(index.row())) : QString());
+    }
     default:
         return {};
     }
@@ -311,6 +336,52 @@ void ConversationModel::setFetchedOffers(const QList<OfferFetch> &fetched)
         if (before.value(key) != m_fetched.value(key))
             emit dataChanged(index(i), index(i), {FetchedRole});
     }
+}
+
+void ConversationModel::setSeenRecords(const QSet<std::pair<QString, QString>> &seen)
+{
+    QSet<std::pair<QString, QString>> before = seen;
+    before.swap(m_seen);
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Message &message = m_rows.at(i).message;
+        if (!message.ipAddress.isEmpty())
+            continue;
+        const std::pair<QString, QString> key{message.content, message.datetime};
+        if (before.contains(key) != m_seen.contains(key))
+            emit dataChanged(index(i), index(i), {SeenRole, TicksRole});
+    }
+}
+
+bool ConversationModel::isSeen(int row) const
+{
+    const Message &message = m_rows.at(row).message;
+    return m_seen.contains({message.content, message.datetime});
+}
+
+void ConversationModel::setWaitingSince(qint64 rowId, const QDateTime &since)
+{
+    if (m_waiting.value(rowId) == since)
+        return;
+    if (since.isValid())
+        m_waiting.insert(rowId, since);
+    else
+        m_waiting.remove(rowId);
+    const int row = rowOf(rowId);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {WaitingSinceRole, TicksRole});
+}
+
+int ConversationModel::ticksState(int row) const
+{
+    using State = DeliveryTicks::State;
+    const Message &message = m_rows.at(row).message;
+    const State state = DeliveryTicks::stateOf(message.status);
+    // A wait lasts until the message is answered or given up, whatever else the row says.
+    if (state == State::Sent && waitingSince(row).isValid())
+        return int(State::Waiting);
+    if (state == State::Delivered && isSeen(row))
+        return int(State::Seen);
+    return int(state);
 }
 
 } // namespace ryvo

@@ -6,7 +6,9 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace ryvo {
@@ -36,6 +38,9 @@ public:
         StatusRole,                // QString, Message::status
         FetchedRole,               // QString, when the peer fetched an own offer ("" for not yet)
         OwnRole,                   // bool
+        SeenRole,                  // bool, the peer's window showed an own delivered message
+        WaitingSinceRole,          // QDateTime, since when an own message waits (invalid: it does not)
+        TicksRole,                 // int, the DeliveryTicks::State an own row shows
     };
 
     // `history` null: the rows are only those given to setRows(), every read fails.
@@ -44,6 +49,8 @@ public:
     // The conversation with `ipAddress` (empty: none), nothing read yet.
     void open(const QString &ipAddress);
     QString peerAddress() const { return m_peer; }
+    // The peer's name, as the rows' accessible texts say who wrote them.
+    void setPeerName(const QString &name);
     // Everything dropped, as after the conversation was deleted.
     void clear();
     // `rows` in place of what is held, as one run of the conversation ending at its newest row.
@@ -69,6 +76,9 @@ public:
 
     // The view's way of asking for more: the rows before the first one.
     bool canFetchMore(const QModelIndex &parent) const override;
+    // A view that pages by where its reader scrolls turns this off: an item view asks for more
+    // whenever its last row is on screen, which for a conversation is its newest row.
+    void setFetchMoreEnabled(bool enabled) { m_fetchMoreEnabled = enabled; }
     void fetchMore(const QModelIndex &parent) override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -86,6 +96,14 @@ public:
     void setStatus(qint64 rowId, const QString &status);
     // Which own offers the peer fetched, and when: the rows of those held say so.
     void setFetchedOffers(const QList<OfferFetch> &fetched);
+    // The own messages (content and datetime) the peer's window showed.
+    void setSeenRecords(const QSet<std::pair<QString, QString>> &seen);
+    bool isSeen(int row) const;
+    // The stored row `rowId` waits for its peer since `since` (invalid: it does not).
+    void setWaitingSince(qint64 rowId, const QDateTime &since);
+    QDateTime waitingSince(int row) const { return m_waiting.value(m_rows.at(row).id); }
+    // The delivery mark of the own row `row`, from its status, its seen record and its wait.
+    int ticksState(int row) const;
 
 private:
     static QString offerKey(const QString &content, const QString &datetime);
@@ -102,11 +120,15 @@ private:
 
     ChatHistory *m_history;
     QString m_peer;
+    QString m_peerName;
     QList<StoredMessage> m_rows;
     QHash<qint64, int> m_rowOf;
     QHash<QString, QString> m_fetched; // offer (content and datetime) -> when it was fetched
+    QSet<std::pair<QString, QString>> m_seen;
+    QHash<qint64, QDateTime> m_waiting; // row id -> since when it waits
     bool m_atStart = true;
     bool m_atEnd = true;
+    bool m_fetchMoreEnabled = true;
 };
 
 } // namespace ryvo

@@ -74,24 +74,7 @@ QSize DeliveryTicks::sizeHint() const
 
 void DeliveryTicks::describe()
 {
-    QString text;
-    switch (m_state) {
-    case State::Sent:
-        text = tr("Sent");
-        break;
-    case State::Delivered:
-        text = tr("Delivered");
-        break;
-    case State::Seen:
-        text = tr("Seen");
-        break;
-    case State::NotDelivered:
-        text = tr("Not delivered");
-        break;
-    case State::Waiting:
-        text = tr("Waiting for the peer since %1").arg(QLocale().toString(m_since, QLocale::ShortFormat));
-        break;
-    }
+    const QString text = describe(m_state, m_since);
     setToolTip(text);
     setAccessibleName(text);
     const bool button = m_state == State::NotDelivered;
@@ -122,12 +105,19 @@ void DeliveryTicks::keyPressEvent(QKeyEvent *event)
 void DeliveryTicks::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal h = height();
-    const qreal w = h; // one tick, or the mark, fills a square at the right
-    const qreal offset = width() - w;
+    paint(painter, rect(), m_state, palette(), hasFocus());
+}
 
-    if (m_state == State::NotDelivered) {
+void DeliveryTicks::paint(QPainter &painter, const QRect &box, State state, const QPalette &palette, bool focused)
+{
+    painter.save();
+    painter.translate(box.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal h = box.height();
+    const qreal w = h; // one tick, or the mark, fills a square at the right
+    const qreal offset = box.width() - w;
+
+    if (state == State::NotDelivered) {
         const QRectF circle(offset + 0.5, 0.5, w - 1, h - 1);
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::kNotDeliveredColour);
@@ -139,16 +129,17 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
         const qreal x = circle.center().x();
         painter.drawLine(QPointF(x, h * 0.25), QPointF(x, h * 0.58));
         painter.drawPoint(QPointF(x, h * 0.76));
-        if (hasFocus()) {
-            QPen focus(palette().color(QPalette::Highlight), 1);
+        if (focused) {
+            QPen focus(palette.color(QPalette::Highlight), 1);
             painter.setPen(focus);
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+            painter.drawRect(QRectF(0.5, 0.5, box.width() - 1, box.height() - 1));
         }
+        painter.restore();
         return;
     }
 
-    if (m_state == State::Waiting) {
+    if (state == State::Waiting) {
         QPen pen(style::kStoredTickColour, 1.4);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
@@ -158,6 +149,7 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
         const QPointF centre = face.center();
         painter.drawLine(centre, QPointF(centre.x(), face.top() + h * 0.22));
         painter.drawLine(centre, QPointF(face.right() - w * 0.25, centre.y()));
+        painter.restore();
         return;
     }
 
@@ -168,9 +160,9 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
         path.lineTo(left + w * 0.92, h * 0.18);
         return path;
     };
-    const bool seen = m_state == State::Seen;
-    const bool delivered = m_state == State::Delivered || seen;
-    QPen pen(seen ? palette().color(QPalette::Highlight) : delivered ? style::kDeliveredTickColour : style::kStoredTickColour, 1.6);
+    const bool seen = state == State::Seen;
+    const bool delivered = state == State::Delivered || seen;
+    QPen pen(seen ? palette.color(QPalette::Highlight) : delivered ? style::kDeliveredTickColour : style::kStoredTickColour, 1.6);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -182,6 +174,24 @@ void DeliveryTicks::paintEvent(QPaintEvent *)
     } else {
         painter.drawPath(tick(offset));
     }
+    painter.restore();
+}
+
+QString DeliveryTicks::describe(State state, const QDateTime &since)
+{
+    switch (state) {
+    case State::Sent:
+        return tr("Sent");
+    case State::Delivered:
+        return tr("Delivered");
+    case State::Seen:
+        return tr("Seen");
+    case State::NotDelivered:
+        return tr("Not delivered");
+    case State::Waiting:
+        return tr("Waiting for the peer since %1").arg(QLocale().toString(since, QLocale::ShortFormat));
+    }
+    return {};
 }
 
 } // namespace ryvo

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace ryvo {
 
 // The delivery state of one of our own entries, painted beside its time: a grey clock while the
@@ -33,6 +35,12 @@ public:
     int tickCount() const;
 
     QSize sizeHint() const override;
+
+    // `state` drawn in `box` (kDeliveryTicksSize), as the widget draws itself; `focused` frames the
+    // red mark.
+    static void paint(QPainter &painter, const QRect &box, State state, const QPalette &palette, bool focused = false);
+    // What the state says to a screen reader and in the tooltip.
+    static QString describe(State state, const QDateTime &since = {});
 
 signals:
     void sendAgainRequested();

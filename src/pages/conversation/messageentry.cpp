@@ -37,9 +37,6 @@ namespace ryvo {
 
 namespace {
 
-// The time label and a file's name are in small type.
-constexpr qreal kSmallTextScale = 0.8;
-
 // Small text that says less than the text around it, grey on the page's background.
 void useSecondaryColour(QLabel *label)
 {
@@ -57,7 +54,7 @@ QLabel *timeLabel(const QString &datetime, int width, bool own, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("timeLabel"));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(scaledFont(label->font(), kSmallTextScale));
+    label->setFont(scaledFont(label->font(), MessageEntry::kSmallTextScale));
     useSecondaryColour(label);
     const QString shown = getShowTime(datetime);
     label->setText(label->fontMetrics().elidedText(shown, Qt::ElideRight, width));
@@ -73,7 +70,7 @@ QLabel *unverifiedMark(QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("unverifiedMark"));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(scaledFont(label->font(), kSmallTextScale));
+    label->setFont(scaledFont(label->font(), MessageEntry::kSmallTextScale));
     label->setText(MessageEntry::tr("not verified"));
     label->setToolTip(MessageEntry::tr("This message did not come over the secure channel from the identity this "
                                        "device knows for its sender: it may not be from them."));
@@ -85,29 +82,6 @@ QLabel *unverifiedMark(QWidget *parent)
         label->setPalette(palette);
     });
     return label;
-}
-
-// At most two lines of `text` in `width`, broken anywhere, the second cut with an ellipsis.
-QString twoLines(const QString &text, const QFont &font, int width)
-{
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    if (!first.isValid()) {
-        layout.endLayout();
-        return text;
-    }
-    first.setLineWidth(width);
-    const int firstLength = first.textLength();
-    layout.endLayout();
-    if (firstLength >= text.size())
-        return text;
-    return text.left(firstLength) + QLatin1Char('\n')
-        + metrics.elidedText(text.mid(firstLength).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width);
 }
 
 } // namespace
@@ -127,7 +101,6 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     const bool text = message.type == QLatin1String(Message::kTextType);
     setObjectName(text ? QStringLiteral("textEntry") : QStringLiteral("fileEntry"));
     m_peerName = peer.deviceName;
-    m_shownTime = getShowTime(message.datetime);
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -232,19 +205,24 @@ void MessageEntry::setWaitingSince(const QDateTime &since)
 
 QString MessageEntry::accessibleText() const
 {
-    const QString who = isOwn() ? tr("You") : m_peerName;
-    const QString what = m_message.type == QLatin1String(Message::kTextType)
-                             ? shownText(m_message.content)
-                             : tr("file %1").arg(m_message.content);
-    QString mark;
-    if (m_ticks)
-        mark = m_ticks->accessibleName();
-    else if (m_message.unverified)
+    return describe(m_message, m_peerName, m_ticks ? m_ticks->accessibleName() : QString());
+}
+
+QString MessageEntry::describe(const Message &message, const QString &peerName, const QString &ticks)
+{
+    const bool own = message.ipAddress.isEmpty();
+    const QString who = own ? tr("You") : peerName;
+    const QString what = message.type == QLatin1String(Message::kTextType)
+                             ? shownText(message.content)
+                             : tr("file %1").arg(message.content);
+    const QString shownTime = getShowTime(message.datetime);
+    QString mark = ticks;
+    if (!own && message.unverified)
         mark = tr("not verified");
     // One pass of arg(): a peer's text that holds "%1" stays as it is.
     if (mark.isEmpty())
-        return tr("%1, %2: %3", "who, when: what").arg(who, m_shownTime, what);
-    return tr("%1, %2: %3, %4", "who, when: what, mark").arg(who, m_shownTime, what, mark);
+        return tr("%1, %2: %3", "who, when: what").arg(who, shownTime, what);
+    return tr("%1, %2: %3, %4", "who, when: what, mark").arg(who, shownTime, what, mark);
 }
 
 void MessageEntry::updateAccessibleText()
@@ -269,10 +247,6 @@ QWidget *MessageEntry::textBody(const EntryGeometry &geometry)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *text = new BubbleText(shown, style::kBubbleMinWidth, geometry.labelWidth, bubble);
-    if (m_sendAgain)
-        text->addAction(m_sendAgain);
-    if (m_cancelSending)
-        text->addAction(m_cancelSending);
     layout->addWidget(text);
     if (shown.size() == m_message.content.size())
         return bubble;
@@ -332,7 +306,7 @@ QWidget *MessageEntry::fileBody(const DeviceInfo &peer)
     auto *label = new QLabel(box);
     label->setObjectName(QStringLiteral("fileName"));
     label->setTextFormat(Qt::PlainText);
-    label->setFont(scaledFont(label->font(), kSmallTextScale));
+    label->setFont(scaledFont(label->font(), MessageEntry::kSmallTextScale));
     label->setText(twoLines(name, label->font(), style::kFileNameWidth));
     label->setToolTip(plainTextToolTip(name));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -369,7 +343,7 @@ QWidget *MessageEntry::withFetchedLabel(QWidget *fileColumn, const DeviceInfo &p
     m_fetched = new QLabel(box);
     m_fetched->setObjectName(QStringLiteral("fetchedLabel"));
     m_fetched->setTextFormat(Qt::PlainText);
-    m_fetched->setFont(scaledFont(m_fetched->font(), kSmallTextScale));
+    m_fetched->setFont(scaledFont(m_fetched->font(), MessageEntry::kSmallTextScale));
     m_fetched->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_fetched->setFixedWidth(m_fetchedWidth);
     m_fetched->hide();
@@ -433,6 +407,11 @@ QMenu *MessageEntry::openMenu(const QPoint &globalPosition)
     const QString content = m_message.content;
     if (m_message.type == QLatin1String(Message::kTextType)) {
         menu->addAction(tr("Copy text"), this, [content] { QApplication::clipboard()->setText(content); });
+        if (auto *text = findChild<BubbleText *>()) {
+            if (text->textCursor().hasSelection())
+                menu->addAction(BubbleText::tr("Copy"), text, &QTextEdit::copy);
+            menu->addAction(BubbleText::tr("Select All"), text, &QTextEdit::selectAll);
+        }
     } else if (isOwn()) {
         const QString name = baseNameOnAnySystem(content);
         menu->addAction(tr("Copy file name"), this, [name] { QApplication::clipboard()->setText(name); });
@@ -474,6 +453,28 @@ void MessageEntry::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+QString MessageEntry::twoLines(const QString &text, const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (!first.isValid()) {
+        layout.endLayout();
+        return text;
+    }
+    first.setLineWidth(width);
+    const int firstLength = first.textLength();
+    layout.endLayout();
+    if (firstLength >= text.size())
+        return text;
+    return text.left(firstLength) + QLatin1Char('\n')
+        + metrics.elidedText(text.mid(firstLength).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width);
 }
 
 QString MessageEntry::shownText(const QString &content)

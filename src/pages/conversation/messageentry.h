@@ -30,6 +30,8 @@ public:
     // Texts longer than this are shown cut, with a way to see and copy all of them: laying out
     // a megabyte in a bubble would stall the window.
     static constexpr qsizetype kShownTextLength = 2000;
+    // The time label and a file's name are in small type.
+    static constexpr qreal kSmallTextScale = 0.8;
 
     MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
                  QWidget *parent = nullptr);
@@ -79,6 +81,12 @@ public:
     // The text of a bubble: `content` up to kShownTextLength, cut at a character boundary and
     // marked with an ellipsis.
     static QString shownText(const QString &content);
+    // A file's name as its entry shows it: at most two lines of `text` in `width`, broken
+    // anywhere, the second cut with an ellipsis.
+    static QString twoLines(const QString &text, const QFont &font, int width);
+    // accessibleText() of an entry showing `message` from `peerName`, an own one marked `ticks`
+    // (the delivery mark's description).
+    static QString describe(const Message &message, const QString &peerName, const QString &ticks);
 
 signals:
     void sendAgainRequested(const ryvo::Message &message);
@@ -106,7 +114,6 @@ private:
     QLabel *m_fetched = nullptr;
     int m_fetchedWidth = 0;
     QString m_peerName;
-    QString m_shownTime;
     bool m_currentShown = false;
     QAction *m_sendAgain = nullptr; // own entries; visible while given up
     QAction *m_cancelSending = nullptr; // own entries; visible while waiting

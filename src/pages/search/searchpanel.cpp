@@ -1,6 +1,7 @@
 #include "pages/search/searchpanel.h"
 
-#include "pages/conversation/showtime.h"
+#include "pages/search/searchresultdelegate.h"
+#include "pages/search/searchresultsmodel.h"
 #include "pages/style/controls.h"
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
@@ -10,8 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QStyle>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -34,14 +34,21 @@ SearchPanel::SearchPanel(HomeState &home, QWidget *parent)
     m_status->setFont(scaledFont(m_status->font(), 0.85));
     m_status->hide();
 
-    m_results = new QListWidget(this);
+    m_model = new SearchResultsModel(this);
+    m_results = new QListView(this);
     m_results->setObjectName(QStringLiteral("searchResults"));
     m_results->setFrameShape(QFrame::NoFrame);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_results->setUniformItemSizes(false);
+    // The excerpts wrap to the list's width: its rows are measured again when it changes.
+    m_results->setResizeMode(QListView::Adjust);
+    m_results->setModel(m_model);
+    m_results->setItemDelegate(new SearchResultDelegate(m_results));
     m_results->hide();
-    connect(m_results, &QListWidget::itemActivated, this, &SearchPanel::choose);
-    connect(m_results, &QListWidget::itemClicked, this, &SearchPanel::choose);
+    connect(m_results, &QListView::activated, this, &SearchPanel::choose);
+    connect(m_results, &QListView::clicked, this, &SearchPanel::choose);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -89,7 +96,7 @@ void SearchPanel::clear()
     m_field->clear();
     m_typingTimer.stop();
     m_hits.clear();
-    m_results->clear();
+    m_model->setRows({});
     m_results->hide();
     if (!m_home.chatHistory().searchIndexer().isBuilding())
         m_status->hide();
@@ -127,82 +134,24 @@ void SearchPanel::searchNow()
 
 void SearchPanel::showHits()
 {
-    m_results->clear();
-    for (const SearchHit &hit : std::as_const(m_hits)) {
-        auto *item = new QListWidgetItem(m_results);
-        QWidget *row = resultRow(hit);
-        item->setSizeHint(row->sizeHint());
-        m_results->setItemWidget(item, row);
-    }
+    QList<SearchResultsModel::Row> rows;
+    rows.reserve(m_hits.size());
+    for (const SearchHit &hit : std::as_const(m_hits))
+        rows.append({hit, peerName(hit.stored.message)});
+    m_model->setRows(std::move(rows));
     m_results->setVisible(!m_hits.isEmpty());
     if (!m_hits.isEmpty())
-        m_results->setCurrentRow(0);
+        m_results->setCurrentIndex(m_model->index(0));
 }
 
-QWidget *SearchPanel::resultRow(const SearchHit &hit)
+QString SearchPanel::peerName(const Message &message) const
 {
-    const Message &message = hit.stored.message;
     const QString address = peerAddress(message);
-    QString name;
     if (const DeviceInfoPtr peer = m_home.devices().find(address); peer && !peer->deviceName.isEmpty())
-        name = peer->deviceName;
-    else if (!message.ipAddress.isEmpty() && !message.sourceName.isEmpty())
-        name = message.sourceName;
-    else
-        name = address;
-
-    auto *row = new QWidget;
-    row->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(6, 5, 6, 5);
-    layout->setSpacing(2);
-
-    auto *top = new QHBoxLayout;
-    auto *peer = new QLabel(name, row);
-    peer->setObjectName(QStringLiteral("resultPeer"));
-    peer->setTextFormat(Qt::PlainText);
-    QFont bold = peer->font();
-    bold.setBold(true);
-    peer->setFont(bold);
-    auto *time = new QLabel(getShowTime(message.datetime), row);
-    time->setObjectName(QStringLiteral("resultTime"));
-    time->setTextFormat(Qt::PlainText);
-    time->setFont(scaledFont(time->font(), 0.85));
-    QPalette grey = time->palette();
-    grey.setColor(QPalette::WindowText, style::secondaryText(grey));
-    time->setPalette(grey);
-    top->addWidget(peer, 1);
-    if (message.unverified) {
-        // As in the conversation: the text may not be from the peer it is shown under.
-        auto *mark = new QLabel(tr("not verified"), row);
-        mark->setObjectName(QStringLiteral("resultUnverified"));
-        mark->setTextFormat(Qt::PlainText);
-        mark->setFont(scaledFont(mark->font(), 0.85));
-        mark->setToolTip(tr("This message did not come over the secure channel from the identity this device knows "
-                            "for its sender: it may not be from them."));
-        mark->setAccessibleName(mark->toolTip());
-        QPalette warning = mark->palette();
-        warning.setColor(QPalette::WindowText, style::pick(warning, style::kIdentityWarningColour));
-        mark->setPalette(warning);
-        top->addWidget(mark);
-    }
-    top->addWidget(time);
-    layout->addLayout(top);
-
-    auto *text = new QLabel(row);
-    text->setObjectName(QStringLiteral("resultText"));
-    text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
-    text->setText(markedHtml(hit, style::isDark(palette()) ? style::kFoundEntryColourOnDark : style::kFoundEntryColour));
-    layout->addWidget(text);
-    // Wrapped to the list's width (less a scroll bar), so the row's height follows its text. The
-    // list may not be laid out yet (just shown): the panel's width less its margins.
-    const QMargins margins = this->layout()->contentsMargins();
-    const int width = std::max(120, this->width() - margins.left() - margins.right()
-                                         - m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    row->setFixedWidth(width);
-    row->adjustSize();
-    return row;
+        return peer->deviceName;
+    if (!message.ipAddress.isEmpty() && !message.sourceName.isEmpty())
+        return message.sourceName;
+    return address;
 }
 
 QString SearchPanel::markedHtml(const SearchHit &hit, const QColor &tint)
@@ -229,9 +178,9 @@ QString SearchPanel::peerAddress(const Message &message)
     return message.destIP.isEmpty() ? message.ipAddress : message.destIP;
 }
 
-void SearchPanel::choose(QListWidgetItem *item)
+void SearchPanel::choose(const QModelIndex &index)
 {
-    const int row = m_results->row(item);
+    const int row = index.isValid() ? index.row() : -1;
     if (row < 0 || row >= m_hits.size())
         return;
     const StoredMessage &stored = m_hits.at(row).stored;
@@ -246,18 +195,18 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
             emit closeRequested();
             return true;
         }
-        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && m_results->count() > 0) {
-            const int next = std::clamp(m_results->currentRow() + (key->key() == Qt::Key_Down ? 1 : -1), 0,
-                                        m_results->count() - 1);
-            m_results->setCurrentRow(next);
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && m_model->rowCount() > 0) {
+            const int next = std::clamp(m_results->currentIndex().row() + (key->key() == Qt::Key_Down ? 1 : -1), 0,
+                                        m_model->rowCount() - 1);
+            m_results->setCurrentIndex(m_model->index(next));
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Words typed a moment ago are searched first; otherwise the row chosen with the arrows.
             if (m_typingTimer.isActive())
                 searchNow();
-            if (m_results->currentItem())
-                choose(m_results->currentItem());
+            if (m_results->currentIndex().isValid())
+                choose(m_results->currentIndex());
             return true;
         }
     }

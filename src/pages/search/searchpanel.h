@@ -9,16 +9,17 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 
 namespace ryvo {
 
 class HomeState;
+class SearchResultsModel;
 
 // The search of the history, above the device list: a field and, while it holds words, the
 // messages that hold them (ChatHistory::search), newest first, each with its peer, its time and its
-// text with the matched words marked. Choosing one (click, Enter) emits resultChosen. The results
+// text with the matched words marked: a SearchResultsModel drawn by a SearchResultDelegate. Choosing one (click, Enter) emits resultChosen. The results
 // follow the typing kTypingDelay after the last key. While the history is being indexed, a line
 // tells how far it is, and the results are searched again once it is done.
 class SearchPanel : public QWidget
@@ -31,7 +32,8 @@ public:
     explicit SearchPanel(HomeState &home, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
-    QListWidget *results() const { return m_results; }
+    QListView *results() const { return m_results; }
+    SearchResultsModel *resultsModel() const { return m_model; }
     // The hits the list shows, in its order.
     const QList<SearchHit> &hits() const { return m_hits; }
     // Searches the field's words now (instead of after the typing delay).
@@ -56,13 +58,14 @@ protected:
 private:
     void showHits();
     void showProgress(int percent);
-    void choose(QListWidgetItem *item);
-    QWidget *resultRow(const SearchHit &hit);
+    void choose(const QModelIndex &index);
+    QString peerName(const Message &message) const;
 
     HomeState &m_home;
     QLineEdit *m_field = nullptr;
     QLabel *m_status = nullptr;
-    QListWidget *m_results = nullptr;
+    QListView *m_results = nullptr;
+    SearchResultsModel *m_model = nullptr;
     QList<SearchHit> m_hits;
     QTimer m_typingTimer;
 };

@@ -51,7 +51,7 @@ struct Side
     explicit Side(Identity own)
         : identity(std::move(own))
         , tls(tls::configuration(identity))
-        , trust(identity.fingerprint(), {}, [](const PeerPin &) -> Result<void> { return {}; })
+        , trust(identity.fingerprint(), {}, [](const PeerPin &, bool) -> Result<void> { return {}; })
     {
     }
 

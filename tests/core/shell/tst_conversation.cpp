@@ -5,6 +5,7 @@
 #include "shell/homestate.h"
 #include "shell/tools.h"
 #include "support/consolecapture.h"
+#include "support/sendoutcome.h"
 #include "support/historycontents.h"
 #include "support/freeport.h"
 #include "support/loopbackendpoints.h"
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QDeadlineTimer>
@@ -98,6 +101,10 @@ private slots:
     void acceptedMessagesKeepGoingWhenAnotherPeerIsOpened();
     void stoppingKeepsWhatWaits();
     void waitingRowsGoOutAfterARestart();
+    void aStoreThatFailsIsReportedAndNothingGoesOut_data();
+    void aStoreThatFailsIsReportedAndNothingGoesOut();
+    void writesLandInTheOrderTheyWereHandedIn();
+    void aSendAgainTheStoreRefusesIsToldUndelivered();
 
 private:
     // Opens `peer` in `conversation` and waits until it is connected.
@@ -174,7 +181,7 @@ void TestConversation::sendsToTheOpenPeer()
     QCOMPARE(results.at(0), (QVariantList{QStringLiteral("Bob"), kPeer, true}));
     QCOMPARE(conversation.connectState(), TCPClient::kConnected);
 
-    const MessageSender::Result text = conversation.sendText(QStringLiteral(" hello "));
+    const MessageSender::Result text = test::sentText(conversation, QStringLiteral(" hello "));
     QCOMPARE(text.outcome, MessageSender::Outcome::Sent);
     QCOMPARE(text.message.destIP, kPeer);
     QCOMPARE(text.message.ipAddress, QString());
@@ -188,7 +195,7 @@ void TestConversation::sendsToTheOpenPeer()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     expectLine(QStringLiteral("processDownload addDownload ") + path);
-    const MessageSender::Result offer = conversation.sendFile(path);
+    const MessageSender::Result offer = test::sentFile(conversation, path);
     QCOMPARE(offer.outcome, MessageSender::Outcome::Sent);
     QCOMPARE(offer.message.content, QStringLiteral("report.pdf"));
     QCOMPARE(offer.message.type, QStringLiteral("2"));
@@ -200,7 +207,7 @@ void TestConversation::sendsToTheOpenPeer()
     QCOMPARE(m_home->devices().find(kPeer)->lastMessage, QStringLiteral("File report.pdf"));
 
     // An empty text does nothing at all.
-    QCOMPARE(conversation.sendText(QString()).outcome, MessageSender::Outcome::Empty);
+    QCOMPARE(test::sentText(conversation, QString()).outcome, MessageSender::Outcome::Empty);
     QCOMPARE(contents(conversation.history()), (QStringList{QStringLiteral(" hello "), QStringLiteral("report.pdf")}));
     QCOMPARE(m_peerGot.size(), 2);
     QCOMPARE(results.size(), 1);
@@ -224,18 +231,18 @@ void TestConversation::nothingIsStoredWhileNotConnected()
     // The peer is away: what is sent is stored and waits for it.
     QSignalSpy waiting(&m_home->outboxes(), &Outboxes::messageWaiting);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^connect to 127\\.0\\.0\\.3:\\d+ failed: ")));
-    const MessageSender::Result queued = conversation.sendText(QStringLiteral("waits"));
+    const MessageSender::Result queued = test::sentText(conversation, QStringLiteral("waits"));
     QCOMPARE(queued.outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(waiting.size(), 1);
     QCOMPARE(waiting.at(0).at(0).toLongLong(), queued.rowId);
     QCOMPARE(m_home->outboxes().waitingCount(kNobody), 1);
     const QString path = m_data->filePath(QStringLiteral("x"));
     // A path that cannot be offered is refused for what it is, connected or not.
-    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::NotRegularFile);
+    QCOMPARE(test::sentFile(conversation, path).outcome, MessageSender::Outcome::NotRegularFile);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentFile(conversation, path).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(waiting.size(), 2);
     QCOMPARE(contents(conversation.history()), (QStringList{QStringLiteral("waits"), QStringLiteral("x")}));
     QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
@@ -315,7 +322,7 @@ void TestConversation::onlyReadableRegularFilesAreOffered()
     QCOMPARE(MessageSender::refusedFile(given).has_value(), outcome != MessageSender::Outcome::Sent);
     if (outcome == MessageSender::Outcome::Sent)
         expectLine(QStringLiteral("processDownload addDownload ") + absolute);
-    const MessageSender::Result result = conversation.sendFile(given);
+    const MessageSender::Result result = test::sentFile(conversation, given);
     QCOMPARE(result.outcome, outcome);
     if (outcome == MessageSender::Outcome::Sent) {
         QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::fileOffer(name))});
@@ -326,7 +333,7 @@ void TestConversation::onlyReadableRegularFilesAreOffered()
     }
     QCOMPARE(result.error, QStringLiteral("not a readable regular file: ") + given);
     // Nothing was announced, stored or registered: the next text is the first the peer gets.
-    QCOMPARE(conversation.sendText(QStringLiteral("after")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("after")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("after")))});
     QCOMPARE(contents(conversation.history()), QStringList{QStringLiteral("after")});
     QVERIFY(m_downloads.entries().isEmpty());
@@ -354,7 +361,7 @@ void TestConversation::ensureConnectedReusesTheConnection()
     conversation.open(peer);
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
     QCOMPARE(outcomes, (QList<bool>{true, true}));
-    QCOMPARE(conversation.sendText(QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(first->bytesAvailable(), qint64(wire::textMessage(QStringLiteral("one")).size()));
     QVERIFY(!raw.hasPendingConnections());
     QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
@@ -393,7 +400,7 @@ void TestConversation::lateAnswerDoesNotTakeOverTheConnection()
     QTRY_COMPARE(outcomes, (QList<bool>{false, true}));
     late.answer();
 
-    QCOMPARE(conversation.sendText(QStringLiteral("to Y")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("to Y")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("to Y")))});
     const Result<QList<Message>> stored = conversation.history();
     QVERIFY(stored);
@@ -442,14 +449,17 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     std::optional<MessageSender::Result> sent;
     const auto sendText = [&](const QString &text) {
         sent.reset();
-        conversation.whenConnected(std::chrono::seconds(5), [&, text] { sent = conversation.sendText(text); });
+        conversation.whenConnected(std::chrono::seconds(5), [&, text] {
+            conversation.sendText(text, [&](const MessageSender::Result &result) { sent = result; });
+        });
     };
 
     QList<bool> outcomes;
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
     QTRY_COMPARE(outcomes, QList<bool>{true});
     sendText(QStringLiteral("one"));
-    QVERIFY2(sent, "a send on an open connection waits for nothing");
+    // On an open connection nothing is waited for but the store.
+    QTRY_VERIFY(sent);
     QCOMPARE(sent->outcome, MessageSender::Outcome::Sent);
 
     // The peer closes the connection once it has been silent for long enough.
@@ -482,7 +492,7 @@ void TestConversation::sendReconnectsAfterThePeerEndedTheConnection()
     QTRY_COMPARE_WITH_TIMEOUT(conversation.connectState(), TCPClient::kClosed, 10'000);
     conversation.ensureConnected(std::chrono::seconds(5), [&](bool ok) { outcomes.append(ok); });
     QTRY_COMPARE(outcomes, (QList<bool>{true, true, true}));
-    QCOMPARE(conversation.sendText(QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
     // What waited goes out first on the new connection, then what came after it.
     QTRY_COMPARE(peer->got, (QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("three"))),
                                            QString::fromUtf8(wire::textMessage(QStringLiteral("four")))}));
@@ -508,7 +518,9 @@ void TestConversation::sendConnectsAgainAfterAFailedAttemptOrADisconnect()
     std::optional<MessageSender::Outcome> outcome;
     const auto send = [&](const QString &text) {
         outcome.reset();
-        conversation.whenConnected(std::chrono::seconds(5), [&, text] { outcome = conversation.sendText(text).outcome; });
+        conversation.whenConnected(std::chrono::seconds(5), [&, text] {
+            conversation.sendText(text, [&](const MessageSender::Result &result) { outcome = result.outcome; });
+        });
     };
 
     // Nobody there: the attempt fails.
@@ -550,7 +562,7 @@ void TestConversation::deleteHistoryRemovesBothDirections()
     expectLine(QStringLiteral("connect true"));
     conversation.upDateConnect(*m_home->devices().find(kPeer));
     QTRY_COMPARE(conversation.connectState(), TCPClient::kConnected);
-    QCOMPARE(conversation.sendText(QStringLiteral("out")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("out")).outcome, MessageSender::Outcome::Sent);
 
     // A message from each peer, through the home state's own server.
     for (const auto &[from, text] : {std::pair{kPeer, "in"}, std::pair{otherAddress, "kept"}}) {
@@ -639,11 +651,31 @@ void TestConversation::deliveredWhenTheServerAcknowledges()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^processDownload addDownload ")));
-    // Back to back, before any acknowledgement can have been read.
-    QCOMPARE(conversation.sendText(QStringLiteral("first")).message.status, QStringLiteral("0"));
-    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("third")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(statuses(conversation.history()), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+    // Back to back. Each is told sent once stored, with the sent status, before its
+    // acknowledgement can have been read.
+    QList<MessageSender::Result> outcomes;
+    QStringList storedStatuses;
+    const auto told = [&](const MessageSender::Result &result) {
+        outcomes.append(result);
+        const Result<QList<StoredMessage>> row = [&]() -> Result<QList<StoredMessage>> {
+            const Result<HistoryPage> page = m_home->chatHistory().historyAfter(kPeer, result.rowId - 1, 1);
+            if (!page)
+                return failure(page.error());
+            return page->rows;
+        }();
+        storedStatuses.append(row && row->size() == 1 && row->first().id == result.rowId ? row->first().message.status
+                                                                                          : QStringLiteral("<missing>"));
+    };
+    conversation.sendText(QStringLiteral("first"), told);
+    conversation.sendFile(path, told);
+    conversation.sendText(QStringLiteral("third"), told);
+    QTRY_COMPARE(outcomes.size(), 3);
+    for (const MessageSender::Result &outcome : std::as_const(outcomes)) {
+        QCOMPARE(outcome.outcome, MessageSender::Outcome::Sent);
+        QCOMPARE(outcome.message.status, QStringLiteral("0"));
+    }
+    QVERIFY(outcomes.at(0).rowId < outcomes.at(1).rowId && outcomes.at(1).rowId < outcomes.at(2).rowId);
+    QCOMPARE(storedStatuses, (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 
     QTRY_COMPARE(delivered.size(), 3);
     QStringList order;
@@ -684,10 +716,10 @@ void TestConversation::oneMessageInFlightPerConnection()
     file.close();
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^processDownload addDownload ")));
-    QCOMPARE(conversation.sendText(QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendFile(path).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("three {}")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("one")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentFile(conversation, path).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("three {}")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("four")).outcome, MessageSender::Outcome::Sent);
     // Accepted at once: stored, waiting for their turn.
     QCOMPARE(statuses(conversation.history()), QStringList(4, QStringLiteral("0")));
 
@@ -735,8 +767,8 @@ void TestConversation::unansweredMessagesAreGivenUp()
     QVERIFY(connectTo(conversation, kLiteral));
 
     expectLine(line);
-    QCOMPARE(conversation.sendText(QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("second")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("first")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("second")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE_WITH_TIMEOUT(sent(conversation), (QStringList{QStringLiteral("first:2"), QStringLiteral("second:1")}),
                               10'000);
     // Announced once committed, which the history can show a moment before.
@@ -787,8 +819,8 @@ void TestConversation::earlyAcknowledgementsCreditNothing()
     QVERIFY(inThePeersReceiveQueue(*first));
     for (int i = 0; i < 3; ++i)
         expectLine(QStringLiteral("acknowledgement ignored, no message waits for one: 127.0.0.2"));
-    QCOMPARE(conversation.sendText(QStringLiteral("a")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("b")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("a")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("b")).outcome, MessageSender::Outcome::Sent);
 
     // "a" alone goes out and is never answered: it is given up, and "b" goes out on a new
     // connection, where its answer is its own.
@@ -829,7 +861,7 @@ void TestConversation::textsTooLongAreRefusedBeforeAnythingIsWritten()
     QVERIFY(connectTo(conversation, kPeer));
 
     QCOMPARE(MessageSender::refusedText(text).has_value(), outcome != MessageSender::Outcome::Sent);
-    const MessageSender::Result result = conversation.sendText(text);
+    const MessageSender::Result result = test::sentText(conversation, text);
     QCOMPARE(result.outcome, outcome);
     QList<QString> expected;
     if (outcome == MessageSender::Outcome::Sent) {
@@ -839,7 +871,7 @@ void TestConversation::textsTooLongAreRefusedBeforeAnythingIsWritten()
         QCOMPARE(statuses(conversation.history()), QStringList());
     }
     // The next message is the next the peer gets, whole.
-    QCOMPARE(conversation.sendText(QStringLiteral("next")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("next")).outcome, MessageSender::Outcome::Sent);
     expected.append(QString::fromUtf8(wire::textMessage(QStringLiteral("next"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_peerGot.size(), expected.size(), 10'000);
     QCOMPARE(m_peerGot, expected);
@@ -853,13 +885,13 @@ void TestConversation::acceptedMessagesKeepGoingWhenAnotherPeerIsOpened()
     Conversation conversation(*m_home);
     QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
     QVERIFY(connectTo(conversation, kLiteral));
-    QCOMPARE(conversation.sendText(QStringLiteral("a1")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("a2")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("a1")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("a2")).outcome, MessageSender::Outcome::Sent);
 
     // Another peer opened before the first answer came: what was accepted still goes out, on its
     // peer's own connection.
     QVERIFY(connectTo(conversation, kPeer));
-    QCOMPARE(conversation.sendText(QStringLiteral("b1")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("b1")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 3, 10'000);
     QCOMPARE(literal.reads(), (QList<QByteArray>{wire::textMessage(QStringLiteral("a1")), wire::textMessage(QStringLiteral("a2"))}));
     QCOMPARE(statuses(m_home->chatHistory().history(kLiteral)), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
@@ -878,8 +910,8 @@ void TestConversation::stoppingKeepsWhatWaits()
     QVERIFY(connectTo(conversation, QStringLiteral("127.0.0.2")));
     QTRY_VERIFY(silent.hasPendingConnections());
     QTcpSocket *connection = silent.nextPendingConnection();
-    QCOMPARE(conversation.sendText(QStringLiteral("in flight")).outcome, MessageSender::Outcome::Sent);
-    QCOMPARE(conversation.sendText(QStringLiteral("waiting")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("in flight")).outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(test::sentText(conversation, QStringLiteral("waiting")).outcome, MessageSender::Outcome::Sent);
     QTRY_VERIFY(connection->bytesAvailable() > 0);
 
     m_home->closeHandler();
@@ -904,10 +936,10 @@ void TestConversation::waitingRowsGoOutAfterARestart()
     ChatHistory &history = m_home->chatHistory();
     const QString since = dateTimeText(QDateTime::currentDateTime());
     QVERIFY(history.storeSent(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("older, never queued"))));
-    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 1")), wire::newMessageId(), since));
-    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("gone.txt")), wire::newMessageId(), since));
-    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 2")), wire::newMessageId(), since));
-    QVERIFY(history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("a week old")), wire::newMessageId(),
+    QVERIFY(history.store().insertOutgoing(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 1")), wire::newMessageId(), since));
+    QVERIFY(history.store().insertOutgoing(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("gone.txt")), wire::newMessageId(), since));
+    QVERIFY(history.store().insertOutgoing(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("left 2")), wire::newMessageId(), since));
+    QVERIFY(history.store().insertOutgoing(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("a week old")), wire::newMessageId(),
                                 dateTimeText(QDateTime::currentDateTime().addDays(-7).addSecs(-60))));
     m_home.reset();
 
@@ -923,6 +955,139 @@ void TestConversation::waitingRowsGoOutAfterARestart()
     QCOMPARE(statuses(rows), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
                                           QStringLiteral("2")}));
     QVERIFY(m_home->outboxes().waiting().isEmpty());
+}
+
+void TestConversation::aStoreThatFailsIsReportedAndNothingGoesOut_data()
+{
+    QTest::addColumn<bool>("offer");
+    QTest::addColumn<QString>("table"); // that refuses the new row
+    QTest::newRow("text, its row refused") << false << QStringLiteral("message");
+    QTest::newRow("text, its place in the queue refused") << false << QStringLiteral("message_outgoing");
+    QTest::newRow("offer, its row refused") << true << QStringLiteral("message");
+    QTest::newRow("offer, its place in the queue refused") << true << QStringLiteral("message_outgoing");
+}
+
+void TestConversation::aStoreThatFailsIsReportedAndNothingGoesOut()
+{
+    QFETCH(bool, offer);
+    QFETCH(QString, table);
+    Conversation conversation(*m_home);
+    QVERIFY(connectTo(conversation, kPeer));
+    // The file refuses new rows from now on, as a full or read-only file does: the writes of the
+    // store thread fail, on their own connection.
+    chatDB &store = m_home->chatHistory().store();
+    QSqlQuery refuse(store.getDataBase());
+    QVERIFY2(refuse.exec(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, "
+                                        "'disk full'); END")
+                             .arg(table)),
+             qPrintable(refuse.lastError().text()));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("disk full")));
+
+    const QString path = m_data->filePath(QStringLiteral("plan.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const MessageSender::Result failed =
+        offer ? test::sentFile(conversation, path) : test::sentText(conversation, QStringLiteral("lost"));
+    QCOMPARE(failed.outcome, MessageSender::Outcome::StoreFailed);
+    QCOMPARE(failed.rowId, 0);
+    QVERIFY(m_downloads.entries().isEmpty());
+    QCOMPARE(m_home->outboxes().waiting().size(), 0);
+    QCOMPARE(contents(conversation.history()), QStringList());
+
+    // Once the file takes rows again, the next message is the first and only one the peer gets.
+    QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_rows")));
+    QCOMPARE(test::sentText(conversation, QStringLiteral("kept")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_peerGot.size(), 1);
+    QCOMPARE(m_peerGot.first(), QString::fromUtf8(wire::textMessage(QStringLiteral("kept"))));
+    QCOMPARE(contents(conversation.history()), QStringList{QStringLiteral("kept")});
+}
+
+void TestConversation::writesLandInTheOrderTheyWereHandedIn()
+{
+    ChatHistory &history = m_home->chatHistory();
+    const QString since = dateTimeText(QDateTime::currentDateTime());
+    const Result<qint64> givenUp =
+        history.store().insertOutgoing(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("given up")),
+                                       wire::newMessageId(), since);
+    QVERIFY(givenUp);
+    QVERIFY(history.store().updateStatus(*givenUp, QStringLiteral("2")));
+
+    // Handed in back to back, none waited for: a sent row, a received one, a row put back into
+    // the queue and its delivery mark, another sent row.
+    QStringList told;
+    QList<qint64> ids;
+    history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("first")), wire::newMessageId(), since,
+                        this, [&](const Result<qint64> &row) {
+                            told << QStringLiteral("first");
+                            ids << row.value_or(-1);
+                        });
+    Message received;
+    received.ipAddress = kPeer;
+    received.type = QStringLiteral("1");
+    received.content = QStringLiteral("second");
+    received.datetime = since;
+    received.status = QStringLiteral("1");
+    history.storeReceived({received}, [&](const Result<void> &stored) {
+        told << (stored ? QStringLiteral("second") : QStringLiteral("second failed"));
+    });
+    history.requeueOutgoing(*givenUp, since, this, [&](const Result<void> &requeued) {
+        told << (requeued ? QStringLiteral("requeued") : QStringLiteral("requeue failed"));
+    });
+    history.updateStatus(*givenUp, QStringLiteral("1"), [&](bool kept) {
+        told << (kept ? QStringLiteral("delivered") : QStringLiteral("delivery mark failed"));
+    });
+    history.storeQueued(Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("third")), wire::newMessageId(), since,
+                        this, [&](const Result<qint64> &row) {
+                            told << QStringLiteral("third");
+                            ids << row.value_or(-1);
+                        });
+    QTRY_COMPARE(told.size(), 5);
+    QCOMPARE(told, (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("requeued"),
+                                QStringLiteral("delivered"), QStringLiteral("third")}));
+    QVERIFY(*givenUp < ids.at(0) && ids.at(0) < ids.at(1));
+    // The delivery mark came after the row went back into the queue, not before: delivered, and
+    // no longer waiting.
+    QCOMPARE(contents(history.history(kPeer)), (QStringList{QStringLiteral("given up"), QStringLiteral("first"),
+                                                            QStringLiteral("second"), QStringLiteral("third")}));
+    QCOMPARE(statuses(history.history(kPeer)).at(0), QStringLiteral("1"));
+    const Result<QList<OutgoingRow>> pending = history.pendingOutgoing();
+    QVERIFY(pending);
+    QCOMPARE(pending->size(), 2);
+    QCOMPARE(pending->at(0).rowId, ids.at(0));
+    QCOMPARE(pending->at(1).rowId, ids.at(1));
+}
+
+void TestConversation::aSendAgainTheStoreRefusesIsToldUndelivered()
+{
+    ChatHistory &history = m_home->chatHistory();
+    const Result<qint64> givenUp = history.store().insertOutgoing(
+        Message::sent(kPeer, QStringLiteral("1"), QStringLiteral("again")), wire::newMessageId(),
+        dateTimeText(QDateTime::currentDateTime()));
+    QVERIFY(givenUp);
+    QVERIFY(history.store().updateStatus(*givenUp, QStringLiteral("2")));
+    QSqlQuery refuse(history.store().getDataBase());
+    QVERIFY(refuse.exec(QStringLiteral(
+        "CREATE TRIGGER refuse_queue BEFORE UPDATE ON message_outgoing BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+
+    QSignalSpy undelivered(&m_home->outboxes(), &Outboxes::messageUndelivered);
+    QSignalSpy delivered(&m_home->outboxes(), &Outboxes::messageDelivered);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("disk full")));
+    QVERIFY(m_home->outboxes().sendAgain(*givenUp));
+    // A second one while the first is being stored is refused, not queued twice.
+    QVERIFY(!m_home->outboxes().sendAgain(*givenUp));
+    QTRY_COMPARE(undelivered.size(), 1);
+    QCOMPARE(undelivered.at(0).at(0).value<Message>().status, QStringLiteral("2"));
+    QCOMPARE(statuses(history.history(kPeer)), QStringList{QStringLiteral("2")});
+    QVERIFY(m_home->outboxes().waiting().isEmpty());
+
+    // Taken again once the file takes it: delivered once.
+    QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_queue")));
+    QVERIFY(m_home->outboxes().sendAgain(*givenUp));
+    QTRY_COMPARE(delivered.size(), 1);
+    QCOMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("again")))});
+    QCOMPARE(statuses(history.history(kPeer)), QStringList{QStringLiteral("1")});
+    QCOMPARE(undelivered.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConversation)

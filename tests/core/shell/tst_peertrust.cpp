@@ -68,7 +68,7 @@ void TestPeerTrust::init()
 
 PeerTrust &TestPeerTrust::trust(const QString &own, const QList<PeerPin> &pins)
 {
-    m_trust = std::make_unique<PeerTrust>(own, pins, [this](const PeerPin &pin) -> Result<void> {
+    m_trust = std::make_unique<PeerTrust>(own, pins, [this](const PeerPin &pin, bool) -> Result<void> {
         if (m_saveFails)
             return failure(QStringLiteral("disk full"));
         m_saved.append(pin);

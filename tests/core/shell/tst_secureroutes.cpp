@@ -2,6 +2,7 @@
 #include "offer/listdownloads.h"
 #include "security/identity.h"
 #include "security/tlssettings.h"
+#include "shell/chathistory.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
@@ -371,6 +372,9 @@ void TestSecureRoutes::aCertificateAtEveryHandshakeWarnsOnceAndWritesNothing()
     handshake(*m_first, changes);
     handshake(*m_second, changes);
     QCOMPARE(warned.size(), 1);
+    // The pins are written on the store thread: once it has run what was handed in, they are in
+    // the file.
+    QVERIFY(m_home->chatHistory().runOnStoreThreadAndWait([] {}));
     QFile pins(m_data->filePath(QString::fromLatin1(PinFile::kFileName)));
     QVERIFY(pins.open(QIODevice::ReadOnly));
     const QByteArray pinsAfterWarning = pins.readAll();
@@ -390,6 +394,7 @@ void TestSecureRoutes::aCertificateAtEveryHandshakeWarnsOnceAndWritesNothing()
     QCOMPARE(warned.size(), 1);
     QCOMPARE(m_home->trust().laterChanges(self), kHandshakes);
     QCOMPARE(m_home->trust().pin(self)->changedTo, latest);
+    QVERIFY(m_home->chatHistory().runOnStoreThreadAndWait([] {}));
     QVERIFY(pins.open(QIODevice::ReadOnly));
     QCOMPARE(pins.readAll(), pinsAfterWarning);
     QCOMPARE(historyBytes(), historyAfterWarning);

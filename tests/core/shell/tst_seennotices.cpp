@@ -114,7 +114,9 @@ std::optional<Message> TestSeenNotices::sendAndDeliver(Copy &from, const QString
     conversation.open(peer);
     QSignalSpy delivered(&conversation, &Conversation::messageDelivered);
     std::optional<MessageSender::Result> result;
-    conversation.whenConnected(std::chrono::seconds(5), [&] { result = conversation.sendText(text); });
+    conversation.whenConnected(std::chrono::seconds(5), [&] {
+        conversation.sendText(text, [&](const MessageSender::Result &sent) { result = sent; });
+    });
     if (!QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 10'000) || !result)
         return std::nullopt;
     if (!conversation.isSecure())

@@ -53,6 +53,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+
 using namespace ryvo;
 
 namespace {
@@ -313,7 +316,7 @@ void TestCommunicateWidget::sendWhileConnected()
     QCOMPARE(rows->first().destIP, kPeerAddress);
     QCOMPARE(rows->first().ipAddress, QString());
 
-    const QList<MessageEntry *> entries = page->messageList()->entries();
+    const QList<MessageEntry *> entries = test::allEntries(*page->messageList());
     QCOMPARE(entries.size(), 1);
     QVERIFY(entries.first()->isOwn());
     QWidget *bubble = entries.first()->findChild<QWidget *>(QStringLiteral("bubble"));
@@ -389,12 +392,12 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     QCOMPARE(page->conversation().history()->size(), 3);
     QVERIFY(!page->findChild<QDialog *>(QStringLiteral("connectFailedDialog")));
     // Shown as waiting: the clock, since when, and "Cancel sending" in its menu.
-    MessageEntry *waits = page->messageList()->entries().last();
+    MessageEntry *waits = page->messageList()->entryAt(page->messageList()->entryCount() - 1);
     QTRY_COMPARE(waits->deliveryTicks()->state(), DeliveryTicks::State::Waiting);
     QVERIFY2(waits->deliveryTicks()->toolTip().startsWith(QStringLiteral("Waiting for the peer since ")),
              qPrintable(waits->deliveryTicks()->toolTip()));
     QCOMPARE(waits->deliveryTicks()->tickCount(), 0);
-    QCOMPARE(page->messageList()->entries().first()->deliveryTicks()->state(), DeliveryTicks::State::Delivered);
+    QCOMPARE(page->messageList()->entryAt(0)->deliveryTicks()->state(), DeliveryTicks::State::Delivered);
     auto *cancel = waits->findChild<QAction *>(QStringLiteral("cancelSendingAction"));
     QVERIFY(cancel);
     QVERIFY(cancel->isVisible());
@@ -402,7 +405,7 @@ void TestCommunicateWidget::sendAfterThePeerClosedAnIdleConnection()
     cancel->trigger();
     // Cancelled: not delivered, the red mark, and nothing waits any more.
     QTRY_COMPARE(page->messages().last().status, QStringLiteral("2"));
-    QTRY_COMPARE(page->messageList()->entries().last()->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
+    QTRY_COMPARE(page->messageList()->entryAt(page->messageList()->entryCount() - 1)->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
     QCOMPARE(page->conversation().history()->last().status, QStringLiteral("2"));
     QCOMPARE(m_home->outboxes().waitingCount(kPeerAddress), 0);
 }
@@ -479,11 +482,12 @@ void TestCommunicateWidget::refusalsAreSaidInPlainWords()
         // Quotes travel escaped: 600,000 of them take 1,200,000 bytes on the wire.
         text = QString(600'000, QLatin1Char('"'));
     } else {
-        // The history file turns read-only under the page: every insert fails.
+        // The history refuses every new row under the page, as a full or read-only file does.
         chatDB store;
         QVERIFY(store.initDB(m_data->path()));
-        QSqlQuery readOnly(store.getDataBase());
-        QVERIFY(readOnly.exec(QStringLiteral("PRAGMA query_only = ON")));
+        QSqlQuery refuse(store.getDataBase());
+        QVERIFY(refuse.exec(QStringLiteral(
+            "CREATE TRIGGER refuse_rows BEFORE INSERT ON message BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
     }
     if (refusal == QLatin1String("store file")) {
         const QString path = m_data->filePath(QStringLiteral("plan.txt"));
@@ -606,7 +610,7 @@ void TestCommunicateWidget::offerFileIsServed()
     // Titled for the peer; in the home folder at first, then where the last offer came from.
     QCOMPARE(titles, (QStringList{QStringLiteral("Offer a file to Peer"), QStringLiteral("Offer a file to Peer")}));
     QCOMPARE(folders, (QStringList{QDir::homePath(), QDir::homePath()}));
-    const QList<MessageEntry *> entries = page->messageList()->entries();
+    const QList<MessageEntry *> entries = test::allEntries(*page->messageList());
     QCOMPARE(entries.size(), 1);
     QVERIFY(entries.first()->findChild<QLabel *>(QStringLiteral("shareSymbol")));
 
@@ -674,7 +678,7 @@ void TestCommunicateWidget::severalFilesAtOnce()
         QCOMPARE(page->messages()[i].content, names[i]);
     }
     QCOMPARE(m_downloads->entries().size(), names.size());
-    QCOMPARE(page->messageList()->entries().size(), names.size());
+    QCOMPARE(page->messageList()->entryCount(), names.size());
     // The files were offered, not pasted as their names.
     QCOMPARE(field->text(), QString());
 
@@ -782,7 +786,7 @@ void TestCommunicateWidget::drops()
             QCOMPARE(wire.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
             QCOMPARE(m_downloads->entries()[i].path, dir.filePath(items[i]));
         }
-        QCOMPARE(page->messageList()->entries().size(), items.size());
+        QCOMPARE(page->messageList()->entryCount(), items.size());
         QVERIFY(!page->findChild<QDialog *>(QStringLiteral("dragErrorDialog")));
         return;
     }
@@ -809,7 +813,7 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     auto page = openDesktopPage();
     QVERIFY(page);
     QTRY_COMPARE(page->messages().size(), 2);
-    QCOMPARE(page->messageList()->entries().size(), 2);
+    QCOMPARE(page->messageList()->entryCount(), 2);
 
     auto *bin = page->findChild<QToolButton *>(QStringLiteral("deleteButton"));
     QVERIFY(bin);
@@ -832,7 +836,7 @@ void TestCommunicateWidget::deleteEmptiesThatPeerOnly()
     QVERIFY(remove);
     remove->click();
     QCOMPARE(page->messages().size(), 0);
-    QTRY_COMPARE(page->messageList()->entries().size(), 0);
+    QTRY_COMPARE(page->messageList()->entryCount(), 0);
     QTRY_COMPARE(m_home->chatHistory().history(kPeerAddress)->size(), 0);
     QCOMPARE(m_home->chatHistory().history(kOtherAddress)->size(), 2);
     QTRY_COMPARE(peerPreview(), QString());
@@ -846,8 +850,8 @@ void TestCommunicateWidget::incomingFromOpenPeerOnly()
     connect(&m_home->chatHistory(), &ChatHistory::messageReceived, page.get(), &CommunicateWidget::upDateMessage);
     receiveFrom(kOtherAddress, R"({"content":"not for this page","type":"1"})");
     receiveFrom(kPeerAddress, R"({"content":"<b>literally</b> &amp;","type":"1"})");
-    QTRY_COMPARE(page->messageList()->entries().size(), 1);
-    const MessageEntry *entry = page->messageList()->entries().first();
+    QTRY_COMPARE(page->messageList()->entryCount(), 1);
+    const MessageEntry *entry = page->messageList()->entryAt(0);
     QVERIFY(!entry->isOwn());
     QCOMPARE(entry->findChild<BubbleText *>()->toPlainText(), QStringLiteral("<b>literally</b> &amp;"));
     QVERIFY(entry->findChild<QLabel *>(QStringLiteral("deviceIcon")));
@@ -868,7 +872,7 @@ void TestCommunicateWidget::reloadLoadsThePeerOpenWhenItRuns()
     // The newest 100, oldest first.
     QCOMPARE(page->messages().first().content, QStringLiteral("other 30"));
     QCOMPARE(page->messages().last().content, QStringLiteral("other 129"));
-    QTRY_COMPARE(page->messageList()->entries().size(), 100);
+    QTRY_COMPARE(page->messageList()->entryCount(), 100);
 
     // A resize of the area reloads again.
     const int counter = page->changeCounter();
@@ -923,24 +927,43 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
     store(*m_home, kPeerAddress, QString(), QStringLiteral("Did it arrive?"));
     auto page = openDesktopPage();
     QVERIFY2(page, "the page did not connect to the peer");
-    QTRY_COMPARE(page->messageList()->entries().size(), 1);
+    QTRY_COMPARE(page->messageList()->entryCount(), 1);
     // The peer's entries have no ticks.
-    QCOMPARE(page->messageList()->entries().first()->deliveryTicks(), nullptr);
+    QCOMPARE(page->messageList()->entryAt(0)->deliveryTicks(), nullptr);
 
+    // Runs `look` on the newest entry the moment the next row is shown: an own message is shown
+    // once stored, and its acknowledgement cannot have been read by then.
+    const auto whenShown = [&](std::function<void(MessageEntry *)> look) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(page->model(), &QAbstractItemModel::rowsInserted, page->model(),
+                                       [&page, connection, look = std::move(look)] {
+                                           QObject::disconnect(*connection);
+                                           look(page->messageList()->entryAt(page->messageList()->entryCount() - 1));
+                                       });
+    };
+    int ticksWhenShown = -1;
+    QString nameWhenShown;
+    whenShown([&](MessageEntry *entry) {
+        if (entry->deliveryTicks()) {
+            ticksWhenShown = entry->deliveryTicks()->tickCount();
+            nameWhenShown = entry->deliveryTicks()->accessibleName();
+        }
+    });
     QSignalSpy delivered(&page->conversation(), &Conversation::messageDelivered);
     page->sendText(QStringLiteral("Yes, twice"));
-    const QList<MessageEntry *> entries = page->messageList()->entries();
+    QTRY_COMPARE(page->messageList()->entryCount(), 2);
+    const QList<MessageEntry *> entries = test::allEntries(*page->messageList());
     QCOMPARE(entries.size(), 2);
     MessageEntry *own = entries.last();
     QVERIFY(own->isOwn());
     DeliveryTicks *ticks = own->deliveryTicks();
     QVERIFY(ticks);
     // Stored: one tick, before any acknowledgement can have been read.
-    QCOMPARE(ticks->tickCount(), 1);
-    QCOMPARE(ticks->accessibleName(), QStringLiteral("Sent"));
+    QCOMPARE(ticksWhenShown, 1);
+    QCOMPARE(nameWhenShown, QStringLiteral("Sent"));
     QTRY_COMPARE(delivered.size(), 1);
     // Delivered: two ticks on the very same entry, without a reload.
-    QCOMPARE(page->messageList()->entries().last(), own);
+    QCOMPARE(page->messageList()->entryAt(page->messageList()->entryCount() - 1), own);
     QCOMPARE(own->deliveryTicks(), ticks);
     QCOMPARE(ticks->tickCount(), 2);
     QCOMPARE(ticks->accessibleName(), QStringLiteral("Delivered"));
@@ -950,13 +973,10 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
     QCOMPARE(rows->last().status, QStringLiteral("1"));
     // The next reload reads the same from the store and keeps the entries.
     page->getDBMessages();
-    QCOMPARE(page->messageList()->entries().last(), own);
+    QCOMPARE(page->messageList()->entryAt(page->messageList()->entryCount() - 1), own);
     QCOMPARE(own->deliveryTicks()->tickCount(), 2);
 
     // The two ticks are drawn in the delivered colour, the one tick in the stored colour.
-    page->sendText(QStringLiteral("and once more"));
-    DeliveryTicks *pending = page->messageList()->entries().last()->deliveryTicks();
-    QCOMPARE(pending->tickCount(), 1);
     const auto hasColour = [](QWidget *widget, const QColor &colour) {
         const QImage image = widget->grab().toImage();
         for (int y = 0; y < image.height(); ++y) {
@@ -969,13 +989,28 @@ void TestCommunicateWidget::ownEntriesShowDelivery()
         }
         return false;
     };
-    QVERIFY(hasColour(pending, style::kStoredTickColour));
-    QVERIFY(!hasColour(pending, style::kDeliveredTickColour));
+    DeliveryTicks *pending = nullptr;
+    int pendingTicks = -1;
+    bool storedColour = false;
+    bool deliveredColour = true;
+    whenShown([&](MessageEntry *entry) {
+        pending = entry->deliveryTicks();
+        if (!pending)
+            return;
+        pendingTicks = pending->tickCount();
+        storedColour = hasColour(pending, style::kStoredTickColour);
+        deliveredColour = hasColour(pending, style::kDeliveredTickColour);
+    });
+    page->sendText(QStringLiteral("and once more"));
+    QTRY_VERIFY(pending);
+    QCOMPARE(pendingTicks, 1);
+    QVERIFY(storedColour);
+    QVERIFY(!deliveredColour);
     QVERIFY(hasColour(ticks, style::kDeliveredTickColour));
     QTRY_VERIFY(pending->isVisible());
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-ticks")));
     // Close up, and in a dark palette, to be looked at.
-    QWidget *ownPair = page->messageList()->widget();
+    QWidget *ownPair = page->messageList()->viewport();
     ownPair->grab(QRect(ownPair->width() / 2, 0, ownPair->width() / 2, ownPair->height() / 2))
         .toImage().scaled(ownPair->width() * 3 / 2, ownPair->height() * 3 / 2)
         .save(test::screenshotPath(QStringLiteral("conversation-ticks-zoom")));
@@ -1019,14 +1054,14 @@ void TestCommunicateWidget::givenUpEntryShowsItAndSendsAgain()
     QByteArray got;
     QVERIFY(QTest::qWaitFor([&] { got += connection->readAll(); return got.size() >= expected.size(); }, 10'000));
     QCOMPARE(got, expected);
-    MessageEntry *entry = page->messageList()->entries().last();
+    MessageEntry *entry = page->messageList()->entryAt(page->messageList()->entryCount() - 1);
     QCOMPARE(entry->deliveryTicks()->tickCount(), 1);
     const QString preview = peerPreview();
     QVERIFY(preview != before);
     if (peerCloses)
         connection->close();
     QTRY_COMPARE_WITH_TIMEOUT(entry->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered, 10'000);
-    QCOMPARE(page->messageList()->entries().last(), entry);
+    QCOMPARE(page->messageList()->entryAt(page->messageList()->entryCount() - 1), entry);
 
     DeliveryTicks *mark = entry->deliveryTicks();
     QCOMPARE(mark->toolTip(), QStringLiteral("Not delivered"));
@@ -1061,8 +1096,9 @@ void TestCommunicateWidget::givenUpEntryShowsItAndSendsAgain()
         auto *bubbleText = entry->findChild<BubbleText *>();
         QVERIFY(bubbleText);
         emit bubbleText->customContextMenuRequested(QPoint(5, 5));
+        // The entry's one menu, the same as from the list.
         QMenu *menu = nullptr;
-        QTRY_VERIFY((menu = bubbleText->findChild<QMenu *>(QStringLiteral("bubbleMenu"))) && menu->isVisible());
+        QTRY_VERIFY((menu = entry->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
         QAction *sendAgain = nullptr;
         for (QAction *action : menu->actions()) {
             if (action->text() == QStringLiteral("Send again"))
@@ -1083,7 +1119,7 @@ void TestCommunicateWidget::givenUpEntryShowsItAndSendsAgain()
     QCOMPARE(got, expected);
     again->write(wire::acknowledgement());
     QTRY_COMPARE(page->messages().size(), 2);
-    QTRY_COMPARE(page->messageList()->entries().last()->deliveryTicks()->tickCount(), 2);
+    QTRY_COMPARE(page->messageList()->entryAt(page->messageList()->entryCount() - 1)->deliveryTicks()->tickCount(), 2);
     QCOMPARE(entry->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered);
     const Result<QList<Message>> rows = page->conversation().history();
     QVERIFY(rows);
@@ -1150,12 +1186,12 @@ void TestCommunicateWidget::renders()
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         page->upDateConnect(m_peerInfo);
     }
-    QTRY_COMPARE(page->messageList()->entries().size(), 8);
+    QTRY_COMPARE(page->messageList()->entryCount(), 8);
     page->inputRow()->field()->insert(QStringLiteral("Grüße, still typing…"));
     // Jumped to the end after the reload.
     QScrollBar *bar = page->messageList()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
-    for (MessageEntry *entry : page->messageList()->entries())
+    for (MessageEntry *entry : test::allEntries(*page->messageList()))
         QVERIFY2(entry->geometry().right() <= page->messageList()->viewport()->width(), "an entry wider than the list");
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-end") + suffix));
     bar->setValue(0);
@@ -1215,10 +1251,10 @@ void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
     auto page = openDesktopPage();
     QVERIFY(page);
     page->setDownloadActions(&actions);
-    QTRY_COMPARE(page->messageList()->entries().size(), 4);
-    const auto panel = [&](int index) { return page->messageList()->entries().at(index)->downloadPanel(); };
+    QTRY_COMPARE(page->messageList()->entryCount(), 4);
+    const auto panel = [&](int index) { return page->messageList()->entryAt(index)->downloadPanel(); };
     QVERIFY(panel(0) && panel(1) && panel(2));
-    QVERIFY(!page->messageList()->entries().at(3)->downloadPanel());
+    QVERIFY(!page->messageList()->entryAt(3)->downloadPanel());
 
     {
         FileOfferServer server(*m_downloads, offerPort, QHostAddress(QHostAddress::LocalHost));
@@ -1242,9 +1278,9 @@ void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
 
     // Another peer, then this one again: new entries, the same downloads.
     page->upDateConnect(DeviceInfo{QStringLiteral("Other"), kOtherAddress, QStringLiteral("04"), QString()});
-    QTRY_VERIFY(page->messageList()->entries().isEmpty());
+    QTRY_COMPARE(page->messageList()->entryCount(), 0);
     page->upDateConnect(m_peerInfo);
-    QTRY_COMPARE(page->messageList()->entries().size(), 4);
+    QTRY_COMPARE(page->messageList()->entryCount(), 4);
     QCOMPARE(panel(0)->shown(), DownloadPanel::Shown::Done);
     QCOMPARE(panel(1)->shown(), DownloadPanel::Shown::Failed);
     QCOMPARE(panel(2)->shown(), DownloadPanel::Shown::Running);
@@ -1258,7 +1294,7 @@ void TestCommunicateWidget::downloadsSurviveAPeerSwitch()
     // Every entry within the list, and each panel within its entry, once the layouts the redrawn
     // entries and the running download's changing text asked for are done.
     const auto allWithin = [&] {
-        for (MessageEntry *entry : page->messageList()->entries()) {
+        for (MessageEntry *entry : test::allEntries(*page->messageList())) {
             if (entry->geometry().right() > page->messageList()->viewport()->width())
                 return false;
             if (DownloadPanel *shown = entry->downloadPanel();
@@ -1335,7 +1371,7 @@ void TestCommunicateWidget::keyboardReachesTheEntries()
     auto page = openDesktopPage();
     QVERIFY(page);
     MessageListView *list = page->messageList();
-    QTRY_COMPARE(list->entries().size(), 12);
+    QTRY_COMPARE(list->entryCount(), 12);
     page->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(page.get()));
     page->inputRow()->field()->setFocus();
@@ -1344,16 +1380,16 @@ void TestCommunicateWidget::keyboardReachesTheEntries()
     QTest::keyClick(page->inputRow()->field(), Qt::Key_Backtab);
     QTRY_VERIFY(list->hasFocus());
     QCOMPARE(list->currentEntry(), 11);
-    QVERIFY(list->entries().at(11)->isCurrentShown());
+    QVERIFY(list->entryAt(11)->isCurrentShown());
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Up);
     QCOMPARE(list->currentEntry(), 9);
-    QVERIFY(list->entries().at(9)->isCurrentShown() && !list->entries().at(11)->isCurrentShown());
+    QVERIFY(list->entryAt(9)->isCurrentShown() && !list->entryAt(11)->isCurrentShown());
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("message 9"));
 
     // Shift+F10, and the menu key as the platform sends it (where the mouse is): beside the entry.
-    MessageEntry *entry = list->entries().at(9);
+    MessageEntry *entry = list->entryAt(9);
     QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = entry->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
@@ -1406,8 +1442,8 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     connect(&server, &FileOfferServer::fileServed, m_home.get(), [this](const QString &name, const QHostAddress &requester) { m_home->offers().fileServed(name, requester); });
     QVERIFY(server.startHttpServer());
     page->sendFile(path);
-    QTRY_COMPARE(page->messageList()->entries().size(), 1);
-    MessageEntry *entry = page->messageList()->entries().first();
+    QTRY_COMPARE(page->messageList()->entryCount(), 1);
+    MessageEntry *entry = page->messageList()->entryAt(0);
     QCOMPARE(entry->fetchedText(), QString());
 
     const auto fetch = [&](const QStringList &extra) {
@@ -1433,9 +1469,9 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     page.reset();
     auto again = openDesktopPage();
     QVERIFY(again);
-    QTRY_COMPARE(again->messageList()->entries().size(), 1);
-    QTRY_VERIFY2(again->messageList()->entries().first()->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
-                 qPrintable(again->messageList()->entries().first()->fetchedText()));
+    QTRY_COMPARE(again->messageList()->entryCount(), 1);
+    QTRY_VERIFY2(again->messageList()->entryAt(0)->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
+                 qPrintable(again->messageList()->entryAt(0)->fetchedText()));
 }
 
 void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
@@ -1451,49 +1487,45 @@ void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
     auto page = openDesktopPage(false);
     QVERIFY(page);
     MessageListView *list = page->messageList();
-    QTRY_COMPARE(list->entries().size(), ChatHistory::kHistoryPageSize);
+    QTRY_COMPARE(list->entryCount(), ChatHistory::kHistoryPageSize);
     QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
-    const auto number = [](const MessageEntry *entry) {
-        return entry->message().content.mid(QStringLiteral("message ").size()).toInt();
+    ConversationModel *model = list->model();
+    const auto number = [model](int row) {
+        return model->at(row).message.content.mid(QStringLiteral("message ").size()).toInt();
     };
-    QCOMPARE(number(list->entries().last()), kCount - 1);
+    QCOMPARE(number(model->rowCount() - 1), kCount - 1);
 
     // Scrolled to the top again and again: each time the page before loads above, the message
-    // that was at the top stays where it was on screen (its entry may be drawn anew, as when the
-    // peer's name changes meanwhile), the entries run on without a gap, and the list never holds
-    // more than the model's window.
-    const auto entryOf = [&](qint64 rowId) -> MessageEntry * {
-        for (MessageEntry *entry : list->entries()) {
-            if (entry->rowId() == rowId)
-                return entry;
-        }
-        return nullptr;
+    // that was at the top stays where it was on screen, the rows run on without a gap, and the
+    // list never holds more than the model's window nor more than a few entries as widgets.
+    const auto onScreen = [list, model](qint64 rowId) {
+        return list->visualRect(model->indexOf(rowId)).top() + list->viewport()->y();
     };
     int pages = 0;
     int largest = 0;
+    int widgets = 0;
     while (!page->reachesStart()) {
-        const QList<MessageEntry *> before = list->entries();
-        const qint64 topRow = before.first()->rowId();
-        const int firstBefore = number(before.first());
+        const qint64 topRow = model->at(0).id;
+        const int firstBefore = number(0);
         list->verticalScrollBar()->setValue(0);
-        const int topOnScreen = before.first()->mapTo(list->viewport(), QPoint(0, 0)).y();
-        QTRY_VERIFY(number(list->entries().first()) < firstBefore);
+        const int topOnScreen = onScreen(topRow);
+        QTRY_VERIFY(number(0) < firstBefore);
         QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
-        MessageEntry *top = entryOf(topRow);
-        QVERIFY2(top, qPrintable(QStringLiteral("page %1: message %2 is no longer shown").arg(pages).arg(firstBefore)));
-        QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
-        const QList<MessageEntry *> after = list->entries();
-        for (qsizetype i = 1; i < after.size(); ++i)
-            QCOMPARE(number(after.at(i)), number(after.at(i - 1)) + 1);
-        QCOMPARE(number(after.first()), std::max(0, firstBefore - ChatHistory::kHistoryPageSize));
-        largest = std::max(largest, int(after.size()));
+        QVERIFY2(model->rowOf(topRow) >= 0, qPrintable(QStringLiteral("page %1: message %2 is no longer held").arg(pages).arg(firstBefore)));
+        QCOMPARE(onScreen(topRow), topOnScreen);
+        for (int row = 1; row < model->rowCount(); ++row)
+            QCOMPARE(number(row), number(row - 1) + 1);
+        QCOMPARE(number(0), std::max(0, firstBefore - ChatHistory::kHistoryPageSize));
+        largest = std::max(largest, model->rowCount());
+        widgets = std::max(widgets, int(list->openEntries().size()));
         ++pages;
     }
     QCOMPARE(pages, kCount / ChatHistory::kHistoryPageSize - 1);
-    QCOMPARE(number(list->entries().first()), 0);
+    QCOMPARE(number(0), 0);
     QVERIFY2(largest <= ConversationModel::kWindowRows, qPrintable(QString::number(largest)));
+    QVERIFY2(widgets <= 4, qPrintable(QString::number(widgets)));
     QVERIFY(!page->reachesEnd());
-    QCOMPARE(page->messages().size(), list->entries().size());
+    QCOMPARE(page->messages().size(), list->entryCount());
 }
 
 void TestCommunicateWidget::composerWritesSeveralLines()

@@ -13,7 +13,9 @@
 #include <QDialog>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -54,6 +56,7 @@ private slots:
     void readAloud_data();
     void readAloud();
     void clickThenCopyTakesTheClickedText();
+    void theEntryUnderTheMouseIsOpenedAloneWhereItWasPainted();
     void everyEntryKindRenders_data();
     void everyEntryKindRenders();
 
@@ -281,8 +284,8 @@ void TestMessageEntry::bubbleMenuDoesNotBlockAndGoesWithItsEntry()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     list.setMessages({received(QStringLiteral("1"), QStringLiteral("hello"))}, m_peer);
-    QCOMPARE(list.entries().size(), 1);
-    auto *text = list.entries().first()->findChild<BubbleText *>();
+    QCOMPARE(list.entryCount(), 1);
+    auto *text = list.entryAt(0)->findChild<BubbleText *>();
     QVERIFY(text);
 
     // Should the menu run an event loop of its own, this runs inside it and closes the menu.
@@ -297,24 +300,39 @@ void TestMessageEntry::bubbleMenuDoesNotBlockAndGoesWithItsEntry()
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, text->viewport()->mapToGlobal(at));
     QApplication::sendEvent(text->viewport(), &event);
     QVERIFY2(!ranInsideTheMenu, "the menu held the caller in an event loop of its own");
-    QPointer<QMenu> menu = text->findChild<QMenu *>(QStringLiteral("bubbleMenu"));
+    // The entry's one menu, as from anywhere else on the entry; nothing selected: no "Copy".
+    QPointer<QMenu> menu = list.entryAt(0)->findChild<QMenu *>(QStringLiteral("entryMenu"));
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
     QStringList entries;
     for (QAction *action : menu->actions())
         entries.append(action->text());
-    QCOMPARE(entries, (QStringList{QStringLiteral("Copy"), QStringLiteral("Select All")}));
-    QVERIFY(!menu->actions().first()->isEnabled()); // nothing selected: nothing to copy
+    QCOMPARE(entries, (QStringList{QStringLiteral("Copy text"), QStringLiteral("Select All")}));
+    // With a part selected, also "Copy" of that part.
+    QTRY_VERIFY(ranInsideTheMenu);
+    if (menu)
+        menu->close();
+    QTRY_VERIFY(!menu);
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    QApplication::sendEvent(text->viewport(), &event);
+    QTRY_VERIFY((menu = list.entryAt(0)->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
+    entries.clear();
+    for (QAction *action : menu->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{QStringLiteral("Copy text"), QStringLiteral("Copy"), QStringLiteral("Select All")}));
 
     // The list is drawn anew (another peer, a reload) while the menu is open: the menu goes with
     // its entry, and nothing is left to act on the entry that is gone.
     QPointer<BubbleText> gone(text);
     list.setMessages({received(QStringLiteral("1"), QStringLiteral("another"))},
                      DeviceInfo{QStringLiteral("Other"), QStringLiteral("192.168.1.21"), QStringLiteral("02"), QString()});
-    QVERIFY(!gone);
-    QVERIFY(!menu);
     QVERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(list.entries().size(), 1);
+    QTRY_VERIFY(!gone);
+    QTRY_VERIFY(!menu);
+    QCOMPARE(list.entryCount(), 1);
 }
 
 void TestMessageEntry::fileEntries_data()
@@ -371,18 +389,18 @@ void TestMessageEntry::clickThenCopyTakesTheClickedText()
     list.setMessages({received(QStringLiteral("1"), QStringLiteral("first")), received(QStringLiteral("1"), whole),
                       sent(QStringLiteral("1"), QStringLiteral("last"))},
                      m_peer);
-    QCOMPARE(list.entries().size(), 3);
+    QCOMPARE(list.entryCount(), 3);
     QApplication::clipboard()->clear();
-    auto *text = list.entries().at(1)->findChild<BubbleText *>();
+    auto *text = list.entryAt(1)->findChild<BubbleText *>();
     QVERIFY(text);
-    list.ensureWidgetVisible(text);
+    list.scrollTo(list.model()->index(1));
     QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QTRY_VERIFY(text->hasFocus());
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), whole);
 
-    auto *first = list.entries().at(0)->findChild<BubbleText *>();
-    list.ensureWidgetVisible(first);
+    auto *first = list.entryAt(0)->findChild<BubbleText *>();
+    list.scrollTo(list.model()->index(0));
     QTest::mouseClick(first->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QTRY_VERIFY(first->hasFocus());
     QTextCursor cursor = first->textCursor();
@@ -391,6 +409,63 @@ void TestMessageEntry::clickThenCopyTakesTheClickedText()
     first->setTextCursor(cursor);
     QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ir"));
+}
+
+// The mouse over a painted entry makes it a widget just where it was drawn, so that a press lands
+// in its text; moved on, the entry before goes back to being painted, so the widgets stay a few.
+void TestMessageEntry::theEntryUnderTheMouseIsOpenedAloneWhereItWasPainted()
+{
+    MessageListView list(false);
+    list.resize(style::kTalkBlockWidth, style::kTalkListHeight);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QList<Message> messages;
+    for (int i = 0; i < 30; ++i)
+        messages.append(i % 2 ? sent(QStringLiteral("1"), QStringLiteral("mine %1").arg(i))
+                              : received(QStringLiteral("1"), QStringLiteral("theirs %1").arg(i)));
+    list.setMessages(messages, m_peer);
+    QTRY_VERIFY(list.openEntries().isEmpty());
+    for (int row = 0; row < 8; ++row) {
+        const QRect rect = list.visualRect(list.model()->index(row));
+        QVERIFY(list.viewport()->rect().contains(rect.center()));
+        // Sent as the window system's move over the list would be, whatever the pointer did before.
+        QMouseEvent move(QEvent::MouseMove, rect.center(), list.viewport()->mapToGlobal(rect.center()), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+        QTRY_COMPARE(list.openEntries().size(), 1);
+        MessageEntry *entry = list.openEntries().first();
+        QCOMPARE(entry->message().content, messages.at(row).content);
+        QCOMPARE(entry->geometry(), rect);
+        QVERIFY(entry->isVisible());
+    }
+    // The mouse's menu on the row, beside the bubble: the entry's one menu.
+    const QRect fifth = list.visualRect(list.model()->index(5));
+    const QPoint beside(2, fifth.center().y());
+    QContextMenuEvent asked(QContextMenuEvent::Mouse, beside, list.viewport()->mapToGlobal(beside));
+    QApplication::sendEvent(list.viewport(), &asked);
+    QPointer<QMenu> menu;
+    QTRY_VERIFY((menu = list.entryAt(5)->findChild<QMenu *>(QStringLiteral("entryMenu"))) && menu->isVisible());
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy text"));
+    menu->close();
+    QTRY_VERIFY(!menu);
+
+    // A press on the painted row puts the keyboard there; the frame is on that entry alone.
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    const QRect third = list.visualRect(list.model()->index(2));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(2, third.center().y()));
+    QTRY_VERIFY(list.hasFocus());
+    QCOMPARE(list.currentEntry(), 2);
+    QVERIFY(list.isCurrentShown(2));
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.currentEntry(), 1);
+    QVERIFY(list.isCurrentShown(1) && !list.isCurrentShown(2));
+    // The focus elsewhere: no entry keeps a frame.
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    other.setFocus();
+    QTRY_VERIFY(!list.isCurrentShown(1));
 }
 
 void TestMessageEntry::everyEntryKindRenders_data()
@@ -431,18 +506,57 @@ void TestMessageEntry::everyEntryKindRenders()
                      m_peer);
     list.model()->setFetchedOffers({{offer.content, offer.datetime, QStringLiteral("2024-3-7 10:00:00")}});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QList<MessageEntry *> entries = list.entries();
-    QCOMPARE(entries.size(), 8);
+    QCOMPARE(list.entryCount(), 8);
+    // The files on screen are open as widgets, with their buttons; nothing else is.
+    QTRY_VERIFY(!list.openEntries().isEmpty());
+    for (const MessageEntry *entry : list.openEntries())
+        QCOMPARE(entry->objectName(), QStringLiteral("fileEntry"));
+    const QString name = QStringLiteral("entries-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                             phone ? QStringLiteral("phone") : QStringLiteral("desktop"));
+    const QImage painted = list.grab().toImage();
+    QVERIFY(painted.save(test::screenshotPath(name)));
+
+    // Each entry as its own widget, where a click into it opens it, looks as it was painted.
+    for (int row = 0; row < list.entryCount(); ++row)
+        QVERIFY(list.entryAt(row));
+    const QList<MessageEntry *> entries = [&] {
+        QList<MessageEntry *> all;
+        for (int row = 0; row < list.entryCount(); ++row)
+            all.append(list.entryAt(row));
+        return all;
+    }();
     QVERIFY(entries.at(1)->findChild<QLabel *>(QStringLiteral("unverifiedMark")));
     QVERIFY(entries.at(2)->findChild<QPushButton *>(QStringLiteral("showAllButton")));
     QCOMPARE(entries.at(5)->deliveryTicks()->tickCount(), 2);
     QCOMPARE(entries.at(6)->deliveryTicks()->tickCount(), 0);
     QVERIFY(entries.at(7)->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")));
-    // Every entry in the list's width, none cut at its side.
-    for (const MessageEntry *entry : entries)
-        QVERIFY(entry->geometry().right() <= list.viewport()->width());
-    QVERIFY(test::saveRender(list, QStringLiteral("entries-%1-%2").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                                                   phone ? QStringLiteral("phone") : QStringLiteral("desktop"))));
+    const QImage opened = list.grab().toImage();
+    QVERIFY(opened.save(test::screenshotPath(name + QStringLiteral("-opened"))));
+    for (int row = 0; row < list.entryCount(); ++row) {
+        const QRect rect = list.visualRect(list.model()->index(row)).translated(list.viewport()->pos());
+        // Every entry in the list's width, none cut at its side; its widget just where it was drawn.
+        QVERIFY(rect.right() < list.width());
+        QCOMPARE(entries.at(row)->geometry().translated(list.viewport()->pos()), rect);
+        QCOMPARE(entries.at(row)->sizeHint().height(), rect.height());
+        int differing = 0;
+        QRect where;
+        const QRect seen = rect & painted.rect();
+        for (int y = seen.top(); y <= seen.bottom(); ++y) {
+            for (int x = seen.left(); x <= seen.right(); ++x) {
+                const QColor a = painted.pixelColor(x, y);
+                const QColor b = opened.pixelColor(x, y);
+                if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48)
+                {
+                    ++differing;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        // Anti-aliasing may differ by a pixel here and there; a part out of place shows as more.
+        QVERIFY2(differing <= seen.width() * seen.height() / 200,
+                 qPrintable(QStringLiteral("row %1: %2 pixels differ, within %3,%4 %5x%6")
+                               .arg(row).arg(differing).arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height())));
+    }
 }
 
 QTEST_MAIN(TestMessageEntry)

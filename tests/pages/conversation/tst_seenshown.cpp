@@ -107,7 +107,7 @@ void TestSeenShown::shownInActiveWindowReportsSeen()
     shower.ipAddress = kShower;
     sending.open(shower);
     QSignalSpy delivered(&sending, &Conversation::messageDelivered);
-    sending.whenConnected(std::chrono::seconds(5), [&] { (void)sending.sendText(QStringLiteral("look")); });
+    sending.whenConnected(std::chrono::seconds(5), [&] { sending.sendText(QStringLiteral("look"), [](const MessageSender::Result &) {}); });
     QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 1, 10'000);
     QVERIFY(sending.isSecure());
 
@@ -126,7 +126,7 @@ void TestSeenShown::shownInActiveWindowReportsSeen()
     sender.ipAddress = kSender;
     sender.deviceName = QStringLiteral("Sender");
     page.upDateConnect(sender);
-    QTRY_COMPARE(page.messageList()->entries().size(), 1);
+    QTRY_COMPARE(page.messageList()->entryCount(), 1);
     QTest::qWait(300);
     QCOMPARE(seen.count(), 0);
 

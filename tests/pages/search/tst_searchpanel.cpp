@@ -6,6 +6,8 @@
 #include "pages/conversation/messagelistview.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/search/searchpanel.h"
+#include "pages/search/searchresultdelegate.h"
+#include "pages/search/searchresultsmodel.h"
 #include "pages/style/pagestyle.h"
 #include "pages/window/mainwindow.h"
 #include "pages/window/myhomepage.h"
@@ -123,15 +125,21 @@ void TestSearchPanel::ctrlFFindsAndOpensAMessage()
     QTRY_COMPARE(panel->hits().size(), 1);
     QVERIFY(panel->results()->isVisible());
     QVERIFY(!home.deviceKey()->isVisible());
-    auto *text = panel->results()->itemWidget(panel->results()->item(0))->findChild<QLabel *>(QStringLiteral("resultText"));
-    QVERIFY(text);
-    // The words found are marked, the rest is not.
+    // The words found are marked, in the tint of the list's palette, the rest is not.
+    const QModelIndex first = panel->results()->model()->index(0, 0);
+    const QString text = SearchResultDelegate::excerptHtml(first, panel->results()->palette());
     const QString tint = (dark ? style::kFoundEntryColourOnDark : style::kFoundEntryColour).name();
-    QVERIFY2(text->text().contains(tint + QStringLiteral("; font-weight:600\">Lighthouse</span>")), qPrintable(text->text()));
-    QVERIFY2(text->text().contains(tint + QStringLiteral("; font-weight:600\">code</span>")), qPrintable(text->text()));
-    QVERIFY(!text->text().contains(tint + QStringLiteral("; font-weight:600\">door")));
-    auto *peer = panel->results()->itemWidget(panel->results()->item(0))->findChild<QLabel *>(QStringLiteral("resultPeer"));
-    QCOMPARE(peer->text(), QStringLiteral("Lena's laptop"));
+    QVERIFY2(text.contains(tint + QStringLiteral("; font-weight:600\">Lighthouse</span>")), qPrintable(text));
+    QVERIFY2(text.contains(tint + QStringLiteral("; font-weight:600\">code</span>")), qPrintable(text));
+    QVERIFY(!text.contains(tint + QStringLiteral("; font-weight:600\">door")));
+    QCOMPARE(first.data(SearchResultsModel::PeerNameRole).toString(), QStringLiteral("Lena's laptop"));
+    // Read aloud as the conversation's entries are: who, when, what.
+    QVERIFY2(first.data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("Lena's laptop, ")),
+             qPrintable(first.data(Qt::AccessibleTextRole).toString()));
+    // The row is as high as its wrapped excerpt, and inside the list's width.
+    const QRect row = panel->results()->visualRect(first);
+    QVERIFY(row.height() > QFontMetrics(panel->results()->font()).height() * 2);
+    QVERIFY(row.right() < panel->results()->viewport()->width());
     test::saveRender(*m_window, dark ? QStringLiteral("search-results-dark") : QStringLiteral("search-results"));
 
     QTest::keyClick(panel->field(), Qt::Key_Return);
@@ -141,7 +149,7 @@ void TestSearchPanel::ctrlFFindsAndOpensAMessage()
     auto *list = page->findChild<MessageListView *>();
     QVERIFY(list);
     QTRY_VERIFY(list->highlightedRow() >= 0);
-    MessageEntry *found = list->entries().at(list->highlightedRow());
+    MessageEntry *found = list->entryAt(list->highlightedRow());
     QCOMPARE(found->message().content, QStringLiteral("The code for the Lighthouse door is 4711"));
     QVERIFY(found->isHighlighted());
     // In view, with older and newer messages around it.
@@ -151,7 +159,7 @@ void TestSearchPanel::ctrlFFindsAndOpensAMessage()
     // The reload after the page was laid out keeps the run around the message.
     QTest::qWait(int(CommunicateWidget::kReloadDelay.count()) + 100);
     QVERIFY(shownTexts(*page).contains(QStringLiteral("The code for the Lighthouse door is 4711")));
-    QCOMPARE(list->entries().at(list->highlightedRow())->message().content,
+    QCOMPARE(list->entryAt(list->highlightedRow())->message().content,
              QStringLiteral("The code for the Lighthouse door is 4711"));
     test::saveRender(*m_window, dark ? QStringLiteral("search-opened-dark") : QStringLiteral("search-opened"));
 
@@ -181,29 +189,32 @@ void TestSearchPanel::scrollingToTheTopLoadsOlderMessagesInPlace()
     QVERIFY(home.openConversation(m_peer->address()));
     CommunicateWidget *page = home.communicateKey();
     auto *list = page->findChild<MessageListView *>();
-    QTRY_COMPARE(list->entries().size(), ChatHistory::kHistoryPageSize);
-    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 150"));
+    QTRY_COMPARE(list->entryCount(), ChatHistory::kHistoryPageSize);
+    QCOMPARE(list->entryAt(0)->message().content, QStringLiteral("message 150"));
     QTRY_VERIFY(list->verticalScrollBar()->value() > 0 && list->isAtEnd());
 
     // To the top: the page before loads, and the entry that was at the top stays where it was.
-    MessageEntry *top = list->entries().first();
+    const qint64 top = list->model()->at(0).id;
+    const auto onScreen = [list](qint64 rowId) {
+        return list->visualRect(list->model()->indexOf(rowId)).top() + list->viewport()->y();
+    };
     list->verticalScrollBar()->setValue(0);
-    const int topOnScreen = top->mapTo(list->viewport(), QPoint(0, 0)).y();
-    QTRY_COMPARE(list->entries().size(), 2 * ChatHistory::kHistoryPageSize);
+    const int topOnScreen = onScreen(top);
+    QTRY_COMPARE(list->entryCount(), 2 * ChatHistory::kHistoryPageSize);
     QTRY_VERIFY(!list->isLoading(MessageListView::Edge::Top));
-    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 50"));
-    QCOMPARE(top->mapTo(list->viewport(), QPoint(0, 0)).y(), topOnScreen);
+    QCOMPARE(list->entryAt(0)->message().content, QStringLiteral("message 50"));
+    QCOMPARE(onScreen(top), topOnScreen);
 
     // Once more to the top: the last 50, then nothing more is asked.
     list->verticalScrollBar()->setValue(0);
-    QTRY_COMPARE(list->entries().size(), 250);
+    QTRY_COMPARE(list->entryCount(), 250);
     QTRY_VERIFY(page->reachesStart());
-    QCOMPARE(list->entries().first()->message().content, QStringLiteral("message 0"));
+    QCOMPARE(list->entryAt(0)->message().content, QStringLiteral("message 0"));
     list->verticalScrollBar()->setValue(1);
     list->verticalScrollBar()->setValue(0);
     QApplication::processEvents();
     QVERIFY(!list->isLoading(MessageListView::Edge::Top));
-    QCOMPARE(list->entries().size(), 250);
+    QCOMPARE(list->entryCount(), 250);
 }
 
 QTEST_MAIN(TestSearchPanel)

@@ -195,8 +195,8 @@ void TestContrast::everyTextReads()
     home.offers().fileServed(QStringLiteral("notes.txt"), QHostAddress(kAnn));
     QVERIFY(homePage.openConversation(kAnn));
     CommunicateWidget &page = *homePage.communicateKey();
-    QTRY_COMPARE(page.messageList()->entries().size(), 6);
-    const QList<MessageEntry *> entries = page.messageList()->entries();
+    QTRY_COMPARE(page.messageList()->entryCount(), 6);
+    const QList<MessageEntry *> entries = test::allEntries(*page.messageList());
     QTRY_VERIFY(!entries.at(1)->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text().isEmpty());
     entries.at(2)->downloadPanel()->save();
     entries.at(3)->downloadPanel()->save();
@@ -275,7 +275,7 @@ void TestContrast::phoneTextsRead()
     check(*phone, QStringLiteral("phone"));
     QVERIFY(phone->homePage().openConversation(kAnn));
     QTRY_VERIFY(phone->homePage().communicateKey() && phone->homePage().communicateKey()->isVisible());
-    QTRY_COMPARE(phone->homePage().communicateKey()->messageList()->entries().size(), 2);
+    QTRY_COMPARE(phone->homePage().communicateKey()->messageList()->entryCount(), 2);
     phone->homePage().communicateKey()->inputRow()->field()->setFocus();
     check(*phone, QStringLiteral("phone-conversation"));
     Tools::setPhoneForTesting(false);
@@ -302,10 +302,11 @@ void TestContrast::bubblesStandOutFromTheWindow()
     list.setMessages({Message::received(kAnn, QStringLiteral("1"), QStringLiteral("Theirs")),
                       Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Mine"))},
                      peer);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTRY_COMPARE(list.entryCount(), 2);
+    QCoreApplication::processEvents();
+    // As the list paints its rows; each entry's widget, opened after, lies just where it was painted.
     const QImage drawn = list.grab().toImage();
-    QTRY_COMPARE(list.entries().size(), 2);
-    for (MessageEntry *entry : list.entries()) {
+    for (MessageEntry *entry : test::allEntries(list)) {
         const QWidget *bubble = entry->findChild<QWidget *>(QStringLiteral("bubble"));
         QVERIFY(bubble);
         // Inside the bubble's padding, and on the row's far side where nothing is drawn.

@@ -154,8 +154,8 @@ void TestTextFit::desktop()
     QVERIFY(home.chatHistory().storeSent(Message::sent(kAnn, QStringLiteral("1"), QStringLiteral("Thanks, lovely!"))));
     QVERIFY(homePage.openConversation(kAnn));
     CommunicateWidget &page = *homePage.communicateKey();
-    QTRY_COMPARE(page.messageList()->entries().size(), 5);
-    const QList<MessageEntry *> entries = page.messageList()->entries();
+    QTRY_COMPARE(page.messageList()->entryCount(), 5);
+    const QList<MessageEntry *> entries = test::allEntries(*page.messageList());
     QTRY_VERIFY(!entries.at(1)->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text().isEmpty());
     entries.at(2)->downloadPanel()->save();
     QTRY_COMPARE(entries.at(2)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
@@ -165,7 +165,7 @@ void TestTextFit::desktop()
     page.inputRow()->field()->setFocus();
     QTRY_VERIFY(page.inputRow()->field()->hasFocus());
     QVERIFY(receive(home, kAnn, QStringLiteral("1"), QStringLiteral("One more thing")));
-    QTRY_COMPARE(page.messageList()->entries().size(), 6);
+    QTRY_COMPARE(page.messageList()->entryCount(), 6);
     QVERIFY(page.inputRow()->field()->hasFocus());
     QVERIFY2(page.announcer()->lastAnnouncement().contains(QStringLiteral("One more thing")),
              qPrintable(page.announcer()->lastAnnouncement()));
@@ -240,7 +240,7 @@ void TestTextFit::phone()
     check(*phone, QStringLiteral("phone"));
     QVERIFY(phone->homePage().openConversation(kAnn));
     QTRY_VERIFY(phone->homePage().communicateKey() && phone->homePage().communicateKey()->isVisible());
-    QTRY_COMPARE(phone->homePage().communicateKey()->messageList()->entries().size(), 3);
+    QTRY_COMPARE(phone->homePage().communicateKey()->messageList()->entryCount(), 3);
     check(*phone, QStringLiteral("phone-conversation"));
     phone->pages().pop();
     phone->homePage().openSettings();

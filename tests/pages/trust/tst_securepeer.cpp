@@ -567,7 +567,7 @@ void TestSecurePeer::sendAgainToAPinnedPeerReusesTheMessage()
     QTRY_COMPARE(page->messages().size(), 2);
 
     // Never answered: written again with its identifier after each try, then given up.
-    MessageEntry *entry = page->messageList()->entries().last();
+    MessageEntry *entry = page->messageList()->entryAt(page->messageList()->entryCount() - 1);
     QTRY_COMPARE_WITH_TIMEOUT(entry->deliveryTicks()->state(), DeliveryTicks::State::NotDelivered, 30'000);
     // The peer also gets the questions that confirm its name: only its copies of the message count.
     const auto copies = [&] {
@@ -588,7 +588,7 @@ void TestSecurePeer::sendAgainToAPinnedPeerReusesTheMessage()
     // that stored it already does not store it twice; no new entry.
     m_peers[kSecure]->answers = true;
     QTest::mouseClick(entry->deliveryTicks(), Qt::LeftButton, {}, entry->deliveryTicks()->rect().center());
-    QTRY_COMPARE_WITH_TIMEOUT(page->messageList()->entries().last()->deliveryTicks()->state(), DeliveryTicks::State::Delivered,
+    QTRY_COMPARE_WITH_TIMEOUT(page->messageList()->entryAt(page->messageList()->entryCount() - 1)->deliveryTicks()->state(), DeliveryTicks::State::Delivered,
                               10'000);
     QCOMPARE(copies(), tries + QStringList{tries.first()});
     QCOMPARE(page->messages().size(), 2);
@@ -622,8 +622,8 @@ void TestSecurePeer::unverifiedMessagesAreMarked()
         for (const QString &address : {kSecure, kPlain}) {
             auto page = openPage(address, dark);
             QVERIFY(page);
-            QTRY_VERIFY(!page->messageList()->entries().isEmpty());
-            const MessageEntry *entry = page->messageList()->entries().back();
+            QTRY_VERIFY(!(page->messageList()->entryCount() == 0));
+            const MessageEntry *entry = test::allEntries(*page->messageList()).back();
             QCOMPARE(entry->message().content, QStringLiteral("who is this?"));
             const auto *mark = entry->findChild<QLabel *>(QStringLiteral("unverifiedMark"));
             if (address == kPlain) {
