@@ -102,6 +102,7 @@ private slots:
     void formerIndexesAreReplacedOnOpen();
     void messagesAreStoredAllOrNone();
     void statusIsSetOnOneRowAndKept();
+    void receivedIdsAreKnownOnceStored();
     void committedRowsSurviveProcessCrash();
     void fetchedOffersAreKeptBesideTheMessageTable();
 
@@ -616,6 +617,34 @@ void TestChatDb::messagesAreStoredAllOrNone()
     QCOMPARE(contents(store.history(kPeer)).last(), QStringLiteral("six"));
     QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
     store.closeDB();
+}
+
+void TestChatDb::receivedIdsAreKnownOnceStored()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const QString first = QStringLiteral("3f1c0a9e-0000-4000-8000-000000000001");
+    const QString second = QStringLiteral("3f1c0a9e-0000-4000-8000-000000000002");
+    QCOMPARE(store.isReceivedIdKnown(first), Result<bool>(false));
+    Message withId = received(kPeer, QStringLiteral("with an id"));
+    withId.receivedId = first;
+    QVERIFY(store.insertMessages({withId, received(kPeer, QStringLiteral("without one"))}));
+    QCOMPARE(store.isReceivedIdKnown(first), Result<bool>(true));
+    QCOMPARE(store.isReceivedIdKnown(second), Result<bool>(false));
+    QCOMPARE(store.isReceivedIdKnown(QString()), Result<bool>(false));
+    // Asked again and again on the same statement: each answer is its own.
+    withId.receivedId = second;
+    QVERIFY(store.insertMessage(withId));
+    QCOMPARE(store.isReceivedIdKnown(second), Result<bool>(true));
+    QCOMPARE(store.isReceivedIdKnown(first), Result<bool>(true));
+    store.closeDB();
+    QVERIFY(!store.isReceivedIdKnown(first));
+
+    // Known to another store on the same file, as the history's reader knows what its writer kept.
+    chatDB again;
+    QVERIFY(again.initDB(m_dir->path()));
+    QCOMPARE(again.isReceivedIdKnown(second), Result<bool>(true));
+    again.closeDB();
 }
 
 void TestChatDb::committedRowsSurviveProcessCrash()
