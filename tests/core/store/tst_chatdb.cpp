@@ -103,6 +103,7 @@ private slots:
     void messagesAreStoredAllOrNone();
     void statusIsSetOnOneRowAndKept();
     void receivedIdsAreKnownOnceStored();
+    void queuedRowAndItsPlaceAreStoredTogether();
     void committedRowsSurviveProcessCrash();
     void fetchedOffersAreKeptBesideTheMessageTable();
 
@@ -645,6 +646,33 @@ void TestChatDb::receivedIdsAreKnownOnceStored()
     QVERIFY(again.initDB(m_dir->path()));
     QCOMPARE(again.isReceivedIdKnown(second), Result<bool>(true));
     again.closeDB();
+}
+
+void TestChatDb::queuedRowAndItsPlaceAreStoredTogether()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const QString since = QStringLiteral("2026-05-01T10:00:00.000");
+    const Result<qint64> first = store.insertOutgoing(sent(kPeer, QStringLiteral("first")), QStringLiteral("uid-1"), since);
+    QVERIFY(first);
+    const Result<qint64> second = store.insertOutgoing(sent(kPeer, QStringLiteral("second")), QStringLiteral("uid-2"), since);
+    QVERIFY(second);
+    Result<QList<OutgoingRow>> pending = store.pendingOutgoing();
+    QVERIFY(pending);
+    QCOMPARE(pending->size(), 2);
+    QCOMPARE(pending->at(0).rowId, *first);
+    QCOMPARE(pending->at(0).uid, QStringLiteral("uid-1"));
+    QCOMPARE(pending->at(1).uid, QStringLiteral("uid-2"));
+    QCOMPARE(pending->at(1).since, since);
+
+    // Its place refused: the row goes too, and the connection is left outside any transaction.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database statement failed: INSERT OR REPLACE INTO message_outgoing")));
+    QVERIFY(!store.insertOutgoing(sent(kPeer, QStringLiteral("no place")), QString(), since));
+    QCOMPARE(contents(store.history(kPeer)), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(store.pendingOutgoing()->size(), 2);
+    QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("after"))));
+    QCOMPARE(contents(store.history(kPeer)).last(), QStringLiteral("after"));
+    store.closeDB();
 }
 
 void TestChatDb::committedRowsSurviveProcessCrash()
