@@ -4,6 +4,7 @@
 #include "common/typedobject.h"
 #include "common/utf8.h"
 #include "discovery/datagrams.h"
+#include "download/receivedmanifest.h"
 #include "download/responsehead.h"
 #include "download/safefilename.h"
 #include "offer/byterange.h"
@@ -24,6 +25,7 @@
 #include <QHostAddress>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -428,6 +430,43 @@ int fileName(const std::uint8_t *data, std::size_t size)
     const QByteArray target = address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::FullyEncoded);
     const std::optional<QString> requested = OfferRequestHandler::requestedName(target);
     check(requested && *requested == offered, "the offer server reads the name that was offered");
+    return 0;
+}
+
+int folderManifest(const std::uint8_t *data, std::size_t size)
+{
+    const Result<ReceivedManifest> manifest =
+        parseFolderManifest(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (!manifest) {
+        check(!manifest.error().isEmpty(), "a refused list says why");
+        return 0;
+    }
+    const auto checkLocal = [](const QString &local) {
+        check(!local.isEmpty() && !local.startsWith(QLatin1Char('/')), "a stored path is relative and not empty");
+        check(local.toUtf8().size() <= ReceivedManifest::kMaxPathBytes, "a stored path fits the length limit");
+        for (const QString &part : local.split(QLatin1Char('/')))
+            check(!part.isEmpty() && part != QLatin1String("..") && part != QLatin1String(".") && safeFileName(part) == part,
+                  "every part of a stored path is a safe file name");
+    };
+    QSet<QString> names;
+    for (const QString &folder : manifest->folders) {
+        checkLocal(folder);
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        check(slash < 0 || names.contains(folder.left(slash).toCaseFolded()), "a folder comes after its parent");
+        check(!names.contains(folder.toCaseFolded()), "a folder is listed once");
+        names.insert(folder.toCaseFolded());
+    }
+    qint64 total = 0;
+    for (const ReceivedManifest::File &file : manifest->files) {
+        checkLocal(file.local);
+        check(file.size >= 0, "a size is not negative");
+        check(!names.contains(file.local.toCaseFolded()), "no two entries share a stored name");
+        names.insert(file.local.toCaseFolded());
+        const qsizetype slash = file.local.lastIndexOf(QLatin1Char('/'));
+        check(slash < 0 || names.contains(file.local.left(slash).toCaseFolded()), "a file's folder is made before it");
+        total += file.size;
+    }
+    check(total == manifest->totalSize && total <= ReceivedManifest::kMaxTotalBytes, "the total is the sum, within the limit");
     return 0;
 }
 

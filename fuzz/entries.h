@@ -23,6 +23,8 @@ int responseHead(const std::uint8_t *data, std::size_t size);
 // A file name as a peer offers it: the name the download is stored under, and the address the
 // download asks the peer's offer server for.
 int fileName(const std::uint8_t *data, std::size_t size);
+// A peer's list of a folder it offers, as the receiving side checks it before writing anything.
+int folderManifest(const std::uint8_t *data, std::size_t size);
 
 // A payload from the site link's broker as the inbox opens it: the envelope, the signature against
 // a pinned sender, the content inside; and the same bytes read as a content object.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in a build folder of their own and runs them.
 #   fuzz/run.sh TARGET SECONDS [BUILD_DIR]
-# TARGET is chat_stream, discovery_datagram, offer_request, request_head, response_head, file_name,
+# TARGET is chat_stream, discovery_datagram, offer_request, request_head, response_head, file_name, folder_manifest,
 # sealed_payload, peer_addresses, or "all" for each of them in turn, SECONDS long each. New inputs go to
 # BUILD_DIR/corpus/TARGET
 # (the seeds in fuzz/corpus/TARGET are read, never written); an input that breaks something lands in

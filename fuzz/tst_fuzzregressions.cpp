@@ -19,6 +19,7 @@ const QList<QPair<QString, Entry>> &targets()
         {QStringLiteral("request_head"), ryvo::fuzz::requestHead},
         {QStringLiteral("response_head"), ryvo::fuzz::responseHead},
         {QStringLiteral("file_name"), ryvo::fuzz::fileName},
+        {QStringLiteral("folder_manifest"), ryvo::fuzz::folderManifest},
         {QStringLiteral("sealed_payload"), ryvo::fuzz::sealedPayload},
         {QStringLiteral("peer_addresses"), ryvo::fuzz::peerAddresses},
     };

@@ -10,6 +10,8 @@
 #include "download/downloader.h"
 #include "download/downloadtask.h"
 #include "shell/homestate.h"
+#include "offer/foldermanifest.h"
+#include "shell/autoaccept.h"
 #include "shell/offeredfiles.h"
 #include "shell/searchindexer.h"
 
@@ -40,13 +42,29 @@ std::pair<QString, QString> splitFirst(const QString &text)
 
 } // namespace
 
-HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, QObject *parent)
+HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, AutoAccept *autoAccept,
+                             QObject *parent)
     : QObject(parent)
     , m_home(home)
     , m_output(output)
     , m_downloader(downloader)
+    , m_autoAccept(autoAccept)
     , m_conversation(home)
 {
+    if (m_autoAccept) {
+        connect(m_autoAccept, &AutoAccept::started, this, [this](const QString &peerAddress, const QString &name, int id) {
+            write(OrderedJson().add("event", "auto-accept").add("ipAddress", peerAddress).add("name", name).add("id", id).toJson());
+        });
+        connect(m_autoAccept, &AutoAccept::refused, this,
+                [this](const QString &peerAddress, const QString &name, const QString &reason) {
+                    write(OrderedJson()
+                              .add("event", "auto-accept-refused")
+                              .add("ipAddress", peerAddress)
+                              .add("name", name)
+                              .add("error", reason)
+                              .toJson());
+                });
+    }
     connect(&m_downloader, &Downloader::progressed, this, &HeadlessFront::onDownloadProgressed);
     connect(&home.offers(), &OfferedFiles::sendingProgressed, this,
             [this](const QString &peerAddress, const QString &name, qint64, qint64 position, qint64 size) {
@@ -120,6 +138,7 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"code", Takes::Address, "<IPv4 address>", &HeadlessFront::codeCommand},
     // The code as "code" prints it (blanks included), or the fingerprint; none for a downgrade.
     {"trust", Takes::AddressAndMaybeText, "<IPv4 address> [<code>]", &HeadlessFront::trustCommand},
+    {"auto-accept", Takes::AddressAndText, "<IPv4 address> on|off", &HeadlessFront::autoAcceptCommand},
 };
 
 std::optional<HeadlessFront::Arguments> HeadlessFront::parseArguments(Takes takes, const QString &text)
@@ -350,6 +369,16 @@ void HeadlessFront::trustCommand(const Arguments &arguments)
     finishCommand();
 }
 
+void HeadlessFront::autoAcceptCommand(const Arguments &arguments)
+{
+    const bool on = arguments.text == QLatin1String("on");
+    if (!m_autoAccept || (!on && arguments.text != QLatin1String("off")))
+        writeError(QStringLiteral("usage: auto-accept <IPv4 address> on|off"));
+    else
+        answer(m_autoAccept->setEnabled(arguments.address, on));
+    finishCommand();
+}
+
 void HeadlessFront::sendCommand(const Arguments &arguments)
 {
     // Refused before the peer is opened, as an offer that cannot be made is.
@@ -379,8 +408,9 @@ void HeadlessFront::offerCommand(const Arguments &arguments)
     }
     // Refused before the peer is opened: a path that cannot be offered is answered at once and
     // leaves the open peer and its connection as they were; in a batch, nothing is offered then.
+    const MessageSender sender(m_home);
     for (const QString &path : *paths) {
-        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path)) {
+        if (const std::optional<MessageSender::Result> refused = sender.refusedFile(peerFor(arguments.address), path)) {
             answerSend(*refused);
             return finishCommand();
         }
@@ -401,11 +431,15 @@ void HeadlessFront::offerFrom(QStringList paths, qsizetype index, QList<QByteArr
             answerSend(result, offers);
             return finishCommand();
         }
-        offers.append(OrderedJson()
-                          .add("name", result.message.content)
-                          .add("size", QFileInfo(path).size())
-                          .add("id", result.rowId)
-                          .toJson());
+        OrderedJson offer;
+        offer.add("name", result.message.content);
+        if (const QFileInfo offered(path); offered.isDir()) {
+            const ryvo::Result<FolderManifest> listed = buildFolderManifest(path);
+            offer.add("size", listed ? listed->totalSize() : qint64(0))
+                .add("files", listed ? qint64(listed->files.size()) : qint64(0));
+        } else
+            offer.add("size", offered.size());
+        offers.append(offer.add("id", result.rowId).toJson());
         offerFrom(std::move(paths), index + 1, std::move(offers));
     });
 }
@@ -648,6 +682,7 @@ void HeadlessFront::answerSend(const MessageSender::Result &result, const QList<
     case MessageSender::Outcome::TooLarge:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
+    case MessageSender::Outcome::FolderRefused:
         answer.add("sent", false).add("error", result.error);
         break;
     }

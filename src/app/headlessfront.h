@@ -16,6 +16,7 @@
 
 namespace ryvo {
 
+class AutoAccept;
 class Downloader;
 class HomeState;
 class LineWriter;
@@ -36,7 +37,8 @@ public:
     // As long as the desktop front waits between answering a close request and closing the page.
     static constexpr std::chrono::milliseconds kQuitDelay{200};
 
-    HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, QObject *parent = nullptr);
+    HeadlessFront(HomeState &home, LineWriter &output, Downloader &downloader, AutoAccept *autoAccept = nullptr,
+                  QObject *parent = nullptr);
 
     void handleLine(const QByteArray &line);
     // Answers a command line that the reader dropped for its length, in its place in the order.
@@ -83,6 +85,7 @@ private:
     void finishCommand();
 
     void peersCommand(const Arguments &arguments);
+    void autoAcceptCommand(const Arguments &arguments);
     void searchCommand(const Arguments &arguments);
     void nameCommand(const Arguments &arguments);
     void quitCommand(const Arguments &arguments);
@@ -140,6 +143,7 @@ private:
     HomeState &m_home;
     LineWriter &m_output;
     Downloader &m_downloader;
+    AutoAccept *m_autoAccept;
     Conversation m_conversation;
 
     QList<std::optional<QByteArray>> m_pending; // nothing: a line dropped for its length

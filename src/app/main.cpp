@@ -5,10 +5,13 @@
 #include "common/preferences.h"
 #include "common/singlecopy.h"
 #include "download/downloader.h"
+#include "download/offersizeprobe.h"
 #include "l10n/l10n.h"
 #include "offer/fileofferserver.h"
 #include "offer/listdownloads.h"
 #include "security/identity.h"
+#include "shell/autoaccept.h"
+#include "shell/chathistory.h"
 #include "shell/homestate.h"
 #include "shell/receivedfiles.h"
 
@@ -121,10 +124,10 @@ std::optional<QStringList> offeredFiles(const QStringList &arguments)
     return paths;
 }
 
-int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader)
+int runHeadless(QCoreApplication &app, ryvo::HomeState &home, ryvo::Downloader &downloader, ryvo::AutoAccept &autoAccept)
 {
     ryvo::LineWriter output(STDOUT_FILENO);
-    ryvo::HeadlessFront front(home, output, downloader);
+    ryvo::HeadlessFront front(home, output, downloader, &autoAccept);
     ryvo::LineReader input(STDIN_FILENO);
     ryvo::TerminationWatcher termination;
     QObject::connect(&input, &ryvo::LineReader::lineRead, &front, &ryvo::HeadlessFront::handleLine);
@@ -291,8 +294,18 @@ int main(int argc, char *argv[])
     // What became of the peers' offers in earlier runs, and from now on what becomes of them.
     ryvo::ReceivedFiles receivedFiles(downloader, home.chatHistory());
     receivedFiles.restoreKept();
+    // Offers from the peers the person chose are saved as they arrive, in either front.
+    ryvo::OfferSizeProbe autoAcceptSizes(downloader.peerPort(), &downloader.secureFetch());
+    const ryvo::Result<QStringList> autoAcceptPeers = ryvo::Preferences::autoAcceptPeers();
+    const ryvo::Result<qint64> autoAcceptLimit = ryvo::Preferences::autoAcceptLimit();
+    ryvo::AutoAccept autoAccept(home.trust(), downloader, autoAcceptSizes, autoAcceptPeers.value_or(QStringList()),
+                                &ryvo::Preferences::setAutoAcceptPeers,
+                                autoAcceptLimit.value_or(ryvo::AutoAccept::kDefaultLimit));
+    home.setAutoAccept(&autoAccept);
+    QObject::connect(&home.chatHistory(), &ryvo::ChatHistory::messageReceived, &autoAccept,
+                     [&autoAccept](const ryvo::Message &message) { autoAccept.messageReceived(message); });
     if (headless)
-        return runHeadless(*app, home, downloader);
+        return runHeadless(*app, home, downloader, autoAccept);
     ryvo::DesktopServices services{home, texts, downloader, singleCopy.get(), parser.isSet(QStringLiteral("hidden")),
                                    offered};
     return window->runWindow(*app, services);

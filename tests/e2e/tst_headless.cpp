@@ -122,8 +122,12 @@ void TestHeadless::answersCommands_data()
     QTest::newRow("offer of a file and a missing one")
         << QByteArray(R"(offer 10.201.0.9 /etc/hostname "/nonexistent/my file")")
         << QByteArray(R"({"sent":false,"error":"not a readable regular file: /nonexistent/my file"})");
-    QTest::newRow("offer of a folder") << QByteArray("offer 10.201.0.9 /tmp")
-                                       << QByteArray(R"({"sent":false,"error":"not a readable regular file: /tmp"})");
+    // A folder goes only where it can be fetched securely: this peer was never reached so.
+    QTest::newRow("offer of a folder to a peer not pinned")
+        << QByteArray("offer 10.201.0.9 /tmp")
+        << QByteArray(R"({"sent":false,"error":"a folder goes only to a peer whose identity is pinned (over the secure channel): /tmp"})");
+    QTest::newRow("offer of a special file") << QByteArray("offer 10.201.0.9 /dev/null")
+                                             << QByteArray(R"({"sent":false,"error":"not a readable regular file: /dev/null"})");
     QTest::newRow("invalid UTF-8") << QByteArray("send 10.201.0.9 \xff\xfe")
                                    << QByteArray(R"({"error":"the command is not valid UTF-8"})");
     // A line is taken as typed: a byte order mark in front of a command is not dropped quietly.

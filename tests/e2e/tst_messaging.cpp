@@ -164,6 +164,8 @@ void TestMessaging::unreachablePeer()
     const QByteArray b = bob.address().toUtf8();
 
     QCOMPARE(alice.io().answerTo("send " + b + " first").value(QStringLiteral("sent")), QJsonValue(true));
+    // Delivered before Bob goes, or it would wait for him and be the first thing told waiting.
+    QVERIFY2(alice.io().waitFor(deliveredTo(bob.address(), QStringLiteral("first")), 5000), qPrintable(alice.io().describe()));
     QVERIFY2(bob.quit(), qPrintable(bob.failure()));
     // Nobody listens on host 2: the message is stored and waits for it.
     const QByteArray nobody = m_network->hostAddress(2).toUtf8();

@@ -6,10 +6,13 @@
 #include "support/chunkpeer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -142,6 +145,7 @@ private slots:
     void damagedIdentityAndDowngrade();
     void damagedPinsAreSaidAtStart();
     void routeFollowsTrust();
+    void aFolderArrivesWholeOverTheSecureChannel();
 
 private:
     // Starts both copies and has them talk once each way, so that each pins the other.
@@ -504,6 +508,68 @@ void TestSecure::routeFollowsTrust()
                                                             .arg(captured.size()).arg(capture.errors())));
     for (const QByteArray &text : {afterPins, whileFrozen, afterThaw, dropped, QByteArray("to a refusing port")})
         QVERIFY2(!captured.contains(text), text.constData());
+}
+
+// A folder of 200 files in nested folders, with a name this device stores otherwise, an empty
+// folder and links that must not be followed, offered by one copy and saved by the other: the same
+// tree arrives, every file with its bytes, and nothing of what the links point at.
+void TestSecure::aFolderArrivesWholeOverTheSecureChannel()
+{
+    HeadlessPeer alice(*m_network, 0, QStringLiteral("Alice"));
+    HeadlessPeer bob(*m_network, 1, QStringLiteral("Bob"));
+    pinBoth(alice, bob);
+    if (QTest::currentTestFailed())
+        return;
+    const QString a = alice.address();
+    const QString b = bob.address();
+    const QDir folder(m_files.filePath(QStringLiteral("Album")));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("empty/still empty"))));
+    QHash<QString, QByteArray> expected;
+    for (int i = 0; i < 200; ++i) {
+        const QString relative = QStringLiteral("year %1/month %2/photo %3.jpg").arg(i % 3).arg(i % 7).arg(i);
+        QVERIFY(QDir().mkpath(QFileInfo(folder.filePath(relative)).absolutePath()));
+        const QString written = HeadlessPeer::writeRandomFile(QFileInfo(folder.filePath(relative)).absolutePath(),
+                                                              QFileInfo(relative).fileName(), 500 + i * 131, quint32(i));
+        QVERIFY(!written.isEmpty());
+        expected.insert(relative, contents(written));
+    }
+    QVERIFY(overwrite(folder.filePath(QStringLiteral("notes: draft?.txt")), "a name made safe"));
+    expected.insert(QStringLiteral("notes_ draft_.txt"), "a name made safe");
+    QVERIFY(overwrite(m_files.filePath(QStringLiteral("private.txt")), "never offered"));
+    QVERIFY(QFile::link(m_files.filePath(QStringLiteral("private.txt")), folder.filePath(QStringLiteral("link to private"))));
+    QVERIFY(QFile::link(m_files.path(), folder.filePath(QStringLiteral("year 0/link to everything"))));
+
+    const QJsonObject offered = bob.io().answerTo("offer " + a.toUtf8() + ' ' + folder.path().toUtf8());
+    QCOMPARE(offered.value(QStringLiteral("sent")), QJsonValue(true));
+    const QJsonObject offer = offered.value(QStringLiteral("offers")).toArray().first().toObject();
+    QCOMPARE(offer.value(QStringLiteral("name")).toString(), QStringLiteral("Album/"));
+    QCOMPARE(offer.value(QStringLiteral("files")).toInt(), 201);
+    QVERIFY2(alice.io().waitFor(isEventFor(QStringLiteral("message"), b, QStringLiteral("Album/")), 10000),
+             qPrintable(alice.io().describe()));
+    const int id = alice.download(b, QStringLiteral("Album/"));
+    QVERIFY2(id > 0, qPrintable(alice.failure()));
+    const auto done = alice.io().waitFor(isDownloadEnd(id), 120000);
+    QVERIFY2(done, qPrintable(alice.io().describe()));
+    QCOMPARE(done->value(QStringLiteral("event")).toString(), QStringLiteral("download-done"));
+    const QString saved = done->value(QStringLiteral("path")).toString();
+    QCOMPARE(saved, QDir(alice.downloadFolder()).filePath(QStringLiteral("Album")));
+
+    QHash<QString, QByteArray> arrived;
+    QStringList folders;
+    QDirIterator walk(saved, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        walk.next();
+        const QString relative = QDir(saved).relativeFilePath(walk.filePath());
+        QVERIFY2(!walk.fileInfo().isSymLink(), qPrintable(relative));
+        if (walk.fileInfo().isDir())
+            folders.append(relative);
+        else
+            arrived.insert(relative, contents(walk.filePath()));
+    }
+    QCOMPARE(arrived.size(), expected.size());
+    for (auto entry = expected.cbegin(); entry != expected.cend(); ++entry)
+        QVERIFY2(arrived.value(entry.key()) == entry.value(), qPrintable(entry.key()));
+    QVERIFY(folders.contains(QStringLiteral("empty/still empty")));
 }
 
 QTEST_GUILESS_MAIN(TestSecure)

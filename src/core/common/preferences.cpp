@@ -199,6 +199,34 @@ Result<void> Preferences::setAddedAddresses(const QStringList &addresses)
     });
 }
 
+Result<QStringList> Preferences::autoAcceptPeers()
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    return settings.value(QLatin1String(kAutoAcceptKey)).toStringList();
+}
+
+Result<void> Preferences::setAutoAcceptPeers(const QStringList &fingerprints)
+{
+    return store([&fingerprints](QSettings &settings) {
+        if (fingerprints.isEmpty())
+            settings.remove(QLatin1String(kAutoAcceptKey));
+        else
+            settings.setValue(QLatin1String(kAutoAcceptKey), fingerprints);
+    });
+}
+
+Result<qint64> Preferences::autoAcceptLimit()
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    bool ok = false;
+    const qint64 limit = settings.value(QLatin1String(kAutoAcceptLimitKey)).toLongLong(&ok);
+    return ok && limit > 0 ? limit : qint64(1) << 30;
+}
+
 Result<std::optional<QString>> Preferences::offerFolder()
 {
     return storedText(kOfferFolderKey);

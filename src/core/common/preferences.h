@@ -91,6 +91,14 @@ public:
     // answers theirs, under "passonaddresses" (a boolean, on when absent).
     static constexpr const char *kPassOnAddressesKey = "passonaddresses";
     static Result<bool> passOnAddresses();
+    // The pinned certificates (fingerprints) whose peers' files are saved without a click, under
+    // "autoaccept", and the largest file so saved, in bytes, under "autoacceptlimit" (1 GiB when
+    // absent or not a positive number).
+    static constexpr const char *kAutoAcceptKey = "autoaccept";
+    static constexpr const char *kAutoAcceptLimitKey = "autoacceptlimit";
+    static Result<QStringList> autoAcceptPeers();
+    static Result<void> setAutoAcceptPeers(const QStringList &fingerprints);
+    static Result<qint64> autoAcceptLimit();
     static Result<void> setPassOnAddresses(bool enabled);
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "download/downloadtask.h"
+#include "download/downloadview.h"
+#include "download/folderdownload.h"
 #include "download/securefetch.h"
 
 #include <QHash>
@@ -8,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -42,7 +45,8 @@ public:
     void setSecureFetch(SecureFetch secure) { m_secure = std::move(secure); }
     const SecureFetch &secureFetch() const { return m_secure; }
 
-    // Starts fetching the file that `peerAddress` offered as `name`, or resumes the interrupted
+    // Starts fetching the file that `peerAddress` offered as `name` (a folder when it ends with '/':
+    // a FolderDownload into a new folder of the download folder), or resumes the interrupted
     // download of that same file; a download of it still under way is left alone. Returns the
     // download's id. A download that cannot even start (no folder) reports failed() at once,
     // after this returns.
@@ -58,6 +62,12 @@ public:
     void peerReturned(const QString &peerAddress);
 
     const DownloadTask *task(int id) const { return m_tasks.value(id); }
+    // The folder download `id`; null when `id` names a file's download or nothing.
+    const FolderDownload *folderTask(int id) const { return m_folders.value(id); }
+    // Download `id`, a file's or a folder's, as it stands; nothing when `id` names none.
+    std::optional<DownloadView> view(int id) const;
+    // Every download's view, files and folders, by id.
+    QList<DownloadView> views() const;
     QList<const DownloadTask *> tasks() const;
 
 signals:
@@ -71,6 +81,8 @@ signals:
 
 private:
     DownloadTask *findResumable(const QString &peerAddress, const QString &name) const;
+    int downloadFolder(const QString &peerAddress, const QString &name);
+    QSet<QString> namesTaken() const;
     DownloadTask *makeTask(const QString &peerAddress, const QString &name, const QString &path);
     // Made with the first download: the network access manager and what it sets up are of no
     // use to a run that never downloads, and would only slow its start.
@@ -82,6 +94,7 @@ private:
     std::chrono::milliseconds m_stallTimeout = DownloadTask::kStallTimeout;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QHash<int, DownloadTask *> m_tasks;
+    QHash<int, FolderDownload *> m_folders;
     int m_nextId = 1;
 };
 

@@ -1,11 +1,15 @@
 #include "download/offersizeprobe.h"
 
 #include "download/logging.h"
+#include "download/receivedmanifest.h"
+#include "offer/foldermanifest.h"
 #include "download/securefetch.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <memory>
 
 namespace ryvo {
 
@@ -30,6 +34,23 @@ std::optional<qint64> OfferSizeProbe::size(const QString &peerAddress, const QSt
     return m_entries.value({peerAddress, name}).size;
 }
 
+std::optional<int> OfferSizeProbe::fileCount(const QString &peerAddress, const QString &name) const
+{
+    return m_entries.value({peerAddress, name}).files;
+}
+
+void OfferSizeProbe::answered(const QString &peerAddress, const QString &name, std::optional<qint64> size,
+                              std::optional<int> files)
+{
+    Entry &entry = m_entries[{peerAddress, name}];
+    entry.asking = false;
+    if (!size)
+        return;
+    entry.size = size;
+    entry.files = files;
+    emit sizeKnown(peerAddress, name, *size);
+}
+
 void OfferSizeProbe::ask(const QString &peerAddress, const QString &name)
 {
     Entry &entry = m_entries[{peerAddress, name}];
@@ -49,23 +70,43 @@ void OfferSizeProbe::ask(const QString &peerAddress, const QString &name)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(int(kTimeout.count()));
-    QNetworkReply *reply = network().head(request);
+    const bool folder = name.endsWith(QLatin1Char('/'));
+    QNetworkReply *reply = folder ? network().get(request) : network().head(request);
     if (peer.secure)
         new SecureReplyCheck(reply, *m_secure, peerAddress);
+    if (folder) {
+        auto list = std::make_shared<QByteArray>();
+        connect(reply, &QNetworkReply::readyRead, this, [reply, list] {
+            *list += reply->read(FolderManifest::kMaxBytes + 1 - list->size());
+            if (list->size() > FolderManifest::kMaxBytes)
+                reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, peerAddress, name, list] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            *list += reply->read(FolderManifest::kMaxBytes + 1 - list->size());
+            const Result<ReceivedManifest> manifest = status == 200 && reply->error() == QNetworkReply::NoError
+                ? parseFolderManifest(*list)
+                : Result<ReceivedManifest>(failure(QStringLiteral("status %1 %2").arg(status).arg(reply->errorString())));
+            if (!manifest) {
+                qCDebug(lcDownload) << "no size for folder" << name << "from" << peerAddress << "-" << manifest.error();
+                return answered(peerAddress, name, std::nullopt, std::nullopt);
+            }
+            answered(peerAddress, name, manifest->totalSize, int(manifest->files.size()));
+        });
+        return;
+    }
     connect(reply, &QNetworkReply::finished, this, [this, reply, peerAddress, name] {
         reply->deleteLater();
-        Entry &answered = m_entries[{peerAddress, name}];
-        answered.asking = false;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         bool known = false;
         const qint64 length = reply->rawHeader("Content-Length").toLongLong(&known);
         if (status != 200 || !known || length < 0) {
             qCDebug(lcDownload) << "no size for" << name << "from" << peerAddress << "- status" << status
                                 << reply->errorString();
-            return;
+            return answered(peerAddress, name, std::nullopt, std::nullopt);
         }
-        answered.size = length;
-        emit sizeKnown(peerAddress, name, length);
+        answered(peerAddress, name, length, std::nullopt);
     });
 }
 

@@ -120,7 +120,8 @@ void FileOfferServer::reponsefile(const RequestHead &request, OfferConnection *c
         connection->answer(QByteArray::fromRawData(kForbidden, sizeof(kForbidden) - 1));
         return;
     }
-    OfferAnswer answer = m_handler.answer(request.target, connection->peerAddress(), request.range, request.ifRange);
+    OfferAnswer answer = m_handler.answer(request.target, connection->peerAddress(), request.range, request.ifRange,
+                                          connection->isEncrypted());
     if ((answer.status == 200 || answer.status == 206) && request.headOnly) {
         connection->answer(contentAnswerHead(answer));
         return;

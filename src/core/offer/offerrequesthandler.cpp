@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "offer/byterange.h"
+#include "offer/foldermanifest.h"
 #include "offer/listdownloads.h"
 #include "offer/logging.h"
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace ryvo {
@@ -41,6 +43,41 @@ bool isPlainFileName(const QString &name)
 {
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+// The answer for the regular file `file` (whose status is `info`) offered as `name`: 404 when it
+// is empty, else 200, 206 or 416 by the range asked for.
+OfferAnswer withFile(OfferAnswer result, UniqueFd file, const struct stat &info, const QString &name,
+                     const QString &resolvedPath, const std::optional<QByteArray> &range,
+                     const std::optional<QByteArray> &ifRange)
+{
+    if (info.st_size == 0) {
+        result.status = kGone;
+        return result;
+    }
+    result.size = info.st_size;
+    result.name = name;
+    result.resolvedPath = resolvedPath;
+    result.lastModified = httpDate(QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, QTimeZone::utc()));
+    const ByteRange asked = range && (!ifRange || ifRangeMatches(*ifRange, result.lastModified))
+        ? parseByteRange(*range, result.size)
+        : ByteRange{};
+    switch (asked.kind) {
+    case ByteRange::Kind::Ignored:
+        result.status = 200;
+        result.length = result.size;
+        break;
+    case ByteRange::Kind::Satisfiable:
+        result.status = 206;
+        result.first = asked.first;
+        result.length = asked.length();
+        break;
+    case ByteRange::Kind::Unsatisfiable:
+        result.status = 416;
+        return result;
+    }
+    result.file = std::move(file);
+    return result;
 }
 
 } // namespace
@@ -88,12 +125,14 @@ std::optional<QString> OfferRequestHandler::requestedName(QByteArrayView target)
 
 OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddress &requester,
                                         const std::optional<QByteArray> &range,
-                                        const std::optional<QByteArray> &ifRange) const
+                                        const std::optional<QByteArray> &ifRange, bool secure) const
 {
     OfferAnswer result;
     const std::optional<QString> name = requestedName(target);
     console(QStringLiteral("get file ")
             + (name ? *name : QString::fromUtf8(target.isEmpty() ? target : target.sliced(1))));
+    if (name && secure && name->contains(QLatin1Char('/')) && !name->startsWith(QLatin1Char('/')))
+        return answerInFolder(*name, requester, range, ifRange);
     if (!name || !isPlainFileName(*name)) {
         qCDebug(lcOffer) << "refused request target" << target.toByteArray() << "from" << requester;
         return result;
@@ -143,33 +182,87 @@ OfferAnswer OfferRequestHandler::answer(QByteArrayView target, const QHostAddres
         result.status = kGone;
         return result;
     }
-    if (info.st_size == 0) {
+    return withFile(std::move(result), std::move(file), info, *name, offered->resolvedPath, range, ifRange);
+}
+
+
+OfferAnswer OfferRequestHandler::answerInFolder(const QString &name, const QHostAddress &requester,
+                                                const std::optional<QByteArray> &range,
+                                                const std::optional<QByteArray> &ifRange) const
+{
+    OfferAnswer result;
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    const QString folderName = name.left(slash);
+    const QString inside = name.sliced(slash + 1);
+    const QStringList parts = inside.isEmpty() ? QStringList() : inside.split(QLatin1Char('/'));
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+            qCWarning(lcOffer) << "refused folder request" << name << "from" << requester;
+            return result;
+        }
+    }
+    if (parts.size() > FolderManifest::kMaxDepth)
+        return result;
+    const std::optional<OfferedFile> offered = m_downloads.match(folderName, requester);
+    if (!offered)
+        return result;
+    for (const OfferedFile &entry : m_downloads.entries())
+        console(QStringLiteral("list downloads ") + entry.path);
+    if (!offered->identity)
+        return result;
+
+    UniqueFd folder(::open(QFile::encodeName(offered->resolvedPath).constData(),
+                           O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW));
+    struct stat info {};
+    if (!folder.isValid() || ::fstat(folder.get(), &info) != 0
+        || FileIdentity{quint64(info.st_dev), quint64(info.st_ino)} != *offered->identity) {
+        qCWarning(lcOffer) << "offered folder is gone or was replaced:" << offered->path;
         result.status = kGone;
         return result;
     }
-    result.size = info.st_size;
-    result.name = *name;
-    result.resolvedPath = offered->resolvedPath;
-    result.lastModified = httpDate(QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, QTimeZone::utc()));
-    const ByteRange asked = range && (!ifRange || ifRangeMatches(*ifRange, result.lastModified))
-        ? parseByteRange(*range, result.size)
-        : ByteRange{};
-    switch (asked.kind) {
-    case ByteRange::Kind::Ignored:
-        result.status = 200;
-        result.length = result.size;
-        break;
-    case ByteRange::Kind::Satisfiable:
-        result.status = 206;
-        result.first = asked.first;
-        result.length = asked.length();
-        break;
-    case ByteRange::Kind::Unsatisfiable:
-        result.status = 416;
+
+    if (parts.isEmpty()) {
+        const Result<FolderManifest> manifest = buildFolderManifest(offered->resolvedPath);
+        if (!manifest) {
+            qCWarning(lcOffer) << "cannot list offered folder:" << manifest.error();
+            return result;
+        }
+        const QByteArray bytes = manifest->toJson();
+        // The list goes out the way a file does, from a descriptor, so that it is streamed and
+        // bounded like any answer.
+        UniqueFd list(::memfd_create("folder-list", MFD_CLOEXEC));
+        if (!list.isValid() || ::write(list.get(), bytes.constData(), size_t(bytes.size())) != bytes.size()
+            || ::fstat(list.get(), &info) != 0) {
+            qCWarning(lcOffer) << "cannot hold the list of offered folder" << offered->path << std::strerror(errno);
+            return result;
+        }
+        // A list is always sent whole: it is small, and asked for again in full after a cut.
+        return withFile(std::move(result), std::move(list), info, name, offered->resolvedPath + QLatin1Char('/'),
+                        std::nullopt, std::nullopt);
+    }
+
+    // One component at a time from the folder: a link anywhere on the way ends the walk.
+    UniqueFd at = std::move(folder);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | (last ? O_NONBLOCK : O_DIRECTORY);
+        UniqueFd next(::openat(at.get(), QFile::encodeName(parts.at(i)).constData(), flags));
+        if (!next.isValid()) {
+            const int error = errno;
+            qCDebug(lcOffer) << "cannot open" << name << "in offered folder:" << std::strerror(error);
+            if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+                result.status = kGone;
+            return result;
+        }
+        at = std::move(next);
+    }
+    if (::fstat(at.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        qCDebug(lcOffer) << "not a regular file in offered folder:" << name;
+        result.status = kGone;
         return result;
     }
-    result.file = std::move(file);
-    return result;
+    return withFile(std::move(result), std::move(at), info, name, offered->resolvedPath + QLatin1Char('/') + inside,
+                    range, ifRange);
 }
 
 } // namespace ryvo

@@ -49,9 +49,15 @@ public:
 
     OfferAnswer answer(QByteArrayView target, const QHostAddress &requester,
                        const std::optional<QByteArray> &range = std::nullopt,
-                       const std::optional<QByteArray> &ifRange = std::nullopt) const;
+                       const std::optional<QByteArray> &ifRange = std::nullopt, bool secure = false) const;
 
 private:
+    // A name "<folder>/…" on the secure channel: "<folder>/" is the folder's list
+    // (FolderManifest), "<folder>/<path>" a regular file under it, reached without following a
+    // link at any step. Folders are never served on the plain port.
+    OfferAnswer answerInFolder(const QString &name, const QHostAddress &requester,
+                               const std::optional<QByteArray> &range, const std::optional<QByteArray> &ifRange) const;
+
     const ListDownloads &m_downloads;
 };
 

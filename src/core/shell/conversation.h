@@ -84,6 +84,8 @@ public:
     // Offers the file: its base name is sent and stored, its full path registered ("addDownload");
     // a path that cannot be offered is refused first (MessageSender::refusedFile).
     void sendFile(const QString &path, MessageSender::Sent done);
+    // What sendFile(path) would refuse, asked before waiting for the connection.
+    std::optional<MessageSender::Result> refusedFile(const QString &path) const { return m_sender.refusedFile(m_device, path); }
     // The full path under which the file named by our own offer `message` was offered to the
     // open peer; nothing when it is not known.
     std::optional<QString> offeredPath(const Message &message) const;

@@ -24,6 +24,8 @@
 
 namespace ryvo {
 
+class AutoAccept;
+
 class ListDownloads;
 class TCPServer;
 struct ReceivedText;
@@ -108,6 +110,10 @@ public:
     DeviceIdentity &identity() { return *m_identity; }
     const DeviceIdentity &identity() const { return *m_identity; }
     OfferedFiles &offers() { return *m_offers; }
+    // What saves the offers of chosen verified peers without a click; main sets it, and it must
+    // outlive every front that asks for it (null when there is none).
+    void setAutoAccept(AutoAccept *autoAccept) { m_autoAccept = autoAccept; }
+    AutoAccept *autoAccept() const { return m_autoAccept; }
     Outboxes &outboxes() { return *m_outboxes; }
     DeviceSearch &deviceSearch() { return *m_search; }
     const DeviceSearch &deviceSearch() const { return *m_search; }
@@ -147,6 +153,7 @@ private:
     std::unique_ptr<ChatHistory> m_history;
     std::unique_ptr<DeviceIdentity> m_identity;
     std::unique_ptr<OfferedFiles> m_offers;
+    AutoAccept *m_autoAccept = nullptr;
     std::unique_ptr<Outboxes> m_outboxes;
     std::unique_ptr<DeviceSearch> m_search;
     std::unique_ptr<NetworkCheck> m_network;

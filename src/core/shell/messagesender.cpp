@@ -3,6 +3,8 @@
 #include "common/basename.h"
 #include "common/sizetext.h"
 #include "shell/homestate.h"
+#include "offer/foldermanifest.h"
+#include "shell/offeredfiles.h"
 #include "shell/outbox.h"
 #include "transport/wireformat.h"
 
@@ -59,10 +61,12 @@ void MessageSender::sendText(const DeviceInfo &peer, Outbox *outbox, const QStri
 void MessageSender::sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path, QObject *context, Sent done)
 {
     // Checked again here: the file may have gone while the front waited for the connection.
-    if (std::optional<Result> refused = refusedFile(path))
+    if (std::optional<Result> refused = refusedFile(peer, path))
         return done(*refused);
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    const QString name = baseName(fullPath);
+    QString name = baseName(fullPath);
+    if (QFileInfo(fullPath).isDir())
+        name += QLatin1Char('/');
     // A base name is one path component, far below any message size limit.
     storeAndQueue(outbox, Message::sent(peer.ipAddress, QString::fromLatin1(Message::kFileOfferType), name),
                   wire::fileOffer(name), fullPath, context, std::move(done));
@@ -71,12 +75,29 @@ void MessageSender::sendFile(const DeviceInfo &peer, Outbox *outbox, const QStri
 std::optional<MessageSender::Result> MessageSender::refusedFile(const QString &path)
 {
     const QFileInfo file(path);
-    // A folder, a device or a FIFO could not be served by the offer server, and a path that names
-    // nothing would be refused to the peer: neither is announced.
-    if (file.isFile() && file.isReadable())
+    // A device or a FIFO could not be served by the offer server, and a path that names nothing
+    // would be refused to the peer: neither is announced. A folder is offered whole.
+    if ((file.isFile() || file.isDir()) && file.isReadable())
         return std::nullopt;
     const Outcome outcome = file.isFile() ? Outcome::NotReadable : Outcome::NotRegularFile;
     return Result{outcome, Message(), 0, QStringLiteral("not a readable regular file: ") + path};
+}
+
+std::optional<MessageSender::Result> MessageSender::refusedFile(const DeviceInfo &peer, const QString &path) const
+{
+    if (std::optional<Result> refused = refusedFile(path))
+        return refused;
+    if (!QFileInfo(path).isDir())
+        return std::nullopt;
+    // A folder is fetched file by file over the secure file channel, which a peer that does not
+    // pin this device's identity cannot use: it is not announced to such a peer at all.
+    if (!m_home.offers().filesGoSecurely(peer.ipAddress))
+        return Result{Outcome::FolderRefused, Message(), 0,
+                      QStringLiteral("a folder goes only to a peer whose identity is pinned (over the secure "
+                                     "channel): ") + path};
+    if (const ryvo::Result<FolderManifest> listed = buildFolderManifest(QFileInfo(path).absoluteFilePath()); !listed)
+        return Result{Outcome::FolderRefused, Message(), 0, listed.error()};
+    return std::nullopt;
 }
 
 void MessageSender::storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes,

@@ -38,6 +38,7 @@ public:
         StoreFailed,    // connected, but the row could not be stored: nothing sent or registered
         NotRegularFile, // a file offer whose path names no regular file (links followed): nothing was done
         NotReadable,    // a file offer of a regular file this program may not read: nothing was done
+        FolderRefused,  // a folder to a peer that cannot fetch it securely, or too large to list: nothing was done
     };
 
     struct Result
@@ -45,7 +46,7 @@ public:
         Outcome outcome;
         Message message; // the record built for the send (stored only when Sent)
         qint64 rowId = 0; // the stored row, when Sent
-        QString error = {}; // TooLarge, NotRegularFile, NotReadable, Refused: why, in plain words
+        QString error = {}; // TooLarge, NotRegularFile, NotReadable, FolderRefused, Refused: why, in plain words
     };
 
     // Gets the outcome of a send.
@@ -58,16 +59,21 @@ public:
     // otherwise once the store returned.
     void sendText(const DeviceInfo &peer, Outbox *outbox, const QString &text, QObject *context, Sent done);
     // Offers the file at `path` unless refusedFile() refuses it: its base name is sent and
-    // stored, its absolute path registered; `done` as for sendText().
+    // stored, its absolute path registered; `done` as for sendText(). A folder is offered as its
+    // base name followed by '/', only to a peer whose files go over the secure channel
+    // (FolderRefused otherwise, or when it is too large to list).
     void sendFile(const DeviceInfo &peer, Outbox *outbox, const QString &path, QObject *context, Sent done);
 
     // Nothing when `text` can be sent; otherwise the refusal that sendText() gives (Empty,
     // TooLarge). A front asks before it waits for a connection.
     static std::optional<Result> refusedText(const QString &text);
-    // Nothing when `path` can be offered: it names a regular file (links followed) that this
-    // program may read. Otherwise the refusal that sendFile() gives. A front asks before it waits
+    // Nothing when `path` can be offered: it names a regular file or a folder (links followed)
+    // that this program may read. Otherwise the refusal that sendFile() gives. A front asks before it waits
     // for a connection, so that a path that cannot be offered is refused at once.
     static std::optional<Result> refusedFile(const QString &path);
+    // refusedFile(), and for a folder whether it can go to `peer` (FolderRefused): what
+    // sendFile() would refuse, so that a batch is refused whole before its first offer.
+    std::optional<Result> refusedFile(const DeviceInfo &peer, const QString &path) const;
 
 private:
     void storeAndQueue(Outbox *outbox, const Message &message, const QByteArray &bytes, const QString &offeredPath,

@@ -5,6 +5,7 @@
 #include "pages/alerts/notificationsink.h"
 #include "pages/alerts/trayicon.h"
 #include "pages/alerts/traynotificationsink.h"
+#include "shell/autoaccept.h"
 #include "shell/homestate.h"
 #include "store/message.h"
 
@@ -26,6 +27,9 @@ MessageAlerts::MessageAlerts(HomeState &home, AlertsWindow &window, std::unique_
 {
     setNotificationSink(std::move(sink));
     connect(&m_home.chatHistory(), &ChatHistory::messageReceived, this, &MessageAlerts::onMessageReceived);
+    if (AutoAccept *autoAccept = m_home.autoAccept())
+        connect(autoAccept, &AutoAccept::saved, this,
+                [this](const QString &peerAddress, const QString &name) { onSavedWithoutClick(peerAddress, name); });
     connect(&m_counts, &UnreadCounts::countChanged, this,
             [this](const QString &peer, int count) { m_window.showUnreadCount(peer, count); });
     m_window.alertedWidget().installEventFilter(this);
@@ -118,6 +122,15 @@ void MessageAlerts::onMessageReceived(const Message &message)
     if (!notificationTextWanted())
         notification.body = tr("New message");
     m_sink->show(notification);
+}
+
+void MessageAlerts::onSavedWithoutClick(const QString &peerAddress, const QString &name)
+{
+    if (m_window.alertedWidget().isActiveWindow() || !m_sink || !notificationsWanted())
+        return;
+    const QString body = notificationTextWanted() ? tr("Saved %1").arg(name) : tr("File saved");
+    m_sink->show({peerAddress, Notification::shortened(peerName(peerAddress), Notification::kMaxTitleCharacters),
+                  Notification::shortened(body, Notification::kMaxBodyCharacters)});
 }
 
 void MessageAlerts::clearShownConversation()

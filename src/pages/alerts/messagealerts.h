@@ -69,6 +69,8 @@ protected:
 
 private:
     void onMessageReceived(const Message &message);
+    // An offer of a peer chosen for saving without a click was saved as `path` (AutoAccept).
+    void onSavedWithoutClick(const QString &peerAddress, const QString &name);
     bool notificationsWanted() const;
     bool notificationTextWanted() const;
     void restoreCounts();

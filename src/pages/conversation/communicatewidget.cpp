@@ -539,6 +539,7 @@ void CommunicateWidget::showTextOutcome(const MessageSender::Result &result, con
     case MessageSender::Outcome::Empty:
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
+    case MessageSender::Outcome::FolderRefused:
         return;
     }
 }
@@ -566,7 +567,7 @@ void CommunicateWidget::sendFiles(const QStringList &paths, FileSource source)
         return;
     // Refused at once rather than after waiting for the connection.
     for (const QString &path : paths) {
-        if (const std::optional<MessageSender::Result> refused = MessageSender::refusedFile(path))
+        if (const std::optional<MessageSender::Result> refused = m_conversation->refusedFile(path))
             return showOfferRefused(*refused, source);
     }
     m_conversation->whenConnected(Conversation::kReconnectLimit, [this, paths, source] { showSentFile(paths, 0, source); });
@@ -600,6 +601,7 @@ bool CommunicateWidget::showFileOutcome(const MessageSender::Result &result, con
         return false;
     case MessageSender::Outcome::NotRegularFile:
     case MessageSender::Outcome::NotReadable:
+    case MessageSender::Outcome::FolderRefused:
         showOfferRefused(result, source);
         return false;
     case MessageSender::Outcome::Refused:
@@ -702,6 +704,7 @@ void CommunicateWidget::showVerifyDialog()
     if (peer.ipAddress.isEmpty())
         return;
     auto *dialog = new VerifyDialog(m_home.trust(), peer, m_home.identity().identityProblem(), this);
+    dialog->setAutoAccept(m_home.autoAccept());
     dialog->open();
 }
 

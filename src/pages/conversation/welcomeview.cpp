@@ -111,10 +111,10 @@ QString WelcomeView::helpText(const QString &appName)
               "2, Install them on computer or phone.\n"
               "3, Run the app and it will discover all supported devices.\n"
               "4, Tap a device to connect and you can send text or files to that device.\n"
-              "5, App supports drag and drop of a file to send it to other devices.\n\n"
+              "5, App supports drag and drop of files and folders to send them to other devices.\n\n"
               "Notes:\n"
               "1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.\n"
-              "2), Drag and drop functionality supports only one file at once.\n\n"
+              "2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.\n\n"
               "Any question please contact us: %3.")
         .arg(appName, QLatin1String(kDownloadSite), QLatin1String(kSupportAddress));
 }

@@ -143,9 +143,9 @@ DownloadPanel::DownloadPanel(DownloadActions &actions, QString peerAddress, QStr
     connect(&downloader, &Downloader::finished, this, [this](int id) { onDownloadChanged(id); });
     connect(&downloader, &Downloader::failed, this, [this](int id) { onDownloadChanged(id); });
     connect(&downloader, &Downloader::restored, this, &DownloadPanel::onDownloadChanged);
-    for (const DownloadTask *existing : downloader.tasks()) {
-        if (existing->peerAddress() == m_peerAddress && existing->offeredName() == m_offeredName)
-            m_id = existing->id();
+    for (const DownloadView &existing : downloader.views()) {
+        if (existing.peerAddress() == m_peerAddress && existing.offeredName() == m_offeredName)
+            m_id = existing.id();
     }
     OfferSizeProbe &sizes = m_actions.sizes();
     connect(&sizes, &OfferSizeProbe::sizeKnown, this, [this](const QString &peer, const QString &name) {
@@ -162,9 +162,9 @@ int DownloadPanel::downloadId() const
     return m_shown == Shown::Nothing ? 0 : m_id;
 }
 
-const DownloadTask *DownloadPanel::task() const
+std::optional<DownloadView> DownloadPanel::task() const
 {
-    return m_id > 0 ? m_actions.downloader().task(m_id) : nullptr;
+    return m_id > 0 ? m_actions.downloader().view(m_id) : std::nullopt;
 }
 
 void DownloadPanel::onDownloadChanged(int id)
@@ -172,7 +172,7 @@ void DownloadPanel::onDownloadChanged(int id)
     if (id != m_id) {
         // A newer download of the same file, started here or from another entry of the same
         // offer, takes over what this panel shows.
-        const DownloadTask *other = m_actions.downloader().task(id);
+        const std::optional<DownloadView> other = m_actions.downloader().view(id);
         if (!other || id < m_id || other->peerAddress() != m_peerAddress || other->offeredName() != m_offeredName)
             return;
         m_id = id;
@@ -195,19 +195,19 @@ void DownloadPanel::cancel()
 
 void DownloadPanel::openFile()
 {
-    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done && !saved->fileMissing())
+    if (const std::optional<DownloadView> saved = task(); saved && saved->state() == DownloadTask::State::Done && !saved->fileMissing())
         m_actions.open(saved->path());
 }
 
 void DownloadPanel::showInFolder()
 {
-    if (const DownloadTask *saved = task(); saved && saved->state() == DownloadTask::State::Done && !saved->fileMissing())
+    if (const std::optional<DownloadView> saved = task(); saved && saved->state() == DownloadTask::State::Done && !saved->fileMissing())
         m_actions.showInFolder(saved->path());
 }
 
 bool DownloadPanel::canTryAgain() const
 {
-    const DownloadTask *shownTask = task();
+    const std::optional<DownloadView> shownTask = task();
     if (m_shown == Shown::Interrupted)
         return true;
     // The peer no longer has the file: asking again gets the same answer. Everything else (a
@@ -263,7 +263,7 @@ void DownloadPanel::setStatus(const QString &text, bool error)
 
 void DownloadPanel::refresh()
 {
-    const DownloadTask *shownTask = task();
+    const std::optional<DownloadView> shownTask = task();
     using State = DownloadTask::State;
     const State state = shownTask ? shownTask->state() : State::Cancelled;
     // A new download is Interrupted with nothing said until its first transfer begins, just
@@ -314,7 +314,10 @@ void DownloadPanel::refresh()
     case Shown::Nothing: {
         // What the peer said of the file's size; nothing while it has not (or does not say).
         const std::optional<qint64> size = m_actions.sizes().size(m_peerAddress, m_offeredName);
-        setStatus(size ? sizeText(*size) : QString(), false);
+        // A folder's: how many files it holds, and their size together.
+        const std::optional<int> files = m_actions.sizes().fileCount(m_peerAddress, m_offeredName);
+        setStatus(!size ? QString() : files ? tr("%n file(s), %1", nullptr, *files).arg(sizeText(*size)) : sizeText(*size),
+                  false);
         break;
     }
     case Shown::Running:

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "download/downloadview.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -16,7 +19,6 @@ class QToolButton;
 namespace ryvo {
 
 class DownloadActions;
-class DownloadTask;
 
 // Beside a peer's file entry: saving the file into the download folder with the program's
 // Downloader. It shows the newest download of this peer's file that the Downloader holds, so the
@@ -64,7 +66,7 @@ public:
 
 private:
     void onDownloadChanged(int id);
-    const DownloadTask *task() const;
+    std::optional<DownloadView> task() const;
     void refresh();
     void setStatus(const QString &text, bool error);
 

@@ -440,6 +440,17 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>حُفظ %1، لكنه لم يعد في مجلده</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n ملف، %1</numerusform>
+            <numerusform>ملف واحد، %1</numerusform>
+            <numerusform>ملفان، %1</numerusform>
+            <numerusform>%n ملفات، %1</numerusform>
+            <numerusform>%n ملفًا، %1</numerusform>
+            <numerusform>%n ملف، %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -515,6 +526,14 @@
     <message>
         <source>New message</source>
         <translation>رسالة جديدة</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>تم حفظ %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>تم حفظ ملف</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1026,10 @@
         <source>Mark as verified</source>
         <translation>تعليم بأنه تم التحقق منه</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>حفظ الملفات من هذا الجهاز تلقائيًا</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -1021,11 +1044,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>يتيح %1 لأجهزة Mac وWindows وLinux وAndroid/iPhone التواصل فيما بينها وإرسال الرسائل أو الملفات. لاستخدام هذا التطبيق:
@@ -1034,11 +1057,11 @@ Any question please contact us: %3.</source>
 2. ثبّتها على الحاسوب أو الهاتف.
 3. شغّل التطبيق وسيكتشف كل الأجهزة المدعومة.
 4. المس جهازًا للاتصال به، ويمكنك عندها إرسال نص أو ملفات إليه.
-5. يدعم التطبيق سحب ملف وإفلاته لإرساله إلى أجهزة أخرى.
+5. يدعم التطبيق سحب الملفات والمجلدات وإفلاتها لإرسالها إلى أجهزة أخرى.
 
 ملاحظات:
 1) يعمل اكتشاف الأجهزة عبر البث المتعدد IGMP، لذا تأكد من أن جدار الحماية يسمح لهذا التطبيق.
-2) يدعم السحب والإفلات ملفًا واحدًا فقط في كل مرة.
+2) يقبل السحب والإفلات عدة ملفات في آن واحد؛ ويُرسَل المجلد كاملًا إلى جهاز هويته محفوظة.
 
 لأي سؤال تواصل معنا: %3.</translation>
     </message>

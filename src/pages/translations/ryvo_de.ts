@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 wurde gespeichert, ist aber nicht mehr in seinem Ordner</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n Datei, %1</numerusform>
+            <numerusform>%n Dateien, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -499,6 +506,14 @@
     <message>
         <source>New message</source>
         <translation>Neue Nachricht</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Datei gespeichert</translation>
     </message>
 </context>
 <context>
@@ -979,6 +994,10 @@
         <source>Mark as verified</source>
         <translation>Als überprüft markieren</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Dateien von diesem Gerät automatisch speichern</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -993,11 +1012,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>Mit %1 können Mac, Windows, Linux, Android/iPhone miteinander kommunizieren und Nachrichten oder Dateien senden. So verwenden Sie die Anwendung:
@@ -1006,11 +1025,11 @@ Any question please contact us: %3.</source>
 2. Installieren Sie sie auf Computer oder Telefon.
 3. Starten Sie die App, und sie findet alle unterstützten Geräte.
 4. Tippen Sie auf ein Gerät, um sich zu verbinden, und Sie können Text oder Dateien an dieses Gerät senden.
-5. Die App unterstützt Ziehen und Ablegen einer Datei, um sie an andere Geräte zu senden.
+5. Die App unterstützt Ziehen und Ablegen von Dateien und Ordnern, um sie an andere Geräte zu senden.
 
 Hinweise:
 1) Die Gerätesuche nutzt IGMP-Multicast; bitte stellen Sie sicher, dass Ihre Firewall diese Anwendung zulässt.
-2) Ziehen und Ablegen unterstützt nur eine Datei auf einmal.
+2) Ziehen und Ablegen nimmt mehrere Dateien auf einmal an; ein Ordner wird als Ganzes an ein Gerät gesendet, dessen Identität gespeichert ist.
 
 Bei Fragen kontaktieren Sie uns: %3.</translation>
     </message>

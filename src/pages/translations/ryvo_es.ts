@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 se guardó, pero ya no está en su carpeta</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n archivo, %1</numerusform>
+            <numerusform>%n archivos, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -499,6 +506,14 @@
     <message>
         <source>New message</source>
         <translation>Mensaje nuevo</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 guardado</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Archivo guardado</translation>
     </message>
 </context>
 <context>
@@ -979,6 +994,10 @@
         <source>Mark as verified</source>
         <translation>Marcar como verificado</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Guardar automáticamente los archivos de este dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -993,11 +1012,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 permite que Mac, Windows, Linux y Android/iPhone se comuniquen entre sí y envíen mensajes o archivos. Para usar esta aplicación:
@@ -1006,11 +1025,11 @@ Any question please contact us: %3.</source>
 2. Instálalas en el ordenador o el teléfono.
 3. Ejecuta la aplicación y descubrirá todos los dispositivos compatibles.
 4. Toca un dispositivo para conectarte y podrás enviarle texto o archivos.
-5. La aplicación permite arrastrar y soltar un archivo para enviarlo a otros dispositivos.
+5. La aplicación permite arrastrar y soltar archivos y carpetas para enviarlos a otros dispositivos.
 
 Notas:
 1) La detección de dispositivos funciona con multidifusión IGMP; asegúrate de que tu cortafuegos permita esta aplicación.
-2) Arrastrar y soltar admite un solo archivo a la vez.
+2) Arrastrar y soltar admite varios archivos a la vez; una carpeta se envía entera a un dispositivo cuya identidad está guardada.
 
 Si tienes alguna pregunta, contáctanos: %3.</translation>
     </message>

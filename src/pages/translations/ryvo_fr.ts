@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 a été enregistré, mais n’est plus dans son dossier</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n fichier, %1</numerusform>
+            <numerusform>%n fichiers, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -499,6 +506,14 @@
     <message>
         <source>New message</source>
         <translation>Nouveau message</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 enregistré</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Fichier enregistré</translation>
     </message>
 </context>
 <context>
@@ -979,6 +994,10 @@
         <source>Mark as verified</source>
         <translation>Marquer comme vérifié</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Enregistrer automatiquement les fichiers de cet appareil</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -993,11 +1012,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 permet aux Mac, Windows, Linux, Android/iPhone de communiquer entre eux et d’envoyer des messages ou des fichiers. Pour utiliser cette application&#xa0;:
@@ -1006,11 +1025,11 @@ Any question please contact us: %3.</source>
 2. Installez-les sur un ordinateur ou un téléphone.
 3. Lancez l’application&#xa0;: elle découvre tous les appareils pris en charge.
 4. Touchez un appareil pour vous connecter&#xa0;; vous pouvez alors lui envoyer du texte ou des fichiers.
-5. L’application permet de glisser-déposer un fichier pour l’envoyer à d’autres appareils.
+5. L’application permet de glisser-déposer des fichiers et des dossiers pour les envoyer à d’autres appareils.
 
 Remarques&#xa0;:
 1) La découverte des appareils utilise le multicast IGMP&#xa0;; assurez-vous que votre pare-feu autorise cette application.
-2) Le glisser-déposer ne prend en charge qu’un fichier à la fois.
+2) Le glisser-déposer accepte plusieurs fichiers à la fois&#xa0;; un dossier est envoyé en entier à un appareil dont l’identité est enregistrée.
 
 Pour toute question, contactez-nous&#xa0;:&#xa0;%3.</translation>
     </message>

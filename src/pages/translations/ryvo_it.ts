@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 è stato salvato, ma non è più nella sua cartella</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n file, %1</numerusform>
+            <numerusform>%n file, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -499,6 +506,14 @@
     <message>
         <source>New message</source>
         <translation>Nuovo messaggio</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 salvato</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>File salvato</translation>
     </message>
 </context>
 <context>
@@ -979,6 +994,10 @@
         <source>Mark as verified</source>
         <translation>Segna come verificato</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Salva automaticamente i file di questo dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -993,11 +1012,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 permette a Mac, Windows, Linux, Android/iPhone di comunicare tra loro e inviare messaggi o file. Per usare questa applicazione:
@@ -1006,11 +1025,11 @@ Any question please contact us: %3.</source>
 2. Installale sul computer o sul telefono.
 3. Avvia l’app: troverà tutti i dispositivi supportati.
 4. Tocca un dispositivo per connetterti e potrai inviargli testo o file.
-5. L’app supporta il trascinamento di un file per inviarlo ad altri dispositivi.
+5. L’app supporta il trascinamento di file e cartelle per inviarli ad altri dispositivi.
 
 Note:
 1) La ricerca dei dispositivi usa il multicast IGMP: assicurati che il firewall consenta questa applicazione.
-2) Il trascinamento supporta un solo file alla volta.
+2) Il trascinamento accetta più file alla volta; una cartella viene inviata intera a un dispositivo la cui identità è salvata.
 
 Per qualsiasi domanda contattaci: %3.</translation>
     </message>

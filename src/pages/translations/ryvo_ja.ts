@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 は保存されましたが、フォルダーにもうありません</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n 個のファイル、%1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -495,6 +501,14 @@
     <message>
         <source>New message</source>
         <translation>新しいメッセージ</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 を保存しました</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>ファイルを保存しました</translation>
     </message>
 </context>
 <context>
@@ -972,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>検証済みにする</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>このデバイスからのファイルを自動的に保存する</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -986,11 +1004,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 を使うと、Mac、Windows、Linux、Android/iPhone が互いに通信し、メッセージやファイルを送れます。このアプリの使い方：
@@ -999,11 +1017,11 @@ Any question please contact us: %3.</source>
 2. コンピューターまたは電話にインストールします。
 3. アプリを起動すると、対応するすべてのデバイスが見つかります。
 4. デバイスをタップして接続すると、そのデバイスにテキストやファイルを送れます。
-5. ファイルをドラッグ＆ドロップして他のデバイスに送ることができます。
+5. ファイルやフォルダーをドラッグ＆ドロップして他のデバイスに送ることができます。
 
 注意：
 1) デバイスの検出は IGMP マルチキャストを使います。ファイアウォールでこのアプリを許可してください。
-2) ドラッグ＆ドロップは一度に 1 つのファイルのみ対応しています。
+2) ドラッグ＆ドロップでは一度に複数のファイルを送れます。フォルダーは、ID が保存されているデバイスにまとめて送られます。
 
 ご質問はこちらまで：%3。</translation>
     </message>

@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1을(를) 저장했지만 더 이상 폴더에 없습니다</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>파일 %n개, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -495,6 +501,14 @@
     <message>
         <source>New message</source>
         <translation>새 메시지</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 저장됨</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>파일 저장됨</translation>
     </message>
 </context>
 <context>
@@ -972,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>확인됨으로 표시</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>이 기기에서 받은 파일 자동으로 저장</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -986,11 +1004,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1을(를) 사용하면 Mac, Windows, Linux, Android/iPhone이 서로 통신하고 메시지나 파일을 보낼 수 있습니다. 이 앱을 사용하려면:
@@ -999,11 +1017,11 @@ Any question please contact us: %3.</source>
 2. 컴퓨터나 휴대폰에 설치하세요.
 3. 앱을 실행하면 지원되는 모든 기기를 찾습니다.
 4. 기기를 탭하여 연결하면 그 기기로 텍스트나 파일을 보낼 수 있습니다.
-5. 파일을 끌어다 놓아 다른 기기로 보낼 수 있습니다.
+5. 파일과 폴더를 끌어다 놓아 다른 기기로 보낼 수 있습니다.
 
 참고:
 1) 기기 검색은 IGMP 멀티캐스트로 작동합니다. 방화벽에서 이 앱을 허용하세요.
-2) 끌어다 놓기는 한 번에 파일 하나만 지원합니다.
+2) 끌어다 놓기로 여러 파일을 한 번에 보낼 수 있으며, 폴더는 신원이 저장된 기기에 통째로 보내집니다.
 
 문의 사항은 다음으로 연락하세요: %3.</translation>
     </message>

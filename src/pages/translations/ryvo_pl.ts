@@ -428,6 +428,14 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>Plik %1 został zapisany, ale nie ma go już w folderze</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n plik, %1</numerusform>
+            <numerusform>%n pliki, %1</numerusform>
+            <numerusform>%n plików, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -503,6 +511,14 @@
     <message>
         <source>New message</source>
         <translation>Nowa wiadomość</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Zapisano %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Zapisano plik</translation>
     </message>
 </context>
 <context>
@@ -986,6 +1002,10 @@
         <source>Mark as verified</source>
         <translation>Oznacz jako zweryfikowane</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Automatycznie zapisuj pliki z tego urządzenia</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -1000,11 +1020,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 pozwala komputerom Mac, Windows, Linux i urządzeniom Android/iPhone komunikować się ze sobą oraz wysyłać wiadomości i pliki. Aby korzystać z aplikacji:
@@ -1013,11 +1033,11 @@ Any question please contact us: %3.</source>
 2. Zainstaluj je na komputerze lub telefonie.
 3. Uruchom aplikację, a wykryje ona wszystkie obsługiwane urządzenia.
 4. Dotknij urządzenia, aby się połączyć, a będzie można wysyłać do niego tekst lub pliki.
-5. Aplikacja obsługuje przeciąganie i upuszczanie pliku, aby wysłać go do innych urządzeń.
+5. Aplikacja obsługuje przeciąganie i upuszczanie plików i folderów, aby wysłać je do innych urządzeń.
 
 Uwagi:
 1) Wykrywanie urządzeń działa przez multicast IGMP; upewnij się, że zapora sieciowa zezwala tej aplikacji.
-2) Przeciąganie i upuszczanie obsługuje tylko jeden plik naraz.
+2) Przeciąganie i upuszczanie przyjmuje wiele plików naraz; folder jest wysyłany w całości do urządzenia, którego tożsamość jest zapisana.
 
 W razie pytań skontaktuj się z nami: %3.</translation>
     </message>

@@ -424,6 +424,13 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 foi salvo, mas não está mais na pasta</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n arquivo, %1</numerusform>
+            <numerusform>%n arquivos, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -499,6 +506,14 @@
     <message>
         <source>New message</source>
         <translation>Nova mensagem</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 salvo</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Arquivo salvo</translation>
     </message>
 </context>
 <context>
@@ -979,6 +994,10 @@
         <source>Mark as verified</source>
         <translation>Marcar como verificado</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Salvar automaticamente os arquivos deste dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -993,11 +1012,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>O %1 permite que Mac, Windows, Linux e Android/iPhone se comuniquem entre si e enviem mensagens ou arquivos. Para usar este aplicativo:
@@ -1006,11 +1025,11 @@ Any question please contact us: %3.</source>
 2. Instale-os no computador ou no celular.
 3. Abra o app e ele vai descobrir todos os dispositivos compatíveis.
 4. Toque em um dispositivo para se conectar e você poderá enviar texto ou arquivos para ele.
-5. O app permite arrastar e soltar um arquivo para enviá-lo a outros dispositivos.
+5. O app permite arrastar e soltar arquivos e pastas para enviá-los a outros dispositivos.
 
 Observações:
 1) A descoberta de dispositivos usa multicast IGMP; verifique se o seu firewall permite este aplicativo.
-2) Arrastar e soltar aceita só um arquivo por vez.
+2) Arrastar e soltar aceita vários arquivos de uma vez; uma pasta é enviada inteira a um dispositivo cuja identidade está salva.
 
 Em caso de dúvidas, fale conosco: %3.</translation>
     </message>

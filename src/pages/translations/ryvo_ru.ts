@@ -428,6 +428,14 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 был сохранён, но его больше нет в папке</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n файл, %1</numerusform>
+            <numerusform>%n файла, %1</numerusform>
+            <numerusform>%n файлов, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -503,6 +511,14 @@
     <message>
         <source>New message</source>
         <translation>Новое сообщение</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Файл сохранён</translation>
     </message>
 </context>
 <context>
@@ -986,6 +1002,10 @@
         <source>Mark as verified</source>
         <translation>Отметить как проверенное</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Автоматически сохранять файлы с этого устройства</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -1000,11 +1020,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 позволяет Mac, Windows, Linux, Android/iPhone общаться друг с другом, отправлять сообщения и файлы. Как пользоваться приложением:
@@ -1013,11 +1033,11 @@ Any question please contact us: %3.</source>
 2. Установите их на компьютер или телефон.
 3. Запустите приложение, и оно найдёт все поддерживаемые устройства.
 4. Коснитесь устройства, чтобы подключиться, и вы сможете отправлять ему текст или файлы.
-5. Приложение поддерживает перетаскивание файла, чтобы отправить его на другие устройства.
+5. Приложение поддерживает перетаскивание файлов и папок, чтобы отправить их на другие устройства.
 
 Примечания:
 1) Поиск устройств работает через групповую рассылку IGMP; убедитесь, что брандмауэр разрешает это приложение.
-2) Перетаскивать можно только один файл за раз.
+2) Перетаскивать можно несколько файлов сразу; папка отправляется целиком на устройство, удостоверение которого сохранено.
 
 Вопросы присылайте нам: %3.</translation>
     </message>

@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 kaydedildi, ancak artık klasöründe değil</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n dosya, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -495,6 +501,14 @@
     <message>
         <source>New message</source>
         <translation>Yeni ileti</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 kaydedildi</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Dosya kaydedildi</translation>
     </message>
 </context>
 <context>
@@ -972,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>Doğrulandı olarak işaretle</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Bu cihazdan gelen dosyaları otomatik olarak kaydet</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -986,11 +1004,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1, Mac, Windows, Linux, Android/iPhone cihazlarının birbiriyle iletişim kurmasını, ileti veya dosya göndermesini sağlar. Bu uygulamayı kullanmak için:
@@ -999,11 +1017,11 @@ Any question please contact us: %3.</source>
 2. Bilgisayara veya telefona kurun.
 3. Uygulamayı çalıştırın; desteklenen tüm cihazları bulacaktır.
 4. Bağlanmak için bir cihaza dokunun; o cihaza metin veya dosya gönderebilirsiniz.
-5. Uygulama, bir dosyayı diğer cihazlara göndermek için sürükle ve bırak desteği sunar.
+5. Uygulama, dosyaları ve klasörleri diğer cihazlara göndermek için sürükle ve bırak desteği sunar.
 
 Notlar:
 1) Cihaz bulma IGMP çok noktaya yayın ile çalışır; güvenlik duvarınızın bu uygulamaya izin verdiğinden emin olun.
-2) Sürükle ve bırak aynı anda yalnızca bir dosyayı destekler.
+2) Sürükle ve bırak aynı anda birden çok dosya alır; bir klasör, kimliği kaydedilmiş bir cihaza bütün olarak gönderilir.
 
 Sorularınız için bize ulaşın: %3.</translation>
     </message>

@@ -428,6 +428,14 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 було збережено, але його більше немає в теці</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n файл, %1</numerusform>
+            <numerusform>%n файли, %1</numerusform>
+            <numerusform>%n файлів, %1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -503,6 +511,14 @@
     <message>
         <source>New message</source>
         <translation>Нове повідомлення</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Збережено: %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Файл збережено</translation>
     </message>
 </context>
 <context>
@@ -986,6 +1002,10 @@
         <source>Mark as verified</source>
         <translation>Позначити як перевірене</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>Автоматично зберігати файли з цього пристрою</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -1000,11 +1020,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 дає змогу Mac, Windows, Linux, Android/iPhone спілкуватися між собою, надсилати повідомлення й файли. Як користуватися застосунком:
@@ -1013,11 +1033,11 @@ Any question please contact us: %3.</source>
 2. Установіть їх на комп’ютер або телефон.
 3. Запустіть застосунок, і він знайде всі підтримувані пристрої.
 4. Торкніться пристрою, щоб підключитися, і ви зможете надсилати йому текст або файли.
-5. Застосунок підтримує перетягування файлу, щоб надіслати його на інші пристрої.
+5. Застосунок підтримує перетягування файлів і тек, щоб надіслати їх на інші пристрої.
 
 Примітки:
 1) Пошук пристроїв працює через групове розсилання IGMP; переконайтеся, що брандмауер дозволяє цей застосунок.
-2) Перетягувати можна лише один файл за раз.
+2) Перетягувати можна кілька файлів одночасно; теку надсилають цілою на пристрій, посвідчення якого збережено.
 
 З питаннями звертайтеся до нас: %3.</translation>
     </message>

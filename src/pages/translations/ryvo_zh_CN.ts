@@ -420,6 +420,12 @@
         <source>%1 was saved, but is no longer in its folder</source>
         <translation>%1 已保存，但已不在其文件夹中</translation>
     </message>
+    <message numerus="yes">
+        <source>%n file(s), %1</source>
+        <translation>
+            <numerusform>%n 个文件，%1</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ryvo::IdentityWarning</name>
@@ -495,6 +501,14 @@
     <message>
         <source>New message</source>
         <translation>新消息</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>已保存文件</translation>
     </message>
 </context>
 <context>
@@ -972,6 +986,10 @@
         <source>Mark as verified</source>
         <translation>标记为已验证</translation>
     </message>
+    <message>
+        <source>Save files from this peer automatically</source>
+        <translation>自动保存来自此设备的文件</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::WelcomeView</name>
@@ -986,11 +1004,11 @@
 2, Install them on computer or phone.
 3, Run the app and it will discover all supported devices.
 4, Tap a device to connect and you can send text or files to that device.
-5, App supports drag and drop of a file to send it to other devices.
+5, App supports drag and drop of files and folders to send them to other devices.
 
 Notes:
 1), Discovering devices works on IGMP multicast, please make sure your firewall allow this application.
-2), Drag and drop functionality supports only one file at once.
+2), Drag and drop takes several files at once; a folder is sent whole to a device whose identity is pinned.
 
 Any question please contact us: %3.</source>
         <translation>%1 让 Mac、Windows、Linux、Android/iPhone 之间互相通信，发送消息或文件。使用本应用：
@@ -999,11 +1017,11 @@ Any question please contact us: %3.</source>
 2. 将其安装在电脑或手机上。
 3. 运行应用，它会发现所有支持的设备。
 4. 点按一个设备进行连接，即可向该设备发送文本或文件。
-5. 应用支持拖放文件以发送给其他设备。
+5. 应用支持拖放文件和文件夹以发送给其他设备。
 
 注意：
 1) 设备发现基于 IGMP 组播，请确保防火墙允许本应用。
-2) 拖放功能一次只支持一个文件。
+2) 拖放功能一次可以发送多个文件；文件夹会整个发送到身份已保存的设备。
 
 如有任何问题，请联系我们：%3。</translation>
     </message>

@@ -6,8 +6,10 @@
 #include "pages/style/palettecolours.h"
 #include "pages/trust/trustmark.h"
 #include "security/fingerprint.h"
+#include "shell/autoaccept.h"
 #include "shell/peertrust.h"
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,6 +103,8 @@ VerifyDialog::VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QStri
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kSideMargin, 20, kSideMargin, 16);
     layout->setSpacing(10);
+    // The dialog follows its texts' height as they change (a state line of one line or two).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_heading = plainLabel(QStringLiteral("verifyHeading"), this);
     QFont headingFont = scaledFont(m_heading->font(), 1.2);
@@ -144,6 +148,12 @@ VerifyDialog::VerifyDialog(PeerTrust &trust, const DeviceInfo &peer, const QStri
     layout->addWidget(caption(tr("Fingerprint of this device"), this));
     m_ownFingerprint = groupedText(QStringLiteral("ownFingerprint"), 0.95, this);
     layout->addWidget(m_ownFingerprint);
+
+    m_autoSave = new QCheckBox(tr("Save files from this peer automatically"), this);
+    m_autoSave->setObjectName(QStringLiteral("autoSaveBox"));
+    m_autoSave->setVisible(false);
+    connect(m_autoSave, &QCheckBox::clicked, this, &VerifyDialog::toggleAutoSave);
+    layout->addWidget(m_autoSave);
 
     m_error = formMessageLabel(QStringLiteral("verifyError"), this);
     layout->addWidget(m_error);
@@ -258,7 +268,26 @@ void VerifyDialog::refresh()
     m_verify->setText(verified ? tr("Mark as not verified") : tr("Mark as verified"));
     // Only a pinned identity that is still the peer's can be vouched for.
     m_verify->setVisible(hasCode && !changed);
+    m_autoSave->setVisible(m_autoAccept && hasCode && !changed);
+    m_autoSave->setEnabled(verified);
+    m_autoSave->setChecked(m_autoAccept && m_autoAccept->isEnabled(m_peer.ipAddress));
     adjustSize();
+}
+
+void VerifyDialog::setAutoAccept(AutoAccept *autoAccept)
+{
+    m_autoAccept = autoAccept;
+    refresh();
+}
+
+void VerifyDialog::toggleAutoSave(bool on)
+{
+    if (!m_autoAccept)
+        return;
+    const Result<void> done = m_autoAccept->setEnabled(m_peer.ipAddress, on);
+    refresh();
+    showFormMessage(*m_error, done ? QString() : sentence(done.error()), true);
+    m_error->setVisible(!m_error->text().isEmpty());
 }
 
 void VerifyDialog::toggleVerified()

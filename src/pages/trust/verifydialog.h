@@ -6,10 +6,12 @@
 #include <QString>
 
 class QLabel;
+class QCheckBox;
 class QPushButton;
 
 namespace ryvo {
 
+class AutoAccept;
 class PeerTrust;
 
 // What the window says of a damaged identity: the core's reason, and the way to a new one
@@ -18,7 +20,8 @@ QString identityProblemAdvice(const QString &problem);
 
 // "Verify…" of a conversation: the verification code of this device and the open peer, large and
 // in groups, both fingerprints (grouped, selectable, monospace), how to compare them, and the
-// button that marks the peer verified or takes that back. A peer never reached securely, or this
+// button that marks the peer verified or takes that back, and for a verified peer whether its
+// files are saved without a click (AutoAccept). A peer never reached securely, or this
 // device without an identity, has no code: the dialog says so instead. For a peer whose identity
 // changed it shows the new identity's code and fingerprint, to compare before trusting it in the
 // conversation; it does not trust it itself. It follows the peer's trust while it is open.
@@ -35,10 +38,15 @@ public:
     QString shownCode() const;
     QLabel *stateLine() const { return m_state; }
     QPushButton *verifyButton() const { return m_verify; }
+    // With `autoAccept` (null: none), the dialog offers "Save files from this peer automatically",
+    // which can be turned on only while the peer is verified. It must outlive the dialog.
+    void setAutoAccept(AutoAccept *autoAccept);
+    QCheckBox *autoSaveBox() const { return m_autoSave; }
 
 private:
     void refresh();
     void toggleVerified();
+    void toggleAutoSave(bool on);
     // The peer's name as a text may hold it: one line, cut to a dialog's width.
     QString name() const;
 
@@ -59,6 +67,8 @@ private:
     QLabel *m_ownFingerprint = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_verify = nullptr;
+    AutoAccept *m_autoAccept = nullptr;
+    QCheckBox *m_autoSave = nullptr;
 };
 
 } // namespace ryvo

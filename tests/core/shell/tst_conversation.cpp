@@ -276,19 +276,24 @@ void TestConversation::onlyReadableRegularFilesAreOffered_data()
     QTest::addColumn<QString>("name"); // in the data folder
     QTest::addColumn<bool>("relative"); // given relative to the current folder
     QTest::addColumn<MessageSender::Outcome>("outcome");
+    // The start of the reason, when refused; a folder is refused only once the peer is known.
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("a file") << QStringLiteral("file.txt") << false << MessageSender::Outcome::Sent;
-    QTest::newRow("a file, relative path") << QStringLiteral("file.txt") << true << MessageSender::Outcome::Sent;
-    QTest::newRow("a link to a file") << QStringLiteral("link to file") << false << MessageSender::Outcome::Sent;
-    QTest::newRow("nothing there") << QStringLiteral("missing.txt") << false << MessageSender::Outcome::NotRegularFile;
-    QTest::newRow("a folder") << QStringLiteral("folder") << false << MessageSender::Outcome::NotRegularFile;
+    const QString notFile = QStringLiteral("not a readable regular file: ");
+    const QString folder = QStringLiteral("a folder goes only to a peer whose identity is pinned (over the secure channel): ");
+    QTest::newRow("a file") << QStringLiteral("file.txt") << false << MessageSender::Outcome::Sent << QString();
+    QTest::newRow("a file, relative path") << QStringLiteral("file.txt") << true << MessageSender::Outcome::Sent << QString();
+    QTest::newRow("a link to a file") << QStringLiteral("link to file") << false << MessageSender::Outcome::Sent << QString();
+    QTest::newRow("nothing there") << QStringLiteral("missing.txt") << false << MessageSender::Outcome::NotRegularFile << notFile;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false << MessageSender::Outcome::FolderRefused << folder;
     QTest::newRow("a link to a folder") << QStringLiteral("link to folder") << false
-                                        << MessageSender::Outcome::NotRegularFile;
-    QTest::newRow("a dangling link") << QStringLiteral("dangling") << false << MessageSender::Outcome::NotRegularFile;
-    QTest::newRow("a FIFO") << QStringLiteral("fifo") << false << MessageSender::Outcome::NotRegularFile;
+                                        << MessageSender::Outcome::FolderRefused << folder;
+    QTest::newRow("a dangling link") << QStringLiteral("dangling") << false << MessageSender::Outcome::NotRegularFile << notFile;
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << false << MessageSender::Outcome::NotRegularFile << notFile;
     // Permissions do not stop root from reading.
     if (::geteuid() != 0)
-        QTest::newRow("unreadable") << QStringLiteral("locked.txt") << false << MessageSender::Outcome::NotReadable;
+        QTest::newRow("unreadable") << QStringLiteral("locked.txt") << false << MessageSender::Outcome::NotReadable
+                                    << notFile;
 }
 
 void TestConversation::onlyReadableRegularFilesAreOffered()
@@ -296,6 +301,7 @@ void TestConversation::onlyReadableRegularFilesAreOffered()
     QFETCH(QString, name);
     QFETCH(bool, relative);
     QFETCH(MessageSender::Outcome, outcome);
+    QFETCH(QString, refusal);
 
     const QDir data(m_data->path());
     for (const QString &file : {QStringLiteral("file.txt"), QStringLiteral("locked.txt")}) {
@@ -319,7 +325,7 @@ void TestConversation::onlyReadableRegularFilesAreOffered()
     Conversation conversation(*m_home);
     QVERIFY(connectTo(conversation, kPeer));
     // Asked before any send, the answer is the same.
-    QCOMPARE(MessageSender::refusedFile(given).has_value(), outcome != MessageSender::Outcome::Sent);
+    QCOMPARE(MessageSender::refusedFile(given).has_value(), refusal.startsWith(QLatin1String("not a")));
     if (outcome == MessageSender::Outcome::Sent)
         expectLine(QStringLiteral("processDownload addDownload ") + absolute);
     const MessageSender::Result result = test::sentFile(conversation, given);
@@ -331,7 +337,7 @@ void TestConversation::onlyReadableRegularFilesAreOffered()
         QCOMPARE(m_downloads.entries().first().path, absolute);
         return;
     }
-    QCOMPARE(result.error, QStringLiteral("not a readable regular file: ") + given);
+    QCOMPARE(result.error, refusal + given);
     // Nothing was announced, stored or registered: the next text is the first the peer gets.
     QCOMPARE(test::sentText(conversation, QStringLiteral("after")).outcome, MessageSender::Outcome::Sent);
     QTRY_COMPARE(m_peerGot, QList<QString>{QString::fromUtf8(wire::textMessage(QStringLiteral("after")))});

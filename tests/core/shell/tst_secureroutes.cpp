@@ -21,6 +21,9 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDir>
+#include <QJsonObject>
+#include <QJsonDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -54,6 +57,7 @@ private slots:
 
     void plainOnlyPeersGetThePlainWire();
     void securePeersArePinned();
+    void foldersGoOnlyToPinnedPeers();
     void unansweredSecureMessageIsWrittenAgainWithItsIdentifier();
     void changedIdentityIsRefusedUntilTrusted();
     void downgradeIsRefusedUntilTrusted();
@@ -186,6 +190,47 @@ void TestSecureRoutes::securePeersArePinned()
     QCOMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Secure);
     QCOMPARE(m_home->trust().pin(kSecurePeer)->fingerprint, m_first->fingerprint());
     QVERIFY(m_home->outboxes().outbox(kSecurePeer).isSecure());
+}
+
+void TestSecureRoutes::foldersGoOnlyToPinnedPeers()
+{
+    const QString folder = QDir(m_data->path()).filePath(QStringLiteral("Holiday"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+    const auto offer = [this, &folder](const QString &address) {
+        Conversation conversation(*m_home);
+        DeviceInfo peer;
+        peer.ipAddress = address;
+        conversation.open(peer);
+        std::optional<MessageSender::Result> result;
+        conversation.whenConnected(std::chrono::seconds(5), [&] {
+            conversation.sendFile(folder, [&](const MessageSender::Result &sent) { result = sent; });
+        });
+        return QTest::qWaitFor([&] { return result.has_value(); }, 10'000) ? result : std::nullopt;
+    };
+
+    // Before any secure contact, and to a peer that speaks only the plain wire, nothing is announced.
+    startPeer(kPlainPeer, nullptr);
+    QCOMPARE(send(kPlainPeer, QStringLiteral("hello")).outcome, MessageSender::Outcome::Sent);
+    std::optional<MessageSender::Result> plain = offer(kPlainPeer);
+    QVERIFY(plain);
+    QCOMPARE(plain->outcome, MessageSender::Outcome::FolderRefused);
+    QCOMPARE(plain->error, QStringLiteral("a folder goes only to a peer whose identity is pinned (over the secure channel): ") + folder);
+    QTRY_COMPARE(m_peers[kPlainPeer]->got.size(), 1);
+    QVERIFY(m_downloads.entries().isEmpty());
+
+    startPeer(kSecurePeer, &*m_first);
+    QCOMPARE(send(kSecurePeer, QStringLiteral("sealed")).outcome, MessageSender::Outcome::Sent);
+    QTRY_COMPARE(m_home->trust().state(kSecurePeer), PeerTrust::State::Secure);
+    std::optional<MessageSender::Result> secure = offer(kSecurePeer);
+    QVERIFY(secure);
+    QCOMPARE(secure->outcome, MessageSender::Outcome::Sent);
+    QCOMPARE(secure->message.content, QStringLiteral("Holiday/"));
+    QTRY_COMPARE(m_peers[kSecurePeer]->got.size(), 2);
+    const QJsonObject announced = QJsonDocument::fromJson(m_peers[kSecurePeer]->got.back().first.toUtf8()).object();
+    QCOMPARE(announced.value(QStringLiteral("type")).toString(), QStringLiteral("2"));
+    QCOMPARE(announced.value(QStringLiteral("content")).toString(), QStringLiteral("Holiday/"));
+    QCOMPARE(m_downloads.entries().size(), 1);
+    QCOMPARE(m_downloads.entries().first().path, folder);
 }
 
 void TestSecureRoutes::unansweredSecureMessageIsWrittenAgainWithItsIdentifier()

@@ -1,4 +1,6 @@
 #include "common/preferences.h"
+#include "download/downloader.h"
+#include "download/offersizeprobe.h"
 #include "common/typedobject.h"
 #include "l10n/l10n.h"
 #include "pages/devicelist/devicedelegate.h"
@@ -14,6 +16,7 @@
 #include "pages/alerts/trayicon.h"
 #include "pagesfixture.h"
 #include "pagestesting.h"
+#include "shell/autoaccept.h"
 #include "shell/peertable.h"
 #include "shell/tools.h"
 #include "store/message.h"
@@ -25,6 +28,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ryvo;
@@ -74,6 +79,7 @@ private slots:
     void activatingANotificationRaisesOnItsConversation();
     void settingTurnsNotificationsOff();
     void settingLeavesTheTextOut();
+    void filesSavedWithoutAClickNotify();
     void countsSurviveARestart();
     void trayShowsUnreadAndItsMenuActs();
     void badgesRender_data();
@@ -347,6 +353,27 @@ void TestMessageAlerts::settingLeavesTheTextOut()
     QVERIFY(m_fixture->receive(address(1), QStringLiteral("1"), QStringLiteral("the secret plan")));
     const QList<Notification> expected{{address(1), QStringLiteral("Studio iMac"), QStringLiteral("New message")}};
     QCOMPARE(m_sink->shown, expected);
+}
+
+void TestMessageAlerts::filesSavedWithoutAClickNotify()
+{
+    Downloader downloader(QDir::tempPath());
+    OfferSizeProbe sizes;
+    AutoAccept accept(m_fixture->home().trust(), downloader, sizes, {}, {});
+    m_fixture->home().setAutoAccept(&accept);
+    const auto forget = qScopeGuard([this] { m_fixture->home().setAutoAccept(nullptr); });
+    openWindow();
+    listPeers();
+    // On screen, the entry itself tells it.
+    emit accept.saved(address(0), QStringLiteral("report.pdf"), QStringLiteral("/tmp/report.pdf"));
+    QVERIFY(m_sink->shown.isEmpty());
+    sendWindowToBackground();
+    emit accept.saved(address(0), QStringLiteral("report.pdf"), QStringLiteral("/tmp/report.pdf"));
+    const QList<Notification> expected{{address(0), QStringLiteral("Anna's Pixel 8"), QStringLiteral("Saved report.pdf")}};
+    QCOMPARE(m_sink->shown, expected);
+    QVERIFY(Preferences::setNotificationTextShown(false));
+    emit accept.saved(address(0), QStringLiteral("secret.pdf"), QStringLiteral("/tmp/secret.pdf"));
+    QCOMPARE(m_sink->shown.last().body, QStringLiteral("File saved"));
 }
 
 void TestMessageAlerts::countsSurviveARestart()

@@ -708,7 +708,7 @@ void TestCommunicateWidget::chosenPathThatCannotBeOffered()
     QVERIFY2(refused, "no offer-refused dialog");
     // A path as long as a temporary folder's keeps its start and its name, and the whole text fits.
     auto *text = refused->findChild<QLabel *>(QStringLiteral("dialogText"));
-    QVERIFY2(text->text().startsWith(QStringLiteral("not a readable regular file: /")), qPrintable(text->text()));
+    QVERIFY2(text->text().startsWith(QStringLiteral("a folder goes only to a peer")), qPrintable(text->text()));
     QVERIFY2(text->text().endsWith(QStringLiteral("a folder")), qPrintable(text->text()));
     QVERIFY(text->sizeHint().width() <= text->width());
     QVERIFY(test::saveRender(*refused, QStringLiteral("conversation-offer-refused")));
@@ -729,26 +729,31 @@ void TestCommunicateWidget::drops_data()
 {
     QTest::addColumn<QStringList>("items"); // relative to the data folder; "http:" items are web addresses
     QTest::addColumn<bool>("offered"); // every item, each as its own offer, in the drop's order
-    QTest::newRow("one file") << QStringList{QStringLiteral("a.txt")} << true;
-    QTest::newRow("a link to a file") << QStringList{QStringLiteral("link-to-a.txt")} << true;
-    QTest::newRow("two files") << QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt")} << true;
+    // When refused: the start of the refusal's text; the drop-refused dialog when empty.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("one file") << QStringList{QStringLiteral("a.txt")} << true << QString();
+    QTest::newRow("a link to a file") << QStringList{QStringLiteral("link-to-a.txt")} << true << QString();
+    QTest::newRow("two files") << QStringList{QStringLiteral("b.txt"), QStringLiteral("a.txt")} << true << QString();
     QTest::newRow("three files, one a link")
-        << QStringList{QStringLiteral("a.txt"), QStringLiteral("link-to-a.txt"), QStringLiteral("b.txt")} << true;
-    QTest::newRow("a folder") << QStringList{QStringLiteral("folder")} << false;
-    QTest::newRow("a file and a folder") << QStringList{QStringLiteral("a.txt"), QStringLiteral("folder")} << false;
-    QTest::newRow("nothing there") << QStringList{QStringLiteral("missing.txt")} << false;
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("link-to-a.txt"), QStringLiteral("b.txt")} << true << QString();
+    QTest::newRow("a folder, to a peer not pinned") << QStringList{QStringLiteral("folder")} << false
+                                                  << QStringLiteral("a folder goes only to a peer");
+    QTest::newRow("a file and a folder, to a peer not pinned")
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("folder")} << false << QStringLiteral("a folder goes only to a peer");
+    QTest::newRow("nothing there") << QStringList{QStringLiteral("missing.txt")} << false << QString();
     QTest::newRow("a file and nothing there") << QStringList{QStringLiteral("a.txt"), QStringLiteral("missing.txt")}
-                                              << false;
-    QTest::newRow("nothing") << QStringList{} << false;
-    QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.org/a.txt")} << false;
+                                              << false << QString();
+    QTest::newRow("nothing") << QStringList{} << false << QString();
+    QTest::newRow("a web address") << QStringList{QStringLiteral("http://example.org/a.txt")} << false << QString();
     QTest::newRow("a file and a web address")
-        << QStringList{QStringLiteral("a.txt"), QStringLiteral("http://example.org/a.txt")} << false;
+        << QStringList{QStringLiteral("a.txt"), QStringLiteral("http://example.org/a.txt")} << false << QString();
 }
 
 void TestCommunicateWidget::drops()
 {
     QFETCH(QStringList, items);
     QFETCH(bool, offered);
+    QFETCH(QString, refusal);
 
     QVERIFY(startPeer());
     auto page = openDesktopPage();
@@ -790,9 +795,13 @@ void TestCommunicateWidget::drops()
         QVERIFY(!page->findChild<QDialog *>(QStringLiteral("dragErrorDialog")));
         return;
     }
-    QDialog *refused = waitForDialog(*page, QStringLiteral("dragErrorDialog"));
+    QDialog *refused = waitForDialog(*page, refusal.isEmpty() ? QStringLiteral("dragErrorDialog") : QStringLiteral("offerRefusedDialog"));
     QVERIFY2(refused, "no drop-refused dialog");
-    QCOMPARE(refused->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), QStringLiteral("Only support single file"));
+    const QString text = refused->findChild<QLabel *>(QStringLiteral("dialogText"))->text();
+    if (refusal.isEmpty())
+        QCOMPARE(text, QStringLiteral("Only support single file"));
+    else
+        QVERIFY2(text.startsWith(refusal), qPrintable(text));
     QCOMPARE(refused->windowTitle(), QString());
     QPushButton *ok = dialogButton(refused, QStringLiteral("OK"));
     QVERIFY(ok);

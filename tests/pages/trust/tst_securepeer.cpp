@@ -1,4 +1,6 @@
 #include "common/typedobject.h"
+#include "download/downloader.h"
+#include "download/offersizeprobe.h"
 #include "offer/listdownloads.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/composerfield.h"
@@ -18,6 +20,7 @@
 #include "security/fingerprint.h"
 #include "security/identity.h"
 #include "security/tlssettings.h"
+#include "shell/autoaccept.h"
 #include "shell/conversation.h"
 #include "shell/homestate.h"
 #include "shell/tools.h"
@@ -28,6 +31,7 @@
 #include "transport/wireformat.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -38,6 +42,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -302,6 +307,15 @@ void TestSecurePeer::verifyDialogShowsTheCodeAndMarksVerified()
     startPeer(kSecure, &*m_first);
     listPeer(kSecure, QStringLiteral("Ann's laptop"));
     pin(kSecure);
+    Downloader downloader(m_data->filePath(QStringLiteral("Downloads")));
+    OfferSizeProbe sizes;
+    QStringList autoSaved;
+    AutoAccept accept(m_home->trust(), downloader, sizes, {}, [&autoSaved](const QStringList &fingerprints) -> Result<void> {
+        autoSaved = fingerprints;
+        return {};
+    });
+    m_home->setAutoAccept(&accept);
+    const auto forget = qScopeGuard([this] { m_home->setAutoAccept(nullptr); });
     auto page = openPage(kSecure, dark);
     QVERIFY(page);
     QAction *verify = page->headerMenu()->findChild<QAction *>(QStringLiteral("verifyAction"));
@@ -321,18 +335,32 @@ void TestSecurePeer::verifyDialogShowsTheCodeAndMarksVerified()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("ownFingerprint"))->text(),
              groupedFingerprint(m_home->identity().identity()->fingerprint()));
     QCOMPARE(dialog->verifyButton()->text(), QStringLiteral("Mark as verified"));
+    // Saving without a click waits for the verification.
+    QVERIFY(dialog->autoSaveBox()->isVisibleTo(dialog));
+    QVERIFY(!dialog->autoSaveBox()->isEnabled());
     QVERIFY(test::saveRender(*dialog, QStringLiteral("verify-dialog") + (dark ? QStringLiteral("-dark") : QString())));
 
     dialog->verifyButton()->click();
     QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Verified);
     QVERIFY(m_home->trust().pin(kSecure)->verified);
     QCOMPARE(dialog->verifyButton()->text(), QStringLiteral("Mark as not verified"));
+    QVERIFY(dialog->autoSaveBox()->isEnabled());
+    QVERIFY(!dialog->autoSaveBox()->isChecked());
+    dialog->autoSaveBox()->click();
+    QVERIFY(accept.isEnabled(kSecure));
+    QCOMPARE(autoSaved, QStringList{m_first->fingerprint()});
+    QVERIFY(test::saveRender(*dialog, QStringLiteral("verify-dialog-verified") + (dark ? QStringLiteral("-dark") : QString())));
     QCOMPARE(state->text(), QStringLiteral("Encrypted and verified"));
     QVERIFY(!page->findChild<QLabel *>(QStringLiteral("peerTrustMark"))->pixmap().isNull());
     QVERIFY(test::saveRender(*page, QStringLiteral("conversation-verified") + (dark ? QStringLiteral("-dark") : QString())));
     dialog->verifyButton()->click();
     QCOMPARE(m_home->trust().state(kSecure), PeerTrust::State::Secure);
     QCOMPARE(dialog->verifyButton()->text(), QStringLiteral("Mark as verified"));
+    // Taking the verification back takes back the choice.
+    QVERIFY(!accept.isEnabled(kSecure));
+    QVERIFY(autoSaved.isEmpty());
+    QVERIFY(!dialog->autoSaveBox()->isEnabled());
+    QVERIFY(!dialog->autoSaveBox()->isChecked());
 }
 
 // A peer never reached securely: the menu and the dialog say so, with no code and no button.
