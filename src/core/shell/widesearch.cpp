@@ -75,7 +75,7 @@ WideSearch::WideSearch(Settings settings, DeviceSearch &search, PeerTable &devic
         if (!m_started || !m_search.discovery().isBound() || m_settings.peerSecurePort == 0
             || m_settings.exchangeInterval.count() == 0 || !on || !*on || m_exchanges.contains(address)
             || m_exchanges.size() >= kMaxExchangesAtOnce || !trust.trustedAddresses().contains(address)
-            || (asked.isValid() && asked.msecsTo(QDateTime::currentDateTime()) < m_settings.exchangeInterval.count()))
+            || (asked.isValid() && asked.msecsTo(QDateTime::currentDateTimeUtc()) < m_settings.exchangeInterval.count()))
             return;
         if (const std::optional<PeerPin> pin = trust.pin(address))
             ask(address, pin->fingerprint);
@@ -183,7 +183,9 @@ Result<void> WideSearch::setPassOnAddresses(bool enabled)
 
 void WideSearch::heard(const QString &address, const QString &what)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    // In UTC, as every time kept for comparison here: a local time converts through the time zone
+    // (mktime, which looks at the zone file) on each comparison, thousands of them per pass.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     m_heardLog.record(address, what, now);
     if (!m_lastHeard.contains(address) && m_lastHeard.size() >= kMaxRemembered) {
         m_lastHeard.removeIf([&now](const auto &entry) { return entry.value().secsTo(now) > 60 * kPassOnWindow.count(); });
@@ -195,7 +197,7 @@ void WideSearch::heard(const QString &address, const QString &what)
 
 QStringList WideSearch::recentlyHeard(std::chrono::minutes window) const
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     QStringList addresses;
     for (auto it = m_lastHeard.cbegin(); it != m_lastHeard.cend(); ++it) {
         if (it.value().secsTo(now) <= 60 * window.count())
@@ -250,7 +252,7 @@ void WideSearch::ask(const QString &address, const QString &fingerprint)
     m_exchanges.insert(address, probe);
     if (!m_lastAsked.contains(address) && m_lastAsked.size() >= kMaxRemembered)
         m_lastAsked.clear();
-    m_lastAsked.insert(address, QDateTime::currentDateTime());
+    m_lastAsked.insert(address, QDateTime::currentDateTimeUtc());
     probe->start([this, address, probe](const NameProbe::Answer &answer) {
         m_exchanges.remove(address);
         probe->deleteLater();

@@ -439,23 +439,12 @@ Result<void> chatDB::recordOfferFetched(qint64 messageId, const QString &datetim
 
 Result<qint64> chatDB::insertOutgoing(const Message &m, const QString &uid, const QString &since)
 {
-    QSqlDatabase db = getDataBase();
-    if (!db.isOpen())
-        return notOpen(QString::fromLatin1(sql::kRecordOutgoing));
     // The row and its place in the queue together: a crash never leaves a sent row that neither
     // waits nor was answered.
-    if (!db.transaction())
-        return failure(QStringLiteral("cannot begin a transaction: ") + db.lastError().text());
-    Result<qint64> stored = insertMessage(m);
-    if (stored) {
-        if (Result<QSqlQuery> queued = run(QString::fromLatin1(sql::kRecordOutgoing), {*stored, uid, since}); !queued)
-            stored = failure(queued.error());
-    }
-    if (stored && !db.commit())
-        stored = failure(QStringLiteral("cannot commit: ") + db.lastError().text());
-    if (!stored)
-        db.rollback();
-    return stored;
+    const Result<NativeStatements *> statements = native(sql::kRecordOutgoing);
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->insertOutgoing(m, uid, since);
 }
 
 Result<QList<OutgoingRow>> chatDB::pendingOutgoing()
@@ -517,10 +506,10 @@ Result<void> chatDB::requeueOutgoing(qint64 rowId, const QString &since)
 
 Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
 {
-    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kReceivedIdKnown), {uid});
-    if (!rows)
-        return failure(rows.error());
-    return rows->next();
+    const Result<NativeStatements *> statements = native(sql::kReceivedIdKnown);
+    if (!statements)
+        return failure(statements.error());
+    return (*statements)->isReceivedIdKnown(uid);
 }
 
 Result<std::optional<qint64>> chatDB::receivedRowOf(const QString &uid)

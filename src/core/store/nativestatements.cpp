@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace ryvo {
 
@@ -45,7 +46,9 @@ const char *statementText(int kind)
     case 5: return "ROLLBACK";
     case 6: return sql::kMarkUnverified;
     case 7: return sql::kUpdateStatus;
-    default: return sql::kRecordReceivedId;
+    case 8: return sql::kRecordReceivedId;
+    case 9: return sql::kReceivedIdKnown;
+    default: return sql::kRecordOutgoing;
     }
 }
 
@@ -268,6 +271,60 @@ Result<std::optional<Message>> NativeStatements::lastMessage(const QString &ip)
     if (rows->isEmpty())
         return std::optional<Message>();
     return std::optional<Message>(std::move(rows->front()));
+}
+
+Result<void> NativeStatements::recordOutgoing(qint64 rowId, const QString &uid, const QString &since)
+{
+    const Result<sqlite3_stmt *> statement = prepared(RecordOutgoing);
+    if (!statement)
+        return failure(statement.error());
+    sqlite3_bind_int64(*statement, 1, rowId);
+    // A null text stays NULL, as Qt SQL binds it: the table refuses a row without either.
+    for (const auto &[index, text] : {std::pair{2, &uid}, std::pair{3, &since}}) {
+        if (text->isNull())
+            sqlite3_bind_null(*statement, index);
+        else
+            bindText(*statement, index, *text);
+    }
+    Result<void> done;
+    if (sqlite3_step(*statement) != SQLITE_DONE)
+        done = failed(RecordOutgoing);
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    return done;
+}
+
+Result<qint64> NativeStatements::insertOutgoing(const Message &message, const QString &uid, const QString &since)
+{
+    if (const Result<void> begun = run(Begin); !begun)
+        return failure(begun.error());
+    Result<qint64> stored = insertRow(message);
+    if (stored) {
+        if (const Result<void> queued = recordOutgoing(*stored, uid, since); !queued)
+            stored = failure(queued.error());
+    }
+    if (stored) {
+        if (const Result<void> committed = run(Commit); !committed)
+            stored = failure(committed.error());
+    }
+    if (!stored && !sqlite3_get_autocommit(m_db))
+        (void)run(Rollback);
+    return stored;
+}
+
+Result<bool> NativeStatements::isReceivedIdKnown(const QString &uid)
+{
+    const Result<sqlite3_stmt *> statement = prepared(ReceivedIdKnown);
+    if (!statement)
+        return failure(statement.error());
+    bindText(*statement, 1, uid);
+    const int step = sqlite3_step(*statement);
+    const Result<bool> known = step == SQLITE_ROW ? Result<bool>(true)
+        : step == SQLITE_DONE                     ? Result<bool>(false)
+                                                  : Result<bool>(failed(ReceivedIdKnown));
+    sqlite3_reset(*statement);
+    sqlite3_clear_bindings(*statement);
+    return known;
 }
 
 } // namespace ryvo

@@ -15,8 +15,8 @@ struct sqlite3_stmt;
 
 namespace ryvo {
 
-// The statements of the message path (the insert, the delivery mark and the two reads the pages
-// issue), prepared once per connection on SQLite's own interface, under the connection Qt SQL opened. Qt SQL's
+// The statements of the message path (the insert, the delivery mark, the two reads the pages
+// issue and the duplicate check of every received message), prepared once per connection on SQLite's own interface, under the connection Qt SQL opened. Qt SQL's
 // binding costs about as much per message as SQLite's work (a variant and a copy per value, a
 // record per row), and the message server acknowledges only after the insert. Everything else on
 // the file stays in Qt SQL. Owned by the store for one connection on one thread; destroyed (its
@@ -44,9 +44,14 @@ public:
     Result<void> updateStatus(qint64 rowId, const QString &status);
     Result<QList<Message>> history(const QString &ip);
     Result<std::optional<Message>> lastMessage(const QString &ip);
+    // Succeeds with the new row's id: the row and its place in the queue of what waits for its
+    // peer, in one transaction.
+    Result<qint64> insertOutgoing(const Message &message, const QString &uid, const QString &since);
+    // Whether a message of this identifier was stored before.
+    Result<bool> isReceivedIdKnown(const QString &uid);
 
 private:
-    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, RecordReceivedId, kKinds };
+    enum Kind { Insert, History, LastMessage, Begin, Commit, Rollback, MarkUnverified, UpdateStatus, RecordReceivedId, ReceivedIdKnown, RecordOutgoing, kKinds };
 
     Result<sqlite3_stmt *> prepared(Kind kind);
     std::unexpected<QString> failed(Kind kind);
@@ -55,6 +60,7 @@ private:
     Result<qint64> insertRow(const Message &message);
     // The rows of a read whose placeholders all take `ip`; a row with a NULL column fails it.
     Result<QList<Message>> read(Kind kind, const QString &ip, const char *what);
+    Result<void> recordOutgoing(qint64 rowId, const QString &uid, const QString &since);
 
     sqlite3 *m_db;
     std::array<sqlite3_stmt *, kKinds> m_statements{};

@@ -143,6 +143,22 @@ private slots:
         QCOMPARE(recent.size(), ryvo::HeardLog::kMaxSources);
         QCOMPARE(recent.last().address, QStringLiteral("10.1.0.%1").arg(2 * ryvo::HeardLog::kMaxSources));
     }
+
+    void heardLogShowsLocalTimesOfWhatWasRecordedInUtc()
+    {
+        ryvo::HeardLog log;
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        log.record(QStringLiteral("10.0.0.2"), QStringLiteral("announcement"), start);
+        log.record(QStringLiteral("10.0.0.3"), QStringLiteral("search"), start.addSecs(30).toLocalTime());
+        const auto recent = log.recent(start.addSecs(70).toLocalTime());
+        QCOMPARE(recent.size(), 1);
+        QCOMPARE(recent.at(0).address, QStringLiteral("10.0.0.3"));
+        const auto both = log.recent(start.addSecs(59));
+        QCOMPARE(both.size(), 2);
+        QCOMPARE(both.at(0).when, start);
+        QCOMPARE(both.at(0).when.timeSpec(), Qt::LocalTime);
+        QCOMPARE(both.at(0).when.toString(QStringLiteral("HH:mm:ss")), start.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNetCheck)

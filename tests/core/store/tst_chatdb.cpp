@@ -102,6 +102,8 @@ private slots:
     void formerIndexesAreReplacedOnOpen();
     void messagesAreStoredAllOrNone();
     void statusIsSetOnOneRowAndKept();
+    void receivedIdsAreKnownOnceStored();
+    void queuedRowAndItsPlaceAreStoredTogether();
     void committedRowsSurviveProcessCrash();
     void fetchedOffersAreKeptBesideTheMessageTable();
 
@@ -615,6 +617,61 @@ void TestChatDb::messagesAreStoredAllOrNone()
     QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("six"))));
     QCOMPARE(contents(store.history(kPeer)).last(), QStringLiteral("six"));
     QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    store.closeDB();
+}
+
+void TestChatDb::receivedIdsAreKnownOnceStored()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const QString first = QStringLiteral("3f1c0a9e-0000-4000-8000-000000000001");
+    const QString second = QStringLiteral("3f1c0a9e-0000-4000-8000-000000000002");
+    QCOMPARE(store.isReceivedIdKnown(first), Result<bool>(false));
+    Message withId = received(kPeer, QStringLiteral("with an id"));
+    withId.receivedId = first;
+    QVERIFY(store.insertMessages({withId, received(kPeer, QStringLiteral("without one"))}));
+    QCOMPARE(store.isReceivedIdKnown(first), Result<bool>(true));
+    QCOMPARE(store.isReceivedIdKnown(second), Result<bool>(false));
+    QCOMPARE(store.isReceivedIdKnown(QString()), Result<bool>(false));
+    // Asked again and again on the same statement: each answer is its own.
+    withId.receivedId = second;
+    QVERIFY(store.insertMessage(withId));
+    QCOMPARE(store.isReceivedIdKnown(second), Result<bool>(true));
+    QCOMPARE(store.isReceivedIdKnown(first), Result<bool>(true));
+    store.closeDB();
+    QVERIFY(!store.isReceivedIdKnown(first));
+
+    // Known to another store on the same file, as the history's reader knows what its writer kept.
+    chatDB again;
+    QVERIFY(again.initDB(m_dir->path()));
+    QCOMPARE(again.isReceivedIdKnown(second), Result<bool>(true));
+    again.closeDB();
+}
+
+void TestChatDb::queuedRowAndItsPlaceAreStoredTogether()
+{
+    chatDB store;
+    QVERIFY(store.initDB(m_dir->path()));
+    const QString since = QStringLiteral("2026-05-01T10:00:00.000");
+    const Result<qint64> first = store.insertOutgoing(sent(kPeer, QStringLiteral("first")), QStringLiteral("uid-1"), since);
+    QVERIFY(first);
+    const Result<qint64> second = store.insertOutgoing(sent(kPeer, QStringLiteral("second")), QStringLiteral("uid-2"), since);
+    QVERIFY(second);
+    Result<QList<OutgoingRow>> pending = store.pendingOutgoing();
+    QVERIFY(pending);
+    QCOMPARE(pending->size(), 2);
+    QCOMPARE(pending->at(0).rowId, *first);
+    QCOMPARE(pending->at(0).uid, QStringLiteral("uid-1"));
+    QCOMPARE(pending->at(1).uid, QStringLiteral("uid-2"));
+    QCOMPARE(pending->at(1).since, since);
+
+    // Its place refused: the row goes too, and the connection is left outside any transaction.
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^history database statement failed: INSERT OR REPLACE INTO message_outgoing")));
+    QVERIFY(!store.insertOutgoing(sent(kPeer, QStringLiteral("no place")), QString(), since));
+    QCOMPARE(contents(store.history(kPeer)), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(store.pendingOutgoing()->size(), 2);
+    QVERIFY(store.insertMessage(received(kPeer, QStringLiteral("after"))));
+    QCOMPARE(contents(store.history(kPeer)).last(), QStringLiteral("after"));
     store.closeDB();
 }
 
