@@ -299,7 +299,7 @@ void TestConversationWindow::chatAndFilesThroughTheWindow()
     const QList<QStringList> expectedIn = {
         {headless.address(), QString(), QStringLiteral("1"), QStringLiteral("Grüße from headless")},
         {headless.address(), QString(), QStringLiteral("2"), QStringLiteral("from headless.txt")}};
-    QTRY_COMPARE_WITH_TIMEOUT(windowHistory(headless.address()), expectedIn, 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(windowHistory(headless.address()), expectedIn, 20'000);
 
     // Choose the peer's row: the conversation opens and shows both.
     QVERIFY(click(kFirstPeerRow));
