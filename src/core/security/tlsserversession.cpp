@@ -1,6 +1,7 @@
 #include "security/tlsserversession.h"
 
 #include "security/openssl.h"
+#include "security/ssllibrary.h"
 #include "security/tlssettings.h"
 
 #include <QSslCertificate>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 
 namespace ryvo::tls {
@@ -25,43 +25,9 @@ namespace {
 constexpr qsizetype kReadLimit = 64 * 1024;
 constexpr int kReadPiece = 16 * 1024;
 
-// OpenSSL's TLS library, loaded with the first secure connection rather than with the program,
-// as Qt's TLS backend is: a copy that makes none never maps it. Its functions are looked up by
-// their names; the declarations of <openssl/ssl.h> give their types.
-struct Library
+const openssl::SslLibrary &ssl()
 {
-#define RYVO_SSL_FUNCTIONS(F)                                                                                \
-    F(TLS_server_method) F(SSL_CTX_new) F(SSL_CTX_free) F(SSL_CTX_ctrl) F(SSL_CTX_set_options)               \
-    F(SSL_CTX_set_num_tickets) F(SSL_CTX_set_verify) F(SSL_CTX_use_certificate) F(SSL_CTX_use_PrivateKey)   \
-    F(SSL_CTX_check_private_key) F(SSL_new) F(SSL_free) F(SSL_set_bio) F(SSL_set_ex_data) F(SSL_get_ex_data) \
-    F(SSL_get_ex_data_X509_STORE_CTX_idx) F(SSL_set_accept_state) F(SSL_get_error) F(SSL_do_handshake)       \
-    F(SSL_get0_peer_certificate) F(SSL_read_ex) F(SSL_write_ex) F(SSL_has_pending) F(SSL_pending)            \
-    F(SSL_shutdown)
-#define RYVO_SSL_MEMBER(name) decltype(&::name) name = nullptr;
-    RYVO_SSL_FUNCTIONS(RYVO_SSL_MEMBER)
-#undef RYVO_SSL_MEMBER
-    QString error;
-};
-
-const Library &ssl()
-{
-    static const Library library = [] {
-        Library loaded;
-        const QByteArray soname = QByteArrayLiteral("libssl.so.") + QByteArray::number(OPENSSL_VERSION_MAJOR);
-        void *handle = ::dlopen(soname.constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            loaded.error = QString::fromLocal8Bit(::dlerror());
-            return loaded;
-        }
-#define RYVO_SSL_RESOLVE(name)                                                                               \
-    loaded.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                               \
-    if (!loaded.name && loaded.error.isEmpty())                                                              \
-        loaded.error = QString::fromLatin1(soname) + QStringLiteral(" has no ") + QStringLiteral(#name);
-        RYVO_SSL_FUNCTIONS(RYVO_SSL_RESOLVE)
-#undef RYVO_SSL_RESOLVE
-        return loaded;
-    }();
-    return library;
+    return openssl::SslLibrary::get();
 }
 
 void freeContext(SSL_CTX *context)
@@ -170,7 +136,7 @@ int keepVerifyError(int, X509_STORE_CTX *store)
 ServerSession::ServerSession(int descriptor, const QSslConfiguration &configuration)
     : m_state(std::make_unique<State>())
 {
-    const Library &library = ssl();
+    const openssl::SslLibrary &library = ssl();
     if (!library.error.isEmpty()) {
         m_setUpError = library.error;
         return;

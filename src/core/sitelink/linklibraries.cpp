@@ -25,15 +25,16 @@ Result<const LinkLibraries *> LinkLibraries::get()
     static QString error;
     static std::once_flag once;
     std::call_once(once, [] {
-        // Both stay loaded for the rest of the process: the network thread and OpenSSL's own
-        // state outlive any one link.
+        // It stays loaded for the rest of the process: the network thread outlives any one link.
         static QLibrary mosquitto(QStringLiteral("mosquitto"), 1);
-        static QLibrary ssl(QStringLiteral("ssl"), 3);
-        for (QLibrary *library : {&mosquitto, &ssl}) {
-            if (!library->load()) {
-                error = library->errorString();
-                return;
-            }
+        if (!mosquitto.load()) {
+            error = mosquitto.errorString();
+            return;
+        }
+        libraries.ssl = &openssl::SslLibrary::get();
+        if (!libraries.ssl->error.isEmpty()) {
+            error = libraries.ssl->error;
+            return;
         }
         resolve(mosquitto, "mosquitto_strerror", libraries.mosquitto_strerror, error);
         resolve(mosquitto, "mosquitto_publish", libraries.mosquitto_publish, error);
@@ -56,17 +57,6 @@ Result<const LinkLibraries *> LinkLibraries::get()
         resolve(mosquitto, "mosquitto_connect_callback_set", libraries.mosquitto_connect_callback_set, error);
         resolve(mosquitto, "mosquitto_connect_async", libraries.mosquitto_connect_async, error);
         resolve(mosquitto, "mosquitto_connack_string", libraries.mosquitto_connack_string, error);
-        resolve(ssl, "TLS_client_method", libraries.TLS_client_method, error);
-        resolve(ssl, "SSL_CTX_use_certificate_chain_file", libraries.SSL_CTX_use_certificate_chain_file, error);
-        resolve(ssl, "SSL_CTX_use_certificate", libraries.SSL_CTX_use_certificate, error);
-        resolve(ssl, "SSL_CTX_use_PrivateKey", libraries.SSL_CTX_use_PrivateKey, error);
-        resolve(ssl, "SSL_CTX_set_verify", libraries.SSL_CTX_set_verify, error);
-        resolve(ssl, "SSL_CTX_set_cert_verify_callback", libraries.SSL_CTX_set_cert_verify_callback, error);
-        resolve(ssl, "SSL_CTX_new", libraries.SSL_CTX_new, error);
-        resolve(ssl, "SSL_CTX_load_verify_locations", libraries.SSL_CTX_load_verify_locations, error);
-        resolve(ssl, "SSL_CTX_free", libraries.SSL_CTX_free, error);
-        resolve(ssl, "SSL_CTX_check_private_key", libraries.SSL_CTX_check_private_key, error);
-        resolve(ssl, "SSL_CTX_ctrl", libraries.SSL_CTX_ctrl, error);
     });
     if (!error.isEmpty())
         return failure(QStringLiteral("cannot load the link's libraries: ") + error);

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "common/result.h"
+#include "security/ssllibrary.h"
 
 #include <mosquitto.h>
-#include <openssl/ssl.h>
 
 namespace ryvo {
 
 // The MQTT client library and OpenSSL's TLS library, loaded when a link first starts rather than
-// with the program: a copy whose link is off never maps them (nor the TLS library, until its
-// first secure connection). Resolved once, for the whole process; never unloaded.
+// with the program: a copy whose link is off never maps the first (nor the second, until it makes
+// a secure connection). Resolved once, for the whole process; never unloaded.
 struct LinkLibraries
 {
     decltype(&::mosquitto_strerror) mosquitto_strerror = nullptr;
@@ -33,17 +33,8 @@ struct LinkLibraries
     decltype(&::mosquitto_connect_callback_set) mosquitto_connect_callback_set = nullptr;
     decltype(&::mosquitto_connect_async) mosquitto_connect_async = nullptr;
     decltype(&::mosquitto_connack_string) mosquitto_connack_string = nullptr;
-    decltype(&::TLS_client_method) TLS_client_method = nullptr;
-    decltype(&::SSL_CTX_use_certificate_chain_file) SSL_CTX_use_certificate_chain_file = nullptr;
-    decltype(&::SSL_CTX_use_certificate) SSL_CTX_use_certificate = nullptr;
-    decltype(&::SSL_CTX_use_PrivateKey) SSL_CTX_use_PrivateKey = nullptr;
-    decltype(&::SSL_CTX_set_verify) SSL_CTX_set_verify = nullptr;
-    decltype(&::SSL_CTX_set_cert_verify_callback) SSL_CTX_set_cert_verify_callback = nullptr;
-    decltype(&::SSL_CTX_new) SSL_CTX_new = nullptr;
-    decltype(&::SSL_CTX_load_verify_locations) SSL_CTX_load_verify_locations = nullptr;
-    decltype(&::SSL_CTX_free) SSL_CTX_free = nullptr;
-    decltype(&::SSL_CTX_check_private_key) SSL_CTX_check_private_key = nullptr;
-    decltype(&::SSL_CTX_ctrl) SSL_CTX_ctrl = nullptr;
+    // OpenSSL's TLS library, the one the secure message server loads as well.
+    const openssl::SslLibrary *ssl = nullptr;
     // The libraries, loaded on the first call; fails with the loader's reason.
     static Result<const LinkLibraries *> get();
 };

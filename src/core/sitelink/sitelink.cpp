@@ -67,7 +67,7 @@ struct SiteLink::Shared
     ~Shared()
     {
         if (context)
-            api().SSL_CTX_free(context);
+            api().ssl->SSL_CTX_free(context);
     }
 
     static int verify(X509_STORE_CTX *store, void *argument)
@@ -145,15 +145,15 @@ Result<void> SiteLink::start(const SiteLinkSettings &settings)
     shared->link = this;
     shared->caFile = settings.caFile;
     shared->pin = settings.brokerPin;
-    shared->context = api().SSL_CTX_new(api().TLS_client_method());
+    shared->context = api().ssl->SSL_CTX_new(api().ssl->TLS_client_method());
     SSL_CTX *context = shared->context;
     const QByteArray pem = m_identity.pem();
     BIO *keyBio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
     BIO *certificateBio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
     EVP_PKEY *key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
     X509 *certificate = certificateBio ? PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr) : nullptr;
-    const bool identityLoaded = context && key && certificate && api().SSL_CTX_use_certificate(context, certificate) == 1
-        && api().SSL_CTX_use_PrivateKey(context, key) == 1;
+    const bool identityLoaded = context && key && certificate && api().ssl->SSL_CTX_use_certificate(context, certificate) == 1
+        && api().ssl->SSL_CTX_use_PrivateKey(context, key) == 1;
     EVP_PKEY_free(key);
     X509_free(certificate);
     BIO_free(keyBio);
@@ -162,23 +162,23 @@ Result<void> SiteLink::start(const SiteLinkSettings &settings)
         ERR_clear_error();
         return failure(QStringLiteral("cannot use this device's identity for the link"));
     }
-    api().SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
+    api().ssl->SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
     if (!settings.caFile.isEmpty()) {
-        if (api().SSL_CTX_load_verify_locations(context, QFile::encodeName(settings.caFile).constData(), nullptr) != 1) {
+        if (api().ssl->SSL_CTX_load_verify_locations(context, QFile::encodeName(settings.caFile).constData(), nullptr) != 1) {
             ERR_clear_error();
             return failure(QStringLiteral("cannot read the broker's CA file %1").arg(settings.caFile));
         }
         shared->host = settings.host;
     }
     if (!settings.certificateFile.isEmpty()) {
-        if (api().SSL_CTX_use_certificate_chain_file(context, QFile::encodeName(settings.certificateFile).constData()) != 1
-            || api().SSL_CTX_check_private_key(context) != 1) {
+        if (api().ssl->SSL_CTX_use_certificate_chain_file(context, QFile::encodeName(settings.certificateFile).constData()) != 1
+            || api().ssl->SSL_CTX_check_private_key(context) != 1) {
             ERR_clear_error();
             return failure(QStringLiteral("%1 is not a certificate for this device's identity").arg(settings.certificateFile));
         }
     }
-    api().SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
-    api().SSL_CTX_set_cert_verify_callback(context, &Shared::verify, shared.get());
+    api().ssl->SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    api().ssl->SSL_CTX_set_cert_verify_callback(context, &Shared::verify, shared.get());
 
     const QByteArray clientId = m_identity.fingerprint().toLatin1();
     mosquitto *client = api().mosquitto_new(clientId.constData(), false, shared.get());
