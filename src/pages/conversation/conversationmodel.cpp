@@ -20,6 +20,7 @@ void ConversationModel::open(const QString &ipAddress)
     m_fetched.clear();
     m_seen.clear();
     m_waiting.clear();
+    m_sending.clear();
     clear();
 }
 
@@ -272,6 +273,8 @@ QVariant ConversationModel::data(const QModelIndex &index, int role) const
         return waitingSince(index.row());
     case TicksRole:
         return ticksState(index.row());
+    case SendingRole:
+        return sendingPercent(index.row());
     case Qt::AccessibleTextRole: {
         const bool own = row.message.ipAddress.isEmpty();
         const auto state = DeliveryTicks::State(ticksState(index.row()));
@@ -336,6 +339,18 @@ void ConversationModel::setFetchedOffers(const QList<OfferFetch> &fetched)
         if (before.value(key) != m_fetched.value(key))
             emit dataChanged(index(i), index(i), {FetchedRole});
     }
+}
+
+void ConversationModel::setSendingProgress(qint64 rowId, qint64 position, qint64 size)
+{
+    const int row = rowOf(rowId);
+    if (row < 0 || !m_rows.at(row).message.ipAddress.isEmpty())
+        return;
+    const int percent = size > 0 ? int(std::clamp<qint64>(position, 0, size) * 100 / size) : 100;
+    if (m_sending.value(rowId, -1) == percent)
+        return;
+    m_sending.insert(rowId, percent);
+    emit dataChanged(index(row), index(row), {SendingRole});
 }
 
 void ConversationModel::setSeenRecords(const QSet<std::pair<QString, QString>> &seen)

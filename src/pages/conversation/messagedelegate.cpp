@@ -382,6 +382,7 @@ void MessageDelegate::setEditorData(QWidget *editor, const QModelIndex &index) c
     if (entry->message().status != status)
         entry->setStatus(status);
     entry->setFetched(index.data(ConversationModel::FetchedRole).toString());
+    entry->setSending(index.data(ConversationModel::SendingRole).toInt());
     if (entry->isOwn()) {
         entry->setWaitingSince(index.data(ConversationModel::WaitingSinceRole).toDateTime());
         entry->setSeen(index.data(ConversationModel::SeenRole).toBool());

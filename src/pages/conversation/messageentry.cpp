@@ -356,13 +356,32 @@ QWidget *MessageEntry::withFetchedLabel(QWidget *fileColumn, const DeviceInfo &p
 
 void MessageEntry::setFetched(const QString &fetchedAt)
 {
-    if (!m_fetched)
+    if (!m_fetched || fetchedAt == m_fetchedAt)
         return;
-    if (fetchedAt.isEmpty()) {
+    m_fetchedAt = fetchedAt;
+    updateFetchLine();
+}
+
+void MessageEntry::setSending(int percent)
+{
+    if (!m_fetched || percent == m_sendingPercent)
+        return;
+    m_sendingPercent = percent;
+    updateFetchLine();
+}
+
+void MessageEntry::updateFetchLine()
+{
+    // A fetch under way says how far it has got, even over an earlier "Fetched by": the peer is
+    // fetching the file again. Its end says nothing more until the fetch is recorded.
+    const bool sending = m_sendingPercent >= 0 && (m_sendingPercent < 100 || m_fetchedAt.isEmpty());
+    if (!sending && m_fetchedAt.isEmpty()) {
         m_fetched->hide();
         return;
     }
-    const QString text = tr("Fetched by %1 at %2").arg(m_peerName, getShowTime(fetchedAt));
+    const QString text = sending ? tr("Sending to %1: %2 %").arg(m_peerName).arg(m_sendingPercent)
+                                 : tr("Fetched by %1 at %2").arg(m_peerName, getShowTime(m_fetchedAt));
+    m_fetched->setProperty("sending", sending);
     m_fetched->setText(elidedLines(text, m_fetched->font(), m_fetchedWidth, 2));
     m_fetched->setToolTip(plainTextToolTip(text));
     m_fetched->setAccessibleName(text);
@@ -371,7 +390,16 @@ void MessageEntry::setFetched(const QString &fetchedAt)
 
 QString MessageEntry::fetchedText() const
 {
-    return m_fetched && m_fetched->isVisibleTo(this) ? m_fetched->accessibleName() : QString();
+    return m_fetched && m_fetched->isVisibleTo(this) && !m_fetched->property("sending").toBool()
+               ? m_fetched->accessibleName()
+               : QString();
+}
+
+QString MessageEntry::sendingText() const
+{
+    return m_fetched && m_fetched->isVisibleTo(this) && m_fetched->property("sending").toBool()
+               ? m_fetched->accessibleName()
+               : QString();
 }
 
 void MessageEntry::setCurrent(bool shown)

@@ -60,6 +60,10 @@ public:
     // and the line that says so ("" while there is none).
     void setFetched(const QString &fetchedAt);
     QString fetchedText() const;
+    // Own file offers: how many percent of the file the peer fetching it has been sent (-1: none).
+    // The line says so while that is under the whole, or while the fetch is not recorded yet.
+    void setSending(int percent);
+    QString sendingText() const;
 
     // The list's keyboard is on this entry: it is drawn with a frame.
     void setCurrent(bool shown);
@@ -105,6 +109,7 @@ private:
     void showWholeText();
     void updateSendAgain();
     void updateAccessibleText();
+    void updateFetchLine();
 
     Message m_message;
     qint64 m_rowId = 0;
@@ -113,6 +118,8 @@ private:
     QWidget *m_body = nullptr;
     QLabel *m_fetched = nullptr;
     int m_fetchedWidth = 0;
+    QString m_fetchedAt;
+    int m_sendingPercent = -1;
     QString m_peerName;
     bool m_currentShown = false;
     QAction *m_sendAgain = nullptr; // own entries; visible while given up

@@ -611,6 +611,10 @@
         <source>Cancel sending</source>
         <translation>إلغاء الإرسال</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>جارٍ الإرسال إلى %1: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

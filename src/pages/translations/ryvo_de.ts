@@ -587,6 +587,10 @@
         <source>Cancel sending</source>
         <translation>Senden abbrechen</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Wird an %1 gesendet: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -587,6 +587,10 @@
         <source>Cancel sending</source>
         <translation>Cancelar el envío</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Enviando a %1: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

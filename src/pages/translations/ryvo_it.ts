@@ -587,6 +587,10 @@
         <source>Cancel sending</source>
         <translation>Annulla l’invio</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Invio a %1: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

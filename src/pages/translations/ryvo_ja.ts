@@ -581,6 +581,10 @@
         <source>Cancel sending</source>
         <translation>送信を取り消す</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>%1 に送信中: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -581,6 +581,10 @@
         <source>Cancel sending</source>
         <translation>전송 취소</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>%1에게 보내는 중: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -593,6 +593,10 @@
         <source>Cancel sending</source>
         <translation>Anuluj wysyłanie</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Wysyłanie do %1: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -587,6 +587,10 @@
         <source>Cancel sending</source>
         <translation>Cancelar envio</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Enviando para %1: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -593,6 +593,10 @@
         <source>Cancel sending</source>
         <translation>Отменить отправку</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Отправка %1: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -581,6 +581,10 @@
         <source>Cancel sending</source>
         <translation>Göndermeyi iptal et</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>%1 cihazına gönderiliyor: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

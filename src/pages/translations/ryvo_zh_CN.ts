@@ -581,6 +581,10 @@
         <source>Cancel sending</source>
         <translation>取消发送</translation>
     </message>
+    <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>正在发送给 %1：%2 %</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

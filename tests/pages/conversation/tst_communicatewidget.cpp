@@ -6,6 +6,7 @@
 #include "offer/listdownloads.h"
 #include "pages/conversation/bubbletext.h"
 #include "pages/conversation/composerfield.h"
+#include "pages/conversation/conversationmodel.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/downloads/downloadactions.h"
@@ -155,6 +156,7 @@ private slots:
     void deleteDialogDefaultsToCancel();
     void keyboardReachesTheEntries();
     void fetchedOfferSaysWhoAndWhen();
+    void offerShowsHowFarThePeerHasFetched();
     void scrollsFromTheNewestToTheOldestOfTwentyThousand();
     void composerWritesSeveralLines();
     void pastedImageIsOfferedAsAPngFile();
@@ -1481,6 +1483,74 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     QTRY_COMPARE(again->messageList()->entryCount(), 1);
     QTRY_VERIFY2(again->messageList()->entryAt(0)->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
                  qPrintable(again->messageList()->entryAt(0)->fetchedText()));
+}
+
+// While the peer fetches a file we offered, our entry says how far it has got, from the offer
+// server's own progress; the whole file sent, it says who fetched it and when.
+void TestCommunicateWidget::offerShowsHowFarThePeerHasFetched()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QString path = m_data->filePath(QStringLiteral("plans.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200'000, 'p'));
+    file.close();
+    // A message before it, whose row must not be told of the fetch.
+    page->sendText(QStringLiteral("the plans follow"));
+    QTRY_COMPARE(page->messageList()->entryCount(), 1);
+    FileOfferServer server(*m_downloads, 0, QHostAddress(QHostAddress::LocalHost));
+    connect(&server, &FileOfferServer::fileServed, m_home.get(),
+            [this](const QString &name, const QHostAddress &requester) { m_home->offers().fileServed(name, requester); });
+    connect(&server, &FileOfferServer::fileProgressed, m_home.get(),
+            [this](const QString &name, const QHostAddress &requester, qint64 position, qint64 size) {
+                m_home->offers().fileProgressed(name, requester, position, size);
+            });
+    QVERIFY(server.startHttpServer());
+    page->sendFile(path);
+    QTRY_COMPARE(page->messageList()->entryCount(), 2);
+    MessageEntry *entry = page->messageList()->entryAt(1);
+    QCOMPARE(entry->sendingText(), QString());
+
+    auto *model = page->findChild<ConversationModel *>();
+    QVERIFY(model);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy progressed(&m_home->offers(), &OfferedFiles::sendingProgressed);
+    const auto fetch = [&](const QStringList &extra) {
+        QProcess curl;
+        QSignalSpy finished(&curl, &QProcess::finished);
+        curl.start(QStringLiteral("curl"), extra + QStringList{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                                               QStringLiteral("http://127.0.0.1:%1/plans.bin").arg(server.serverPort())});
+        return finished.wait(60'000) && curl.exitCode() == 0;
+    };
+    // A part, as a fetch that was cut: the line says how far it got.
+    QVERIFY(fetch({QStringLiteral("-r"), QStringLiteral("0-79999")}));
+    QTRY_COMPARE(entry->sendingText(), QStringLiteral("Sending to Peer: 40 %"));
+    QCOMPARE(entry->fetchedText(), QString());
+    QVERIFY(entry->findChild<QLabel *>(QStringLiteral("fetchedLabel"))->isVisible());
+    QVERIFY(!progressed.isEmpty());
+    QCOMPARE(progressed.last().at(2).toLongLong(), entry->rowId());
+    const QModelIndex offerIndex = model->indexOf(entry->rowId());
+    QCOMPARE(offerIndex.data(ConversationModel::SendingRole).toInt(), 40);
+    int sendingChanges = 0;
+    for (const QList<QVariant> &change : std::as_const(changed)) {
+        if (!change.at(2).value<QList<int>>().contains(ConversationModel::SendingRole))
+            continue;
+        ++sendingChanges;
+        QCOMPARE(change.at(0).toModelIndex(), offerIndex);
+        QCOMPARE(change.at(1).toModelIndex(), offerIndex);
+    }
+    QVERIFY(sendingChanges > 0);
+    QCOMPARE(model->index(0).data(ConversationModel::SendingRole).toInt(), -1);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-sending")));
+
+    // The rest, as a resumed fetch would ask for it; then the whole file.
+    QVERIFY(fetch({QStringLiteral("-r"), QStringLiteral("80000-")}));
+    QTRY_COMPARE(offerIndex.data(ConversationModel::SendingRole).toInt(), 100);
+    QVERIFY(fetch({}));
+    QTRY_VERIFY2(entry->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")), qPrintable(entry->fetchedText()));
+    QCOMPARE(entry->sendingText(), QString());
 }
 
 void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()

@@ -50,6 +50,7 @@ private slots:
     void opensAroundAFoundMessage();
     void statusChangeTellsThatRowOnly();
     void fetchedOfferTellsThatRowOnly();
+    void sendingProgressTellsThatRowOnly();
     void storedMessagesComeInAtTheEnd();
     void reloadKeepsTheRowsAndTellsChanges();
     void staysBoundedThroughAHundredThousandMessages();
@@ -229,6 +230,45 @@ void TestConversationModel::fetchedOfferTellsThatRowOnly()
     // Told again, unchanged: nothing.
     model.setFetchedOffers({{offer.content, offer.datetime, QStringLiteral("2024-3-7 10:00:00")}});
     QCOMPARE(changed.size(), 1);
+}
+
+void TestConversationModel::sendingProgressTellsThatRowOnly()
+{
+    fill(10);
+    const Result<qint64> id = m_history->storeSent(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("film.mkv")));
+    QVERIFY(id);
+    QVERIFY(m_history->storeReceivedNow({Message::received(kPeer, QStringLiteral("2"), QStringLiteral("their.bin"))}));
+    ConversationModel model(m_history.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.open(kPeer);
+    QVERIFY(model.loadNewest());
+    const int row = model.rowOf(*id);
+    QVERIFY(row >= 0);
+    QCOMPARE(model.index(row).data(ConversationModel::SendingRole).toInt(), -1);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setSendingProgress(*id, 250, 1000);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), row);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), row);
+    QCOMPARE(model.index(row).data(ConversationModel::SendingRole).toInt(), 25);
+    // Within the same whole percent: nothing.
+    model.setSendingProgress(*id, 259, 1000);
+    QCOMPARE(changed.size(), 1);
+    model.setSendingProgress(*id, 1000, 1000);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(model.index(row).data(ConversationModel::SendingRole).toInt(), 100);
+    // A row not held, and a row of the peer's: nothing.
+    model.setSendingProgress(*id + 1000, 10, 100);
+    const int theirRow = model.rowCount() - 1;
+    QCOMPARE(model.at(theirRow).message.content, QStringLiteral("their.bin"));
+    QVERIFY(!model.at(theirRow).message.ipAddress.isEmpty());
+    model.setSendingProgress(model.at(theirRow).id, 10, 100);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(model.index(theirRow).data(ConversationModel::SendingRole).toInt(), -1);
+    // Another conversation opened: no progress carried over.
+    model.open(kPeer);
+    QVERIFY(model.loadNewest());
+    QCOMPARE(model.index(model.rowOf(*id)).data(ConversationModel::SendingRole).toInt(), -1);
 }
 
 void TestConversationModel::storedMessagesComeInAtTheEnd()
