@@ -32,6 +32,9 @@ public:
     // The most rows the window holds: four pages, so a view that pages back and forth over a
     // page boundary does not read the same page again and again.
     static constexpr int kWindowRows = 400;
+    // The peer's file offers that follow one another, each at most this long after the one
+    // before, came together: the first of them can save them all.
+    static constexpr int kGroupSeconds = 5;
 
     enum Role {
         IdRole = Qt::UserRole + 1, // qint64, the stored row's id
@@ -43,6 +46,7 @@ public:
         WaitingSinceRole,          // QDateTime, since when an own message waits (invalid: it does not)
         TicksRole,                 // int, the DeliveryTicks::State an own row shows
         SendingRole,               // int, how many percent of an own offer the peer has been sent (-1: none)
+        GroupRole,                 // QStringList, on the first of the peer's offers that came together: all their names
     };
 
     // `history` null: the rows are only those given to setRows(), every read fails.
@@ -102,6 +106,9 @@ public:
     // bytes; nothing when it is not held or the whole percent is unchanged.
     void setSendingProgress(qint64 rowId, qint64 position, qint64 size);
     int sendingPercent(int row) const { return m_sending.value(m_rows.at(row).id, -1); }
+    // The names of the peer's offers that came together, when `row` is the first of two or more
+    // such; otherwise none.
+    QStringList groupNames(int row) const;
     // The own messages (content and datetime) the peer's window showed.
     void setSeenRecords(const QSet<std::pair<QString, QString>> &seen);
     bool isSeen(int row) const;
@@ -119,6 +126,12 @@ private:
     void trimFront();
     void trimBack();
     void reindex();
+    // Whether the row `row` and the one after it are the peer's offers that came together.
+    bool joinsNext(int row) const;
+    // The first row of the group `row` is in (itself when it is in none).
+    int groupStart(int row) const;
+    // The group `row` is in has new names: its first row is told.
+    void groupChangedAround(int row);
 
     // The history's page reads, failing without a history.
     Result<HistoryPage> before(qint64 beforeId, int limit) const;

@@ -383,6 +383,7 @@ void MessageDelegate::setEditorData(QWidget *editor, const QModelIndex &index) c
         entry->setStatus(status);
     entry->setFetched(index.data(ConversationModel::FetchedRole).toString());
     entry->setSending(index.data(ConversationModel::SendingRole).toInt());
+    entry->setGroup(index.data(ConversationModel::GroupRole).toStringList());
     if (entry->isOwn()) {
         entry->setWaitingSince(index.data(ConversationModel::WaitingSinceRole).toDateTime());
         entry->setSeen(index.data(ConversationModel::SeenRole).toBool());

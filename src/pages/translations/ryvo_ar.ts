@@ -615,6 +615,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>جارٍ الإرسال إلى %1: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>حفظ الكل</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>الملفات: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>الملفات: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -591,6 +591,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Wird an %1 gesendet: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Alle speichern</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Dateien: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Dateien: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -591,6 +591,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Enviando a %1: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Guardar todo</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Archivos: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Archivos: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

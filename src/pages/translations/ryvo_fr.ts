@@ -591,6 +591,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Envoi à %1 : %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Tout enregistrer</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Fichiers : %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Fichiers : %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -591,6 +591,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Invio a %1: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Salva tutto</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>File: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>File: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -585,6 +585,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>%1 に送信中: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>すべて保存</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>ファイル: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>ファイル: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -585,6 +585,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>%1에게 보내는 중: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>모두 저장</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>파일: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>파일: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -597,6 +597,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Wysyłanie do %1: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Zapisz wszystkie</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Pliki: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Pliki: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

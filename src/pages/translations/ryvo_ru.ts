@@ -597,6 +597,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Отправка %1: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Файлы: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Файлы: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -585,6 +585,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>%1 cihazına gönderiliyor: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Tümünü kaydet</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Dosyalar: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Dosyalar: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -597,6 +597,18 @@
         <source>Sending to %1: %2 %</source>
         <translation>Надсилання %1: %2 %</translation>
     </message>
+    <message>
+        <source>Save all</source>
+        <translation>Зберегти всі</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Файли: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Файли: %1</translation>
+    </message>
 </context>
 <context>
     <name>ryvo::MessageListView</name>

@@ -1,3 +1,4 @@
+#include "common/sizetext.h"
 #include "common/typedobject.h"
 #include "core/transport/latelistener.h"
 #include "download/downloader.h"
@@ -157,6 +158,7 @@ private slots:
     void keyboardReachesTheEntries();
     void fetchedOfferSaysWhoAndWhen();
     void offerShowsHowFarThePeerHasFetched();
+    void offersThatCameTogetherSaveAll();
     void scrollsFromTheNewestToTheOldestOfTwentyThousand();
     void composerWritesSeveralLines();
     void pastedImageIsOfferedAsAPngFile();
@@ -1551,6 +1553,74 @@ void TestCommunicateWidget::offerShowsHowFarThePeerHasFetched()
     QVERIFY(fetch({}));
     QTRY_VERIFY2(entry->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")), qPrintable(entry->fetchedText()));
     QCOMPARE(entry->sendingText(), QString());
+}
+
+// The peer's offers that came one after another within seconds: the first entry saves them all
+// and says how many they are and their total size; each file keeps its own saving. An offer that
+// came later is not one of them.
+void TestCommunicateWidget::offersThatCameTogetherSaveAll()
+{
+    const QString served = m_data->filePath(QStringLiteral("served"));
+    QVERIFY(QDir().mkpath(served));
+    const QStringList names{QStringLiteral("one.txt"), QStringLiteral("two.bin"), QStringLiteral("three.dat"),
+                            QStringLiteral("later.txt")};
+    const QList<qsizetype> sizes{1'000, 250'000, 40'000, 7};
+    QList<Message> batch;
+    for (int i = 0; i < names.size(); ++i) {
+        QFile file(served + QLatin1Char('/') + names.at(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(sizes.at(i), char('a' + i)));
+        file.close();
+        m_downloads->append(file.fileName(), kPeerAddress);
+        if (i == 3)
+            batch.append(Message::received(kPeerAddress, QStringLiteral("1"), QStringLiteral("and this one too")));
+        batch.append(Message::received(kPeerAddress, QStringLiteral("2"), names.at(i)));
+    }
+    QVERIFY(m_home->chatHistory().store().insertMessages(batch));
+
+    const quint16 offerPort = test::freeTcpPort();
+    FileOfferServer server(*m_downloads, offerPort, QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    const QString folder = m_data->filePath(QStringLiteral("Downloads"));
+    Downloader downloader(folder, offerPort);
+    DownloadActions actions(downloader);
+    actions.setOpener([](const QUrl &) {});
+    actions.setRevealer([](const QString &) {});
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    page->setDownloadActions(&actions);
+    QTRY_COMPARE(page->messageList()->entryCount(), 5);
+    const auto entry = [&](int index) { return page->messageList()->entryAt(index); };
+    const auto panel = [&](int index) { return entry(index)->downloadPanel(); };
+    QVERIFY(panel(0) && panel(1) && panel(2) && !panel(3) && panel(4));
+
+    QTRY_COMPARE(entry(0)->groupNames(), names.mid(0, 3));
+    for (int i = 1; i < 5; ++i)
+        QCOMPARE(entry(i)->groupNames(), QStringList());
+    QTRY_COMPARE(entry(0)->groupText(), QStringLiteral("Files: 3 · %1").arg(sizeText(sizes.at(0) + sizes.at(1) + sizes.at(2))));
+    QCOMPARE(entry(4)->groupText(), QString());
+    auto *saveAll = entry(0)->findChild<QPushButton *>(QStringLiteral("saveAllButton"));
+    QVERIFY(saveAll && saveAll->isVisible());
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-save-all")));
+
+    // One saved by hand first: "Save all" leaves it as it is.
+    panel(1)->save();
+    QTRY_COMPARE_WITH_TIMEOUT(panel(1)->shown(), DownloadPanel::Shown::Done, 30'000);
+    const int savedByHand = panel(1)->downloadId();
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(panel(0)->shown(), DownloadPanel::Shown::Done, 30'000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel(2)->shown(), DownloadPanel::Shown::Done, 30'000);
+    QCOMPARE(panel(1)->downloadId(), savedByHand);
+    QCOMPARE(panel(4)->shown(), DownloadPanel::Shown::Nothing);
+    for (int i = 0; i < 3; ++i) {
+        QFile saved(folder + QLatin1Char('/') + names.at(i));
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+        QCOMPARE(saved.readAll(), QByteArray(sizes.at(i), char('a' + i)));
+    }
+    QVERIFY(!QFile::exists(folder + QLatin1Char('/') + names.at(3)));
+    QCOMPARE(downloader.views().size(), 3);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-save-all-done")));
 }
 
 void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()
