@@ -13,6 +13,12 @@ include(GNUInstallDirs)
 # The program's private library folder (the window front's module), relative to the prefix.
 set(RYVO_INSTALL_PRIVATE_LIBDIR "${CMAKE_INSTALL_LIBDIR}/ryvo")
 
+# Symbols are hidden unless a target says otherwise: the window module exports only its two entry
+# points, and the loader resolves the module's own calls and data without looking them up.
+# Inline functions and template instances are hidden everywhere, the core's archives included.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
 add_library(ryvo_settings INTERFACE)
 target_compile_features(ryvo_settings INTERFACE cxx_std_23)
 target_compile_options(ryvo_settings INTERFACE -Wall -Wextra -Wpedantic)

@@ -5,6 +5,8 @@
 
 #include <QSslSocket>
 
+#include <openssl/x509_vfy.h>
+
 #include <algorithm>
 
 namespace ryvo::tls {
@@ -39,6 +41,24 @@ bool onlyUnvouchedErrors(const QList<QSslError> &errors)
             return false;
         }
     });
+}
+
+bool unvouchedVerifyError(int error)
+{
+    // The codes behind the QSslError kinds above (a host name is not checked on this side).
+    switch (error) {
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_CERT_UNTRUSTED:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString peerFingerprint(const QSslSocket &socket)

@@ -29,6 +29,9 @@ QSslConfiguration configuration(const Identity &identity);
 // vouches for, always brings (no authority, no matching host name, dates); false when any is
 // something else, such as a missing certificate.
 bool onlyUnvouchedErrors(const QList<QSslError> &errors);
+// The same judgement of one of OpenSSL's certificate verification results (X509_V_ERR_...), for
+// a connection driven by OpenSSL directly.
+bool unvouchedVerifyError(int error);
 
 // The fingerprint of the certificate the peer presented on an encrypted socket; empty when it
 // presented none.

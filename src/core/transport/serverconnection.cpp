@@ -2,13 +2,14 @@
 
 #include "common/console.h"
 #include "common/utf8.h"
+#include "security/fingerprint.h"
+#include "security/tlsserversession.h"
 #include "security/tlssettings.h"
 #include "transport/logging.h"
 #include "transport/wireformat.h"
 
 #include <QSocketNotifier>
 #include <QSslConfiguration>
-#include <QSslSocket>
 
 #include <cerrno>
 #include <cstring>
@@ -25,12 +26,6 @@ namespace {
 
 // One read takes at most this much; a longer backlog is read on the next readable event.
 constexpr std::size_t kReadSize = 64 * 1024;
-// What a TLS socket may take from the system before its bytes are read. Without a limit it takes
-// whatever the system holds on each readable event, and OpenSSL's input buffer, which never
-// shrinks, keeps the largest such amount for the life of the connection: megabytes on each.
-// About one record: what it holds stays the system's, as on the plain port, until read.
-constexpr qint64 kTlsReadBufferSize = 16 * 1024;
-
 // Peers are IPv4; a server bound to a dual-stack address would see them as ::ffff:a.b.c.d.
 QString dottedAddress(const QHostAddress &address)
 {
@@ -112,90 +107,144 @@ void ServerConnection::start()
         finish();
         return;
     }
+    // Each acknowledgement is one small write (one record): it goes out at once, not after the
+    // peer's ACK of the one before.
+    const int noDelay = 1;
+    if (::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay) != 0)
+        qCWarning(lcTransport) << "TCP_NODELAY could not be set for" << m_peer;
     if (m_tlsConfiguration) {
         startSecure();
         return;
     }
-    // Each acknowledgement is one small write: it goes out at once, not after the peer's ACK of
-    // the one before.
-    const int noDelay = 1;
-    if (::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay) != 0)
-        qCWarning(lcTransport) << "TCP_NODELAY could not be set for" << m_peer;
     m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
     connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onReadable);
 }
 
 void ServerConnection::startSecure()
 {
-    m_tls = std::make_unique<QSslSocket>();
-    if (!m_tls->setSocketDescriptor(m_fd)) {
-        peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + m_tls->errorString());
+    m_tls = std::make_unique<tls::ServerSession>(m_fd, *m_tlsConfiguration);
+    if (const QString problem = m_tls->setUpError(); !problem.isEmpty()) {
+        peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ") + problem);
         finish();
         return;
     }
-    // The socket owns the descriptor from now on.
-    m_fd = -1;
-    // Each acknowledgement is one small record: it goes out at once, not after the peer's ACK of
-    // the one before.
-    m_tls->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    m_tls->setReadBufferSize(kTlsReadBufferSize);
-    m_tls->setSslConfiguration(*m_tlsConfiguration);
-    connect(m_tls.get(), &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
-        // The certificate is judged by its fingerprint once the handshake is done.
-        if (tls::onlyUnvouchedErrors(errors))
-            m_tls->ignoreSslErrors();
-    });
-    connect(m_tls.get(), &QSslSocket::encrypted, this, &ServerConnection::onEncrypted);
-    connect(m_tls.get(), &QSslSocket::readyRead, this, [this] {
-        if (m_finished || m_fingerprint.isEmpty())
-            return;
-        const QByteArray bytes = m_tls->readAll();
-        if (!bytes.isEmpty())
-            feed(bytes);
-    });
-    connect(m_tls.get(), &QSslSocket::bytesWritten, this, [this] { m_lastActivity = std::chrono::steady_clock::now(); });
-    connect(m_tls.get(), &QSslSocket::disconnected, this, [this] {
+    m_readNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_readNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onSecureReadable);
+    m_idleTimer.start(tls::kHandshakeLimit);
+    continueHandshake();
+}
+
+void ServerConnection::continueHandshake()
+{
+    switch (m_tls->handshake()) {
+    case tls::ServerSession::Status::Done:
+        setWriteWatched(false);
+        onEncrypted();
+        return;
+    case tls::ServerSession::Status::WantRead:
+        setWriteWatched(false);
+        return;
+    case tls::ServerSession::Status::WantWrite:
+        setWriteWatched(true);
+        return;
+    case tls::ServerSession::Status::Ended:
+        m_peerEnded = true;
+        peerLine(kHandshakeLines, QStringLiteral("connection done"));
+        finish();
+        return;
+    case tls::ServerSession::Status::Failed:
+        peerLine(kHandshakeLines,
+                 QStringLiteral("secure handshake with ") + m_peer + QStringLiteral(" failed: ") + m_tls->error());
+        finish();
+        return;
+    }
+}
+
+void ServerConnection::onSecureReadable()
+{
+    if (m_finished)
+        return;
+    if (m_fingerprint.isEmpty()) {
+        continueHandshake();
+        return;
+    }
+    if (m_tls->pending() && !secureResult(m_tls->writePending()))
+        return;
+    QByteArray bytes;
+    const tls::ServerSession::Status status = m_tls->read(bytes);
+    if (!bytes.isEmpty()) {
+        feed(bytes);
         if (m_finished)
             return;
+    }
+    if (status == tls::ServerSession::Status::Done) {
+        // More was decrypted than one read takes: the rest on the next turn, as the socket
+        // itself will not say it is readable for what OpenSSL already holds.
+        QMetaObject::invokeMethod(this, &ServerConnection::onSecureReadable, Qt::QueuedConnection);
+        return;
+    }
+    secureResult(status);
+}
+
+void ServerConnection::secureWrite(const QByteArray &bytes)
+{
+    secureResult(m_tls->write(bytes));
+    if (!m_finished)
+        m_lastActivity = std::chrono::steady_clock::now();
+}
+
+bool ServerConnection::secureResult(tls::ServerSession::Status status)
+{
+    switch (status) {
+    case tls::ServerSession::Status::Done:
+    case tls::ServerSession::Status::WantRead:
+        // The read notifier stays on: a write that waits for the peer goes on when it sends.
+        setWriteWatched(m_tls->pending());
+        return true;
+    case tls::ServerSession::Status::WantWrite:
+        setWriteWatched(true);
+        return true;
+    case tls::ServerSession::Status::Ended:
         m_peerEnded = true;
-        if (m_fingerprint.isEmpty())
-            peerLine(kHandshakeLines, QStringLiteral("connection done"));
-        else
-            console(QStringLiteral("connection done"));
+        console(QStringLiteral("connection done"));
         finish();
-    });
-    connect(m_tls.get(), &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        if (m_finished || error == QAbstractSocket::RemoteHostClosedError)
-            return;
-        if (m_fingerprint.isEmpty())
-            peerLine(kHandshakeLines, QStringLiteral("secure handshake with ") + m_peer + QStringLiteral(" failed: ")
-                                          + m_tls->errorString());
-        else
-            peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
-                                      + m_tls->errorString());
+        return false;
+    case tls::ServerSession::Status::Failed:
+        peerLine(kErrorLines, QStringLiteral("server connection error from ") + m_peer + QStringLiteral(": ")
+                                  + m_tls->error());
         finish();
-    });
-    m_idleTimer.start(tls::kHandshakeLimit);
-    m_tls->startServerEncryption();
+        return false;
+    }
+    return false;
+}
+
+void ServerConnection::setWriteWatched(bool watched)
+{
+    if (!watched) {
+        if (m_writeNotifier)
+            m_writeNotifier->setEnabled(false);
+        return;
+    }
+    if (!m_writeNotifier) {
+        m_writeNotifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Write);
+        connect(m_writeNotifier.get(), &QSocketNotifier::activated, this, &ServerConnection::onWritable);
+    }
+    m_writeNotifier->setEnabled(true);
 }
 
 ServerConnection::~ServerConnection()
 {
-    // A secure socket still open says "disconnected" while it is destroyed; this connection's
-    // own members must not be reached from there, some are gone by then.
-    if (m_tls) {
-        m_tls->disconnect(this);
-        m_tls.reset();
-    }
     m_readNotifier.reset();
     m_writeNotifier.reset();
+    m_tls.reset();
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
 void ServerConnection::onEncrypted()
 {
-    const QString fingerprint = tls::peerFingerprint(*m_tls);
+    const QByteArray certificate = m_tls->peerCertificate();
+    const QString fingerprint = certificate.isEmpty() ? QString() : certificateFingerprint(certificate);
     if (fingerprint.isEmpty()) {
         closeConnection(QStringLiteral("the peer presented no certificate"));
         return;
@@ -203,8 +252,9 @@ void ServerConnection::onEncrypted()
     m_fingerprint = fingerprint;
     m_idleTimer.start(m_server->limits().idleTimeout);
     emit m_server->secureHandshake(m_peerAddress, m_fingerprint);
-    if (!m_finished && m_tls->bytesAvailable() > 0)
-        feed(m_tls->readAll());
+    // What came with the handshake's last flight waits in OpenSSL's buffer, not on the socket.
+    if (!m_finished)
+        onSecureReadable();
 }
 
 void ServerConnection::onReadable()
@@ -261,7 +311,7 @@ void ServerConnection::updateHeld()
 {
     const qsizetype before = m_held;
     // What the TLS socket holds, decrypted or not yet, counts as the framer's own bytes do.
-    m_held = m_framer.heldBytes() + (m_tls ? m_tls->bytesAvailable() + m_tls->encryptedBytesAvailable() : 0);
+    m_held = m_framer.heldBytes() + (m_tls ? m_tls->heldBytes() : 0);
     if (m_held != before)
         m_server->pendingChanged(this, before, m_held);
 }
@@ -278,22 +328,18 @@ void ServerConnection::handleMessage(const QByteArray &bytes)
 {
     // Asked under TLS only: the answer then comes from the certificate the asker pinned.
     if (m_tls && m_server->m_nameAnswer && wire::isNameRequest(bytes)) {
-        m_tls->write(m_server->m_nameAnswer());
-        m_tls->flush();
+        secureWrite(m_server->m_nameAnswer());
         return;
     }
     if (m_tls && m_server->m_peerAddressesAnswer && wire::isPeerAddressesRequest(bytes)) {
-        m_tls->write(wire::peerAddressesAnswer(m_server->m_peerAddressesAnswer(m_fingerprint)));
-        m_tls->flush();
+        secureWrite(wire::peerAddressesAnswer(m_server->m_peerAddressesAnswer(m_fingerprint)));
         return;
     }
     if (m_tls && m_server->m_seenHandler) {
         if (const std::optional<QStringList> ids = wire::readSeenNotice(bytes)) {
             m_server->m_seenHandler(m_peerAddress, m_fingerprint, *ids);
-            if (!m_finished) {
-                m_tls->write(wire::seenAnswer());
-                m_tls->flush();
-            }
+            if (!m_finished)
+                secureWrite(wire::seenAnswer());
             return;
         }
     }
@@ -336,10 +382,8 @@ void ServerConnection::acknowledge()
     }
     const QByteArray &ack = acknowledgementBytes();
     if (m_tls) {
-        // The socket keeps what the system does not take yet and writes it when it can; flushed
-        // now, the record goes out before the program moves on rather than in a later turn.
-        m_tls->write(ack);
-        m_tls->flush();
+        // One record, sent now; what the system does not take yet goes when it can.
+        secureWrite(ack);
         return;
     }
     if (!m_outgoing.isEmpty()) {
@@ -365,6 +409,13 @@ void ServerConnection::acknowledge()
 
 void ServerConnection::onWritable()
 {
+    if (m_tls && !m_finished) {
+        if (m_fingerprint.isEmpty())
+            continueHandshake();
+        else
+            secureResult(m_tls->writePending());
+        return;
+    }
     if (m_finished || m_outgoing.isEmpty()) {
         if (m_writeNotifier)
             m_writeNotifier->setEnabled(false);
@@ -412,13 +463,11 @@ void ServerConnection::finish()
     m_idleTimer.stop();
     m_readNotifier.reset();
     m_writeNotifier.reset();
+    if (m_tls && !m_peerEnded)
+        m_tls->shutdown();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
-    }
-    if (m_tls) {
-        QObject::disconnect(m_tls.get(), nullptr, this, nullptr);
-        m_tls->abort();
     }
     m_framer.dropPending();
     updateHeld();

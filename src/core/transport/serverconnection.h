@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/connectionacceptor.h"
+#include "security/tlsserversession.h"
 #include "transport/jsonobjectframer.h"
 #include "transport/tcpserver.h"
 
@@ -16,7 +17,6 @@
 
 class QSocketNotifier;
 class QSslConfiguration;
-class QSslSocket;
 
 namespace ryvo {
 
@@ -30,10 +30,11 @@ namespace ryvo {
 //
 // A plain connection is served on its descriptor directly: one read per readable event and one
 // send per acknowledgement, where QTcpSocket asks for the bytes available before each read and
-// switches its write notifier on and off around each write. A secure one goes through a TLS
-// socket: nothing is read from it before its handshake is done (within tls::kHandshakeLimit) and
-// the server has told the peer's certificate (TCPServer::secureHandshake); a peer without a
-// certificate, or one whose handshake fails, is closed with a console line.
+// switches its write notifier on and off around each write. A secure one is served the same way
+// through a tls::ServerSession on the descriptor, one record read or written per call: nothing is
+// read from it before its handshake is done (within tls::kHandshakeLimit) and the server has told
+// the peer's certificate (TCPServer::secureHandshake); a peer without a certificate, or one whose
+// handshake fails, is closed with a console line.
 class ServerConnection : public QObject, public AcceptedConnection
 {
     Q_OBJECT
@@ -64,7 +65,13 @@ public:
 private:
     void setUp(const QHostAddress &address, quint16 port);
     void startSecure();
+    void continueHandshake();
     void onEncrypted();
+    void onSecureReadable();
+    void secureWrite(const QByteArray &bytes);
+    // Follows what the session asks of the socket; false when the connection ended with it.
+    bool secureResult(tls::ServerSession::Status status);
+    void setWriteWatched(bool watched);
     void onReadable();
     void onWritable();
     void feed(const QByteArray &chunk);
@@ -75,8 +82,8 @@ private:
     // A console line about something this connection's peer did, bounded per kind and address.
     void peerLine(const QString &kind, const QString &line);
 
-    int m_fd = -1;                     // a plain connection's
-    std::unique_ptr<QSslSocket> m_tls; // a secure connection's
+    int m_fd = -1;
+    std::unique_ptr<tls::ServerSession> m_tls; // a secure connection's
     const QSslConfiguration *m_tlsConfiguration = nullptr;
     QString m_fingerprint;             // the secure peer's certificate, once the handshake is done
     std::unique_ptr<QSocketNotifier> m_readNotifier;

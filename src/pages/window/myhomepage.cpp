@@ -4,6 +4,7 @@
 #include "pages/devicelist/addressdialog.h"
 #include "pages/common/appbar.h"
 #include "pages/conversation/communicatewidget.h"
+#include "pages/conversation/welcomeview.h"
 #include "pages/devicelist/devicewidget.h"
 #include "pages/window/pagestack.h"
 #include "pages/style/formmessage.h"
@@ -18,7 +19,9 @@
 #include "shell/peertrust.h"
 #include "shell/tools.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,18 +47,6 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
     connect(m_deviceKey, &DeviceWidget::settingsRequested, this, &MyHomePage::openSettings);
     connect(m_deviceKey, &DeviceWidget::addAddressRequested, this, &MyHomePage::openAddressDialog);
 
-    m_searchPanel = new SearchPanel(m_home, this);
-    m_searchPanel->hide();
-    connect(m_searchPanel, &SearchPanel::resultChosen, this, &MyHomePage::openSearchResult);
-    connect(m_searchPanel, &SearchPanel::closeRequested, this, &MyHomePage::closeSearch);
-    // The results take the device list's place while there are words to look for.
-    connect(m_searchPanel->field(), &QLineEdit::textChanged, this, [this](const QString &text) {
-        const bool searching = !text.trimmed().isEmpty();
-        m_searchPanel->setSizePolicy(QSizePolicy::Preferred, searching ? QSizePolicy::Expanding : QSizePolicy::Maximum);
-        if (m_deviceKey)
-            m_deviceKey->setVisible(!searching);
-    });
-    m_searchPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &MyHomePage::openSearch);
 
@@ -95,6 +86,58 @@ MyHomePage::MyHomePage(HomeState &home, const S &texts, PageStack &pages, Downlo
 
 MyHomePage::~MyHomePage() = default;
 
+SearchPanel &MyHomePage::ensureSearchPanel()
+{
+    if (m_searchPanel)
+        return *m_searchPanel;
+    m_searchPanel = new SearchPanel(m_home, this);
+    m_searchPanel->hide();
+    connect(m_searchPanel, &SearchPanel::resultChosen, this, &MyHomePage::openSearchResult);
+    connect(m_searchPanel, &SearchPanel::closeRequested, this, &MyHomePage::closeSearch);
+    // The results take the device list's place while there are words to look for.
+    connect(m_searchPanel->field(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        const bool searching = !text.trimmed().isEmpty();
+        m_searchPanel->setSizePolicy(QSizePolicy::Preferred, searching ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+        if (m_deviceKey)
+            m_deviceKey->setVisible(!searching);
+    });
+    m_searchPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    if (Tools::isPhone()) {
+        m_searchPanel->setMinimumWidth(0);
+        m_searchPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_searchPanel->setFixedWidth(style::kDeviceListWidth);
+    }
+    if (m_searchSlot)
+        m_searchSlot->insertWidget(m_searchSlotIndex, m_searchPanel);
+    return *m_searchPanel;
+}
+
+SearchPanel *MyHomePage::searchPanel()
+{
+    return &ensureSearchPanel();
+}
+
+CommunicateWidget *MyHomePage::communicateKey()
+{
+    if (!Tools::isPhone() && !m_desktopPane && m_welcome)
+        buildDesktopPane();
+    return m_communicateKey;
+}
+
+bool MyHomePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the welcome view reached the screen, the page behind it is built on the next turn.
+    if (watched == m_welcome && event->type() == QEvent::Paint) {
+        m_welcome->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_welcome && !m_desktopPane)
+                buildDesktopPane();
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MyHomePage::showIdentityProblem()
 {
     auto *box = new QMessageBox(QMessageBox::Warning, tr("No secure channel"),
@@ -131,6 +174,7 @@ void MyHomePage::showPinsProblem()
 void MyHomePage::clearLayout()
 {
     delete layout();
+    m_searchSlot = nullptr;
     delete m_appBar;
     m_appBar = nullptr;
     m_menu = nullptr;
@@ -150,30 +194,56 @@ void MyHomePage::build()
 
 void MyHomePage::buildDesktop()
 {
-    if (!m_desktopPane) {
-        m_desktopPane = new CommunicateWidget(m_home, std::nullopt, this);
-        m_desktopPane->setDownloadActions(m_downloads);
-        m_communicateKey = m_desktopPane;
+    if (!m_desktopPane && !m_welcome) {
+        // It looks as the conversation page's own welcome view does once the version is known.
+        m_welcome = new WelcomeView(S().appName(), this);
+        m_welcome->setVersion(QCoreApplication::applicationVersion());
+        m_welcome->installEventFilter(this);
     }
+    QWidget *pane = m_desktopPane ? static_cast<QWidget *>(m_desktopPane) : m_welcome;
     m_deviceKey->setFixedWidth(style::kDeviceListWidth);
     m_divider = new PaneDivider(this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_searchPanel->setFixedWidth(style::kDeviceListWidth);
     auto *listColumn = new QVBoxLayout;
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(0);
-    listColumn->addWidget(m_searchPanel);
+    m_searchSlot = listColumn;
+    m_searchSlotIndex = 0;
+    if (m_searchPanel) {
+        m_searchPanel->setFixedWidth(style::kDeviceListWidth);
+        listColumn->addWidget(m_searchPanel);
+    }
     listColumn->addWidget(m_deviceKey, 1);
     layout->addLayout(listColumn);
     layout->addWidget(m_divider);
-    layout->addWidget(m_desktopPane, 1);
-    m_desktopPane->show();
+    layout->addWidget(pane, 1);
+    pane->show();
+    setDesktopTabOrder();
+}
+
+void MyHomePage::buildDesktopPane()
+{
+    m_desktopPane = new CommunicateWidget(m_home, std::nullopt, this);
+    m_desktopPane->setDownloadActions(m_downloads);
+    m_communicateKey = m_desktopPane;
+    if (QLayout *pageLayout = layout()) {
+        delete pageLayout->replaceWidget(m_welcome, m_desktopPane);
+        m_desktopPane->show();
+        pageLayout->activate();
+    }
+    delete m_welcome;
+    m_welcome = nullptr;
+    setDesktopTabOrder();
+}
+
+void MyHomePage::setDesktopTabOrder()
+{
     // The device list, then the conversation (its list, field, file button and bin), then the
     // controls under the device list.
     QList<QWidget *> stops = m_deviceKey->tabStops();
-    const QList<QWidget *> conversation = m_desktopPane->tabStops();
+    const QList<QWidget *> conversation = m_desktopPane ? m_desktopPane->tabStops() : QList<QWidget *>();
     stops = stops.mid(0, 1) + conversation + stops.mid(1);
     for (qsizetype i = 1; i < stops.size(); ++i)
         setTabOrder(stops.at(i - 1), stops.at(i));
@@ -184,6 +254,8 @@ void MyHomePage::buildPhone()
     // A phone has no conversation pane: a conversation is a page of its own.
     delete m_desktopPane;
     m_desktopPane = nullptr;
+    delete m_welcome;
+    m_welcome = nullptr;
 
     m_deviceKey->setMinimumWidth(0);
     m_deviceKey->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -210,10 +282,14 @@ void MyHomePage::buildPhone()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_searchPanel->setMinimumWidth(0);
-    m_searchPanel->setMaximumWidth(QWIDGETSIZE_MAX);
     layout->addWidget(m_appBar);
-    layout->addWidget(m_searchPanel);
+    m_searchSlot = layout;
+    m_searchSlotIndex = 1;
+    if (m_searchPanel) {
+        m_searchPanel->setMinimumWidth(0);
+        m_searchPanel->setMaximumWidth(QWIDGETSIZE_MAX);
+        layout->addWidget(m_searchPanel);
+    }
     layout->addWidget(m_deviceKey, 1);
 }
 
@@ -224,8 +300,8 @@ void MyHomePage::selectCallback(const DeviceInfoPtr &peer)
     emit peerSelected(peer);
     if (!Tools::isPhone()) {
         // Also for the peer already open: the connection is dropped and made anew.
-        if (m_communicateKey)
-            m_communicateKey->upDateConnect(*peer);
+        if (CommunicateWidget *pane = communicateKey())
+            pane->upDateConnect(*peer);
         return;
     }
     auto *page = new CommunicateWidget(m_home, *peer);
@@ -270,15 +346,18 @@ void MyHomePage::openSearch()
     // From a page opened above the home page (a conversation on phones, the settings) as well.
     while (m_pages.depth() > 1)
         m_pages.pop();
-    m_searchPanel->show();
-    m_searchPanel->field()->setFocus(Qt::ShortcutFocusReason);
-    m_searchPanel->field()->selectAll();
+    SearchPanel &panel = ensureSearchPanel();
+    panel.show();
+    panel.field()->setFocus(Qt::ShortcutFocusReason);
+    panel.field()->selectAll();
 }
 
 void MyHomePage::closeSearch()
 {
-    m_searchPanel->clear();
-    m_searchPanel->hide();
+    if (m_searchPanel) {
+        m_searchPanel->clear();
+        m_searchPanel->hide();
+    }
     if (m_deviceKey) {
         m_deviceKey->show();
         m_deviceKey->setFocus(Qt::OtherFocusReason);
@@ -291,7 +370,7 @@ void MyHomePage::openSearchResult(const QString &address, qint64 rowId)
         // A peer no longer listed: its stored conversation opens all the same.
         auto peer = std::make_shared<DeviceInfo>();
         peer->ipAddress = address;
-        for (const SearchHit &hit : m_searchPanel->hits()) {
+        for (const SearchHit &hit : ensureSearchPanel().hits()) {
             if (hit.stored.id == rowId && !hit.stored.message.ipAddress.isEmpty())
                 peer->deviceName = hit.stored.message.sourceName;
         }

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QBoxLayout;
 class QMenu;
 
 namespace ryvo {
@@ -19,12 +20,19 @@ class HomeState;
 class PageStack;
 class PaneDivider;
 class SearchPanel;
+class WelcomeView;
 
 // The home page: the GUI front over the home state. It lays itself out by the form factor at each
 // build (desktop: device list | divider | conversation pane; phone: app bar over the device list,
 // a conversation opened as a page of its own), wires the pages to the home state and reaches them
 // through its two keys, which are null while their page is not shown: every call through a null
 // key is skipped. The page stack it opens pages on belongs to the window.
+//
+// What the first frame does not show is built when it is first needed. On desktops the
+// conversation pane shows a welcome view of its own until it was painted once, and the
+// conversation page takes its place on the next turn of the event loop, or at once when it is
+// asked for (communicateKey(), a peer chosen); a window started hidden builds it when it is first
+// shown. The search panel is built when it is opened or asked for.
 class MyHomePage : public QWidget
 {
     Q_OBJECT
@@ -42,10 +50,12 @@ public:
     void build();
 
     DeviceWidget *deviceKey() const { return m_deviceKey; }
-    CommunicateWidget *communicateKey() const { return m_communicateKey; }
+    // Desktops: the pane, built now if it was not yet; phones: the conversation page on top, if any.
+    CommunicateWidget *communicateKey();
     AppBar *appBar() const { return m_appBar; }
     QMenu *menu() const { return m_menu; }
-    SearchPanel *searchPanel() const { return m_searchPanel; }
+    // Built (hidden) now if it was not yet.
+    SearchPanel *searchPanel();
 
     // Ctrl+F: the search field above the device list, focused; while it holds words its results
     // take the device list's place. closeSearch() empties it and brings the device list back.
@@ -75,6 +85,9 @@ public:
     // above the home page; an open one is left as it is. False when the peer is not listed.
     bool openConversation(const QString &address);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A peer was chosen in the device list (also the one already open).
     void peerSelected(const ryvo::DeviceInfoPtr &peer);
@@ -83,6 +96,10 @@ private:
     void buildDesktop();
     void buildPhone();
     void clearLayout();
+    // Desktops: the conversation page in the pane's place, once.
+    void buildDesktopPane();
+    void setDesktopTabOrder();
+    SearchPanel &ensureSearchPanel();
 
     HomeState &m_home;
     S m_texts;
@@ -91,10 +108,15 @@ private:
     QPointer<DeviceWidget> m_deviceKey;
     QPointer<CommunicateWidget> m_communicateKey;
     CommunicateWidget *m_desktopPane = nullptr;
+    // The pane until the conversation page is built.
+    WelcomeView *m_welcome = nullptr;
     PaneDivider *m_divider = nullptr;
     AppBar *m_appBar = nullptr;
     QMenu *m_menu = nullptr;
-    SearchPanel *m_searchPanel = nullptr;
+    QPointer<SearchPanel> m_searchPanel;
+    // Where the search panel goes when it is built: the layout of this build and the position.
+    QBoxLayout *m_searchSlot = nullptr;
+    int m_searchSlotIndex = 0;
 };
 
 } // namespace ryvo

@@ -8,7 +8,11 @@
 #include "support/consolecapture.h"
 #include "support/freeport.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSslKey>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -80,6 +84,8 @@ private slots:
     void refusedCertificateGetsNothing();
     void peersWithoutACertificateAreClosed_data();
     void peersWithoutACertificateAreClosed();
+    void certificatesAreJudgedByTheirUse_data();
+    void certificatesAreJudgedByTheirUse();
     void failuresAreToldApart_data();
     void failuresAreToldApart();
     void failedHandshakesPrintBoundedLines();
@@ -142,6 +148,12 @@ void TestSecureChannel::messagesTravelInsideTls()
     QVERIFY(client.sendData(wire::textMessage(QStringLiteral("one")) + wire::textMessage(QStringLiteral("two"))));
     QTRY_COMPARE(peer.received.size(), 3);
     QTRY_COMPARE(answers.size(), 3);
+    // A long one spans many records and more than one read of the server.
+    const QByteArray longOne = wire::textMessage(QString(300 * 1024, QLatin1Char('x')));
+    QVERIFY(client.sendData(longOne));
+    QTRY_COMPARE(peer.received.size(), 4);
+    QCOMPARE(peer.received.last().first, QString::fromUtf8(longOne));
+    QTRY_COMPARE(answers.size(), 4);
 }
 
 void TestSecureChannel::refusedCertificateGetsNothing()
@@ -190,6 +202,67 @@ void TestSecureChannel::peersWithoutACertificateAreClosed()
         (void)QTest::qWaitFor([&] { return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
     if (socket.state() == QAbstractSocket::ConnectedState)
         socket.write(wire::textMessage(QStringLiteral("anonymous")));
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 15'000);
+    QVERIFY(peer.received.isEmpty());
+    QVERIFY(peer.handshakes.isEmpty());
+    QTRY_COMPARE(peer.server.connectionCount(), 0);
+}
+
+void TestSecureChannel::certificatesAreJudgedByTheirUse_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::addColumn<bool>("taken");
+    // Self-signed and vouched for by nobody, as every peer's is: that passes, a use that is not
+    // a client's does not.
+    QTest::newRow("a client's") << QStringLiteral("clientAuth") << true;
+    QTest::newRow("a server's only") << QStringLiteral("serverAuth") << false;
+}
+
+void TestSecureChannel::certificatesAreJudgedByTheirUse()
+{
+    QFETCH(QString, use);
+    QFETCH(bool, taken);
+    ignoreConsole();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString keyPath = folder.filePath(QStringLiteral("key.pem"));
+    const QString certificatePath = folder.filePath(QStringLiteral("certificate.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=peer"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-addext"), QStringLiteral("extendedKeyUsage=") + use, QStringLiteral("-keyout"),
+                   keyPath, QStringLiteral("-out"), certificatePath});
+    QVERIFY(openssl.waitForFinished(30'000));
+    QVERIFY2(openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0, openssl.readAllStandardError());
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificatePath);
+    QFile keyFile(keyPath);
+    QVERIFY(certificates.size() == 1 && keyFile.open(QIODevice::ReadOnly));
+    const QSslKey key(keyFile.readAll(), QSsl::Ec);
+    QVERIFY(!key.isNull());
+
+    SecureServer peer(*m_server);
+    QVERIFY(peer.listening);
+    QSslSocket socket;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    configuration.setProtocol(QSsl::TlsV1_3OrLater);
+    configuration.setLocalCertificate(certificates.first());
+    configuration.setPrivateKey(key);
+    socket.setSslConfiguration(configuration);
+    socket.connectToHostEncrypted(kLoopback, peer.server.securePort());
+    (void)QTest::qWaitFor([&] { return socket.isEncrypted() || socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        socket.write(wire::textMessage(QStringLiteral("from a peer")));
+    if (taken) {
+        QTRY_COMPARE(peer.received.size(), 1);
+        QCOMPARE(peer.received.first().first, QString::fromUtf8(wire::textMessage(QStringLiteral("from a peer"))));
+        QCOMPARE(peer.handshakes.size(), 1);
+        QVERIFY(!peer.handshakes.first().second.isEmpty());
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, 15'000);
     QVERIFY(peer.received.isEmpty());
     QVERIFY(peer.handshakes.isEmpty());

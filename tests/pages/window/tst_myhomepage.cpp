@@ -3,6 +3,8 @@
 #include "pages/conversation/composerfield.h"
 #include "pages/conversation/messagelistview.h"
 #include "pages/common/appbar.h"
+#include "pages/conversation/welcomeview.h"
+#include "pages/search/searchpanel.h"
 #include "pages/devicelist/devicelistmodel.h"
 #include "pages/devicelist/devicelistview.h"
 #include "pages/devicelist/devicewidget.h"
@@ -56,6 +58,7 @@ private slots:
     void cleanup();
 
     void desktopLayout();
+    void pagesTheFirstFrameDoesNotShowAreBuiltLater();
     void phoneLayoutAndItsActions();
     void menuEntriesAreRecognisedByTheirTexts_data();
     void menuEntriesAreRecognisedByTheirTexts();
@@ -141,6 +144,44 @@ void TestMyHomePage::desktopLayout()
     const int y = 300;
     QVERIFY(qGray(image.pixel(style::kDeviceListWidth - 1, y)) < qGray(image.pixel(style::kDeviceListWidth - 5, y)));
     QVERIFY(home.deviceKey()->findChild<QToolButton *>(QStringLiteral("settingsButton"))->isVisible());
+}
+
+void TestMyHomePage::pagesTheFirstFrameDoesNotShowAreBuiltLater()
+{
+    Tools::setPhoneForTesting(false);
+    MainWindow window(m_fixture->home(), m_fixture->texts());
+    MyHomePage &home = window.homePage();
+    // Before the window is shown only a welcome view holds the pane's place.
+    QVERIFY(!home.findChild<CommunicateWidget *>());
+    QVERIFY(!home.findChild<SearchPanel *>());
+    auto *placeholder = home.findChild<WelcomeView *>();
+    QVERIFY(placeholder);
+
+    // Painted once, the welcome view gives way to the conversation page, which looks the same.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(home.findChild<CommunicateWidget *>());
+    auto *page = home.findChild<CommunicateWidget *>();
+    QCOMPARE(home.communicateKey(), page);
+    QCOMPARE(home.findChildren<WelcomeView *>().size(), 1);
+    QCOMPARE(page->geometry(), QRect(style::kDeviceListWidth + style::kDividerWidth, 0,
+                                     style::kDesktopWindowSize.width() - style::kDeviceListWidth - 1,
+                                     style::kDesktopWindowSize.height()));
+    QVERIFY(page->isVisible());
+    QTRY_COMPARE(page->version(), QCoreApplication::applicationVersion());
+    WelcomeView twin(S().appName(), &home);
+    twin.setVersion(QCoreApplication::applicationVersion());
+    twin.setGeometry(page->geometry());
+    QCOMPARE(twin.grab().toImage(), page->grab().toImage());
+
+    // The search panel is made when it is first opened, above the device list.
+    QVERIFY(!home.findChild<SearchPanel *>());
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    auto *panel = home.findChild<SearchPanel *>();
+    QVERIFY(panel && panel->isVisible());
+    QTRY_VERIFY(panel->field()->hasFocus());
+    QCOMPARE(panel->width(), style::kDeviceListWidth);
+    QVERIFY(panel->geometry().bottom() < home.deviceKey()->geometry().top());
 }
 
 void TestMyHomePage::phoneLayoutAndItsActions()
