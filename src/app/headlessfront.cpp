@@ -91,6 +91,7 @@ HeadlessFront::HeadlessFront(HomeState &home, LineWriter &output, Downloader &do
         write(OrderedJson().add("event", "seen").add("ipAddress", address).add("id", rowId).toJson());
     });
     connect(&m_home.trust(), &PeerTrust::identityChanged, this, &HeadlessFront::onIdentityChanged);
+    connect(&m_home.link(), &LinkService::stateChanged, this, [this] { writeLinkState(true); });
     // Told once, before any answer: for this run no peer's identity is checked. An event, so
     // that it is not taken for the answer to the first command.
     if (const QString &problem = m_home.trust().pinsProblem(); !problem.isEmpty())
@@ -138,6 +139,8 @@ const HeadlessFront::Command HeadlessFront::kCommands[] = {
     {"code", Takes::Address, "<IPv4 address>", &HeadlessFront::codeCommand},
     // The code as "code" prints it (blanks included), or the fingerprint; none for a downgrade.
     {"trust", Takes::AddressAndMaybeText, "<IPv4 address> [<code>]", &HeadlessFront::trustCommand},
+    // Nothing: the link's state; "off"; or a broker with the files that check it and name us.
+    {"link", Takes::Text, "[<mqtts://host:port> [--ca <file>] [--cert <file>] | off]", &HeadlessFront::linkCommand},
     {"auto-accept", Takes::AddressAndText, "<IPv4 address> on|off", &HeadlessFront::autoAcceptCommand},
 };
 
@@ -632,7 +635,8 @@ void HeadlessFront::netcheckCommand(const Arguments &)
               .add("multicast", report.multicastJoined)
               .add("avahi", report.avahiRunning)
               .addRaw("heard", jsonArray(heard))
-              .add("report", report.text())
+              .add("report", report.text() + QLatin1Char('\n') + m_home.link().summary())
+              .add("link", LinkService::stateName(m_home.link().state()))
               .toJson());
     finishCommand();
 }
@@ -769,6 +773,50 @@ void HeadlessFront::writeError(const QString &reason)
 {
     qCInfo(lcHeadless).noquote() << reason;
     write(OrderedJson().add("error", reason).toJson());
+}
+
+void HeadlessFront::writeLinkState(bool event)
+{
+    const LinkService &link = m_home.link();
+    OrderedJson json;
+    if (event)
+        json.add("event", "link");
+    json.add("link", LinkService::stateName(link.state()));
+    if (!link.broker().isEmpty())
+        json.add("broker", link.broker());
+    if (!link.reason().isEmpty())
+        json.add("reason", link.reason());
+    write(json.toJson());
+}
+
+void HeadlessFront::linkCommand(const Arguments &arguments)
+{
+    if (arguments.text.isEmpty()) {
+        writeLinkState(false);
+        finishCommand();
+        return;
+    }
+    if (arguments.text == QLatin1String("off")) {
+        answer(m_home.link().turnOff());
+        finishCommand();
+        return;
+    }
+    const QStringList words = arguments.text.split(QLatin1Char(' '));
+    QString caFile;
+    QString certificateFile;
+    for (qsizetype i = 1; i < words.size(); i += 2) {
+        QString *target = words[i] == QLatin1String("--ca") ? &caFile
+                        : words[i] == QLatin1String("--cert") ? &certificateFile
+                                                              : nullptr;
+        if (!target || i + 1 >= words.size() || words[i + 1].isEmpty() || !target->isEmpty()) {
+            writeError(QStringLiteral("usage: link [<mqtts://host:port> [--ca <file>] [--cert <file>] | off]"));
+            finishCommand();
+            return;
+        }
+        *target = words[i + 1];
+    }
+    answer(m_home.link().turnOn(words.first(), caFile, certificateFile));
+    finishCommand();
 }
 
 } // namespace ryvo

@@ -109,6 +109,8 @@ private:
     void identityCommand(const Arguments &arguments);
     void codeCommand(const Arguments &arguments);
     void trustCommand(const Arguments &arguments);
+    void linkCommand(const Arguments &arguments);
+    void writeLinkState(bool event);
 
     // Opens the peer at `address` in the conversation and runs `then` once connected: at once
     // when the connection is up, otherwise after one attempt of at most kConnectTimeout (connected

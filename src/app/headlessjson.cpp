@@ -76,16 +76,18 @@ QByteArray messageEventJson(const Message &message)
         .add("datetime", message.datetime);
     if (message.unverified)
         json.add("unverified", true);
+    if (!message.via.isEmpty())
+        json.add("via", message.via);
     return json.toJson();
 }
 
 QByteArray deliveryEventJson(const char *event, const Message &message)
 {
-    return OrderedJson()
-        .add("event", event)
-        .add("ipAddress", message.destIP)
-        .add("content", message.content)
-        .toJson();
+    OrderedJson json;
+    json.add("event", event).add("ipAddress", message.destIP).add("content", message.content);
+    if (!message.via.isEmpty())
+        json.add("via", message.via);
+    return json.toJson();
 }
 
 } // namespace ryvo

@@ -1,17 +1,24 @@
 #include "support/consolecapture.h"
 
+#include <QMutex>
+
 #include <algorithm>
 
 namespace ryvo::test {
 
 namespace {
 
+// Lines come from every thread that logs (a library's network thread too).
+QMutex s_mutex;
 QStringList s_lines;
 QtMessageHandler s_previous = nullptr;
 
 void capture(QtMsgType type, const QMessageLogContext &context, const QString &line)
 {
-    s_lines.append(line);
+    {
+        const QMutexLocker lock(&s_mutex);
+        s_lines.append(line);
+    }
     if (s_previous)
         s_previous(type, context, line);
 }
@@ -20,7 +27,10 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &l
 
 ConsoleCapture::ConsoleCapture()
 {
-    s_lines.clear();
+    {
+        const QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+    }
     s_previous = qInstallMessageHandler(&capture);
 }
 
@@ -32,6 +42,7 @@ ConsoleCapture::~ConsoleCapture()
 
 qsizetype ConsoleCapture::count(const QString &start) const
 {
+    const QMutexLocker lock(&s_mutex);
     return std::count_if(s_lines.cbegin(), s_lines.cend(), [&](const QString &line) { return line.startsWith(start); });
 }
 

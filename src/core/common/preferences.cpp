@@ -237,6 +237,32 @@ Result<void> Preferences::setOfferFolder(const QString &folder)
     return store([&folder](QSettings &settings) { settings.setValue(QLatin1String(kOfferFolderKey), folder); });
 }
 
+Result<Preferences::Link> Preferences::link()
+{
+    QSettings settings;
+    if (const Result<void> readable = checkStatus(settings); !readable)
+        return failure(readable.error());
+    const auto text = [&settings](const char *key) { return settings.value(QLatin1String(key)).toString(); };
+    return Link{text(kLinkBrokerKey), text(kLinkCaKey), text(kLinkPinKey), text(kLinkCertificateKey), text(kLinkUserKey)};
+}
+
+Result<void> Preferences::setLink(const Link &link)
+{
+    return store([&link](QSettings &settings) {
+        const std::pair<const char *, const QString *> fields[] = {{kLinkBrokerKey, &link.broker},
+                                                                   {kLinkCaKey, &link.caFile},
+                                                                   {kLinkPinKey, &link.pin},
+                                                                   {kLinkCertificateKey, &link.certificateFile},
+                                                                   {kLinkUserKey, &link.userName}};
+        for (const auto &[key, value] : fields) {
+            if (link.broker.isEmpty() || value->isEmpty())
+                settings.remove(QLatin1String(key));
+            else
+                settings.setValue(QLatin1String(key), *value);
+        }
+    });
+}
+
 Result<bool> Preferences::notificationsEnabled()
 {
     QSettings settings;

@@ -74,6 +74,26 @@ public:
     static Result<std::optional<QString>> downloadFolder();
     static Result<void> setDownloadFolder(const QString &folder);
 
+    // The site link: the broker ("mqtts://host:port"; none: the link is off), the CA file its
+    // certificate is checked against, or the fingerprint pinned at the first connection, the
+    // certificate presented as this device's, and the user name. A password is never stored.
+    static constexpr const char *kLinkBrokerKey = "linkbroker";
+    static constexpr const char *kLinkCaKey = "linkca";
+    static constexpr const char *kLinkPinKey = "linkpin";
+    static constexpr const char *kLinkCertificateKey = "linkcertificate";
+    static constexpr const char *kLinkUserKey = "linkuser";
+    struct Link
+    {
+        QString broker;
+        QString caFile;
+        QString pin;
+        QString certificateFile;
+        QString userName;
+    };
+    static Result<Link> link();
+    // Stores every field; an empty broker removes them all.
+    static Result<void> setLink(const Link &link);
+
     // The unread counts of the window, by peer address, under "unread": kept across a restart.
     // Entries that are not dotted IPv4 addresses with a positive count are left out.
     static constexpr const char *kUnreadKey = "unread";

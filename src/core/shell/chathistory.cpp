@@ -128,6 +128,12 @@ void ChatHistory::requeueOutgoing(qint64 rowId, const QString &since, QObject *c
     m_writer->run([rowId, since](chatDB &db) { return db.requeueOutgoing(rowId, since); }, context, std::move(done));
 }
 
+void ChatHistory::noteVia(const QString &uid, const QString &via)
+{
+    if (const Result<std::optional<qint64>> row = m_db.receivedRowOf(uid); row && *row)
+        m_via.insert(**row, via);
+}
+
 Result<bool> ChatHistory::isReceivedIdKnown(const QString &uid)
 {
     return m_db.isReceivedIdKnown(uid);

@@ -6,6 +6,7 @@
 #include "store/message.h"
 #include "store/searchindex.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -90,6 +91,11 @@ public:
     Result<std::optional<qint64>> outgoingRowOf(const Message &message);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
+    // The broker the received message with identifier `uid`, stored, came through: remembered
+    // for the run, by its row (viaOf(); empty for a row that came on the LAN). The history file
+    // does not keep it.
+    void noteVia(const QString &uid, const QString &via);
+    QString viaOf(qint64 rowId) const { return m_via.value(rowId); }
     // Sets the delivery status of the sent row `rowId` on the store thread, after every write
     // handed in before; then `done` on the event loop with whether it was kept (when not, the
     // store printed why), unless this history is gone by then (statusChanged() first, when it was kept).
@@ -159,6 +165,7 @@ private:
 
     PeerTable &m_devices;
     chatDB m_db;
+    QHash<qint64, QString> m_via;
     std::unique_ptr<StoreThread> m_writer;
     std::unique_ptr<SearchIndexer> m_indexer;
 };

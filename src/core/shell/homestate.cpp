@@ -9,6 +9,8 @@
 #include "transport/tcpserver.h"
 #include "transport/wireformat.h"
 
+#include <QFileInfo>
+
 namespace ryvo {
 
 HomeState::HomeState(ListDownloads &downloads, QObject *parent)
@@ -83,6 +85,50 @@ HomeState::HomeState(ListDownloads &downloads, Endpoints endpoints, QObject *par
     connect(&discovery, &ssdp::bindFailed, m_network.get(), [this] { m_network->discoveryStarted(false); });
 
     connect(&trust(), &PeerTrust::trustChanged, m_pinnedCheck.get(), &PinnedPeerCheck::trustChanged);
+
+    m_link = std::make_unique<LinkService>(
+        *m_identity, *m_outboxes, QFileInfo(m_history->store().filePath()).absolutePath(),
+        [this](const QString &address, const QString &fingerprint, const QString &text, const QString &via,
+               std::function<void(bool)> done) { routeLinkMessage(address, fingerprint, text, via, std::move(done)); });
+    m_outboxes->setCarrier([this](const QString &address, qint64 rowId, const Message &message, const QByteArray &wire,
+                                  const QString &uid) { return m_link->carry(address, rowId, message, wire, uid); });
+}
+
+void HomeState::routeLinkMessage(const QString &address, const QString &fingerprint, const QString &text,
+                                 const QString &via, std::function<void(bool stored)> done)
+{
+    QStringList refusals;
+    QList<Message> taken = takeReceived({ReceivedText{address, text, fingerprint}}, refusals);
+    if (!refusals.value(0).isEmpty()) {
+        console(QStringLiteral("message from ") + address + QStringLiteral(" through the site link not taken: ")
+                + refusals.value(0));
+        done(false);
+        return;
+    }
+    if (taken.isEmpty()) {
+        done(true);
+        return;
+    }
+    // Without an identifier it could not be stored only once.
+    if (taken.first().receivedId.isEmpty()) {
+        console(QStringLiteral("message from ") + address + QStringLiteral(" through the site link not taken: no identifier"));
+        done(false);
+        return;
+    }
+    for (Message &message : taken)
+        message.via = via;
+    const QString id = taken.first().receivedId;
+    m_idsBeingStored.insert(id);
+    m_history->storeReceived(taken, [this, taken, id, via, done = std::move(done)](Result<void> stored) {
+        m_idsBeingStored.remove(id);
+        if (!stored)
+            console(QStringLiteral("message through the site link not stored: ") + stored.error());
+        done(bool(stored));
+        if (stored) {
+            m_history->noteVia(id, via);
+            m_history->tellReceived(taken);
+        }
+    });
 }
 
 HomeState::~HomeState()

@@ -5,6 +5,7 @@
 #include "shell/chathistory.h"
 #include "shell/deviceidentity.h"
 #include "shell/devicesearch.h"
+#include "shell/linkservice.h"
 #include "shell/networkcheck.h"
 #include "shell/offeredfiles.h"
 #include "shell/outboxes.h"
@@ -42,6 +43,7 @@ struct ReceivedText;
 //   outboxes()     the messages sent to each peer and their connections
 //   deviceSearch() discovery, the added addresses and the device name
 //   network()      whether discovery can reach anyone
+//   link()         the site link: pinned peers that are away reached through a broker
 //   wideSearch()   peers beyond this subnet (DNS-SD, address ranges, addresses passed on) and
 //                  the network check
 // Lives on the event loop thread. It does not wait on the network, nor on the disk while messages
@@ -121,6 +123,8 @@ public:
     const NetworkCheck &network() const { return *m_network; }
     WideSearch &wideSearch() { return *m_wide; }
     SeenNotices &seenNotices() { return *m_seen; }
+    LinkService &link() { return *m_link; }
+    const LinkService &link() const { return *m_link; }
     const WideSearch &wideSearch() const { return *m_wide; }
 
     // The road of received chat messages: the message server read them together
@@ -138,6 +142,12 @@ public:
     // the peer confirmed it over the secure channel (PinnedPeerCheck). Fails with the reason the
     // datagram was not used.
     Result<void> foundServer(const TypedObject &datagram, const QString &address);
+
+    // The road of a chat message that came through the site link from the pinned identity
+    // `fingerprint` at `address`: stored once (by its identifier), with `via` for the run, then
+    // told as a received one; `done` says whether the history holds it.
+    void routeLinkMessage(const QString &address, const QString &fingerprint, const QString &text, const QString &via,
+                          std::function<void(bool stored)> done);
 
 signals:
     // The stops of closeHandler() have all been issued.
@@ -161,6 +171,7 @@ private:
     std::unique_ptr<WideSearch> m_wide;
     std::unique_ptr<TCPServer> m_tcpServer;
     std::unique_ptr<SeenNotices> m_seen;
+    std::unique_ptr<LinkService> m_link;
     // Identifiers of received messages handed to the store whose commit has not returned yet: a
     // copy that arrives meanwhile is not in the history, and must not be stored beside them.
     QSet<QString> m_idsBeingStored;

@@ -222,6 +222,32 @@ void Outbox::announceWaiting()
         emit waitingChanged();
 }
 
+void Outbox::handOver()
+{
+    if (!m_carrier)
+        return;
+    // Told as waiting first: it waits for the carrier's receipt as it did for the peer's answer.
+    const QPointer<Outbox> self(this);
+    announceWaiting();
+    if (!self)
+        return;
+    bool changed = false;
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        // Only a message with an identifier: the recipient stores it once however often it comes.
+        if (it->uid.isEmpty() || !m_carrier(it->rowId, it->message, wire::withMessageId(it->bytes, it->uid), it->uid)) {
+            ++it;
+            continue;
+        }
+        it = m_waiting.erase(it);
+        changed = true;
+    }
+    if (changed) {
+        if (m_waiting.empty())
+            m_retryTimer.stop();
+        emit waitingChanged();
+    }
+}
+
 void Outbox::giveUpExpired()
 {
     const QDateTime at = now();
@@ -249,6 +275,10 @@ void Outbox::peerAway()
     ++m_failures;
     giveUpExpired();
     if (m_waiting.empty())
+        return;
+    const QPointer<Outbox> self(this);
+    handOver();
+    if (!self || m_waiting.empty())
         return;
     const std::chrono::milliseconds delay = m_schedule.delayAfter(m_failures);
     console(QStringLiteral("no connection to ") + m_address
@@ -291,8 +321,9 @@ void Outbox::sendNext()
         if (m_awaitingConnection)
             return;
         if (m_retryTimer.isActive()) {
-            // Away: what comes now waits with the rest for the next attempt.
+            // Away: what comes now waits with the rest for the next attempt, or takes the other road.
             announceWaiting();
+            handOver();
             return;
         }
         m_awaitingConnection = true;

@@ -80,7 +80,10 @@ public:
     using StatusWriter =
         std::function<void(qint64 rowId, const QString &status, std::function<void(bool kept)> done)>;
     using Done = std::function<void(bool connected)>;
-
+    // Another road for a message that waits for its peer (the site link): takes the message
+    // `rowId` whose wire form with its identifier is `wire`, and answers whether it took it. A
+    // message taken leaves this queue; its delivery is the carrier's to report.
+    using Carrier = std::function<bool(qint64 rowId, const Message &message, const QByteArray &wire, const QString &uid)>;
 
     Outbox(const QString &address, quint16 port, std::chrono::milliseconds answerLimit, StatusWriter writeStatus,
            RouteSecurity secure = {}, QObject *parent = nullptr);
@@ -138,6 +141,7 @@ public:
     // The clock of the queue times and the give-up limit, and the retry schedule.
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setSchedule(RetrySchedule schedule) { m_schedule = std::move(schedule); }
+    void setCarrier(Carrier carrier) { m_carrier = std::move(carrier); }
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
 signals:
@@ -186,6 +190,8 @@ private:
     void unanswered(Pending pending);
     void peerAway();
     void announceWaiting();
+    // The peer is away: what the carrier takes goes its way.
+    void handOver();
     void giveUpExpired();
     void onConnected();
 
@@ -208,6 +214,7 @@ private:
     bool m_pumpAgain = false;
 
     Clock m_clock;
+    Carrier m_carrier;
     RetrySchedule m_schedule;
     QTimer m_retryTimer;
     int m_failures = 0; // connection attempts for the queue failed in a row

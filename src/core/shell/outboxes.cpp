@@ -39,8 +39,37 @@ Outbox &Outboxes::outbox(const QString &address)
         connect(outbox.get(), &Outbox::undelivered, this, &Outboxes::messageUndelivered);
         connect(outbox.get(), &Outbox::waiting, this, &Outboxes::messageWaiting);
         connect(outbox.get(), &Outbox::waitingChanged, this, [this, address] { emit waitingChanged(address); });
+        applyCarrier(address, *outbox);
     }
     return *outbox;
+}
+
+void Outboxes::setCarrier(Carrier carrier)
+{
+    m_carrier = std::move(carrier);
+    for (const auto &[address, outbox] : m_outboxes)
+        applyCarrier(address, *outbox);
+}
+
+void Outboxes::applyCarrier(const QString &address, Outbox &outbox)
+{
+    if (!m_carrier) {
+        outbox.setCarrier({});
+        return;
+    }
+    outbox.setCarrier([this, address](qint64 rowId, const Message &message, const QByteArray &wire, const QString &uid) {
+        return m_carrier && m_carrier(address, rowId, message, wire, uid);
+    });
+}
+
+void Outboxes::carriedDelivered(qint64 rowId, const Message &message)
+{
+    Message delivered = message;
+    delivered.status = QString::fromLatin1(Message::kDeliveredStatus);
+    m_history.updateStatus(rowId, delivered.status, [self = QPointer<Outboxes>(this), delivered](bool kept) {
+        if (self && kept)
+            emit self->messageDelivered(delivered);
+    });
 }
 
 const Outbox *Outboxes::findOutbox(const QString &address) const

@@ -89,6 +89,14 @@ public:
     QList<Waiting> waiting() const;
     // How many messages wait for the peer at `address`.
     int waitingCount(const QString &address) const;
+    // Another road for what waits for a peer (Outbox::Carrier): called with the peer's address;
+    // set on every outbox, those made before included. Empty: none.
+    using Carrier = std::function<bool(const QString &address, qint64 rowId, const Message &message,
+                                       const QByteArray &wire, const QString &uid)>;
+    void setCarrier(Carrier carrier);
+    // The carrier's receipt for `message` (the record as sent): its row `rowId` is marked
+    // delivered, and messageDelivered() follows once the store kept it.
+    void carriedDelivered(qint64 rowId, const Message &message);
     // The time of the outboxes' clock.
     QDateTime now() const { return m_settings.clock ? m_settings.clock() : QDateTime::currentDateTime(); }
 
@@ -105,7 +113,10 @@ signals:
     void waitingChanged(const QString &address);
 
 private:
+    void applyCarrier(const QString &address, Outbox &outbox);
+
     Settings m_settings;
+    Carrier m_carrier;
     ChatHistory &m_history;
     DeviceIdentity &m_identity;
     std::map<QString, std::unique_ptr<Outbox>> m_outboxes; // by peer address

@@ -20,6 +20,8 @@ void HomeState::initState()
     m_outboxes->restore([this](const Message &offer) {
         return m_offers->offeredPath(offer.content, offer.destIP).has_value();
     });
+    // After the restore: what waits for a pinned peer that is away may go through it.
+    m_link->start();
 }
 
 void HomeState::closeHandler()
@@ -40,6 +42,7 @@ void HomeState::stopServices()
     m_network->stop();
     m_tcpServer->close();
     m_outboxes->stopAll();
+    m_link->stop();
     m_history->close();
 }
 

@@ -1,6 +1,7 @@
 #include "sitelink/sitelink.h"
 
 #include "security/fingerprint.h"
+#include "sitelink/linklibraries.h"
 #include "sitelink/logging.h"
 
 #include <QFile>
@@ -24,10 +25,16 @@ namespace {
 
 const QString kTopicRoot = QStringLiteral("ryvo/v1/");
 
+// Only called once start() has loaded them.
+const LinkLibraries &api()
+{
+    return **LinkLibraries::get();
+}
+
 void initialiseLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+    std::call_once(once, [] { api().mosquitto_lib_init(); });
 }
 
 QString fingerprintOf(X509 *certificate)
@@ -60,7 +67,7 @@ struct SiteLink::Shared
     ~Shared()
     {
         if (context)
-            SSL_CTX_free(context);
+            api().SSL_CTX_free(context);
     }
 
     static int verify(X509_STORE_CTX *store, void *argument)
@@ -116,7 +123,6 @@ QString SiteLink::presenceTopic(const QString &fingerprint)
 SiteLink::SiteLink(Identity identity, QObject *parent, int longestRetrySeconds)
     : QObject(parent), m_identity(std::move(identity)), m_longestRetrySeconds(longestRetrySeconds)
 {
-    initialiseLibrary();
 }
 
 SiteLink::~SiteLink()
@@ -127,6 +133,9 @@ SiteLink::~SiteLink()
 Result<void> SiteLink::start(const SiteLinkSettings &settings)
 {
     stop();
+    if (const Result<const LinkLibraries *> loaded = LinkLibraries::get(); !loaded)
+        return failure(loaded.error());
+    initialiseLibrary();
     if (settings.host.isEmpty() || settings.port == 0)
         return failure(QStringLiteral("the link needs a broker's host and port"));
     if (!settings.caFile.isEmpty() && !settings.brokerPin.isEmpty())
@@ -136,15 +145,15 @@ Result<void> SiteLink::start(const SiteLinkSettings &settings)
     shared->link = this;
     shared->caFile = settings.caFile;
     shared->pin = settings.brokerPin;
-    shared->context = SSL_CTX_new(TLS_client_method());
+    shared->context = api().SSL_CTX_new(api().TLS_client_method());
     SSL_CTX *context = shared->context;
     const QByteArray pem = m_identity.pem();
     BIO *keyBio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
     BIO *certificateBio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
     EVP_PKEY *key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
     X509 *certificate = certificateBio ? PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr) : nullptr;
-    const bool identityLoaded = context && key && certificate && SSL_CTX_use_certificate(context, certificate) == 1
-        && SSL_CTX_use_PrivateKey(context, key) == 1;
+    const bool identityLoaded = context && key && certificate && api().SSL_CTX_use_certificate(context, certificate) == 1
+        && api().SSL_CTX_use_PrivateKey(context, key) == 1;
     EVP_PKEY_free(key);
     X509_free(certificate);
     BIO_free(keyBio);
@@ -153,57 +162,57 @@ Result<void> SiteLink::start(const SiteLinkSettings &settings)
         ERR_clear_error();
         return failure(QStringLiteral("cannot use this device's identity for the link"));
     }
-    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    api().SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr);
     if (!settings.caFile.isEmpty()) {
-        if (SSL_CTX_load_verify_locations(context, QFile::encodeName(settings.caFile).constData(), nullptr) != 1) {
+        if (api().SSL_CTX_load_verify_locations(context, QFile::encodeName(settings.caFile).constData(), nullptr) != 1) {
             ERR_clear_error();
             return failure(QStringLiteral("cannot read the broker's CA file %1").arg(settings.caFile));
         }
         shared->host = settings.host;
     }
     if (!settings.certificateFile.isEmpty()) {
-        if (SSL_CTX_use_certificate_chain_file(context, QFile::encodeName(settings.certificateFile).constData()) != 1
-            || SSL_CTX_check_private_key(context) != 1) {
+        if (api().SSL_CTX_use_certificate_chain_file(context, QFile::encodeName(settings.certificateFile).constData()) != 1
+            || api().SSL_CTX_check_private_key(context) != 1) {
             ERR_clear_error();
             return failure(QStringLiteral("%1 is not a certificate for this device's identity").arg(settings.certificateFile));
         }
     }
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
-    SSL_CTX_set_cert_verify_callback(context, &Shared::verify, shared.get());
+    api().SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    api().SSL_CTX_set_cert_verify_callback(context, &Shared::verify, shared.get());
 
     const QByteArray clientId = m_identity.fingerprint().toLatin1();
-    mosquitto *client = mosquitto_new(clientId.constData(), false, shared.get());
+    mosquitto *client = api().mosquitto_new(clientId.constData(), false, shared.get());
     if (!client)
         return failure(QStringLiteral("cannot make the link's MQTT client"));
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    mosquitto_int_option(client, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
-    mosquitto_void_option(client, MOSQ_OPT_SSL_CTX, context);
-    mosquitto_reconnect_delay_set(client, kFirstRetrySeconds, unsigned(m_longestRetrySeconds), true);
+    api().mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    api().mosquitto_int_option(client, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
+    api().mosquitto_void_option(client, MOSQ_OPT_SSL_CTX, context);
+    api().mosquitto_reconnect_delay_set(client, kFirstRetrySeconds, unsigned(m_longestRetrySeconds), true);
     const QByteArray will = presenceTopic(m_identity.fingerprint()).toUtf8();
-    mosquitto_will_set(client, will.constData(), 0, nullptr, 1, true);
+    api().mosquitto_will_set(client, will.constData(), 0, nullptr, 1, true);
     if (!settings.userName.isEmpty())
-        mosquitto_username_pw_set(client, settings.userName.toUtf8().constData(),
+        api().mosquitto_username_pw_set(client, settings.userName.toUtf8().constData(),
                                   settings.password.isEmpty() ? nullptr : settings.password.toUtf8().constData());
-    mosquitto_connect_callback_set(client, &SiteLink::onConnectCallback);
-    mosquitto_disconnect_callback_set(client, &SiteLink::onDisconnectCallback);
-    mosquitto_message_callback_set(client, &SiteLink::onMessageCallback);
-    mosquitto_publish_callback_set(client, &SiteLink::onPublishCallback);
-    mosquitto_log_callback_set(client, &SiteLink::onLogCallback);
+    api().mosquitto_connect_callback_set(client, &SiteLink::onConnectCallback);
+    api().mosquitto_disconnect_callback_set(client, &SiteLink::onDisconnectCallback);
+    api().mosquitto_message_callback_set(client, &SiteLink::onMessageCallback);
+    api().mosquitto_publish_callback_set(client, &SiteLink::onPublishCallback);
+    api().mosquitto_log_callback_set(client, &SiteLink::onLogCallback);
 
     m_settings = settings;
     m_client = client;
     m_shared = std::move(shared);
     setState(State::Connecting, QStringLiteral("reaching %1:%2").arg(settings.host).arg(settings.port));
-    const int connected = mosquitto_connect_async(client, settings.host.toUtf8().constData(), settings.port, kKeepAliveSeconds);
+    const int connected = api().mosquitto_connect_async(client, settings.host.toUtf8().constData(), settings.port, kKeepAliveSeconds);
     if (connected != MOSQ_ERR_SUCCESS)
-        setState(State::Connecting, QStringLiteral("%1:%2: %3").arg(settings.host).arg(settings.port).arg(QString::fromUtf8(mosquitto_strerror(connected))));
+        setState(State::Connecting, QStringLiteral("%1:%2: %3").arg(settings.host).arg(settings.port).arg(QString::fromUtf8(api().mosquitto_strerror(connected))));
     // The network thread retries a connection that failed at once, as it retries one that drops.
-    if (const int looping = mosquitto_loop_start(client); looping != MOSQ_ERR_SUCCESS) {
-        mosquitto_destroy(client);
+    if (const int looping = api().mosquitto_loop_start(client); looping != MOSQ_ERR_SUCCESS) {
+        api().mosquitto_destroy(client);
         m_client = nullptr;
         m_shared.reset();
         setState(State::Off, {});
-        return failure(QStringLiteral("cannot start the link's network thread: ") + QString::fromUtf8(mosquitto_strerror(looping)));
+        return failure(QStringLiteral("cannot start the link's network thread: ") + QString::fromUtf8(api().mosquitto_strerror(looping)));
     }
     return {};
 }
@@ -214,11 +223,14 @@ void SiteLink::stop()
         return;
     if (m_state == State::Connected) {
         const QByteArray topic = presenceTopic(m_identity.fingerprint()).toUtf8();
-        mosquitto_publish(m_client, nullptr, topic.constData(), 0, nullptr, 1, true);
+        api().mosquitto_publish(m_client, nullptr, topic.constData(), 0, nullptr, 1, true);
     }
-    mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, false);
-    mosquitto_destroy(m_client);
+    const bool connected = m_state == State::Connected;
+    api().mosquitto_disconnect(m_client);
+    // Between attempts the network thread sleeps out its backoff, and a reconnect starting there
+    // undoes the disconnect: only a connected thread is sure to see it and end by itself.
+    api().mosquitto_loop_stop(m_client, !connected);
+    api().mosquitto_destroy(m_client);
     m_client = nullptr;
     m_shared.reset();
     setState(State::Off, {});
@@ -242,10 +254,10 @@ void SiteLink::publishPending()
     while (!m_pending.isEmpty()) {
         const Pending &next = m_pending.first();
         int id = 0;
-        const int published = mosquitto_publish(m_client, &id, next.topic.constData(), int(next.payload.size()),
+        const int published = api().mosquitto_publish(m_client, &id, next.topic.constData(), int(next.payload.size()),
                                                 next.payload.constData(), 1, false);
         if (published != MOSQ_ERR_SUCCESS) {
-            qCInfo(lcSiteLink) << "publication" << next.number << "waits:" << mosquitto_strerror(published);
+            qCInfo(lcSiteLink) << "publication" << next.number << "waits:" << api().mosquitto_strerror(published);
             return;
         }
         m_inFlight.insert(id, next.number);
@@ -263,7 +275,7 @@ void SiteLink::setPresence(const QByteArray &record)
 void SiteLink::publishPresence()
 {
     const QByteArray topic = presenceTopic(m_identity.fingerprint()).toUtf8();
-    mosquitto_publish(m_client, nullptr, topic.constData(), int(m_presence.size()), m_presence.constData(), 1, true);
+    api().mosquitto_publish(m_client, nullptr, topic.constData(), int(m_presence.size()), m_presence.constData(), 1, true);
 }
 
 void SiteLink::onConnectCallback(mosquitto *, void *data, int code)
@@ -332,7 +344,7 @@ void SiteLink::onConnected(int code)
     if (!m_client)
         return;
     if (code != 0) {
-        setState(State::Refused, QStringLiteral("the broker refused the connection: ") + QString::fromUtf8(mosquitto_connack_string(code)));
+        setState(State::Refused, QStringLiteral("the broker refused the connection: ") + QString::fromUtf8(api().mosquitto_connack_string(code)));
         return;
     }
     QString pinned;
@@ -347,8 +359,8 @@ void SiteLink::onConnected(int code)
     }
     const QByteArray inbox = inboxTopic(m_identity.fingerprint()).toUtf8();
     const QByteArray presence = (kTopicRoot + QStringLiteral("presence/+")).toUtf8();
-    mosquitto_subscribe(m_client, nullptr, inbox.constData(), 1);
-    mosquitto_subscribe(m_client, nullptr, presence.constData(), 1);
+    api().mosquitto_subscribe(m_client, nullptr, inbox.constData(), 1);
+    api().mosquitto_subscribe(m_client, nullptr, presence.constData(), 1);
     if (!m_presence.isEmpty())
         publishPresence();
     setState(State::Connected, {});
@@ -367,7 +379,7 @@ void SiteLink::onDisconnected(int code)
         setState(State::Connecting, QStringLiteral("%1:%2 closed the connection before accepting it: %3")
                                         .arg(m_settings.host)
                                         .arg(m_settings.port)
-                                        .arg(QString::fromUtf8(mosquitto_strerror(code))));
+                                        .arg(QString::fromUtf8(api().mosquitto_strerror(code))));
 }
 
 void SiteLink::onMessage(const QString &topic, const QByteArray &payload)

@@ -523,6 +523,16 @@ Result<bool> chatDB::isReceivedIdKnown(const QString &uid)
     return rows->next();
 }
 
+Result<std::optional<qint64>> chatDB::receivedRowOf(const QString &uid)
+{
+    Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kReceivedRowOfId), {uid});
+    if (!rows)
+        return failure(rows.error());
+    if (!rows->next())
+        return std::optional<qint64>();
+    return std::optional<qint64>(rows->value(0).toLongLong());
+}
+
 Result<std::optional<qint64>> chatDB::recordSeen(const QString &peer, const QString &uid, const QString &seenAt)
 {
     Result<QSqlQuery> rows = run(QString::fromLatin1(sql::kSentRowOfUid), {uid, peer});

@@ -158,6 +158,8 @@ public:
     Result<void> requeueOutgoing(qint64 rowId, const QString &since);
     // A message received over the secure channel with this identifier is stored already.
     Result<bool> isReceivedIdKnown(const QString &uid);
+    // The row stored for the received identifier `uid`; nothing when none is.
+    Result<std::optional<qint64>> receivedRowOf(const QString &uid);
     // Records the sent row with identifier `uid` to `peer` as seen at `seenAt`: its row id, or
     // nothing when no such row is there or it was recorded seen before.
     Result<std::optional<qint64>> recordSeen(const QString &peer, const QString &uid, const QString &seenAt);

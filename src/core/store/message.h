@@ -46,6 +46,9 @@ struct Message
     // Not a column either: the identifier a received message carried over the secure channel
     // (kept in the side table message_received_id with the row); empty otherwise.
     QString receivedId;
+    // Not stored: the broker a message came or went through when it did not travel on the LAN
+    // ("mqtts://host:port"), for the run that carried it; empty for the LAN.
+    QString via;
 
     // The one way to build each kind of record; datetime is the moment of the call.
     // A message received from `senderAddress`, with the "type" and "content" of its chat object.

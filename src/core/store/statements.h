@@ -149,6 +149,7 @@ inline constexpr char kCreateReceivedIdTable[] =
     "CREATE TABLE IF NOT EXISTS message_received_id(uid TEXT PRIMARY KEY, messageId INTEGER NOT NULL)";
 inline constexpr char kRecordReceivedId[] = "INSERT OR IGNORE INTO message_received_id(uid, messageId) VALUES(?, ?)";
 inline constexpr char kReceivedIdKnown[] = "SELECT 1 FROM message_received_id WHERE uid = ?";
+inline constexpr char kReceivedRowOfId[] = "SELECT messageId FROM message_received_id WHERE uid = ?";
 // The sent messages whose peer told that its window showed them, with when (a date-time text);
 // the first time told is kept.
 inline constexpr char kCreateSeenTable[] =

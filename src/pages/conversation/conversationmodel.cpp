@@ -270,8 +270,15 @@ QVariant ConversationModel::data(const QModelIndex &index, int role) const
         return row.message.content;
     case IdRole:
         return row.id;
-    case MessageRole:
-        return QVariant::fromValue(row.message);
+    case MessageRole: {
+        if (!m_history)
+            return QVariant::fromValue(row.message);
+        Message message = row.message;
+        message.via = m_history->viaOf(row.id);
+        return QVariant::fromValue(message);
+    }
+    case ViaRole:
+        return m_history ? m_history->viaOf(row.id) : QString();
     case StatusRole:
         return row.message.status;
     case FetchedRole:
@@ -307,6 +314,7 @@ QHash<int, QByteArray> ConversationModel::roleNames() const
     names.insert(StatusRole, "status");
     names.insert(FetchedRole, "fetched");
     names.insert(OwnRole, "own");
+    names.insert(ViaRole, "via");
     return names;
 }
 

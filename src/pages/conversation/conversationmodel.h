@@ -47,6 +47,7 @@ public:
         TicksRole,                 // int, the DeliveryTicks::State an own row shows
         SendingRole,               // int, how many percent of an own offer the peer has been sent (-1: none)
         GroupRole,                 // QStringList, on the first of the peer's offers that came together: all their names
+        ViaRole,                   // QString, the broker a received row came through this run ("" for the LAN)
     };
 
     // `history` null: the rows are only those given to setRows(), every read fails.

@@ -222,8 +222,17 @@ void MessageDelegate::paintTimeRow(QPainter *painter, const QRect &column, int h
     }
     if (!message.unverified) {
         painter->setPen(secondary);
-        painter->drawText(QRect(column.left(), column.top(), m_view->geometry().labelWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
-                          small.elidedText(shown, Qt::ElideRight, m_view->geometry().labelWidth));
+        const int labelWidth = m_view->geometry().labelWidth;
+        const QString time = small.elidedText(shown, Qt::ElideRight, labelWidth);
+        painter->drawText(QRect(column.left(), column.top(), labelWidth, height), Qt::AlignLeft | Qt::AlignVCenter, time);
+        // The broker a message came through follows its time, as the open entry shows it.
+        if (!message.via.isEmpty()) {
+            const int timeWidth = std::min(labelWidth, small.horizontalAdvance(time) + 2);
+            const int viaLeft = timeWidth + style::kDeliveryTicksGap * 2;
+            const int viaWidth = std::max(1, labelWidth - viaLeft);
+            painter->drawText(QRect(column.left() + viaLeft, column.top(), viaWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
+                              small.elidedText(MessageEntry::tr("via %1").arg(message.via), Qt::ElideMiddle, viaWidth));
+        }
         return;
     }
     // The mark follows the time closely; both stay inside the time label's box.

@@ -88,6 +88,22 @@ QLabel *unverifiedMark(QWidget *parent)
     return label;
 }
 
+// The mark under the time of a message that came through a site's broker rather than the LAN.
+QLabel *viaMark(const QString &via, int width, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("viaMark"));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(scaledFont(label->font(), MessageEntry::kSmallTextScale));
+    useSecondaryColour(label);
+    const QString shown = MessageEntry::tr("via %1").arg(via);
+    label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, width));
+    label->setFixedWidth(width);
+    label->setToolTip(MessageEntry::tr("This message came through the site link's broker, sealed for this device"));
+    label->setAccessibleName(shown);
+    return label;
+}
+
 } // namespace
 
 MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const EntryGeometry &geometry,
@@ -141,6 +157,18 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
         timeRow->setSpacing(style::kDeliveryTicksGap * 2);
         timeRow->addWidget(time);
         timeRow->addWidget(mark);
+        timeRow->addStretch(1);
+        column->addLayout(timeRow);
+    } else if (!message.via.isEmpty()) {
+        // The broker follows the time on its line, as the list paints it.
+        QLabel *time = timeLabel(message.datetime, geometry.labelWidth, own, this);
+        const int timeWidth = qMin(geometry.labelWidth, time->fontMetrics().horizontalAdvance(time->text()) + 2);
+        time->setFixedWidth(timeWidth);
+        auto *timeRow = new QHBoxLayout;
+        timeRow->setContentsMargins(0, 0, 0, 0);
+        timeRow->setSpacing(style::kDeliveryTicksGap * 2);
+        timeRow->addWidget(time);
+        timeRow->addWidget(viaMark(message.via, std::max(1, geometry.labelWidth - timeWidth - style::kDeliveryTicksGap * 2), this));
         timeRow->addStretch(1);
         column->addLayout(timeRow);
     } else {
@@ -225,6 +253,8 @@ QString MessageEntry::describe(const Message &message, const QString &peerName, 
     QString mark = ticks;
     if (!own && message.unverified)
         mark = tr("not verified");
+    else if (!own && !message.via.isEmpty())
+        mark = tr("via %1").arg(message.via);
     // One pass of arg(): a peer's text that holds "%1" stays as it is.
     if (mark.isEmpty())
         return tr("%1, %2: %3", "who, when: what").arg(who, shownTime, what);

@@ -2,6 +2,7 @@
 
 #include "pages/common/appbar.h"
 #include "pages/style/pagestyle.h"
+#include "shell/linkservice.h"
 #include "shell/widesearch.h"
 
 #include <QFontDatabase>
@@ -11,9 +12,10 @@
 
 namespace ryvo {
 
-NetCheckPage::NetCheckPage(WideSearch &search, QWidget *parent)
+NetCheckPage::NetCheckPage(WideSearch &search, const LinkService *link, QWidget *parent)
     : QWidget(parent)
     , m_search(search)
+    , m_link(link)
 {
     m_appBar = new AppBar(tr("Network check"), style::kSettingsBarBackground, style::kSettingsBarForeground, this);
     m_appBar->setObjectName(QStringLiteral("netCheckBar"));
@@ -46,7 +48,10 @@ NetCheckPage::NetCheckPage(WideSearch &search, QWidget *parent)
 void NetCheckPage::checkAgain()
 {
     // QPlainTextEdit never reads its text as markup.
-    m_report->setPlainText(m_search.netCheck().text());
+    QString text = m_search.netCheck().text();
+    if (m_link)
+        text += QLatin1Char('\n') + m_link->summary();
+    m_report->setPlainText(text);
 }
 
 } // namespace ryvo

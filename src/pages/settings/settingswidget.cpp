@@ -10,6 +10,7 @@
 #include "pages/style/pagestyle.h"
 #include "pages/style/palettecolours.h"
 #include "pages/common/appbar.h"
+#include "pages/settings/linkeditor.h"
 #include "pages/settings/rangeseditor.h"
 #include "shell/homestate.h"
 
@@ -302,9 +303,11 @@ QWidget *SettingsWidget::buildNetwork()
     m_networkCheck->setObjectName(QStringLiteral("networkCheckButton"));
     m_networkCheck->setToolTip(tr("What this device sees of the network, and why other devices may not appear"));
     connect(m_networkCheck, &QPushButton::clicked, this, &SettingsWidget::networkCheckRequested);
+    m_linkEditor = new LinkEditor(m_home.link(), section);
     auto *layout = new QVBoxLayout(section);
     layout->addWidget(m_passOnBox);
     layout->addWidget(m_ranges);
+    layout->addWidget(m_linkEditor);
     layout->addWidget(m_networkCheck, 0, Qt::AlignLeading);
     return section;
 }

@@ -16,6 +16,7 @@ namespace ryvo {
 class AppBar;
 class Downloader;
 class HomeState;
+class LinkEditor;
 class RangesEditor;
 
 // Keeps a text at most `limit` characters long, counting characters as a reader sees them
@@ -45,7 +46,7 @@ private:
 // starting it at login (Autostart). Each is stored as soon as it changes; one that cannot be is
 // said so under the form and the control shows what is stored. Then the network: whether
 // addresses are passed on between trusted peers (stored as it changes), the address ranges of
-// other subnets (RangesEditor), and the way to the network check. The sections scroll where the
+// other subnets (RangesEditor), the site link (LinkEditor), and the way to the network check. The sections scroll where the
 // page is not tall enough for them.
 class SettingsWidget : public QWidget
 {
@@ -73,6 +74,7 @@ public:
     QCheckBox *autostartBox() const { return m_autostartBox; }
     QCheckBox *passOnBox() const { return m_passOnBox; }
     RangesEditor *rangesEditor() const { return m_ranges; }
+    LinkEditor *linkEditor() const { return m_linkEditor; }
     QPushButton *networkCheckButton() const { return m_networkCheck; }
     // Stores `folder` as the download folder and shows it; what the folder chooser does.
     void chooseDownloadFolder(const QString &folder);
@@ -111,6 +113,7 @@ private:
     QCheckBox *m_autostartBox = nullptr;
     QCheckBox *m_passOnBox = nullptr;
     RangesEditor *m_ranges = nullptr;
+    LinkEditor *m_linkEditor = nullptr;
     QPushButton *m_networkCheck = nullptr;
     QString m_autostartProgram;
     QList<std::pair<QCheckBox *, QString>> m_wrappedBoxes;

@@ -515,6 +515,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>وسيط MQTT الخاص بالموقع، بصيغة mqtts://host:port</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>ملف الجهة التي وقّعت شهادة الوسيط؛ فارغ: يُوثق بالشهادة في المرة الأولى</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>الشهادة التي أصدرها الموقع لهذا الجهاز؛ فارغ: شهادة هذا الجهاز نفسه</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>فقط إذا طلبه الوسيط</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>لا تُحفظ كلمة المرور أبدًا: أدخلها مجددًا بعد إعادة تشغيل RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>اتصال</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>الوصول إلى الأجهزة الموثوقة في مواقع أخرى عبر هذا الوسيط</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>التوقف عن استخدام الوسيط</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>الوسيط:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>ملف CA:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>الشهادة:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>اسم المستخدم:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>كلمة المرور:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>رابط الموقع: متوقف</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>رابط الموقع: جارٍ الاتصال بـ %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>رابط الموقع: جارٍ الاتصال بـ %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>رابط الموقع: متصل بـ %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>رابط الموقع: رفضه %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -626,6 +705,14 @@
     <message>
         <source>Files: %1</source>
         <translation>الملفات: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>عبر %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>وصلت هذه الرسالة عبر وسيط رابط الموقع، مختومة لهذا الجهاز</translation>
     </message>
 </context>
 <context>

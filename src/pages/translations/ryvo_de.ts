@@ -495,6 +495,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>Der MQTT-Broker des Standorts, als mqtts://host:port</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Die Datei der Stelle, die das Zertifikat des Brokers signiert hat; leer: das Zertifikat wird beim ersten Mal vertraut</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Das Zertifikat, das der Standort für dieses Gerät ausgestellt hat; leer: das eigene dieses Geräts</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Nur wenn der Broker danach fragt</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>Das Passwort wird nie gespeichert: Geben Sie es nach einem Neustart von RYVO erneut ein</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Vertrauenswürdige Geräte an anderen Standorten über diesen Broker erreichen</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Ausschalten</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Den Broker nicht mehr verwenden</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Broker:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>CA-Datei:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Zertifikat:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Standortverbindung: aus</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Standortverbindung: verbinde mit %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Standortverbindung: verbinde mit %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Standortverbindung: verbunden mit %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Standortverbindung: abgelehnt von %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -602,6 +681,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Dateien: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>über %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Diese Nachricht kam über den Broker der Standortverbindung, versiegelt für dieses Gerät</translation>
     </message>
 </context>
 <context>

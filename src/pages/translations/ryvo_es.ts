@@ -495,6 +495,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>El broker MQTT del sitio, como mqtts://host:puerto</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>El archivo de la autoridad que firmó el certificado del broker; vacío: se confía en el certificado la primera vez</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>El certificado que el sitio emitió para este dispositivo; vacío: el propio de este dispositivo</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Solo si el broker pide uno</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>La contraseña nunca se guarda: vuelva a escribirla después de reiniciar RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Llegar a dispositivos de confianza de otros sitios a través de este broker</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Desactivar</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Dejar de usar el broker</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Broker:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>Archivo CA:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certificado:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nombre de usuario:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Contraseña:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Enlace de sitio: desactivado</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Enlace de sitio: conectando con %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Enlace de sitio: conectando con %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Enlace de sitio: conectado a %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Enlace de sitio: rechazado por %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -602,6 +681,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Archivos: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>vía %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Este mensaje llegó por el broker del enlace de sitio, sellado para este dispositivo</translation>
     </message>
 </context>
 <context>

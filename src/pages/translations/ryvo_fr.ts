@@ -495,6 +495,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>Le broker MQTT du site, sous la forme mqtts://hôte:port</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Le fichier de l'autorité qui a signé le certificat du broker ; vide : le certificat est approuvé la première fois</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Le certificat que le site a émis pour cet appareil ; vide : celui de cet appareil</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Seulement si le broker en demande un</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>Le mot de passe n'est jamais enregistré : saisissez-le à nouveau après le redémarrage de RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Joindre les appareils de confiance d'autres sites par ce broker</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Désactiver</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Ne plus utiliser le broker</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Broker :</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>Fichier CA :</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certificat :</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d'utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Liaison de site : désactivée</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Liaison de site : connexion à %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Liaison de site : connexion à %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Liaison de site : connectée à %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Liaison de site : refusée par %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -602,6 +681,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Fichiers : %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>via %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Ce message est arrivé par le broker de la liaison de site, scellé pour cet appareil</translation>
     </message>
 </context>
 <context>

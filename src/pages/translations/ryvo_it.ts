@@ -495,6 +495,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>Il broker MQTT del sito, come mqtts://host:porta</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Il file dell'autorità che ha firmato il certificato del broker; vuoto: il certificato è accettato la prima volta</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Il certificato che il sito ha emesso per questo dispositivo; vuoto: quello di questo dispositivo</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Solo se il broker ne chiede uno</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>La password non viene mai salvata: inseriscila di nuovo dopo il riavvio di RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Raggiungi i dispositivi fidati di altre sedi tramite questo broker</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Disattiva</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Smetti di usare il broker</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Broker:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>File CA:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certificato:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nome utente:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Collegamento di sede: disattivato</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Collegamento di sede: connessione a %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Collegamento di sede: connessione a %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Collegamento di sede: connesso a %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Collegamento di sede: rifiutato da %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -602,6 +681,14 @@
     <message>
         <source>Files: %1</source>
         <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>tramite %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Questo messaggio è arrivato tramite il broker del collegamento di sede, sigillato per questo dispositivo</translation>
     </message>
 </context>
 <context>

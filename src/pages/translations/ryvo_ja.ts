@@ -490,6 +490,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>拠点の MQTT ブローカー（mqtts://ホスト:ポート）</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>ブローカーの証明書に署名した認証局のファイル。空欄: 最初の接続で証明書を信頼します</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>拠点がこのデバイスに発行した証明書。空欄: このデバイス自身の証明書</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>ブローカーが求める場合のみ</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>パスワードは保存されません。RYVO の再起動後にもう一度入力してください</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>このブローカーを通じて他の拠点の信頼済みデバイスに届けます</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>オフにする</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>ブローカーの使用をやめます</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>ブローカー:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>CA ファイル:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>証明書:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>ユーザー名:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>パスワード:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>拠点リンク: オフ</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>拠点リンク: %1 に接続中</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>拠点リンク: %1 に接続中（%2）</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>拠点リンク: %1 に接続済み</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>拠点リンク: %1 に拒否されました（%2）</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -596,6 +675,14 @@
     <message>
         <source>Files: %1</source>
         <translation>ファイル: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>%1 経由</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>このメッセージは拠点リンクのブローカーを通じて、このデバイス宛てに封印されて届きました</translation>
     </message>
 </context>
 <context>

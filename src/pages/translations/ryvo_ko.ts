@@ -490,6 +490,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>사이트의 MQTT 브로커 (mqtts://호스트:포트)</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>브로커 인증서에 서명한 인증 기관의 파일. 비워 두면 처음 연결할 때 인증서를 신뢰합니다</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>사이트가 이 기기에 발급한 인증서. 비워 두면 이 기기 자체의 인증서</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>브로커가 요구할 때만</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>비밀번호는 저장되지 않습니다. RYVO를 다시 시작한 뒤 다시 입력하세요</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>연결</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>이 브로커를 통해 다른 사이트의 신뢰하는 기기에 연결합니다</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>브로커 사용을 중지합니다</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>브로커:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>CA 파일:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>인증서:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>사용자 이름:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>비밀번호:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>사이트 링크: 꺼짐</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>사이트 링크: %1에 연결 중</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>사이트 링크: %1에 연결 중 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>사이트 링크: %1에 연결됨</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>사이트 링크: %1이(가) 거부함 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -596,6 +675,14 @@
     <message>
         <source>Files: %1</source>
         <translation>파일: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>%1 경유</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>이 메시지는 사이트 링크의 브로커를 거쳐 이 기기용으로 봉인되어 도착했습니다</translation>
     </message>
 </context>
 <context>

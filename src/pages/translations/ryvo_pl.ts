@@ -500,6 +500,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>Broker MQTT lokalizacji, jako mqtts://host:port</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Plik urzędu, który podpisał certyfikat brokera; puste: certyfikat jest zaufany za pierwszym razem</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Certyfikat wydany przez lokalizację dla tego urządzenia; puste: własny certyfikat urządzenia</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Tylko jeśli broker o nią prosi</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>Hasło nigdy nie jest zapisywane: wpisz je ponownie po ponownym uruchomieniu RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Połącz</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Docieraj do zaufanych urządzeń w innych lokalizacjach przez ten broker</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Wyłącz</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Przestań używać brokera</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Broker:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>Plik CA:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certyfikat:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nazwa użytkownika:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Hasło:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Łącze lokalizacji: wyłączone</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Łącze lokalizacji: łączenie z %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Łącze lokalizacji: łączenie z %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Łącze lokalizacji: połączono z %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Łącze lokalizacji: odrzucone przez %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -608,6 +687,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Pliki: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>przez %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Ta wiadomość przyszła przez broker łącza lokalizacji, zapieczętowana dla tego urządzenia</translation>
     </message>
 </context>
 <context>

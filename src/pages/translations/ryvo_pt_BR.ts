@@ -495,6 +495,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>O broker MQTT do local, como mqtts://host:porta</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>O arquivo da autoridade que assinou o certificado do broker; vazio: o certificado é aceito na primeira vez</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>O certificado que o local emitiu para este dispositivo; vazio: o próprio deste dispositivo</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Somente se o broker pedir um</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>A senha nunca é salva: digite-a de novo depois que o RYVO reiniciar</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Alcançar dispositivos confiáveis de outros locais por este broker</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Desligar</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Parar de usar o broker</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Broker:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>Arquivo CA:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certificado:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nome de usuário:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Senha:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Ligação de local: desligada</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Ligação de local: conectando a %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Ligação de local: conectando a %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Ligação de local: conectada a %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Ligação de local: recusada por %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -602,6 +681,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Arquivos: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>via %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Esta mensagem veio pelo broker da ligação de local, selada para este dispositivo</translation>
     </message>
 </context>
 <context>

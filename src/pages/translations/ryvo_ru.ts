@@ -500,6 +500,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>MQTT-брокер площадки в виде mqtts://хост:порт</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Файл центра, подписавшего сертификат брокера; пусто: сертификату доверяют при первом подключении</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Сертификат, выданный площадкой этому устройству; пусто: собственный сертификат устройства</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Только если брокер его запрашивает</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>Пароль никогда не сохраняется: введите его снова после перезапуска RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Связываться с доверенными устройствами на других площадках через этот брокер</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Выключить</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Больше не использовать брокер</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Брокер:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>Файл ЦС:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Сертификат:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Имя пользователя:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Связь площадок: выключена</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Связь площадок: подключение к %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Связь площадок: подключение к %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Связь площадок: подключено к %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Связь площадок: отказ от %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -608,6 +687,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Файлы: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>через %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Это сообщение пришло через брокер связи площадок, запечатанное для этого устройства</translation>
     </message>
 </context>
 <context>

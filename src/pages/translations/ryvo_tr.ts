@@ -490,6 +490,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>Sitenin MQTT aracısı, mqtts://sunucu:port biçiminde</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Aracının sertifikasını imzalayan otoritenin dosyası; boş: sertifikaya ilk seferde güvenilir</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Sitenin bu cihaz için verdiği sertifika; boş: bu cihazın kendi sertifikası</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Yalnızca aracı isterse</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>Parola asla kaydedilmez: RYVO yeniden başladıktan sonra tekrar girin</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Bağlan</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Diğer sitelerdeki güvenilen cihazlara bu aracı üzerinden ulaş</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Kapat</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Aracıyı kullanmayı bırak</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Aracı:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>CA dosyası:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Sertifika:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Kullanıcı adı:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Parola:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Site bağlantısı: kapalı</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Site bağlantısı: %1 adresine bağlanıyor</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Site bağlantısı: %1 adresine bağlanıyor (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Site bağlantısı: %1 adresine bağlı</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Site bağlantısı: %1 reddetti (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -596,6 +675,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Dosyalar: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>%1 üzerinden</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Bu ileti site bağlantısının aracısı üzerinden, bu cihaz için mühürlenmiş olarak geldi</translation>
     </message>
 </context>
 <context>

@@ -500,6 +500,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>MQTT-брокер майданчика у вигляді mqtts://хост:порт</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>Файл центру, що підписав сертифікат брокера; порожньо: сертифікату довіряють першого разу</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>Сертифікат, виданий майданчиком цьому пристрою; порожньо: власний сертифікат пристрою</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>Лише якщо брокер його запитує</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>Пароль ніколи не зберігається: введіть його знову після перезапуску RYVO</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Під'єднати</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>Зв'язуватися з довіреними пристроями на інших майданчиках через цей брокер</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>Вимкнути</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>Більше не використовувати брокер</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>Брокер:</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>Файл ЦС:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Сертифікат:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Ім'я користувача:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>Зв'язок майданчиків: вимкнено</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>Зв'язок майданчиків: під'єднання до %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>Зв'язок майданчиків: під'єднання до %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>Зв'язок майданчиків: під'єднано до %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>Зв'язок майданчиків: відмова від %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -608,6 +687,14 @@
     <message>
         <source>Files: %1</source>
         <translation>Файли: %1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>через %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>Це повідомлення прийшло через брокер зв'язку майданчиків, запечатане для цього пристрою</translation>
     </message>
 </context>
 <context>

@@ -490,6 +490,85 @@
     </message>
 </context>
 <context>
+    <name>ryvo::LinkEditor</name>
+    <message>
+        <source>The site&apos;s MQTT broker, as mqtts://host:port</source>
+        <translation>站点的 MQTT 代理，格式为 mqtts://主机:端口</translation>
+    </message>
+    <message>
+        <source>The file of the authority that signed the broker&apos;s certificate; empty: the certificate is trusted the first time</source>
+        <translation>为代理证书签名的机构的文件；留空：首次连接时信任该证书</translation>
+    </message>
+    <message>
+        <source>The certificate the site issued for this device; empty: this device&apos;s own</source>
+        <translation>站点为此设备签发的证书；留空：使用此设备自己的证书</translation>
+    </message>
+    <message>
+        <source>Only if the broker asks for one</source>
+        <translation>仅当代理要求时</translation>
+    </message>
+    <message>
+        <source>The password is never saved: enter it again after RYVO restarts</source>
+        <translation>密码从不保存：RYVO 重启后请重新输入</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Reach trusted devices on other sites through this broker</source>
+        <translation>通过此代理联系其他站点上受信任的设备</translation>
+    </message>
+    <message>
+        <source>Turn off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Stop using the broker</source>
+        <translation>停止使用代理</translation>
+    </message>
+    <message>
+        <source>Broker:</source>
+        <translation>代理：</translation>
+    </message>
+    <message>
+        <source>CA file:</source>
+        <translation>CA 文件：</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>证书：</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Site link: off</source>
+        <translation>站点链接：关闭</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1</source>
+        <translation>站点链接：正在连接 %1</translation>
+    </message>
+    <message>
+        <source>Site link: connecting to %1 (%2)</source>
+        <translation>站点链接：正在连接 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Site link: connected to %1</source>
+        <translation>站点链接：已连接到 %1</translation>
+    </message>
+    <message>
+        <source>Site link: refused by %1 (%2)</source>
+        <translation>站点链接：被 %1 拒绝（%2）</translation>
+    </message>
+</context>
+<context>
     <name>ryvo::MainWindow</name>
     <message>
         <source>%1 keeps running in the tray and still receives messages. To quit, choose Quit in the tray icon&apos;s menu or press Ctrl+Q in the window.</source>
@@ -596,6 +675,14 @@
     <message>
         <source>Files: %1</source>
         <translation>文件：%1</translation>
+    </message>
+    <message>
+        <source>via %1</source>
+        <translation>经由 %1</translation>
+    </message>
+    <message>
+        <source>This message came through the site link&apos;s broker, sealed for this device</source>
+        <translation>此消息经站点链接的代理到达，已为此设备密封</translation>
     </message>
 </context>
 <context>

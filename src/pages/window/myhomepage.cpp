@@ -411,7 +411,7 @@ void MyHomePage::openSettings()
     auto *settings = new SettingsWidget(m_home, m_downloads ? &m_downloads->downloader() : nullptr);
     connect(settings, &SettingsWidget::backRequested, &m_pages, &PageStack::pop);
     connect(settings, &SettingsWidget::networkCheckRequested, this, [this] {
-        auto *check = new NetCheckPage(m_home.wideSearch());
+        auto *check = new NetCheckPage(m_home.wideSearch(), &m_home.link());
         connect(check, &NetCheckPage::backRequested, &m_pages, &PageStack::pop);
         m_pages.push(check);
     });

@@ -8,7 +8,10 @@
 
 namespace ryvo::test {
 
-TestBroker::TestBroker(const QString &folder) : m_folder(folder), m_port(freeTcpPort()) {}
+TestBroker::TestBroker(const QString &folder, const QString &address, const QStringList &launcher)
+    : m_folder(folder), m_address(address), m_launcher(launcher), m_port(freeTcpPort())
+{
+}
 
 TestBroker::~TestBroker()
 {
@@ -35,7 +38,8 @@ bool TestBroker::run(const QStringList &arguments)
 bool TestBroker::prepare()
 {
     QFile extensions(m_folder + QStringLiteral("/server.ext"));
-    if (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n") < 0)
+    const QByteArray names = "subjectAltName=IP:" + m_address.toLatin1() + ",DNS:localhost\n";
+    if (!extensions.open(QIODevice::WriteOnly) || extensions.write(names) < 0)
         return false;
     extensions.close();
     const auto s = [](const char *text) { return QString::fromLatin1(text); };
@@ -76,21 +80,22 @@ bool TestBroker::start()
         "autosave_on_changes true\n"
         "log_dest stderr\n"
         "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
-        "listener %2 127.0.0.1\n"
+        "listener %2 %3\n"
         "certfile %1/server.crt\n"
         "keyfile %1/server.key\n"
         "cafile %1/ca.crt\n"
         "require_certificate true\n"
         "use_identity_as_username true\n"
         "max_packet_size 300000\n")
-        .arg(m_folder).arg(m_port).toUtf8();
+        .arg(m_folder).arg(m_port).arg(m_address).toUtf8();
     QFile file(m_folder + QStringLiteral("/mosquitto.conf"));
     if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
         return false;
     file.close();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(QStringLiteral("mosquitto"), {QStringLiteral("-c"), file.fileName()});
+    const QStringList command = m_launcher + QStringList{QStringLiteral("mosquitto"), QStringLiteral("-c"), file.fileName()};
+    m_process->start(command.first(), command.mid(1));
     if (!m_process->waitForStarted(10'000)) {
         m_error = m_process->errorString();
         return false;

@@ -9,14 +9,17 @@
 
 namespace ryvo::test {
 
-// Debian's Mosquitto, started by the test on a free loopback port: TLS with a server certificate
+// Debian's Mosquitto, started by the test on a free port (of loopback unless told otherwise): TLS with a server certificate
 // from a CA made here with the openssl tool, client certificates required and checked against
 // that CA, which issues them with issueClient() for an identity's key, named by its fingerprint;
 // persistence on in `folder`. The broker outlives stop()/start() with its saved sessions.
 class TestBroker
 {
 public:
-    explicit TestBroker(const QString &folder);
+    // `address` is the one the broker listens on and its certificate names; `launcher` runs it
+    // elsewhere (another network namespace: {"ip", "netns", "exec", name}).
+    explicit TestBroker(const QString &folder, const QString &address = QStringLiteral("127.0.0.1"),
+                        const QStringList &launcher = {});
     ~TestBroker();
 
     // Makes the CA and the server certificate; false (with the tool's words in error()) on failure.
@@ -35,6 +38,8 @@ private:
     bool run(const QStringList &arguments);
 
     QString m_folder;
+    QString m_address;
+    QStringList m_launcher;
     quint16 m_port = 0;
     std::unique_ptr<QProcess> m_process;
     QString m_error;

@@ -48,6 +48,7 @@ private slots:
     void sidesIconsAndColours_data();
     void sidesIconsAndColours();
     void peerTextIsPlain();
+    void brokerMarkOnlyOnWhatCameThroughIt();
     void longTextWrapsInsideItsBubble();
     void megabyteTextIsCutWithAWayToAll();
     void bubbleMenuDoesNotBlockAndGoesWithItsEntry();
@@ -231,6 +232,20 @@ void TestMessageEntry::peerTextIsPlain()
     text->selectAll();
     text->copy();
     QCOMPARE(QApplication::clipboard()->text(), html);
+}
+
+void TestMessageEntry::brokerMarkOnlyOnWhatCameThroughIt()
+{
+    const QString broker = QStringLiteral("mqtts://broker.site-b.example:8883");
+    Message carried = received(QStringLiteral("1"), QStringLiteral("from the other office"));
+    carried.via = broker;
+    MessageEntry *entry = show(carried);
+    const auto *mark = entry->findChild<QLabel *>(QStringLiteral("viaMark"));
+    QVERIFY(mark);
+    QCOMPARE(mark->textFormat(), Qt::PlainText);
+    QCOMPARE(mark->accessibleName(), QStringLiteral("via ") + broker);
+    QVERIFY(entry->accessibleName().endsWith(QStringLiteral("via ") + broker));
+    QVERIFY(!show(received(QStringLiteral("1"), QStringLiteral("on the LAN")))->findChild<QLabel *>(QStringLiteral("viaMark")));
 }
 
 void TestMessageEntry::longTextWrapsInsideItsBubble()
