@@ -105,6 +105,11 @@ CommunicateWidget::CommunicateWidget(HomeState &home, std::optional<DeviceInfo> 
         if (peerAddress == m_conversation->device().ipAddress)
             loadFetchedOffers();
     });
+    connect(&home.offers(), &OfferedFiles::sendingProgressed, this,
+            [this](const QString &peerAddress, const QString &, qint64 messageId, qint64 position, qint64 size) {
+                if (messageId > 0 && peerAddress == m_conversation->device().ipAddress)
+                    m_model->setSendingProgress(messageId, position, size);
+            });
     connect(&home.trust(), &PeerTrust::trustChanged, this, [this](const QString &address) {
         if (address == m_conversation->device().ipAddress)
             showTrust();

@@ -20,6 +20,7 @@ void ConversationModel::open(const QString &ipAddress)
     m_fetched.clear();
     m_seen.clear();
     m_waiting.clear();
+    m_sending.clear();
     clear();
 }
 
@@ -90,16 +91,24 @@ void ConversationModel::append(const QList<StoredMessage> &rows)
         m_rows.append(row);
     }
     endInsertRows();
+    // The rows before may be a group that now goes on, or an offer that now starts one.
+    if (joinsNext(first - 1))
+        groupChangedAround(first - 1);
 }
 
 void ConversationModel::prepend(const QList<StoredMessage> &rows)
 {
     if (rows.isEmpty())
         return;
+    const bool had = !m_rows.isEmpty();
     beginInsertRows({}, 0, int(rows.size()) - 1);
     m_rows = rows + m_rows;
     reindex();
     endInsertRows();
+    // The first row held before may now be inside a group that starts earlier.
+    const int oldFirst = int(rows.size());
+    if (had && joinsNext(oldFirst - 1))
+        emit dataChanged(index(oldFirst), index(oldFirst), {GroupRole});
 }
 
 // Drops the oldest rows beyond the window: the view is at the newest end.
@@ -113,6 +122,9 @@ void ConversationModel::trimFront()
     reindex();
     m_atStart = false;
     endRemoveRows();
+    // A group cut at its start starts anew at the first row kept.
+    if (joinsNext(0))
+        emit dataChanged(index(0), index(0), {GroupRole});
 }
 
 // Drops the newest rows beyond the window: the view is at the oldest end.
@@ -279,6 +291,10 @@ QVariant ConversationModel::data(const QModelIndex &index, int role) const
         return waitingSince(index.row());
     case TicksRole:
         return ticksState(index.row());
+    case SendingRole:
+        return sendingPercent(index.row());
+    case GroupRole:
+        return groupNames(index.row());
     case Qt::AccessibleTextRole: {
         const bool own = row.message.ipAddress.isEmpty();
         const auto state = DeliveryTicks::State(ticksState(index.row()));
@@ -344,6 +360,60 @@ void ConversationModel::setFetchedOffers(const QList<OfferFetch> &fetched)
         if (before.value(key) != m_fetched.value(key))
             emit dataChanged(index(i), index(i), {FetchedRole});
     }
+}
+
+void ConversationModel::setSendingProgress(qint64 rowId, qint64 position, qint64 size)
+{
+    const int row = rowOf(rowId);
+    if (row < 0 || !m_rows.at(row).message.ipAddress.isEmpty())
+        return;
+    const int percent = size > 0 ? int(std::clamp<qint64>(position, 0, size) * 100 / size) : 100;
+    if (m_sending.value(rowId, -1) == percent)
+        return;
+    m_sending.insert(rowId, percent);
+    emit dataChanged(index(row), index(row), {SendingRole});
+}
+
+bool ConversationModel::joinsNext(int row) const
+{
+    if (row < 0 || row + 1 >= m_rows.size())
+        return false;
+    const Message &one = m_rows.at(row).message;
+    const Message &next = m_rows.at(row + 1).message;
+    const auto offered = [](const Message &message) {
+        return !message.ipAddress.isEmpty() && message.type != QLatin1String(Message::kTextType);
+    };
+    if (!offered(one) || !offered(next) || one.ipAddress != next.ipAddress)
+        return false;
+    const std::optional<QDateTime> at = parseDateTimeText(one.datetime);
+    const std::optional<QDateTime> nextAt = parseDateTimeText(next.datetime);
+    if (!at || !nextAt)
+        return false;
+    const qint64 apart = at->secsTo(*nextAt);
+    return apart >= 0 && apart <= kGroupSeconds;
+}
+
+int ConversationModel::groupStart(int row) const
+{
+    while (joinsNext(row - 1))
+        --row;
+    return row;
+}
+
+QStringList ConversationModel::groupNames(int row) const
+{
+    if (joinsNext(row - 1) || !joinsNext(row))
+        return {};
+    QStringList names{m_rows.at(row).message.content};
+    for (int i = row; joinsNext(i); ++i)
+        names.append(m_rows.at(i + 1).message.content);
+    return names;
+}
+
+void ConversationModel::groupChangedAround(int row)
+{
+    const int first = groupStart(row);
+    emit dataChanged(index(first), index(first), {GroupRole});
 }
 
 void ConversationModel::setSeenRecords(const QSet<std::pair<QString, QString>> &seen)

@@ -22,7 +22,8 @@ class ChatHistory;
 // far the view pages, the window holds at most kWindowRows: rows are dropped at the end away from
 // the page just read, and read again when the view comes back there. Messages stored meanwhile
 // come in at the end while the window reaches the newest row (appendStored). A row's delivery
-// status and its "Fetched by" change by its id, with dataChanged for that row alone.
+// status, its "Fetched by" and how far the peer fetching it has got change by its id, with
+// dataChanged for that row alone.
 class ConversationModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // The most rows the window holds: four pages, so a view that pages back and forth over a
     // page boundary does not read the same page again and again.
     static constexpr int kWindowRows = 400;
+    // The peer's file offers that follow one another, each at most this long after the one
+    // before, came together: the first of them can save them all.
+    static constexpr int kGroupSeconds = 5;
 
     enum Role {
         IdRole = Qt::UserRole + 1, // qint64, the stored row's id
@@ -41,6 +45,8 @@ public:
         SeenRole,                  // bool, the peer's window showed an own delivered message
         WaitingSinceRole,          // QDateTime, since when an own message waits (invalid: it does not)
         TicksRole,                 // int, the DeliveryTicks::State an own row shows
+        SendingRole,               // int, how many percent of an own offer the peer has been sent (-1: none)
+        GroupRole,                 // QStringList, on the first of the peer's offers that came together: all their names
         ViaRole,                   // QString, the broker a received row came through this run ("" for the LAN)
     };
 
@@ -97,6 +103,13 @@ public:
     void setStatus(qint64 rowId, const QString &status);
     // Which own offers the peer fetched, and when: the rows of those held say so.
     void setFetchedOffers(const QList<OfferFetch> &fetched);
+    // The peer fetching the own offer stored as `rowId` has been sent `position` of its `size`
+    // bytes; nothing when it is not held or the whole percent is unchanged.
+    void setSendingProgress(qint64 rowId, qint64 position, qint64 size);
+    int sendingPercent(int row) const { return m_sending.value(m_rows.at(row).id, -1); }
+    // The names of the peer's offers that came together, when `row` is the first of two or more
+    // such; otherwise none.
+    QStringList groupNames(int row) const;
     // The own messages (content and datetime) the peer's window showed.
     void setSeenRecords(const QSet<std::pair<QString, QString>> &seen);
     bool isSeen(int row) const;
@@ -114,6 +127,12 @@ private:
     void trimFront();
     void trimBack();
     void reindex();
+    // Whether the row `row` and the one after it are the peer's offers that came together.
+    bool joinsNext(int row) const;
+    // The first row of the group `row` is in (itself when it is in none).
+    int groupStart(int row) const;
+    // The group `row` is in has new names: its first row is told.
+    void groupChangedAround(int row);
 
     // The history's page reads, failing without a history.
     Result<HistoryPage> before(qint64 beforeId, int limit) const;
@@ -127,6 +146,7 @@ private:
     QHash<QString, QString> m_fetched; // offer (content and datetime) -> when it was fetched
     QSet<std::pair<QString, QString>> m_seen;
     QHash<qint64, QDateTime> m_waiting; // row id -> since when it waits
+    QHash<qint64, int> m_sending;       // row id -> percent sent to the peer fetching it
     bool m_atStart = true;
     bool m_atEnd = true;
     bool m_fetchMoreEnabled = true;

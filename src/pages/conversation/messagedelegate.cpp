@@ -391,6 +391,8 @@ void MessageDelegate::setEditorData(QWidget *editor, const QModelIndex &index) c
     if (entry->message().status != status)
         entry->setStatus(status);
     entry->setFetched(index.data(ConversationModel::FetchedRole).toString());
+    entry->setSending(index.data(ConversationModel::SendingRole).toInt());
+    entry->setGroup(index.data(ConversationModel::GroupRole).toStringList());
     if (entry->isOwn()) {
         entry->setWaitingSince(index.data(ConversationModel::WaitingSinceRole).toDateTime());
         entry->setSeen(index.data(ConversationModel::SeenRole).toBool());

@@ -2,11 +2,15 @@
 
 #include "common/basename.h"
 #include "common/graphemes.h"
+#include "common/sizetext.h"
+#include "download/downloader.h"
+#include "download/offersizeprobe.h"
 #include "offer/downloadaddress.h"
 #include "pages/conversation/bubble.h"
 #include "pages/conversation/bubbletext.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/conversation/deviceiconlabel.h"
+#include "pages/downloads/downloadactions.h"
 #include "pages/downloads/downloadpanel.h"
 #include "pages/style/controls.h"
 #include "pages/style/icons.h"
@@ -117,6 +121,8 @@ MessageEntry::MessageEntry(const Message &message, const DeviceInfo &peer, const
     const bool text = message.type == QLatin1String(Message::kTextType);
     setObjectName(text ? QStringLiteral("textEntry") : QStringLiteral("fileEntry"));
     m_peerName = peer.deviceName;
+    m_peerAddress = peer.ipAddress;
+    m_downloads = downloads;
 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -356,8 +362,35 @@ QWidget *MessageEntry::withDownloadPanel(QWidget *fileColumn, const DeviceInfo &
     row->addWidget(fileColumn, 0, Qt::AlignTop);
     const int width = std::min(style::kDownloadPanelMaxWidth,
                                geometry.labelWidth - style::kFileNameWidth - style::kDownloadPanelSpacing);
+    auto *panelColumn = new QVBoxLayout;
+    panelColumn->setContentsMargins(0, 0, 0, 0);
+    panelColumn->setSpacing(2);
     m_downloadPanel = new DownloadPanel(downloads, peer.ipAddress, m_message.content, width, box);
-    row->addWidget(m_downloadPanel, 0, Qt::AlignTop);
+    panelColumn->addWidget(m_downloadPanel, 0, Qt::AlignTop);
+    m_group = new QWidget(box);
+    m_group->setObjectName(QStringLiteral("offerGroup"));
+    auto *groupRow = new QHBoxLayout(m_group);
+    groupRow->setContentsMargins(0, 0, 0, 0);
+    groupRow->setSpacing(style::kDownloadPanelSpacing);
+    auto *saveAll = new QPushButton(tr("Save all"), m_group);
+    saveAll->setObjectName(QStringLiteral("saveAllButton"));
+    connect(saveAll, &QPushButton::clicked, this, &MessageEntry::saveAll);
+    groupRow->addWidget(saveAll);
+    m_groupLabel = new QLabel(m_group);
+    m_groupLabel->setObjectName(QStringLiteral("groupSizeLabel"));
+    m_groupLabel->setTextFormat(Qt::PlainText);
+    m_groupLabel->setFont(scaledFont(m_groupLabel->font(), MessageEntry::kSmallTextScale));
+    useSecondaryColour(m_groupLabel);
+    groupRow->addWidget(m_groupLabel, 1);
+    m_group->setFixedWidth(width);
+    m_group->hide();
+    panelColumn->addWidget(m_group, 0, Qt::AlignTop);
+    panelColumn->addStretch(1);
+    row->addLayout(panelColumn);
+    connect(&downloads.sizes(), &OfferSizeProbe::sizeKnown, this, [this](const QString &peerAddress, const QString &name) {
+        if (peerAddress == m_peerAddress && m_groupNames.contains(name))
+            updateGroupText();
+    });
     return box;
 }
 
@@ -386,13 +419,32 @@ QWidget *MessageEntry::withFetchedLabel(QWidget *fileColumn, const DeviceInfo &p
 
 void MessageEntry::setFetched(const QString &fetchedAt)
 {
-    if (!m_fetched)
+    if (!m_fetched || fetchedAt == m_fetchedAt)
         return;
-    if (fetchedAt.isEmpty()) {
+    m_fetchedAt = fetchedAt;
+    updateFetchLine();
+}
+
+void MessageEntry::setSending(int percent)
+{
+    if (!m_fetched || percent == m_sendingPercent)
+        return;
+    m_sendingPercent = percent;
+    updateFetchLine();
+}
+
+void MessageEntry::updateFetchLine()
+{
+    // A fetch under way says how far it has got, even over an earlier "Fetched by": the peer is
+    // fetching the file again. Its end says nothing more until the fetch is recorded.
+    const bool sending = m_sendingPercent >= 0 && (m_sendingPercent < 100 || m_fetchedAt.isEmpty());
+    if (!sending && m_fetchedAt.isEmpty()) {
         m_fetched->hide();
         return;
     }
-    const QString text = tr("Fetched by %1 at %2").arg(m_peerName, getShowTime(fetchedAt));
+    const QString text = sending ? tr("Sending to %1: %2 %").arg(m_peerName).arg(m_sendingPercent)
+                                 : tr("Fetched by %1 at %2").arg(m_peerName, getShowTime(m_fetchedAt));
+    m_fetched->setProperty("sending", sending);
     m_fetched->setText(elidedLines(text, m_fetched->font(), m_fetchedWidth, 2));
     m_fetched->setToolTip(plainTextToolTip(text));
     m_fetched->setAccessibleName(text);
@@ -401,7 +453,71 @@ void MessageEntry::setFetched(const QString &fetchedAt)
 
 QString MessageEntry::fetchedText() const
 {
-    return m_fetched && m_fetched->isVisibleTo(this) ? m_fetched->accessibleName() : QString();
+    return m_fetched && m_fetched->isVisibleTo(this) && !m_fetched->property("sending").toBool()
+               ? m_fetched->accessibleName()
+               : QString();
+}
+
+void MessageEntry::setGroup(const QStringList &names)
+{
+    if (!m_group || names == m_groupNames)
+        return;
+    m_groupNames = names.size() >= 2 ? names : QStringList();
+    if (m_groupNames.isEmpty()) {
+        m_group->hide();
+        return;
+    }
+    for (const QString &name : std::as_const(m_groupNames))
+        m_downloads->sizes().ask(m_peerAddress, name);
+    updateGroupText();
+    m_group->show();
+}
+
+void MessageEntry::updateGroupText()
+{
+    qint64 total = 0;
+    bool known = true;
+    for (const QString &name : std::as_const(m_groupNames)) {
+        const std::optional<qint64> size = m_downloads->sizes().size(m_peerAddress, name);
+        if (!size) {
+            known = false;
+            break;
+        }
+        total += *size;
+    }
+    const QString count = QString::number(m_groupNames.size());
+    const QString text = known ? tr("Files: %1 · %2").arg(count, sizeText(total)) : tr("Files: %1").arg(count);
+    m_groupLabel->setText(text);
+    m_groupLabel->setAccessibleName(text);
+}
+
+QString MessageEntry::groupText() const
+{
+    return m_group && m_group->isVisibleTo(this) ? m_groupLabel->text() : QString();
+}
+
+void MessageEntry::saveAll()
+{
+    if (!m_downloads || m_groupNames.isEmpty())
+        return;
+    Downloader &downloader = m_downloads->downloader();
+    QSet<QString> busy;
+    for (const DownloadView &view : downloader.views()) {
+        if (view.peerAddress() == m_peerAddress
+            && (view.state() == DownloadTask::State::Running || view.state() == DownloadTask::State::Done))
+            busy.insert(view.offeredName());
+    }
+    for (const QString &name : std::as_const(m_groupNames)) {
+        if (!busy.contains(name))
+            downloader.download(m_peerAddress, name);
+    }
+}
+
+QString MessageEntry::sendingText() const
+{
+    return m_fetched && m_fetched->isVisibleTo(this) && m_fetched->property("sending").toBool()
+               ? m_fetched->accessibleName()
+               : QString();
 }
 
 void MessageEntry::setCurrent(bool shown)

@@ -60,6 +60,18 @@ public:
     // and the line that says so ("" while there is none).
     void setFetched(const QString &fetchedAt);
     QString fetchedText() const;
+    // Own file offers: how many percent of the file the peer fetching it has been sent (-1: none).
+    // The line says so while that is under the whole, or while the fetch is not recorded yet.
+    void setSending(int percent);
+    QString sendingText() const;
+    // A peer's file entry first of offers that came together (`names`, its own among them; fewer
+    // than two: none): "Save all" beside how many they are and their total size once the peer
+    // has told every size. Each file keeps its own entry and saving.
+    void setGroup(const QStringList &names);
+    QStringList groupNames() const { return m_groupNames; }
+    QString groupText() const;
+    // Saves every file of the group that is neither saved nor being saved; a cut one resumes.
+    void saveAll();
 
     // The list's keyboard is on this entry: it is drawn with a frame.
     void setCurrent(bool shown);
@@ -105,6 +117,8 @@ private:
     void showWholeText();
     void updateSendAgain();
     void updateAccessibleText();
+    void updateFetchLine();
+    void updateGroupText();
 
     Message m_message;
     qint64 m_rowId = 0;
@@ -113,6 +127,13 @@ private:
     QWidget *m_body = nullptr;
     QLabel *m_fetched = nullptr;
     int m_fetchedWidth = 0;
+    QString m_fetchedAt;
+    DownloadActions *m_downloads = nullptr;
+    QString m_peerAddress;
+    QWidget *m_group = nullptr;
+    QLabel *m_groupLabel = nullptr;
+    QStringList m_groupNames;
+    int m_sendingPercent = -1;
     QString m_peerName;
     bool m_currentShown = false;
     QAction *m_sendAgain = nullptr; // own entries; visible while given up

@@ -691,6 +691,22 @@
         <translation>إلغاء الإرسال</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>جارٍ الإرسال إلى %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>حفظ الكل</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>الملفات: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>الملفات: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>عبر %1</translation>
     </message>

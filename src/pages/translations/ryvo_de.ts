@@ -667,6 +667,22 @@
         <translation>Senden abbrechen</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Wird an %1 gesendet: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Alle speichern</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Dateien: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Dateien: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>über %1</translation>
     </message>

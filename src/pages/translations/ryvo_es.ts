@@ -667,6 +667,22 @@
         <translation>Cancelar el envío</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Enviando a %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Guardar todo</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Archivos: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Archivos: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>vía %1</translation>
     </message>

@@ -667,6 +667,22 @@
         <translation>Annuler l’envoi</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Envoi à %1 : %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Tout enregistrer</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Fichiers : %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Fichiers : %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>via %1</translation>
     </message>

@@ -667,6 +667,22 @@
         <translation>Annulla l’invio</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Invio a %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Salva tutto</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>File: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>tramite %1</translation>
     </message>

@@ -661,6 +661,22 @@
         <translation>送信を取り消す</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>%1 に送信中: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>すべて保存</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>ファイル: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>ファイル: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>%1 経由</translation>
     </message>

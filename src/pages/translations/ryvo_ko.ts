@@ -661,6 +661,22 @@
         <translation>전송 취소</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>%1에게 보내는 중: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>모두 저장</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>파일: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>파일: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>%1 경유</translation>
     </message>

@@ -673,6 +673,22 @@
         <translation>Anuluj wysyłanie</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Wysyłanie do %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Zapisz wszystkie</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Pliki: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Pliki: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>przez %1</translation>
     </message>

@@ -667,6 +667,22 @@
         <translation>Cancelar envio</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Enviando para %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Salvar todos</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Arquivos: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Arquivos: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>via %1</translation>
     </message>

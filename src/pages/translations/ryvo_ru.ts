@@ -673,6 +673,22 @@
         <translation>Отменить отправку</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Отправка %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Сохранить все</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Файлы: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Файлы: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>через %1</translation>
     </message>

@@ -661,6 +661,22 @@
         <translation>Göndermeyi iptal et</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>%1 cihazına gönderiliyor: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Tümünü kaydet</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Dosyalar: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Dosyalar: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>%1 üzerinden</translation>
     </message>

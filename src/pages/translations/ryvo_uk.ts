@@ -673,6 +673,22 @@
         <translation>Скасувати надсилання</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>Надсилання %1: %2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>Зберегти всі</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>Файли: %1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>Файли: %1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>через %1</translation>
     </message>

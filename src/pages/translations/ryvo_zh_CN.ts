@@ -661,6 +661,22 @@
         <translation>取消发送</translation>
     </message>
     <message>
+        <source>Sending to %1: %2 %</source>
+        <translation>正在发送给 %1：%2 %</translation>
+    </message>
+    <message>
+        <source>Save all</source>
+        <translation>全部保存</translation>
+    </message>
+    <message>
+        <source>Files: %1 · %2</source>
+        <translation>文件：%1 · %2</translation>
+    </message>
+    <message>
+        <source>Files: %1</source>
+        <translation>文件：%1</translation>
+    </message>
+    <message>
         <source>via %1</source>
         <translation>经由 %1</translation>
     </message>

@@ -1,3 +1,4 @@
+#include "common/sizetext.h"
 #include "common/typedobject.h"
 #include "core/transport/latelistener.h"
 #include "download/downloader.h"
@@ -6,6 +7,7 @@
 #include "offer/listdownloads.h"
 #include "pages/conversation/bubbletext.h"
 #include "pages/conversation/composerfield.h"
+#include "pages/conversation/conversationmodel.h"
 #include "pages/conversation/communicatewidget.h"
 #include "pages/conversation/deliveryticks.h"
 #include "pages/downloads/downloadactions.h"
@@ -155,6 +157,8 @@ private slots:
     void deleteDialogDefaultsToCancel();
     void keyboardReachesTheEntries();
     void fetchedOfferSaysWhoAndWhen();
+    void offerShowsHowFarThePeerHasFetched();
+    void offersThatCameTogetherSaveAll();
     void scrollsFromTheNewestToTheOldestOfTwentyThousand();
     void composerWritesSeveralLines();
     void pastedImageIsOfferedAsAPngFile();
@@ -1481,6 +1485,142 @@ void TestCommunicateWidget::fetchedOfferSaysWhoAndWhen()
     QTRY_COMPARE(again->messageList()->entryCount(), 1);
     QTRY_VERIFY2(again->messageList()->entryAt(0)->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")),
                  qPrintable(again->messageList()->entryAt(0)->fetchedText()));
+}
+
+// While the peer fetches a file we offered, our entry says how far it has got, from the offer
+// server's own progress; the whole file sent, it says who fetched it and when.
+void TestCommunicateWidget::offerShowsHowFarThePeerHasFetched()
+{
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    const QString path = m_data->filePath(QStringLiteral("plans.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200'000, 'p'));
+    file.close();
+    // A message before it, whose row must not be told of the fetch.
+    page->sendText(QStringLiteral("the plans follow"));
+    QTRY_COMPARE(page->messageList()->entryCount(), 1);
+    FileOfferServer server(*m_downloads, 0, QHostAddress(QHostAddress::LocalHost));
+    connect(&server, &FileOfferServer::fileServed, m_home.get(),
+            [this](const QString &name, const QHostAddress &requester) { m_home->offers().fileServed(name, requester); });
+    connect(&server, &FileOfferServer::fileProgressed, m_home.get(),
+            [this](const QString &name, const QHostAddress &requester, qint64 position, qint64 size) {
+                m_home->offers().fileProgressed(name, requester, position, size);
+            });
+    QVERIFY(server.startHttpServer());
+    page->sendFile(path);
+    QTRY_COMPARE(page->messageList()->entryCount(), 2);
+    MessageEntry *entry = page->messageList()->entryAt(1);
+    QCOMPARE(entry->sendingText(), QString());
+
+    auto *model = page->findChild<ConversationModel *>();
+    QVERIFY(model);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy progressed(&m_home->offers(), &OfferedFiles::sendingProgressed);
+    const auto fetch = [&](const QStringList &extra) {
+        QProcess curl;
+        QSignalSpy finished(&curl, &QProcess::finished);
+        curl.start(QStringLiteral("curl"), extra + QStringList{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                                               QStringLiteral("http://127.0.0.1:%1/plans.bin").arg(server.serverPort())});
+        return finished.wait(60'000) && curl.exitCode() == 0;
+    };
+    // A part, as a fetch that was cut: the line says how far it got.
+    QVERIFY(fetch({QStringLiteral("-r"), QStringLiteral("0-79999")}));
+    QTRY_COMPARE(entry->sendingText(), QStringLiteral("Sending to Peer: 40 %"));
+    QCOMPARE(entry->fetchedText(), QString());
+    QVERIFY(entry->findChild<QLabel *>(QStringLiteral("fetchedLabel"))->isVisible());
+    QVERIFY(!progressed.isEmpty());
+    QCOMPARE(progressed.last().at(2).toLongLong(), entry->rowId());
+    const QModelIndex offerIndex = model->indexOf(entry->rowId());
+    QCOMPARE(offerIndex.data(ConversationModel::SendingRole).toInt(), 40);
+    int sendingChanges = 0;
+    for (const QList<QVariant> &change : std::as_const(changed)) {
+        if (!change.at(2).value<QList<int>>().contains(ConversationModel::SendingRole))
+            continue;
+        ++sendingChanges;
+        QCOMPARE(change.at(0).toModelIndex(), offerIndex);
+        QCOMPARE(change.at(1).toModelIndex(), offerIndex);
+    }
+    QVERIFY(sendingChanges > 0);
+    QCOMPARE(model->index(0).data(ConversationModel::SendingRole).toInt(), -1);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-sending")));
+
+    // The rest, as a resumed fetch would ask for it; then the whole file.
+    QVERIFY(fetch({QStringLiteral("-r"), QStringLiteral("80000-")}));
+    QTRY_COMPARE(offerIndex.data(ConversationModel::SendingRole).toInt(), 100);
+    QVERIFY(fetch({}));
+    QTRY_VERIFY2(entry->fetchedText().startsWith(QStringLiteral("Fetched by Peer at ")), qPrintable(entry->fetchedText()));
+    QCOMPARE(entry->sendingText(), QString());
+}
+
+// The peer's offers that came one after another within seconds: the first entry saves them all
+// and says how many they are and their total size; each file keeps its own saving. An offer that
+// came later is not one of them.
+void TestCommunicateWidget::offersThatCameTogetherSaveAll()
+{
+    const QString served = m_data->filePath(QStringLiteral("served"));
+    QVERIFY(QDir().mkpath(served));
+    const QStringList names{QStringLiteral("one.txt"), QStringLiteral("two.bin"), QStringLiteral("three.dat"),
+                            QStringLiteral("later.txt")};
+    const QList<qsizetype> sizes{1'000, 250'000, 40'000, 7};
+    QList<Message> batch;
+    for (int i = 0; i < names.size(); ++i) {
+        QFile file(served + QLatin1Char('/') + names.at(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(sizes.at(i), char('a' + i)));
+        file.close();
+        m_downloads->append(file.fileName(), kPeerAddress);
+        if (i == 3)
+            batch.append(Message::received(kPeerAddress, QStringLiteral("1"), QStringLiteral("and this one too")));
+        batch.append(Message::received(kPeerAddress, QStringLiteral("2"), names.at(i)));
+    }
+    QVERIFY(m_home->chatHistory().store().insertMessages(batch));
+
+    const quint16 offerPort = test::freeTcpPort();
+    FileOfferServer server(*m_downloads, offerPort, QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(server.startHttpServer());
+    const QString folder = m_data->filePath(QStringLiteral("Downloads"));
+    Downloader downloader(folder, offerPort);
+    DownloadActions actions(downloader);
+    actions.setOpener([](const QUrl &) {});
+    actions.setRevealer([](const QString &) {});
+    QVERIFY(startPeer());
+    auto page = openDesktopPage();
+    QVERIFY(page);
+    page->setDownloadActions(&actions);
+    QTRY_COMPARE(page->messageList()->entryCount(), 5);
+    const auto entry = [&](int index) { return page->messageList()->entryAt(index); };
+    const auto panel = [&](int index) { return entry(index)->downloadPanel(); };
+    QVERIFY(panel(0) && panel(1) && panel(2) && !panel(3) && panel(4));
+
+    QTRY_COMPARE(entry(0)->groupNames(), names.mid(0, 3));
+    for (int i = 1; i < 5; ++i)
+        QCOMPARE(entry(i)->groupNames(), QStringList());
+    QTRY_COMPARE(entry(0)->groupText(), QStringLiteral("Files: 3 · %1").arg(sizeText(sizes.at(0) + sizes.at(1) + sizes.at(2))));
+    QCOMPARE(entry(4)->groupText(), QString());
+    auto *saveAll = entry(0)->findChild<QPushButton *>(QStringLiteral("saveAllButton"));
+    QVERIFY(saveAll && saveAll->isVisible());
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-save-all")));
+
+    // One saved by hand first: "Save all" leaves it as it is.
+    panel(1)->save();
+    QTRY_COMPARE_WITH_TIMEOUT(panel(1)->shown(), DownloadPanel::Shown::Done, 30'000);
+    const int savedByHand = panel(1)->downloadId();
+    QTest::mouseClick(saveAll, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(panel(0)->shown(), DownloadPanel::Shown::Done, 30'000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel(2)->shown(), DownloadPanel::Shown::Done, 30'000);
+    QCOMPARE(panel(1)->downloadId(), savedByHand);
+    QCOMPARE(panel(4)->shown(), DownloadPanel::Shown::Nothing);
+    for (int i = 0; i < 3; ++i) {
+        QFile saved(folder + QLatin1Char('/') + names.at(i));
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+        QCOMPARE(saved.readAll(), QByteArray(sizes.at(i), char('a' + i)));
+    }
+    QVERIFY(!QFile::exists(folder + QLatin1Char('/') + names.at(3)));
+    QCOMPARE(downloader.views().size(), 3);
+    QVERIFY(test::saveRender(*page, QStringLiteral("conversation-save-all-done")));
 }
 
 void TestCommunicateWidget::scrollsFromTheNewestToTheOldestOfTwentyThousand()

@@ -50,6 +50,10 @@ private slots:
     void opensAroundAFoundMessage();
     void statusChangeTellsThatRowOnly();
     void fetchedOfferTellsThatRowOnly();
+    void sendingProgressTellsThatRowOnly();
+    void offersThatCameTogetherAreOneGroup_data();
+    void offersThatCameTogetherAreOneGroup();
+    void anOfferThatJoinsTellsTheGroupsFirstRow();
     void storedMessagesComeInAtTheEnd();
     void reloadKeepsTheRowsAndTellsChanges();
     void staysBoundedThroughAHundredThousandMessages();
@@ -228,6 +232,112 @@ void TestConversationModel::fetchedOfferTellsThatRowOnly()
     QCOMPARE(model.index(0).data(ConversationModel::FetchedRole).toString(), QString());
     // Told again, unchanged: nothing.
     model.setFetchedOffers({{offer.content, offer.datetime, QStringLiteral("2024-3-7 10:00:00")}});
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestConversationModel::sendingProgressTellsThatRowOnly()
+{
+    fill(10);
+    const Result<qint64> id = m_history->storeSent(Message::sent(kPeer, QStringLiteral("2"), QStringLiteral("film.mkv")));
+    QVERIFY(id);
+    QVERIFY(m_history->storeReceivedNow({Message::received(kPeer, QStringLiteral("2"), QStringLiteral("their.bin"))}));
+    ConversationModel model(m_history.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.open(kPeer);
+    QVERIFY(model.loadNewest());
+    const int row = model.rowOf(*id);
+    QVERIFY(row >= 0);
+    QCOMPARE(model.index(row).data(ConversationModel::SendingRole).toInt(), -1);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setSendingProgress(*id, 250, 1000);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), row);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), row);
+    QCOMPARE(model.index(row).data(ConversationModel::SendingRole).toInt(), 25);
+    // Within the same whole percent: nothing.
+    model.setSendingProgress(*id, 259, 1000);
+    QCOMPARE(changed.size(), 1);
+    model.setSendingProgress(*id, 1000, 1000);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(model.index(row).data(ConversationModel::SendingRole).toInt(), 100);
+    // A row not held, and a row of the peer's: nothing.
+    model.setSendingProgress(*id + 1000, 10, 100);
+    const int theirRow = model.rowCount() - 1;
+    QCOMPARE(model.at(theirRow).message.content, QStringLiteral("their.bin"));
+    QVERIFY(!model.at(theirRow).message.ipAddress.isEmpty());
+    model.setSendingProgress(model.at(theirRow).id, 10, 100);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(model.index(theirRow).data(ConversationModel::SendingRole).toInt(), -1);
+    // Another conversation opened: no progress carried over.
+    model.open(kPeer);
+    QVERIFY(model.loadNewest());
+    QCOMPARE(model.index(model.rowOf(*id)).data(ConversationModel::SendingRole).toInt(), -1);
+}
+
+void TestConversationModel::offersThatCameTogetherAreOneGroup_data()
+{
+    // Each row: who ("p" the peer, "q" another address, "o" our own), what ("f" an offer, "t" a
+    // text) and the seconds after the first row; then the group names each row holds.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<QStringList>>("groups");
+    const auto words = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    const QStringList none;
+    QTest::newRow("three together") << words(QStringLiteral("pf0 pf2 pf5"))
+                                    << QList<QStringList>{words(QStringLiteral("0 1 2")), none, none};
+    QTest::newRow("a gap too long") << words(QStringLiteral("pf0 pf2 pf%1").arg(2 + ConversationModel::kGroupSeconds + 1))
+                                    << QList<QStringList>{words(QStringLiteral("0 1")), none, none};
+    QTest::newRow("a text between") << words(QStringLiteral("pf0 pt0 pf0 pf1"))
+                                    << QList<QStringList>{none, none, words(QStringLiteral("2 3")), none};
+    QTest::newRow("another address") << words(QStringLiteral("pf0 qf0 pf0"))
+                                     << QList<QStringList>{none, none, none};
+    QTest::newRow("our own offers") << words(QStringLiteral("of0 of0 pf0")) << QList<QStringList>{none, none, none};
+    QTest::newRow("one alone") << words(QStringLiteral("pf0")) << QList<QStringList>{none};
+    QTest::newRow("clock turned back") << words(QStringLiteral("pf10 pf0")) << QList<QStringList>{none, none};
+}
+
+void TestConversationModel::offersThatCameTogetherAreOneGroup()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QList<QStringList>, groups);
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    QList<StoredMessage> stored;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString &row = rows.at(i);
+        const QString type = row.at(1) == QLatin1Char('f') ? QStringLiteral("2") : QStringLiteral("1");
+        const QString content = QString::number(i);
+        Message message = row.at(0) == QLatin1Char('o') ? Message::sent(kPeer, type, content)
+                                                        : Message::received(row.at(0) == QLatin1Char('q') ? kOther : kPeer, type, content);
+        message.datetime = dateTimeText(start.addSecs(row.mid(2).toInt()));
+        stored.append({i + 1, message});
+    }
+    ConversationModel model(nullptr);
+    model.open(kPeer);
+    model.setRows(stored);
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(model.index(i).data(ConversationModel::GroupRole).toStringList(), groups.at(i));
+}
+
+void TestConversationModel::anOfferThatJoinsTellsTheGroupsFirstRow()
+{
+    fill(3);
+    QVERIFY(m_history->storeReceivedNow({Message::received(kPeer, QStringLiteral("2"), QStringLiteral("a.bin"))}));
+    ConversationModel model(m_history.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.open(kPeer);
+    QVERIFY(model.loadNewest());
+    const int first = model.rowCount() - 1;
+    QCOMPARE(model.index(first).data(ConversationModel::GroupRole).toStringList(), QStringList());
+    QVERIFY(m_history->storeReceivedNow({Message::received(kPeer, QStringLiteral("2"), QStringLiteral("b.bin"))}));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QVERIFY(model.appendStored());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), first);
+    QVERIFY(changed.first().at(2).value<QList<int>>().contains(ConversationModel::GroupRole));
+    QCOMPARE(model.index(first).data(ConversationModel::GroupRole).toStringList(),
+             (QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin")}));
+    // A text after them: the group is as it was, nobody is told.
+    QVERIFY(m_history->storeReceivedNow({Message::received(kPeer, QStringLiteral("1"), QStringLiteral("both"))}));
+    QVERIFY(model.appendStored());
     QCOMPARE(changed.size(), 1);
 }
 

@@ -196,14 +196,15 @@ void TestContrast::everyTextReads()
     QVERIFY(homePage.openConversation(kAnn));
     CommunicateWidget &page = *homePage.communicateKey();
     QTRY_COMPARE(page.messageList()->entryCount(), 6);
-    const QList<MessageEntry *> entries = test::allEntries(*page.messageList());
-    QTRY_VERIFY(!entries.at(1)->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text().isEmpty());
-    entries.at(2)->downloadPanel()->save();
-    entries.at(3)->downloadPanel()->save();
-    QTRY_COMPARE(entries.at(2)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
-    QTRY_COMPARE(entries.at(3)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
-    QTRY_VERIFY(!entries.at(5)->fetchedText().isEmpty());
-    QVERIFY(entries.at(0)->findChild<QLabel *>(QStringLiteral("unverifiedMark")));
+    // Asked for each time: the list closes entries that an entry growing above has moved off screen.
+    const auto entry = [&page](int row) { return page.messageList()->entryAt(row); };
+    QTRY_VERIFY(!entry(1)->downloadPanel()->findChild<QLabel *>(QStringLiteral("downloadStatus"))->text().isEmpty());
+    entry(2)->downloadPanel()->save();
+    entry(3)->downloadPanel()->save();
+    QTRY_COMPARE(entry(2)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
+    QTRY_COMPARE(entry(3)->downloadPanel()->shown(), DownloadPanel::Shown::Failed);
+    QTRY_VERIFY(!entry(5)->fetchedText().isEmpty());
+    QVERIFY(entry(0)->findChild<QLabel *>(QStringLiteral("unverifiedMark")));
     QCOMPARE(home.trust().secureContact(kAnn, QString(64, QLatin1Char('b'))), PeerTrust::Contact::Changed);
     QVERIFY(page.identityWarning()->isVisible());
     QVERIFY(page.identityWarning()->height() >= page.identityWarning()->heightFor(style::kTalkBlockWidth));
