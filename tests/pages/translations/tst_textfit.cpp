@@ -118,7 +118,10 @@ void TestTextFit::install(const QString &language)
 
 void TestTextFit::check(QWidget &widget, const QString &name)
 {
-    QCoreApplication::processEvents();
+    // A section's texts are broken anew to the page's width when it is laid out, which asks for a
+    // layout once more: the page is looked at once those requests are done.
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
     const QString render = QStringLiteral("textfit-") + m_language + QLatin1Char('-') + name;
     QVERIFY(test::saveRender(widget, render));
     const QStringList problems = test::textsThatDoNotFit(widget);
