@@ -4,6 +4,7 @@
 #include "common/privatefiles.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -87,14 +88,16 @@ bool SingleCopy::handOver(const QString &path, const Request &request, std::chro
     socket.connectToServer(path);
     if (!socket.waitForConnected(int(limit.count())))
         return false;
-    socket.write(encode(request));
-    if (!socket.waitForBytesWritten(int(limit.count())))
+    const QDeadlineTimer deadline(limit);
+    if (socket.write(encode(request)) < 0)
         return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(int(limit.count())))
-            return false;
-    }
-    return socket.readLine().trimmed() == "ok";
+    // The running copy may answer and close before this side has seen its own bytes go: what
+    // tells whether the request was taken is the answer alone, read from what arrived before the
+    // close as well.
+    socket.waitForBytesWritten(int(deadline.remainingTime()));
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    return socket.canReadLine() && socket.readLine().trimmed() == "ok";
 }
 
 Result<void> SingleCopy::claim(const QString &path)
