@@ -158,22 +158,29 @@ Result<qint64> NativeStatements::insertRow(const Message &message)
     return stored;
 }
 
+template <typename Work>
+auto NativeStatements::inTransaction(Work &&work) -> decltype(work())
+{
+    if (const Result<void> begun = run(Begin); !begun)
+        return failure(begun.error());
+    auto done = work();
+    if (done) {
+        if (const Result<void> committed = run(Commit); !committed)
+            done = failure(committed.error());
+    }
+    // A failed COMMIT may leave the transaction open (SQLITE_BUSY, a full disk): nothing of it
+    // may stay behind to be committed by a later statement.
+    if (!done && !sqlite3_get_autocommit(m_db))
+        (void)run(Rollback);
+    return done;
+}
+
 Result<qint64> NativeStatements::insert(const Message &message)
 {
     // A row alone needs no transaction of its own; a row and its marks are one.
     if (!message.unverified && message.receivedId.isEmpty())
         return insertRow(message);
-    Result<qint64> stored;
-    if (const Result<void> begun = run(Begin); !begun)
-        return failure(begun.error());
-    stored = insertRow(message);
-    if (stored) {
-        if (const Result<void> committed = run(Commit); !committed)
-            stored = failure(committed.error());
-    }
-    if (!stored && !sqlite3_get_autocommit(m_db))
-        (void)run(Rollback);
-    return stored;
+    return inTransaction([&] { return insertRow(message); });
 }
 
 Result<void> NativeStatements::updateStatus(qint64 rowId, const QString &status)
@@ -200,22 +207,13 @@ Result<void> NativeStatements::insertAll(const QList<Message> &messages)
             return failure(stored.error());
         return {};
     }
-    if (Result<void> begun = run(Begin); !begun)
-        return begun;
-    Result<void> stored;
-    for (const Message &message : messages) {
-        if (const Result<qint64> inserted = insertRow(message); !inserted) {
-            stored = failure(inserted.error());
-            break;
+    return inTransaction([&]() -> Result<void> {
+        for (const Message &message : messages) {
+            if (const Result<qint64> inserted = insertRow(message); !inserted)
+                return failure(inserted.error());
         }
-    }
-    if (stored)
-        stored = run(Commit);
-    // A failed COMMIT may leave the transaction open (SQLITE_BUSY, a full disk): nothing of it
-    // may stay behind to be committed by a later statement.
-    if (!stored && !sqlite3_get_autocommit(m_db))
-        (void)run(Rollback);
-    return stored;
+        return {};
+    });
 }
 
 Result<QList<Message>> NativeStatements::read(Kind kind, const QString &ip, const char *what)
@@ -296,20 +294,14 @@ Result<void> NativeStatements::recordOutgoing(qint64 rowId, const QString &uid, 
 
 Result<qint64> NativeStatements::insertOutgoing(const Message &message, const QString &uid, const QString &since)
 {
-    if (const Result<void> begun = run(Begin); !begun)
-        return failure(begun.error());
-    Result<qint64> stored = insertRow(message);
-    if (stored) {
-        if (const Result<void> queued = recordOutgoing(*stored, uid, since); !queued)
-            stored = failure(queued.error());
-    }
-    if (stored) {
-        if (const Result<void> committed = run(Commit); !committed)
-            stored = failure(committed.error());
-    }
-    if (!stored && !sqlite3_get_autocommit(m_db))
-        (void)run(Rollback);
-    return stored;
+    return inTransaction([&]() -> Result<qint64> {
+        Result<qint64> stored = insertRow(message);
+        if (stored) {
+            if (const Result<void> queued = recordOutgoing(*stored, uid, since); !queued)
+                return failure(queued.error());
+        }
+        return stored;
+    });
 }
 
 Result<bool> NativeStatements::isReceivedIdKnown(const QString &uid)

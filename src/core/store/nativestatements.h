@@ -61,6 +61,10 @@ private:
     // The rows of a read whose placeholders all take `ip`; a row with a NULL column fails it.
     Result<QList<Message>> read(Kind kind, const QString &ip, const char *what);
     Result<void> recordOutgoing(qint64 rowId, const QString &uid, const QString &since);
+    // Runs `work` in one transaction: committed when it succeeded, rolled back when it or the
+    // commit failed.
+    template <typename Work>
+    auto inTransaction(Work &&work) -> decltype(work());
 
     sqlite3 *m_db;
     std::array<sqlite3_stmt *, kKinds> m_statements{};
